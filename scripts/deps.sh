@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build needs, only those that are missing.
+# Sourced by the other scripts; works as root or, through sudo, as a normal user.
+set -euo pipefail
+
+QD_PACKAGES=(
+  g++ cmake ninja-build pkg-config
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+  libglm-dev libpugixml-dev nlohmann-json3-dev libssl-dev libcurl4-openssl-dev
+  libzip-dev libsqlite3-dev fonts-dejavu-core
+)
+QD_TEST_PACKAGES=(libgtest-dev libbenchmark-dev libcpp-httplib-dev)
+
+qd_install() {
+  local missing=()
+  local p
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing missing packages: ${missing[*]}"
+  local sudo=""
+  if [ "$(id -u)" -ne 0 ]; then
+    if command -v sudo >/dev/null 2>&1; then sudo="sudo"; else
+      echo "error: packages missing (${missing[*]}) and not root; install them or run with sudo" >&2
+      return 1
+    fi
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -q
+  $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+qd_jobs() { nproc 2>/dev/null || echo 2; }
