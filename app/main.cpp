@@ -1,0 +1,2 @@
+#include <cstdio>
+int main() { std::puts("Quadrop 1.0.0"); return 0; }
