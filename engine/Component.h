@@ -15,6 +15,7 @@
 #include "engine/Object.h"
 #include "engine/Routine.h"
 
+class FieldArchive;
 class GameObject;
 class Transform;
 
@@ -66,6 +67,9 @@ public:
     RoutineId StartRoutine(Routine routine);
     void StopRoutine(RoutineId id);
     void StopAllRoutines();
+
+    // Lists the fields that template and scene files set (see FieldArchive.h).
+    virtual void Serialize(FieldArchive& /*archive*/) {}
 
     virtual void Awake() {}
     virtual void OnEnable() {}
