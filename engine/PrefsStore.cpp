@@ -78,19 +78,29 @@ sqlite3* OpenDatabase(const std::string& path, Failure& failure, std::string& er
         error = std::string("open: ") + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
     } else {
         sqlite3_extended_result_codes(db, 1);
-        sqlite3_busy_timeout(db, 2000);
-        std::string mode, check;
-        rc = PragmaText(db, "PRAGMA journal_mode=WAL", mode, error);
+        sqlite3_busy_timeout(db, 1000);
+        // Check before changing anything, so a file moved aside keeps its bytes.
+        std::string check, table, mode;
+        rc = PragmaText(db, "PRAGMA quick_check", check, error);
+        if (rc == SQLITE_OK && check != "ok") {
+            rc = SQLITE_CORRUPT;
+            error = "quick_check: " + check;
+        }
+        if (rc == SQLITE_OK)
+            rc = PragmaText(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", table,
+                            error);
+        if (rc == SQLITE_OK && !table.empty()) {
+            sqlite3_stmt* probe = nullptr;
+            rc = sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs LIMIT 0", -1, &probe, nullptr);
+            if (rc != SQLITE_OK) error = std::string("table prefs: ") + sqlite3_errmsg(db);
+            sqlite3_finalize(probe);
+        }
+        if (rc == SQLITE_OK) rc = PragmaText(db, "PRAGMA journal_mode=WAL", mode, error);
         if (rc == SQLITE_OK && mode != "wal") {
             rc = SQLITE_CANTOPEN;
             error = "journal mode is " + mode + ", not wal";
         }
         if (rc == SQLITE_OK) rc = Exec(db, "PRAGMA synchronous=NORMAL", error);
-        if (rc == SQLITE_OK) rc = PragmaText(db, "PRAGMA quick_check", check, error);
-        if (rc == SQLITE_OK && check != "ok") {
-            rc = SQLITE_CORRUPT;
-            error = "quick_check: " + check;
-        }
         if (rc == SQLITE_OK) rc = Exec(db, kSchema, error);
     }
     failure = Classify(rc);
