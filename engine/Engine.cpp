@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/Debug.h"
+#include "engine/Settings.h"
 
 namespace {
 Engine* g_current = nullptr;  // the documented current engine
@@ -18,6 +19,14 @@ Engine::Engine(EngineConfig config) : _config(std::move(config)) {
         auto now = std::chrono::steady_clock::now().time_since_epoch().count();
         _random.Seed(static_cast<uint32_t>(now ^ (now >> 32)));
     }
+    if (!_config.dataDir.empty()) {
+        if (_config.logToFile) Debug::OpenLogFile(_config.dataDir + "/quadrop.log");
+        Settings::Load(_config.dataDir, _config.assetsDir);
+        _prefs = PrefsStore::Open(_config.dataDir + "/prefs.db");
+    } else {
+        _prefs = PrefsStore::OpenInMemory();
+    }
+    PrefsStore::SetCurrent(_prefs.get());
     _world = std::make_unique<World>();
 }
 
@@ -26,6 +35,10 @@ Engine::~Engine() {
     _routines.Clear();
     _invoker.Clear();
     _world.reset();
+    _prefs->Save();
+    if (PrefsStore::Current() == _prefs.get()) PrefsStore::SetCurrent(nullptr);
+    _prefs.reset();
+    if (_config.logToFile && !_config.dataDir.empty()) Debug::CloseLogFile();
     g_current = _previous;
 }
 
@@ -68,4 +81,5 @@ void Engine::Shutdown() {
     _world->DestroyAll();
     _routines.Clear();
     _invoker.Clear();
+    _prefs->Save();
 }

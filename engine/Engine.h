@@ -10,6 +10,7 @@
 
 #include "engine/Input.h"
 #include "engine/Invoker.h"
+#include "engine/PrefsStore.h"
 #include "engine/Random.h"
 #include "engine/RoutineRunner.h"
 #include "engine/SceneLoader.h"
@@ -24,6 +25,7 @@ struct EngineConfig {
     int screenHeight = 1280;
     bool headless = true;
     std::string language;  // overrides the system language when set
+    bool logToFile = true;  // the debug log also goes to quadrop.log in the data folder
 };
 
 class Engine {
@@ -69,6 +71,7 @@ public:
     Invoker& invoker() { return _invoker; }
     RoutineRunner& routines() { return _routines; }
     SceneLoader& scenes() { return _scenes; }
+    PrefsStore& prefs() { return *_prefs; }
 
 private:
     EngineConfig _config;
@@ -78,6 +81,7 @@ private:
     Invoker _invoker;
     RoutineRunner _routines;
     SceneLoader _scenes;
+    std::unique_ptr<PrefsStore> _prefs;
     std::unique_ptr<World> _world;
     Engine* _previous = nullptr;
     int _targetFrameRate = 60;

@@ -114,7 +114,7 @@ std::string Group(const std::string& integer) {
 std::string Fixed(Decimal d, int decimals, bool grouping) {
     RoundTo(d, decimals);
     std::string integer = IntegerDigits(d);
-    if (integer.empty()) integer = "0";
+    if (integer.empty()) integer.push_back('0');  // not = "0": g++ 12 warns falsely (-Wrestrict)
     std::string out;
     if (d.negative && !IsZero(d)) out.push_back('-');
     out += grouping ? Group(integer) : integer;

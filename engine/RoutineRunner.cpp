@@ -132,13 +132,7 @@ void RoutineRunner::RunFramePhase() {
     const size_t n = _routines.size();
     for (size_t i = 0; i < n; ++i) {
         RoutineState& s = *_routines[i];
-        if (s.done || s.stopped) continue;
-        if (!OwnerCanRun(s)) {
-            s.stopped = true;
-            _hasFinished = true;
-            continue;
-        }
-        if (s.suspendFrame >= frame) continue;
+        if (s.done || s.stopped || s.suspendFrame >= frame) continue;
         bool ready = false;
         switch (s.wait) {
             case RoutineState::Wait::NextFrame: ready = true; break;
@@ -148,7 +142,14 @@ void RoutineRunner::RunFramePhase() {
             case RoutineState::Wait::Async: ready = !s.operation || s.operation->isDone(); break;
             default: break;
         }
-        if (ready) Resume(s);
+        if (!ready) continue;
+        // Deactivation and destruction stop routines already; this guards the rest.
+        if (!OwnerCanRun(s)) {
+            s.stopped = true;
+            _hasFinished = true;
+            continue;
+        }
+        Resume(s);
     }
     Compact();
 }
