@@ -114,7 +114,7 @@ std::string Group(const std::string& integer) {
 std::string Fixed(Decimal d, int decimals, bool grouping) {
     RoundTo(d, decimals);
     std::string integer = IntegerDigits(d);
-    if (integer.empty()) integer = "0";
+    if (integer.empty()) integer.push_back('0');
     std::string out;
     if (d.negative && !IsZero(d)) out.push_back('-');
     out += grouping ? Group(integer) : integer;
@@ -287,7 +287,7 @@ std::optional<std::string> FormatOne(const FormatArg& a, std::string_view spec) 
             if (IsFloating(a)) return std::nullopt;
             Decimal d = ToDecimal(a);
             std::string digits = IntegerDigits(d);
-            if (digits.empty()) digits = "0";
+            if (digits.empty()) digits.push_back('0');
             if (static_cast<int>(digits.size()) < precision) digits.insert(0, precision - digits.size(), '0');
             return (d.negative && !IsZero(d) ? "-" : "") + digits;
         }

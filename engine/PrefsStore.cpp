@@ -197,7 +197,9 @@ bool PrefsStore::Attach(sqlite3* db, std::string& error) {
 void PrefsStore::Detach() {
     sqlite3_finalize(_upsert);
     sqlite3_finalize(_delete);
-    _upsert = _delete = nullptr;
+    sqlite3_finalize(_begin);
+    sqlite3_finalize(_commit);
+    _upsert = _delete = _begin = _commit = nullptr;
     if (_db) sqlite3_close(_db);
     _db = nullptr;
 }
@@ -205,7 +207,9 @@ void PrefsStore::Detach() {
 bool PrefsStore::Prepare(std::string& error) {
     if (sqlite3_prepare_v2(_db, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)", -1,
                            &_upsert, nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v2(_db, "DELETE FROM prefs WHERE key = ?1", -1, &_delete, nullptr) != SQLITE_OK) {
+        sqlite3_prepare_v2(_db, "DELETE FROM prefs WHERE key = ?1", -1, &_delete, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(_db, "BEGIN IMMEDIATE", -1, &_begin, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(_db, "COMMIT", -1, &_commit, nullptr) != SQLITE_OK) {
         error = std::string("prepare: ") + sqlite3_errmsg(_db);
         return false;
     }
@@ -336,8 +340,9 @@ bool PrefsStore::WritePending(std::string& error) {
             }
         }
         const int rc = sqlite3_step(stmt);
+        const bool ok = rc == SQLITE_DONE || fail("write");
         sqlite3_reset(stmt);
-        if (rc != SQLITE_DONE) return fail("write");
+        if (!ok) return false;
     }
     return true;
 }
@@ -351,8 +356,14 @@ bool PrefsStore::Save() {
         return false;
     }
     std::string error;
-    if (Exec(_db, "BEGIN IMMEDIATE", error) == SQLITE_OK) {
-        if (WritePending(error) && Exec(_db, "COMMIT", error) == SQLITE_OK) {
+    auto step = [&](sqlite3_stmt* stmt, const char* what) {
+        const int rc = sqlite3_step(stmt);
+        if (rc != SQLITE_DONE) error = std::string(what) + ": " + sqlite3_errmsg(_db);
+        sqlite3_reset(stmt);
+        return rc == SQLITE_DONE;
+    };
+    if (step(_begin, "begin")) {
+        if (WritePending(error) && step(_commit, "commit")) {
             _dirty.clear();
             _clearAll = false;
             return true;

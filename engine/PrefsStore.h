@@ -87,6 +87,8 @@ private:
     sqlite3* _db = nullptr;
     sqlite3_stmt* _upsert = nullptr;
     sqlite3_stmt* _delete = nullptr;
+    sqlite3_stmt* _begin = nullptr;
+    sqlite3_stmt* _commit = nullptr;
     std::map<std::string, PrefValue, std::less<>> _values;
     std::set<std::string, std::less<>> _dirty;
     bool _clearAll = false;
