@@ -77,10 +77,11 @@ public:
 
 private:
     PrefsStore() = default;
-    bool Attach(sqlite3* db, std::string& error);
+    // SQLite result codes: SQLITE_OK on success.
+    int Attach(sqlite3* db, std::string& error);
     void Detach();
-    bool Prepare(std::string& error);
-    bool Load(std::string& error);
+    int Prepare(std::string& error);
+    int Load(std::string& error);
     bool WritePending(std::string& error);
 
     std::string _filePath;
