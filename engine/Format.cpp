@@ -114,7 +114,7 @@ std::string Group(const std::string& integer) {
 std::string Fixed(Decimal d, int decimals, bool grouping) {
     RoundTo(d, decimals);
     std::string integer = IntegerDigits(d);
-    if (integer.empty()) integer.push_back('0');  // not = "0": g++ 12 warns falsely (-Wrestrict)
+    if (integer.empty()) integer.push_back('0');
     std::string out;
     if (d.negative && !IsZero(d)) out.push_back('-');
     out += grouping ? Group(integer) : integer;
@@ -257,21 +257,21 @@ std::string Custom(const FormatArg& a, std::string_view pattern) {
     return out;
 }
 
-std::optional<std::string> FormatOne(const FormatArg& a, std::string_view spec) {
+std::optional<std::string> FormatOne(const FormatArg& a, std::string_view itemFormat) {
     if (a.kind() == FormatArg::Kind::String) return a.asText();
-    if (a.kind() == FormatArg::Kind::Bool && spec.empty()) return a.asInt() ? "True" : "False";
+    if (a.kind() == FormatArg::Kind::Bool && itemFormat.empty()) return a.asInt() ? "True" : "False";
     if (auto special = NonFinite(a)) return special;
-    if (spec.empty()) {
+    if (itemFormat.empty()) {
         if (IsFloating(a)) return FormatGeneral(a.asDouble(), Significant(a));
         return Fixed(ToDecimal(a), 0, false);
     }
 
     // Standard format: one letter with an optional precision of up to two digits.
-    const char letter = spec[0];
-    std::string_view rest = spec.substr(1);
+    const char letter = itemFormat[0];
+    std::string_view rest = itemFormat.substr(1);
     const bool standard = std::isalpha(static_cast<unsigned char>(letter)) && rest.size() <= 2 &&
                           rest.find_first_not_of("0123456789") == std::string_view::npos;
-    if (!standard) return Custom(a, spec);
+    if (!standard) return Custom(a, itemFormat);
 
     int precision = -1;
     if (!rest.empty()) std::from_chars(rest.data(), rest.data() + rest.size(), precision);
@@ -287,7 +287,7 @@ std::optional<std::string> FormatOne(const FormatArg& a, std::string_view spec) 
             if (IsFloating(a)) return std::nullopt;
             Decimal d = ToDecimal(a);
             std::string digits = IntegerDigits(d);
-            if (digits.empty()) digits = "0";
+            if (digits.empty()) digits.push_back('0');
             if (static_cast<int>(digits.size()) < precision) digits.insert(0, precision - digits.size(), '0');
             return (d.negative && !IsZero(d) ? "-" : "") + digits;
         }
@@ -332,10 +332,10 @@ bool ParseInt(std::string_view s, int& out) {
 // Fills one item "index[,alignment][:format]"; nullopt when it is bad.
 std::optional<std::string> FormatItem(std::string_view item, std::span<const FormatArg> args,
                                       std::string& why) {
-    std::string_view spec;
+    std::string_view itemFormat;
     const size_t colon = item.find(':');
     if (colon != std::string_view::npos) {
-        spec = item.substr(colon + 1);
+        itemFormat = item.substr(colon + 1);
         item = item.substr(0, colon);
     }
     int alignment = 0;
@@ -356,7 +356,7 @@ std::optional<std::string> FormatItem(std::string_view item, std::span<const For
         why = "index out of range";
         return std::nullopt;
     }
-    std::optional<std::string> text = FormatOne(args[index], spec);
+    std::optional<std::string> text = FormatOne(args[index], itemFormat);
     if (!text) {
         why = "unknown format";
         return std::nullopt;

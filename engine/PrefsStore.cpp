@@ -163,8 +163,8 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const std::string& filePath) {
     Failure failure = Failure::None;
     std::string error;
     if (sqlite3* db = OpenDatabase(filePath, failure, error)) {
-        if (store->Attach(db, error)) return store;
-        failure = Failure::Unreadable;
+        failure = Classify(store->Attach(db, error));
+        if (failure == Failure::None) return store;
     }
 
     if (failure == Failure::Unreadable && fs::exists(fs::symlink_status(filePath, ec))) {
@@ -178,7 +178,7 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const std::string& filePath) {
         Debug::LogWarning("Prefs: the store " + filePath + " cannot be read (" + error +
                           "); it was moved to " + aside + " and an empty store replaces it");
         if (sqlite3* db = OpenDatabase(filePath, failure, error)) {
-            if (store->Attach(db, error)) return store;
+            if (store->Attach(db, error) == SQLITE_OK) return store;
         }
     }
     Debug::LogError("Prefs: cannot open the store " + filePath + " (" + error +
@@ -186,33 +186,39 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const std::string& filePath) {
     return store;
 }
 
-bool PrefsStore::Attach(sqlite3* db, std::string& error) {
+int PrefsStore::Attach(sqlite3* db, std::string& error) {
     _db = db;
-    if (Prepare(error) && Load(error)) return true;
+    int rc = Prepare(error);
+    if (rc == SQLITE_OK) rc = Load(error);
+    if (rc == SQLITE_OK) return rc;
     Detach();
     _values.clear();
-    return false;
+    return rc;
 }
 
 void PrefsStore::Detach() {
     sqlite3_finalize(_upsert);
     sqlite3_finalize(_delete);
-    _upsert = _delete = nullptr;
+    sqlite3_finalize(_begin);
+    sqlite3_finalize(_commit);
+    _upsert = _delete = _begin = _commit = nullptr;
     if (_db) sqlite3_close(_db);
     _db = nullptr;
 }
 
-bool PrefsStore::Prepare(std::string& error) {
-    if (sqlite3_prepare_v2(_db, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)", -1,
-                           &_upsert, nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v2(_db, "DELETE FROM prefs WHERE key = ?1", -1, &_delete, nullptr) != SQLITE_OK) {
+int PrefsStore::Prepare(std::string& error) {
+    int rc = SQLITE_OK;
+    if ((rc = sqlite3_prepare_v2(_db, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)", -1,
+                           &_upsert, nullptr)) != SQLITE_OK ||
+        (rc = sqlite3_prepare_v2(_db, "DELETE FROM prefs WHERE key = ?1", -1, &_delete, nullptr)) != SQLITE_OK ||
+        (rc = sqlite3_prepare_v2(_db, "BEGIN IMMEDIATE", -1, &_begin, nullptr)) != SQLITE_OK ||
+        (rc = sqlite3_prepare_v2(_db, "COMMIT", -1, &_commit, nullptr)) != SQLITE_OK) {
         error = std::string("prepare: ") + sqlite3_errmsg(_db);
-        return false;
     }
-    return true;
+    return rc;
 }
 
-bool PrefsStore::Load(std::string& error) {
+int PrefsStore::Load(std::string& error) {
     sqlite3_stmt* stmt = nullptr;
     int rc = sqlite3_prepare_v2(_db, "SELECT key, kind, value FROM prefs", -1, &stmt, nullptr);
     int skipped = 0;
@@ -244,7 +250,7 @@ bool PrefsStore::Load(std::string& error) {
     sqlite3_finalize(stmt);
     if (skipped > 0)
         Debug::LogWarning("Prefs: skipped " + std::to_string(skipped) + " unreadable entries in " + _filePath);
-    return rc == SQLITE_DONE;
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
 PrefsStore::~PrefsStore() {
@@ -336,8 +342,9 @@ bool PrefsStore::WritePending(std::string& error) {
             }
         }
         const int rc = sqlite3_step(stmt);
+        const bool ok = rc == SQLITE_DONE || fail("write");
         sqlite3_reset(stmt);
-        if (rc != SQLITE_DONE) return fail("write");
+        if (!ok) return false;
     }
     return true;
 }
@@ -351,8 +358,14 @@ bool PrefsStore::Save() {
         return false;
     }
     std::string error;
-    if (Exec(_db, "BEGIN IMMEDIATE", error) == SQLITE_OK) {
-        if (WritePending(error) && Exec(_db, "COMMIT", error) == SQLITE_OK) {
+    auto step = [&](sqlite3_stmt* stmt, const char* what) {
+        const int rc = sqlite3_step(stmt);
+        if (rc != SQLITE_DONE) error = std::string(what) + ": " + sqlite3_errmsg(_db);
+        sqlite3_reset(stmt);
+        return rc == SQLITE_DONE;
+    };
+    if (step(_begin, "begin")) {
+        if (WritePending(error) && step(_commit, "commit")) {
             _dirty.clear();
             _clearAll = false;
             return true;

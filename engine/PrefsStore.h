@@ -77,16 +77,19 @@ public:
 
 private:
     PrefsStore() = default;
-    bool Attach(sqlite3* db, std::string& error);
+    // SQLite result codes: SQLITE_OK on success.
+    int Attach(sqlite3* db, std::string& error);
     void Detach();
-    bool Prepare(std::string& error);
-    bool Load(std::string& error);
+    int Prepare(std::string& error);
+    int Load(std::string& error);
     bool WritePending(std::string& error);
 
     std::string _filePath;
     sqlite3* _db = nullptr;
     sqlite3_stmt* _upsert = nullptr;
     sqlite3_stmt* _delete = nullptr;
+    sqlite3_stmt* _begin = nullptr;
+    sqlite3_stmt* _commit = nullptr;
     std::map<std::string, PrefValue, std::less<>> _values;
     std::set<std::string, std::less<>> _dirty;
     bool _clearAll = false;
