@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "engine/Engine.h"
 #include "engine/Format.h"
 #include "engine/Prefs.h"
 #include "engine/Settings.h"
@@ -24,7 +25,8 @@ std::function<int(int)>& RandomSource() {
 
 int PickIndex(int n) {
     if (const std::function<int(int)>& source = RandomSource()) return source(n);
-    // TODO(engine random): draw from the engine generator once it exists, so a seeded run replays.
+    // The engine generator keeps seeded runs repeatable; without an engine a local one serves.
+    if (Engine::HasCurrent()) return Random::Range(0, n);
     static std::mt19937 generator{std::random_device{}()};
     return std::uniform_int_distribution<int>(0, n - 1)(generator);
 }
