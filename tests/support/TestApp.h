@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "engine/Engine.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/TempFolder.h"
 
 #ifndef QD_SOURCE_DIR
 #define QD_SOURCE_DIR "."
@@ -25,7 +25,7 @@ public:
     }
 
     Engine& engine() { return *_engine; }
-    const TempDir& dataDir() const { return _dir; }
+    const TempFolder& dataDir() const { return _dir; }
 
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) _engine->Step(kFrame);
@@ -42,6 +42,6 @@ public:
     }
 
 private:
-    TempDir _dir;  // outlives the engine
+    TempFolder _dir;  // outlives the engine
     std::unique_ptr<Engine> _engine;
 };
