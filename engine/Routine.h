@@ -80,13 +80,17 @@ private:
 using RoutineId = uint64_t;
 
 // Awaitables. Each is used as `co_await NextFrame{};` inside a Routine.
+// Each has a user-provided constructor: g++ 12 destroys an aggregate
+// temporary in a co_await expression twice.
 struct NextFrame {
+    NextFrame() {}
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::handle_type h) noexcept;
     void await_resume() const noexcept {}
 };
 
 struct EndOfFrame {
+    EndOfFrame() {}
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::handle_type h) noexcept;
     void await_resume() const noexcept {}
@@ -94,6 +98,7 @@ struct EndOfFrame {
 
 // Scaled game time, as delayed calls use.
 struct WaitSeconds {
+    explicit WaitSeconds(float s) : seconds(s) {}
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::handle_type h) noexcept;
@@ -102,6 +107,7 @@ struct WaitSeconds {
 
 // Unscaled time: keeps running while the time scale is 0.
 struct WaitSecondsRealtime {
+    explicit WaitSecondsRealtime(float s) : seconds(s) {}
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::handle_type h) noexcept;
@@ -109,6 +115,7 @@ struct WaitSecondsRealtime {
 };
 
 struct WaitUntil {
+    explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
     std::function<bool()> predicate;
     bool await_ready() const { return false; }
     void await_suspend(Routine::handle_type h) noexcept;
@@ -116,6 +123,7 @@ struct WaitUntil {
 };
 
 struct WaitFor {
+    explicit WaitFor(AsyncOperationPtr op) : operation(std::move(op)) {}
     AsyncOperationPtr operation;
     bool await_ready() const noexcept { return !operation || operation->isDone(); }
     void await_suspend(Routine::handle_type h) noexcept;

@@ -40,8 +40,8 @@ class Marker : public Component {
 
 class ObjectModelTest : public ::testing::Test {
 protected:
+    std::vector<std::string> log;  // outlives the engine, whose shutdown still records
     TestApp app;
-    std::vector<std::string> log;
 };
 
 TEST_F(ObjectModelTest, LifeCycleRunsInOrderAndAddedDuringFrameRunsNextFrame) {
