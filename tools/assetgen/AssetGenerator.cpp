@@ -5,6 +5,11 @@
 
 #include "tools/assetgen/AtlasBuilder.h"
 #include "tools/assetgen/BlockArt.h"
+#include "tools/assetgen/FontInstaller.h"
+#include "tools/assetgen/FxArt.h"
+#include "tools/assetgen/SoundArt.h"
+#include "tools/assetgen/TextPainter.h"
+#include "tools/assetgen/TextureArt.h"
 #include "tools/assetgen/UiArt.h"
 
 namespace assetgen {
@@ -31,6 +36,14 @@ bool AssetGenerator::Run() {
         UiArt::FillAtlas(atlas);
         ok = WriteAtlas(atlas) && ok;
     }
+    {
+        AtlasBuilder atlas("InGame/Fx/", "Prefab_InGame_Fx");
+        FxArt::FillAtlas(atlas);
+        ok = WriteAtlas(atlas) && ok;
+    }
+    ok = TextureArt::WriteAll(_assets, _sheets) && ok;
+    ok = SoundArt::WriteAll(_assets) && ok;
+    ok = FontInstaller::WriteAll(_assets, TextPainter::Instance().FontPath()) && ok;
     return ok;
 }
 
