@@ -1,0 +1,85 @@
+#include "engine/Engine.h"
+
+#include <chrono>
+#include <cstdlib>
+
+#include "engine/Debug.h"
+#include "engine/Settings.h"
+
+namespace {
+Engine* g_current = nullptr;  // the documented current engine
+}
+
+Engine::Engine(EngineConfig config) : _config(std::move(config)) {
+    _previous = g_current;
+    g_current = this;
+    if (_config.seed) {
+        _random.Force(*_config.seed);
+    } else {
+        auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+        _random.Seed(static_cast<uint32_t>(now ^ (now >> 32)));
+    }
+    if (!_config.dataDir.empty()) {
+        if (_config.logToFile) Debug::OpenLogFile(_config.dataDir + "/quadrop.log");
+        Settings::Load(_config.dataDir, _config.assetsDir);
+        _prefs = PrefsStore::Open(_config.dataDir + "/prefs.db");
+    } else {
+        _prefs = PrefsStore::OpenInMemory();
+    }
+    PrefsStore::SetCurrent(_prefs.get());
+    _world = std::make_unique<World>();
+}
+
+Engine::~Engine() {
+    Shutdown();
+    _routines.Clear();
+    _invoker.Clear();
+    _world.reset();
+    _prefs->Save();
+    if (PrefsStore::Current() == _prefs.get()) PrefsStore::SetCurrent(nullptr);
+    _prefs.reset();
+    if (_config.logToFile && !_config.dataDir.empty()) Debug::CloseLogFile();
+    g_current = _previous;
+}
+
+Engine& Engine::Current() {
+    if (!g_current) {
+        Debug::LogError("No engine is running");
+        std::abort();
+    }
+    return *g_current;
+}
+
+bool Engine::HasCurrent() { return g_current != nullptr; }
+
+void Engine::Step(float unscaledDt) {
+    _time.BeginFrame(unscaledDt);
+    _input.NewFrame();
+    if (pollInput) pollInput(_input);
+    if (routeTouches) routeTouches();
+    _world->RunUpdate();
+    _invoker.RunDue(_time.time);
+    _routines.RunFramePhase();
+    _world->RunLateUpdate();
+    _scenes.ProcessPending();
+    if (draw) draw();
+    _world->RunGUI();
+    _routines.RunEndOfFramePhase();
+    _world->ProcessDestroyQueue();
+}
+
+void Engine::SetPaused(bool paused) {
+    if (paused == _paused) return;
+    _paused = paused;
+    _world->BroadcastPause(paused);
+}
+
+void Engine::Shutdown() {
+    if (_shutDown) return;
+    _shutDown = true;
+    _world->BroadcastQuit();
+    _world->DestroyAll();
+    _routines.Clear();
+    _invoker.Clear();
+    _prefs->Save();
+}

@@ -1,0 +1,97 @@
+// The engine: one frame in one function, and the state every part reads
+// through its static view (Time, Input, Random, SceneManager, Application).
+// Exactly one Engine is current at a time; tests make one per test.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/Input.h"
+#include "engine/Invoker.h"
+#include "engine/PrefsStore.h"
+#include "engine/Random.h"
+#include "engine/RoutineRunner.h"
+#include "engine/SceneLoader.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+
+struct EngineConfig {
+    std::string dataDir;    // resolved persistent data folder
+    std::string assetsDir;  // the built-in resource tree
+    std::optional<uint32_t> seed;
+    int screenWidth = 720;
+    int screenHeight = 1280;
+    bool headless = true;
+    std::string language;  // overrides the system language when set
+    bool logToFile = true;  // the debug log also goes to quadrop.log in the data folder
+};
+
+class Engine {
+public:
+    explicit Engine(EngineConfig config);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static bool HasCurrent();
+
+    // One frame of `unscaledDt` seconds:
+    // poll input, touch routing, Update, due delayed calls, routines (frame,
+    // seconds, async), LateUpdate, pending scene change, draw, OnGUI, routines
+    // waiting for the end of the frame, destroy queue.
+    void Step(float unscaledDt);
+
+    void SetPaused(bool paused);
+    bool paused() const { return _paused; }
+    void RequestQuit() { _quitRequested = true; }
+    bool quitRequested() const { return _quitRequested; }
+    // Sends OnApplicationQuit and releases every object; safe to call twice.
+    void Shutdown();
+
+    int targetFrameRate() const { return _targetFrameRate; }
+    void SetTargetFrameRate(int fps) { _targetFrameRate = fps; }
+    void SetScreenSize(int width, int height) {
+        _config.screenWidth = width;
+        _config.screenHeight = height;
+    }
+
+    // Hooks of the layers above and of the front end.
+    std::function<void(InputState&)> pollInput;
+    std::function<void()> routeTouches;
+    std::function<void()> draw;
+
+    const EngineConfig& config() const { return _config; }
+    World& world() { return *_world; }
+    TimeState& time() { return _time; }
+    InputState& input() { return _input; }
+    RandomGenerator& random() { return _random; }
+    Invoker& invoker() { return _invoker; }
+    RoutineRunner& routines() { return _routines; }
+    SceneLoader& scenes() { return _scenes; }
+    PrefsStore& prefs() { return *_prefs; }
+
+private:
+    EngineConfig _config;
+    TimeState _time;
+    InputState _input;
+    RandomGenerator _random;
+    Invoker _invoker;
+    RoutineRunner _routines;
+    SceneLoader _scenes;
+    std::unique_ptr<PrefsStore> _prefs;
+    std::unique_ptr<World> _world;
+    Engine* _previous = nullptr;
+    int _targetFrameRate = 60;
+    bool _paused = false;
+    bool _quitRequested = false;
+    bool _shutDown = false;
+};
+
+class Screen {
+public:
+    static int width() { return Engine::Current().config().screenWidth; }
+    static int height() { return Engine::Current().config().screenHeight; }
+};

@@ -1,0 +1,69 @@
+// Per-frame input: touches, mouse buttons, position and wheel, and keys.
+// Backends feed it; the mouse's left button is also touch 0.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;
+    TouchPhase phase = TouchPhase::Began;
+    glm::vec2 position{0.0f};  // screen pixels, origin bottom-left
+    glm::vec2 deltaPosition{0.0f};
+};
+
+enum class KeyCode { None, Escape, Return, Space, Backspace, Tab, Left, Right, Up, Down, F1, F2, F12, Count };
+
+class InputState {
+public:
+    // Starts a frame: ended touches go, the rest become stationary; per-frame flags clear.
+    void NewFrame();
+
+    void TouchDown(int fingerId, glm::vec2 position);
+    void TouchMove(int fingerId, glm::vec2 position);
+    void TouchUp(int fingerId, glm::vec2 position, bool canceled = false);
+    void MouseButton(int button, bool down, glm::vec2 position);
+    void MouseMove(glm::vec2 position);
+    void MouseWheel(glm::vec2 delta) { _wheel += delta; }
+    void Key(KeyCode key, bool down);
+
+    const std::vector<Touch>& touches() const { return _touches; }
+    bool mouseButton(int b) const { return b >= 0 && b < 3 && _mouse[b]; }
+    bool mouseButtonDown(int b) const { return b >= 0 && b < 3 && _mouseDown[b]; }
+    bool mouseButtonUp(int b) const { return b >= 0 && b < 3 && _mouseUp[b]; }
+    glm::vec2 mousePosition() const { return _mousePos; }
+    glm::vec2 mouseScrollDelta() const { return _wheel; }
+    bool key(KeyCode k) const { return _keys[static_cast<size_t>(k)]; }
+    bool keyDown(KeyCode k) const { return _keysDown[static_cast<size_t>(k)]; }
+    bool keyUp(KeyCode k) const { return _keysUp[static_cast<size_t>(k)]; }
+    bool multiTouchEnabled = true;
+
+private:
+    Touch* Find(int fingerId);
+
+    std::vector<Touch> _touches;
+    std::array<bool, 3> _mouse{}, _mouseDown{}, _mouseUp{};
+    glm::vec2 _mousePos{0.0f};
+    glm::vec2 _wheel{0.0f};
+    static constexpr size_t kKeys = static_cast<size_t>(KeyCode::Count);
+    std::array<bool, kKeys> _keys{}, _keysDown{}, _keysUp{};
+};
+
+// Static view of the current engine's input.
+class Input {
+public:
+    static int touchCount();
+    static Touch GetTouch(int index);
+    static bool GetMouseButton(int button);
+    static bool GetMouseButtonDown(int button);
+    static bool GetMouseButtonUp(int button);
+    static glm::vec2 mousePosition();
+    static glm::vec2 mouseScrollDelta();
+    static bool GetKey(KeyCode key);
+    static bool GetKeyDown(KeyCode key);
+    static bool GetKeyUp(KeyCode key);
+};

@@ -1,0 +1,46 @@
+// Scenes by name, loaded asynchronously: a request completes in the scene
+// phase of a later frame, which destroys every root object not kept across
+// loads and builds the new scene.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "engine/AsyncOperation.h"
+
+class SceneLoader {
+public:
+    using Builder = std::function<void()>;
+    // Builds a scene that has no registered builder (scene files); false when unknown.
+    using FallbackBuilder = std::function<bool(const std::string& name)>;
+
+    void Register(const std::string& name, Builder builder) { _builders[name] = std::move(builder); }
+    void SetFallback(FallbackBuilder fallback) { _fallback = std::move(fallback); }
+
+    AsyncOperationPtr LoadAsync(const std::string& name);
+    const std::string& activeSceneName() const { return _active; }
+    bool loading() const { return !_pending.empty(); }
+
+    // The scene phase of the frame: applies the oldest request made before this frame.
+    void ProcessPending();
+
+private:
+    struct Request {
+        std::string name;
+        uint64_t frame;
+        AsyncOperationPtr operation;
+    };
+    std::map<std::string, Builder> _builders;
+    FallbackBuilder _fallback;
+    std::deque<Request> _pending;
+    std::string _active;
+};
+
+// Static view of the current engine's scenes.
+class SceneManager {
+public:
+    static AsyncOperationPtr LoadSceneAsync(const std::string& name);
+    static const std::string& GetActiveSceneName();
+};

@@ -1,0 +1,47 @@
+// Headless harness: an engine with a temporary data folder and a fixed seed,
+// stepped with a fixed frame time.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "engine/Engine.h"
+#include "tests/support/TempFolder.h"
+
+#ifndef QD_SOURCE_DIR
+#define QD_SOURCE_DIR "."
+#endif
+
+class TestApp {
+public:
+    static constexpr float kFrame = 1.0f / 60.0f;
+
+    explicit TestApp(uint32_t seed = 12345) {
+        EngineConfig config;
+        config.dataDir = _dir.path();
+        config.assetsDir = std::string(QD_SOURCE_DIR) + "/assets";
+        config.seed = seed;
+        _engine = std::make_unique<Engine>(config);
+    }
+
+    Engine& engine() { return *_engine; }
+    const TempFolder& dataDir() const { return _dir; }
+
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) _engine->Step(kFrame);
+    }
+    // Steps whole frames until `seconds` of frame time have passed.
+    void RunSeconds(float seconds) { Step(static_cast<int>(seconds / kFrame + 0.5f)); }
+    // Steps until the predicate holds or `maxFrames` ran; true when it held.
+    bool StepUntil(const std::function<bool()>& done, int maxFrames = 6000) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            Step();
+        }
+        return done();
+    }
+
+private:
+    TempFolder _dir;  // outlives the engine
+    std::unique_ptr<Engine> _engine;
+};
