@@ -7,9 +7,11 @@
 #include "tools/assetgen/BlockArt.h"
 #include "tools/assetgen/FontInstaller.h"
 #include "tools/assetgen/FxArt.h"
+#include "tools/assetgen/PreviewArt.h"
 #include "tools/assetgen/SoundArt.h"
 #include "tools/assetgen/TextPainter.h"
 #include "tools/assetgen/TextureArt.h"
+#include "tools/assetgen/TutorialArt.h"
 #include "tools/assetgen/UiArt.h"
 
 namespace assetgen {
@@ -26,21 +28,19 @@ bool AssetGenerator::WriteAtlas(AtlasBuilder& atlas) {
 
 bool AssetGenerator::Run() {
     bool ok = true;
-    {
-        AtlasBuilder atlas("InGame/Block/", "Prefab_Battle_Block");
-        BlockArt::FillAtlas(atlas);
-        ok = WriteAtlas(atlas) && ok;
-    }
-    {
-        AtlasBuilder atlas("Common/", "Prefab_Common_UI");
-        UiArt::FillAtlas(atlas);
-        ok = WriteAtlas(atlas) && ok;
-    }
-    {
-        AtlasBuilder atlas("InGame/Fx/", "Prefab_InGame_Fx");
-        FxArt::FillAtlas(atlas);
-        ok = WriteAtlas(atlas) && ok;
-    }
+    AtlasBuilder blocks("InGame/Block/", "Prefab_Battle_Block");
+    BlockArt::FillAtlas(blocks);
+    ok = WriteAtlas(blocks) && ok;
+    AtlasBuilder ui("Common/", "Prefab_Common_UI");
+    UiArt::FillAtlas(ui);
+    ok = WriteAtlas(ui) && ok;
+    AtlasBuilder fx("InGame/Fx/", "Prefab_InGame_Fx");
+    FxArt::FillAtlas(fx);
+    ok = WriteAtlas(fx) && ok;
+    AtlasBuilder tutorial("Tutorial/", "Prefab_Tutorial");
+    TutorialArt::FillAtlas(tutorial);
+    ok = WriteAtlas(tutorial) && ok;
+    if (!_sheets.empty()) PreviewArt::WriteGameScreen(blocks, ui, fx, _sheets + "/Preview_Game.png");
     ok = TextureArt::WriteAll(_assets, _sheets) && ok;
     ok = SoundArt::WriteAll(_assets) && ok;
     ok = FontInstaller::WriteAll(_assets, TextPainter::Instance().FontPath()) && ok;

@@ -22,6 +22,12 @@ void AtlasBuilder::Add(const std::string& spriteName, Canvas canvas, SliceBorder
     _sprites.push_back({spriteName, std::move(canvas), border});
 }
 
+const Canvas* AtlasBuilder::Find(const std::string& spriteName) const {
+    for (const Entry& e : _sprites)
+        if (e.name == spriteName) return &e.canvas;
+    return nullptr;
+}
+
 bool AtlasBuilder::Write(const std::string& assetsRoot) {
     std::vector<PackInput> inputs;
     for (const Entry& e : _sprites) inputs.push_back({e.name, e.canvas.width(), e.canvas.height()});

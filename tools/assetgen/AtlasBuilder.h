@@ -25,6 +25,8 @@ public:
     const std::string& folder() const { return _folder; }
     const std::string& name() const { return _name; }
     size_t size() const { return _sprites.size(); }
+    // The drawing of a sprite already added, or null.
+    const Canvas* Find(const std::string& spriteName) const;
 
     // Packs and writes under assetsRoot/folder. False on failure (logged).
     bool Write(const std::string& assetsRoot);

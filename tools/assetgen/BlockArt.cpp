@@ -93,7 +93,7 @@ Canvas BlockArt::Block(BlockColor color, int size, bool big) {
     float s = float(size);
     float k = big ? s / 160.0f : s / 80.0f;
     float cx = s / 2, cy = s / 2 - 2.5f * k;
-    float r = (big ? 34 : 16) * k;
+    float r = (big ? 34 : 18) * k;
     if (big) {
         // A halo ring and corner studs mark the merged block.
         c.Fill(Shape::Circle(cx, cy, r + 14 * k).Outline(4 * k), Color::White(0.35f));
