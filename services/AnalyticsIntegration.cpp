@@ -18,6 +18,8 @@ const char* AnalyticsIntegration::CurrencyName(eCurrency currency) {
 
 AnalyticsIntegration* AnalyticsIntegration::Instance() { return FindOrCreate<AnalyticsIntegration>(); }
 
+EngineAnalyticsIntegration* AnalyticsIntegration::engineReceiver() const { return _engineAnalytics.Get(); }
+
 EngineAnalyticsIntegration* AnalyticsIntegration::Forward() const {
     return initialize ? _engineAnalytics.Get() : nullptr;
 }

@@ -44,7 +44,7 @@ public:
     void LogTiming(const std::string& category, int64_t interval, const std::string& name, const std::string& label);
     void LogEvent(const std::string& category, const std::string& action, const std::string& label, int64_t value);
 
-    EngineAnalyticsIntegration* engineReceiver() const { return _engineAnalytics.Get(); }
+    EngineAnalyticsIntegration* engineReceiver() const;
 
 private:
     EngineAnalyticsIntegration* Forward() const;

@@ -9,6 +9,8 @@
 
 CrashReportIntegration* CrashReportIntegration::Instance() { return FindOrCreate<CrashReportIntegration>(); }
 
+PlatformCrashReportIntegration* CrashReportIntegration::receiver() const { return _platform.Get(); }
+
 void CrashReportIntegration::Initialize() {
     if (initialize) return;
     _platform = gameObject()->AddComponent<PlatformCrashReportIntegration>();

@@ -25,7 +25,7 @@ public:
     void LogUserId(const std::string& userId);
     void LogUserPermission(const std::string& permission);
 
-    PlatformCrashReportIntegration* receiver() const { return _platform.Get(); }
+    PlatformCrashReportIntegration* receiver() const;
 
 private:
     Handle<PlatformCrashReportIntegration> _platform;
