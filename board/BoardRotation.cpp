@@ -1,0 +1,12 @@
+#include "board/BoardRotation.h"
+
+#include "engine/GameObject.h"
+
+void BoardRotation::Awake() {
+    gameObject()->SetName("BoardRotation");
+    _rotateBoard = gameObject()->AddComponent<RotateBoard>();
+}
+
+void BoardRotation::RotationBoard(BoardManager::RotationDir dir, RotateBoard::Delegate del) {
+    if (RotateBoard* r = _rotateBoard.Get()) r->SetRotate(dir, std::move(del));
+}
