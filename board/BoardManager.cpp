@@ -73,7 +73,6 @@ void BoardManager::ResetBoardInfo(int row, int col) {
     _blockCalcTable.assign(static_cast<size_t>(_maxBlockCount), -1);
     _blockList.assign(static_cast<size_t>(_maxBlockCount), Handle<Block>());
     _dropScratch.assign(static_cast<size_t>(_maxBlockCount), Handle<Block>());
-    _blockCount = 0;
 
     if (BoardClipping* clipping = _boardClipping.Get()) {
         clipping->gameObject()->transform().localPosition = glm::vec3(0.0f, _boardPosOffsetY, 0.0f);
@@ -163,8 +162,6 @@ void BoardManager::AddBlock(int index, Block* block) {
     if (Block* old = slot.Get(); old && old != block) {
         Debug::LogError("BoardManager.AddBlock: cell " + std::to_string(index) + " already holds a block");
         old->SetSpare();
-    } else if (!old) {
-        ++_blockCount;
     }
     slot = block;
 
@@ -185,10 +182,7 @@ void BoardManager::RemoveBlock(Block* block) {
     if (!block) return;
     const int index = block->_blockData._index;
     if (index < 0 || index >= _maxBlockCount) return;
-    if (_blockList[index].Get() == block) {
-        _blockList[index].Reset();
-        --_blockCount;
-    }
+    if (_blockList[index].Get() == block) _blockList[index].Reset();
 }
 
 std::function<void()> BoardManager::EndDropHandler() {
@@ -244,7 +238,6 @@ void BoardManager::ClearBoard() {
         if (Block* b = h.Get()) b->SetSpare();
         h.Reset();
     }
-    _blockCount = 0;
     for (int col = _blockCol - 1; col >= 0; --col)
         for (int row = _blockRow - 1; row >= 0; --row) {
             Block* block = CreateBlock(row, col);
@@ -282,7 +275,6 @@ void BoardManager::DropBlock() {
             _dropScratch[t] = b;
         }
     for (Handle<Block>& h : _blockList) h.Reset();
-    _blockCount = 0;
     for (int index = 0; index < _maxBlockCount; ++index)
         if (Block* b = _dropScratch[index].Get()) AddBlock(index, b);
 
@@ -357,6 +349,13 @@ void BoardManager::ReportFirstEndDrop() {
     if (!_isFirstEndDrop) return;
     _isFirstEndDrop = false;
     if (_firstEndDropDelegate) _firstEndDropDelegate();
+}
+
+int BoardManager::blockCount() const {
+    int n = 0;
+    for (const Handle<Block>& h : _blockList)
+        if (h.Get()) ++n;
+    return n;
 }
 
 bool BoardManager::CheckExistInteractionBlock() const {
@@ -765,7 +764,7 @@ Block* BoardManager::CreateBlockForStarBlock(int row, int col, BlockData::Color 
 
 void BoardManager::UseItemRefresh() {
     BlockList list;
-    list.reserve(_blockCount);
+    list.reserve(_blockList.size());
     for (const Handle<Block>& h : _blockList)
         if (Block* b = h.Get()) {
             b->_blockData._iceBlockCount = -1;

@@ -106,7 +106,7 @@ public:
 
     BlockCollector* blockCollector() const;
     BoardState boardState() const { return _boardState; }
-    int blockCount() const { return _blockCount; }
+    int blockCount() const;
 
     glm::vec3 _boardCenter{0.0f};
     Handle<BoardClipping> _boardClipping;
@@ -149,7 +149,6 @@ private:
     GameObject* SpawnFx(const std::string& name, const glm::vec3& pos);
     std::function<void()> EndDropHandler();
 
-    int _blockCount = 0;
     std::vector<Handle<Block>> _dropScratch;  // reused by the gravity pass
     std::set<std::string> _missingFx;
 };
