@@ -1,0 +1,19 @@
+#include "engine/SceneFile.h"
+
+#include "engine/Debug.h"
+#include "engine/ObjectTreeBuilder.h"
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/SceneAsset.h"
+
+bool SceneFile::Build(const std::string& name) {
+    const std::string path = std::string(kFolder) + name;
+    auto scene = AssetCast<SceneAsset>(AssetDatabase::Current().TryLoad(path, AssetKind::Scene));
+    if (!scene) {
+        Debug::LogError("Scene file not found: " + path + ".scene.xml");
+        return false;
+    }
+    std::vector<pugi::xml_node> roots;
+    for (pugi::xml_node node : scene->root().children("Object")) roots.push_back(node);
+    ObjectTreeBuilder::Build(roots, nullptr, path + ".scene.xml", true);
+    return true;
+}
