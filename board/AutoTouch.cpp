@@ -5,6 +5,7 @@
 #include "engine/Debug.h"
 #include "engine/Format.h"
 #include "engine/GameObject.h"
+#include "engine/TypeRegistry.h"
 
 namespace {
 bool Tappable(const Block* block) {
@@ -56,3 +57,5 @@ void AutoTouch::Update() {
         Debug::LogWarning(Format("{0} : ts.TotalSeconds({1}) > 0.5d", block->_blockData._index, seconds));
     IsCheckDate = true;
 }
+
+QD_REGISTER_COMPONENT(AutoTouch)

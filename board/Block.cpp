@@ -10,6 +10,7 @@
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "game/Global.h"
+#include "engine/TypeRegistry.h"
 
 void Block::Awake() {
     if (GameObject* parent = gameObject()->parent()) _boardManager = parent->GetComponent<BoardManager>();
@@ -342,3 +343,5 @@ void Block::Serialize(FieldArchive& ar) {
     ar.Field("_isRefill", _isRefill);
     ar.Field("_isHighDrop", _isHighDrop);
 }
+
+QD_REGISTER_COMPONENT(Block)

@@ -11,6 +11,7 @@
 #include "engine/Engine.h"
 #include "engine/FieldArchive.h"
 #include "engine/Random.h"
+#include "engine/TypeRegistry.h"
 
 namespace {
 constexpr int kMinCollectorCount = 20;
@@ -228,3 +229,5 @@ void BlockCollector::Serialize(FieldArchive& ar) {
     ar.Field("_boardManager", _boardManager);
     ar.Field("_gameData", _gameData);
 }
+
+QD_REGISTER_COMPONENT(BlockCollector)

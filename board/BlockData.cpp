@@ -2,6 +2,8 @@
 
 #include "board/Block.h"
 
+#include <algorithm>
+
 const glm::vec4 BlockData::_blueColor = BlockData::ByteColor(67, 166, 245);
 const glm::vec4 BlockData::_greenColor = BlockData::ByteColor(48, 218, 47);
 const glm::vec4 BlockData::_redColor = BlockData::ByteColor(223, 34, 37);
@@ -53,7 +55,12 @@ void BlockData::ResetBlock() {
     _dropPos = glm::vec3(0.0f);
     _iceBlockCount = -1;
     _heartCount = 0;
+    ClearLinkBlockList();
+}
+
+void BlockData::ClearLinkBlockList() {
     _linkBlockList.clear();
+    std::fill(_linkIndexMask.begin(), _linkIndexMask.end(), 0);
 }
 
 void BlockData::CopyTo(const BlockData& data) {
@@ -75,8 +82,17 @@ void BlockData::ClearLinkType() {
 bool BlockData::AddLinkBlock(Block* block) {
     if (!block) return false;
     const int index = block->_blockData._index;
-    for (const Handle<Block>& h : _linkBlockList)
-        if (Block* b = h.Get(); b && b->_blockData._index == index) return false;
+    if (index < 0) {
+        for (const Handle<Block>& h : _linkBlockList)
+            if (Block* b = h.Get(); b && b->_blockData._index == index) return false;
+        _linkBlockList.emplace_back(block);
+        return true;
+    }
+    const size_t word = static_cast<size_t>(index) / 64;
+    const uint64_t bit = uint64_t{1} << (index % 64);
+    if (word >= _linkIndexMask.size()) _linkIndexMask.resize(word + 1, 0);
+    if (_linkIndexMask[word] & bit) return false;
+    _linkIndexMask[word] |= bit;
     _linkBlockList.emplace_back(block);
     return true;
 }

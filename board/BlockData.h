@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -41,6 +42,7 @@ public:
     void ClearLinkType();
     // False when a block with the same index is already listed.
     bool AddLinkBlock(Block* block);
+    void ClearLinkBlockList();
 
     int _spareIndex = -1;
     int _index = -1;
@@ -58,4 +60,8 @@ public:
     int _heartCount = 0;
     bool _isLinked = false;
     std::vector<Handle<Block>> _linkBlockList;
+
+private:
+    // Indices of the listed blocks as a bit set, so the visited test of a flood is O(1).
+    std::vector<uint64_t> _linkIndexMask;
 };

@@ -2,6 +2,7 @@
 
 #include "board/Shaking.h"
 #include "engine/GameObject.h"
+#include "engine/TypeRegistry.h"
 
 void BoardClipping::Awake() { gameObject()->SetName("BoardClipping"); }
 
@@ -11,3 +12,5 @@ void BoardClipping::SetClipping(const glm::vec4& clipping) {
 }
 
 Shaking* BoardClipping::shaking() const { return _shaking.Get(); }
+
+QD_REGISTER_COMPONENT(BoardClipping)

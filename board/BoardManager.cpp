@@ -17,6 +17,7 @@
 #include "game/Global.h"
 #include "game/Tutorial.h"
 #include "platform/Haptics.h"
+#include "engine/TypeRegistry.h"
 
 namespace {
 using Color = BlockData::Color;
@@ -531,7 +532,7 @@ void BoardManager::CheckLinkBlock() {
     for (int row = 0; row < _blockRow; ++row)
         for (int col = 0; col < _blockCol; ++col)
             if (Block* b = FindBlock(row, col)) {
-                b->_blockData._linkBlockList.clear();
+                b->_blockData.ClearLinkBlockList();
                 b->_blockData.ClearLinkType();
                 b->UpdateHeartBlock();
                 b->ResetLink();
@@ -853,3 +854,5 @@ void BoardManager::Serialize(FieldArchive& ar) {
     ar.Field("_blockSizeHalf", _blockSizeHalf);
     ar.Field("_fxRoot", _fxRoot);
 }
+
+QD_REGISTER_COMPONENT(BoardManager)

@@ -1,6 +1,7 @@
 #include "board/BoardRotation.h"
 
 #include "engine/GameObject.h"
+#include "engine/TypeRegistry.h"
 
 void BoardRotation::Awake() {
     gameObject()->SetName("BoardRotation");
@@ -10,3 +11,5 @@ void BoardRotation::Awake() {
 void BoardRotation::RotationBoard(BoardManager::RotationDir dir, RotateBoard::Delegate del) {
     if (RotateBoard* r = _rotateBoard.Get()) r->SetRotate(dir, std::move(del));
 }
+
+QD_REGISTER_COMPONENT(BoardRotation)

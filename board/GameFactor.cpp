@@ -4,6 +4,7 @@
 
 #include "engine/Debug.h"
 #include "engine/FieldArchive.h"
+#include "engine/TypeRegistry.h"
 
 namespace {
 // Member pointers of the six fields of each level, so a level is reached by number.
@@ -139,3 +140,5 @@ void GameFactor::Serialize(FieldArchive& ar) {
     ar.Field("assignmentId", assignmentId);
     ar.Field("_isEvent1", _isEvent1);
 }
+
+QD_REGISTER_COMPONENT(GameFactor)

@@ -7,6 +7,7 @@
 #include "engine/Debug.h"
 #include "engine/FieldArchive.h"
 #include "game/Global.h"
+#include "engine/TypeRegistry.h"
 
 namespace {
 // The stored high score; a value that is no decimal integer reads as 0.
@@ -66,3 +67,5 @@ void InGameData::Serialize(FieldArchive& ar) {
 }
 
 GameFactor* InGameData::gameFactor() const { return _gameFactor.Get(); }
+
+QD_REGISTER_COMPONENT(InGameData)

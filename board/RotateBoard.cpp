@@ -5,6 +5,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Time.h"
+#include "engine/TypeRegistry.h"
 
 namespace {
 // Rotations this close count as equal.
@@ -53,3 +54,5 @@ void RotateBoard::Update() {
         _delegate(RotateBoardEvent::RotateEnd);
     }
 }
+
+QD_REGISTER_COMPONENT(RotateBoard)

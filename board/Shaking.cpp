@@ -4,6 +4,7 @@
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
+#include "engine/TypeRegistry.h"
 
 Shaking* Shaking::Add(GameObject* target) {
     if (!target) return nullptr;
@@ -55,3 +56,5 @@ void Shaking::Serialize(FieldArchive& ar) {
     ar.Field("_freezeY", _freezeY);
     ar.Field("_freezeZ", _freezeZ);
 }
+
+QD_REGISTER_COMPONENT(Shaking)

@@ -5,6 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "game/GameScene.h"
+#include "engine/TypeRegistry.h"
 
 void SpareBlockDestroy::DestroyBlock(float delay) {
     if (delay <= 0.0f) {
@@ -58,3 +59,5 @@ void SpareBlockDestroy::Update() {
         SpareDestroy(gameObject());
     }
 }
+
+QD_REGISTER_COMPONENT(SpareBlockDestroy)

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/GameObject.h"
+#include "engine/TypeRegistry.h"
 
 void TargetLine::Start() { CheckPosition(); }
 void TargetLine::Update() { CheckPosition(); }
@@ -27,3 +28,5 @@ void TargetLine::CheckPosition() {
     gameObject()->transform().SetLocalEulerAngles(glm::vec3(_offsetAngleX, _offsetAngleY, theta));
     if (target) _lineShown = target->activeInHierarchy();
 }
+
+QD_REGISTER_COMPONENT(TargetLine)

@@ -3,6 +3,7 @@
 #include "engine/FieldArchive.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
+#include "engine/TypeRegistry.h"
 
 void TimeBomb::StartBomb(float time) {
     _time = time;
@@ -22,3 +23,5 @@ void TimeBomb::Serialize(FieldArchive& ar) {
     ar.Field("_isStart", _isStart);
     ar.Field("_time", _time);
 }
+
+QD_REGISTER_COMPONENT(TimeBomb)

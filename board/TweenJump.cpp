@@ -6,6 +6,7 @@
 #include "engine/FieldArchive.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
+#include "engine/TypeRegistry.h"
 
 TweenJump* TweenJump::Begin(GameObject* target, float duration, const glm::vec3& startPos, const glm::vec3& endPos,
                             float height, int jumps, float delay, int bounce, bool isWorldPos) {
@@ -99,3 +100,5 @@ void TweenJump::Serialize(FieldArchive& ar) {
     ar.Field("_bounce", _bounce);
     ar.Field("_isWorldPos", _isWorldPos);
 }
+
+QD_REGISTER_COMPONENT(TweenJump)
