@@ -11,6 +11,8 @@
 #include "board/GameSceneQuery.h"
 #include "board/InGameData.h"
 #include "engine/Debug.h"
+#include "engine/Instantiate.h"
+#include "engine/assets/AssetDatabase.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
@@ -35,8 +37,11 @@ BlockCollector* BoardManager::blockCollector() const { return _blockCollector.Ge
 
 void BoardManager::Awake() {
     gameObject()->SetName("Board");
-    // The block template is loaded through the resource manager once it is merged;
-    // until then pool objects are bare objects carrying a Block.
+    // Straight from the asset database until the resource manager (bundles first) is merged.
+    const std::string path = _prefabBlockItem.folder + _prefabBlockItem.name;
+    _prefabBlockItem.asset = AssetDatabase::Current().TryLoad(path, AssetKind::Template);
+    if (!_prefabBlockItem.asset)
+        Debug::LogWarning("block template not found: " + path + "; block objects are made without their view");
 }
 
 void BoardManager::InitBoard(InGameData* inGameData, GameObject* fxRoot, BoardDelegate boardDelegate,
@@ -93,8 +98,10 @@ void BoardManager::InitBlockObjCollector() {
         const int count = kPoolFactor * _maxBlockCount;
         _blockObjCollector.reserve(count);
         for (int i = 0; i < count; ++i) {
-            GameObject* o = GameObject::Create("Spare", self);
-            Block* block = o->AddComponent<Block>();
+            GameObject* o = _prefabBlockItem.asset ? Instantiate(_prefabBlockItem.asset, self) : nullptr;
+            if (!o) o = GameObject::Create("Spare", self);
+            Block* block = o->GetComponent<Block>();
+            if (!block) block = o->AddComponent<Block>();
             block->_boardManager = this;
             block->SetSpare();
             _blockObjCollector.emplace_back(block);
@@ -519,11 +526,17 @@ void BoardManager::SetDestroy(Block* block, int score, bool /*isDouble*/) {
     // The "GlassCrash" particle tint by colour follows once particle systems are merged.
 }
 
-GameObject* BoardManager::SpawnFx(const std::string& name, const glm::vec3& /*pos*/) {
-    // Effect templates come through the resource manager; a missing one is skipped
-    // and named once in the log.
-    if (_missingFx.insert(name).second) Debug::LogWarning("effect template not found: InGame/Fx/" + name);
-    return nullptr;
+GameObject* BoardManager::SpawnFx(const std::string& name, const glm::vec3& pos) {
+    // A missing effect template is skipped and named once in the log.
+    const std::string path = "InGame/Fx/" + name;
+    AssetPtr tmpl = AssetDatabase::Current().TryLoad(path, AssetKind::Template);
+    if (!tmpl) {
+        if (_missingFx.insert(name).second) Debug::LogWarning("effect template not found: " + path);
+        return nullptr;
+    }
+    GameObject* fx = Instantiate(tmpl, _fxRoot.Get());
+    if (fx) fx->transform().localPosition = pos;
+    return fx;
 }
 
 // ---------------------------------------------------------------- links
