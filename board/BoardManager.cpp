@@ -19,6 +19,7 @@
 #include "game/Global.h"
 #include "game/Tutorial.h"
 #include "platform/Haptics.h"
+#include "platform/Platform.h"
 #include "engine/TypeRegistry.h"
 
 namespace {
@@ -403,7 +404,7 @@ void BoardManager::OnTouchBlock(int index) {
     if (_boardState != BoardState::None) return;
     if (GameSceneQuery::IsFirstEndDropPending()) return;
     _boardNoInputEffectTime = 0.0f;
-    Haptics::Cancel();
+    Platform::Haptic().Cancel();
     Block* block = FindBlock(index);
     if (!block) return;
     BlockData& d = block->_blockData;

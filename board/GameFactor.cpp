@@ -4,6 +4,7 @@
 
 #include "engine/Debug.h"
 #include "engine/FieldArchive.h"
+#include "platform/Platform.h"
 #include "engine/TypeRegistry.h"
 
 namespace {
@@ -31,21 +32,14 @@ const LevelFields kLevels[GameFactor::_maxLevel] = {QD_LEVEL_FIELDS(1), QD_LEVEL
 }  // namespace
 
 void GameFactor::Awake() {
-    RemoteSettings& remote = RemoteSettings::Instance();
+    RemoteSettings& remote = Platform::Remote();
     _remoteHandler = remote.AddFetchCompleted(
         [this](const RemoteSettings::ConfigResponse& response) { ApplyRemoteSettings(response); });
-    const userAttributes user;
-    const appAttributes app;
-    RemoteSettings::FetchAttributes attributes;
-    attributes.expansionFlag = user.expansionFlag;
-    attributes.level = app.level;
-    attributes.score = app.score;
-    attributes.appVersion = app.appVersion;
-    remote.FetchConfigs(attributes);
+    remote.FetchConfigs(userAttributes{}, appAttributes{});
 }
 
 void GameFactor::OnDestroy() {
-    if (_remoteHandler) RemoteSettings::Instance().RemoveFetchCompleted(_remoteHandler);
+    if (_remoteHandler) Platform::Remote().RemoveFetchCompleted(_remoteHandler);
     _remoteHandler = 0;
 }
 
@@ -59,8 +53,8 @@ void GameFactor::ApplyRemoteSettings(const RemoteSettings::ConfigResponse& confi
             break;
         case RemoteSettings::ConfigOrigin::Remote:
             Debug::Log("New settings loaded this session; update values accordingly.");
-            assignmentId = configResponse.assignmentId;
-            _isEvent1 = configResponse.GetBool("Event1", false);
+            assignmentId = Platform::Remote().AssignmentId();
+            _isEvent1 = Platform::Remote().GetBool("Event1", false);
             break;
     }
 }

@@ -16,14 +16,8 @@ class GameFactor : public Component {
     QD_COMPONENT(GameFactor)
 public:
     // Attributes handed to the remote settings fetch; the game leaves them at zero.
-    struct userAttributes {
-        bool expansionFlag = false;
-    };
-    struct appAttributes {
-        int level = 0;
-        int score = 0;
-        std::string appVersion;
-    };
+    using userAttributes = RemoteUserAttributes;
+    using appAttributes = RemoteAppAttributes;
 
     // The six values of one generator level.
     struct LevelFactor {
@@ -136,8 +130,8 @@ public:
 
     int _scoreNormal = 20;
     int _scoreGood = 40;
-    Haptics::HapticTypes _vibrationNormal = Haptics::HapticTypes::HeavyImpact;
-    Haptics::HapticTypes _vibrationBigStar = Haptics::HapticTypes::HeavyImpact;
+    Haptics::HapticType _vibrationNormal = Haptics::HapticType::HeavyImpact;
+    Haptics::HapticType _vibrationBigStar = Haptics::HapticType::HeavyImpact;
     float _boardShakingTime = 0.5f;
     float _boardShakingAmount = 10.0f;
     float _firstEndDropDelayTime = 1.0f;

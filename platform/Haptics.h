@@ -1,10 +1,9 @@
-// Haptic feedback stand-in: one haptic kind per call, and cancel. The desktop
-// has no motor; the calls are counted so the game's use can be checked.
+// Haptic feedback: one pulse of a kind per call, and cancel.
 #pragma once
 
 class Haptics {
 public:
-    enum class HapticTypes : int {
+    enum class HapticType : int {
         Selection = 0,
         Success = 1,
         Warning = 2,
@@ -14,12 +13,9 @@ public:
         HeavyImpact = 6,
         RigidImpact = 7,
         SoftImpact = 8,
-        None = -1,
+        None = 9,
     };
-
-    static void Haptic(HapticTypes type);
-    static void Cancel();
-
-    static int hapticCount();
-    static int cancelCount();
+    virtual ~Haptics() = default;
+    virtual void Haptic(HapticType type) = 0;
+    virtual void Cancel() = 0;
 };

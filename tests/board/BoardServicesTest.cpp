@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "game/Tutorial.h"
-#include "platform/RemoteSettings.h"
+#include "platform/FakePlatform.h"
+#include "platform/FakeRemoteSettings.h"
+#include "platform/FakeHaptics.h"
+#include "platform/Platform.h"
 #include "tests/board/BoardFixture.h"
 
 namespace {
@@ -23,28 +26,35 @@ TEST_F(BoardServicesTest, PlacedStarsHeartsAndIceAskForTheirTutorialUnlessPlaysA
 }
 
 TEST_F(BoardServicesTest, RemoteSettingsOnlyChangeTheAssignmentAndEventSwitch) {
-    RemoteSettings& remote = RemoteSettings::Instance();
-    EXPECT_GE(remote.fetchCount(), 1);
-    EXPECT_FALSE(remote.lastAttributes().expansionFlag);
-    EXPECT_EQ(remote.lastAttributes().level, 0);
+    FakePlatform& fakes = Platform::UseFakes();
+    GameFactor* f = GameObject::Create("OtherFactor")->AddComponent<GameFactor>();
+    EXPECT_EQ(fakes.remote->fetchCount, 1);
+    EXPECT_FALSE(fakes.remote->lastUser.expansionFlag);
+    EXPECT_EQ(fakes.remote->lastApp.level, 0);
 
-    RemoteSettings::ConfigResponse cached;
-    cached.requestOrigin = RemoteSettings::ConfigOrigin::Cached;
-    cached.assignmentId = "cached-id";
-    cached.bools["Event1"] = true;
-    remote.Deliver(cached);
-    EXPECT_TRUE(factor->assignmentId.empty());
-    EXPECT_FALSE(factor->_isEvent1);
+    fakes.remote->Complete(RemoteSettings::ConfigOrigin::Cached, "cached-id", {{"Event1", true}});
+    EXPECT_TRUE(f->assignmentId.empty());
+    EXPECT_FALSE(f->_isEvent1);
 
-    RemoteSettings::ConfigResponse fresh;
-    fresh.requestOrigin = RemoteSettings::ConfigOrigin::Remote;
-    fresh.assignmentId = "a-17";
-    fresh.bools["Event1"] = true;
-    const int playCount = factor->_playCount;
-    remote.Deliver(fresh);
-    EXPECT_EQ(factor->assignmentId, "a-17");
-    EXPECT_TRUE(factor->_isEvent1);
-    EXPECT_EQ(factor->_playCount, playCount);
+    const int playCount = f->_playCount;
+    fakes.remote->Complete(RemoteSettings::ConfigOrigin::Remote, "a-17", {{"Event1", true}});
+    EXPECT_EQ(f->assignmentId, "a-17");
+    EXPECT_TRUE(f->_isEvent1);
+    EXPECT_EQ(f->_playCount, playCount);
+
+    GameObject::Destroy(f->gameObject());
+    app.Step();
+    EXPECT_EQ(fakes.remote->handlerCount(), 0u);
+    Platform::UseDesktop();
+}
+
+TEST_F(BoardServicesTest, TapCancelsRunningHapticFeedback) {
+    FakePlatform& fakes = Platform::UseFakes();
+    StartPlay();
+    SetLayout(Checkerboard());
+    board->OnTouchBlock(0);
+    EXPECT_EQ(fakes.haptics->cancels, 1);
+    Platform::UseDesktop();
 }
 
 TEST_F(BoardServicesTest, GameCountersStartFromTheTuningValues) {
