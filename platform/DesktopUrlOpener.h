@@ -9,7 +9,7 @@
 #include "platform/UrlOpener.h"
 
 class DesktopUrlOpener : public UrlOpener {
-public:
+  public:
     // Starts a program with the arguments (argv[0] is looked up on PATH);
     // true when it started.
     using Spawner = std::function<bool(const std::vector<std::string>& argv)>;
@@ -22,6 +22,6 @@ public:
     // posix_spawnp without a shell; children that ended are reaped on later calls.
     static bool SpawnDetached(const std::vector<std::string>& argv);
 
-private:
+  private:
     Spawner _spawner;
 };

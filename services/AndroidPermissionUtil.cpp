@@ -8,25 +8,33 @@
 #include "platform/Platform.h"
 #include "services/ServiceHooks.h"
 
-void AndroidPermissionUtil::Awake() { _necessaryPermission.push_back(Permission::WRITE_EXTERNAL_STORAGE); }
+void AndroidPermissionUtil::Awake() {
+    _necessaryPermission.push_back(Permission::WRITE_EXTERNAL_STORAGE);
+}
 
 std::string AndroidPermissionUtil::Name(Permission p) {
     switch (p) {
-        case Permission::WRITE_EXTERNAL_STORAGE: return "WRITE_EXTERNAL_STORAGE";
-        case Permission::CAMERA: return "CAMERA";
-        case Permission::Max: return "Max";
+        case Permission::WRITE_EXTERNAL_STORAGE:
+            return "WRITE_EXTERNAL_STORAGE";
+        case Permission::CAMERA:
+            return "CAMERA";
+        case Permission::Max:
+            return "Max";
     }
     return "";
 }
 
-std::string AndroidPermissionUtil::ConvertPerMissionString(Permission p) { return "android.permission." + Name(p); }
+std::string AndroidPermissionUtil::ConvertPerMissionString(Permission p) {
+    return "android.permission." + Name(p);
+}
 
 std::string AndroidPermissionUtil::ConvertPerMissionDeniedString(Permission p) {
     return "NecessaryPerMissionDenied_" + Name(p);
 }
 
 bool AndroidPermissionUtil::IsNecessary(Permission p) const {
-    return std::find(_necessaryPermission.begin(), _necessaryPermission.end(), p) != _necessaryPermission.end();
+    return std::find(_necessaryPermission.begin(), _necessaryPermission.end(), p) !=
+           _necessaryPermission.end();
 }
 
 bool AndroidPermissionUtil::CheckNecessaryPerMission() const {
@@ -61,14 +69,17 @@ void AndroidPermissionUtil::InitPermission(std::function<void()> perMissionDeleg
 }
 
 void AndroidPermissionUtil::CheckPermission() {
-    if (CheckNecessaryPerMission() && Option::GetOption(Option::OptionType::Android_Permission, "FALSE") != "FALSE") {
+    if (CheckNecessaryPerMission() &&
+        Option::GetOption(Option::OptionType::Android_Permission, "FALSE") != "FALSE") {
         Invoke(&AndroidPermissionUtil::SuccessPermission, 0.1f);
         return;
     }
     ShowBox("MsgBox_One_Big", kTextExplain, &AndroidPermissionUtil::callbackRequestPermission);
 }
 
-void AndroidPermissionUtil::callbackRequestPermission() { Invoke(&AndroidPermissionUtil::RequestPermission, 0.1f); }
+void AndroidPermissionUtil::callbackRequestPermission() {
+    Invoke(&AndroidPermissionUtil::RequestPermission, 0.1f);
+}
 
 void AndroidPermissionUtil::RequestPermission() {
     if (_permissionCount >= static_cast<int>(Permission::Max)) {

@@ -13,7 +13,7 @@
 
 class AndroidPermissionUtil : public Component {
     QD_COMPONENT(AndroidPermissionUtil)
-public:
+  public:
     enum class Permission : int { WRITE_EXTERNAL_STORAGE = 0, CAMERA = 1, Max = 2 };
 
     // Common texts of the boxes.
@@ -46,7 +46,7 @@ public:
     void callbackRequestPermissionAgain();
     void callbackRequestPermissionDenied();
 
-private:
+  private:
     bool IsNecessary(Permission p) const;
     void ShowBox(const char* kind, int textId, void (AndroidPermissionUtil::*answer)());
 };

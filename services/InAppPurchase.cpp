@@ -6,9 +6,13 @@
 #include "platform/Platform.h"
 #include "services/ServiceHooks.h"
 
-void InAppPurchase::Awake() { _productId = Settings::Get("store.productId", "quadrop_remove_ads"); }
+void InAppPurchase::Awake() {
+    _productId = Settings::Get("store.productId", "quadrop_remove_ads");
+}
 
-void InAppPurchase::Start() { InitializePurchasing(); }
+void InAppPurchase::Start() {
+    InitializePurchasing();
+}
 
 void InAppPurchase::OnDestroy() {
     // The store keeps no pointer to a component that is gone.
@@ -53,7 +57,8 @@ void InAppPurchase::BuyProductID(const std::string& productId) {
         storeController->InitiatePurchase(*product);
         return;  // the loading popup stays up until the store answers
     }
-    Log::Normal("BuyProductID: FAIL. Not purchasing product, either is not found or is not available for purchase");
+    Log::Normal(
+        "BuyProductID: FAIL. Not purchasing product, either is not found or is not available for purchase");
     ServiceHooks::ShowLoading(false);
 }
 
@@ -115,8 +120,10 @@ store::ProcessingResult InAppPurchase::ProcessPurchase(const store::Product* arg
     return store::ProcessingResult::Complete;
 }
 
-void InAppPurchase::OnPurchaseFailed(const store::Product* product, store::PurchaseFailureReason failureReason) {
+void InAppPurchase::OnPurchaseFailed(const store::Product* product,
+                                     store::PurchaseFailureReason failureReason) {
     ServiceHooks::ShowLoading(false);
-    Log::Normal("OnPurchaseFailed: FAIL. Product: '" + (product ? product->definition.storeSpecificId : std::string()) +
+    Log::Normal("OnPurchaseFailed: FAIL. Product: '" +
+                (product ? product->definition.storeSpecificId : std::string()) +
                 "', PurchaseFailureReason: " + store::Name(failureReason));
 }

@@ -11,7 +11,7 @@
 
 class InAppPurchase : public Component, public store::Listener {
     QD_COMPONENT(InAppPurchase)
-public:
+  public:
     // Set when the store service has started; shared by every instance.
     static inline store::Controller* storeController = nullptr;
     static inline store::AppleExtensions* extensionProvider = nullptr;

@@ -94,7 +94,9 @@ void PushHandler::CallDelegate() {
         if (h) h();
 }
 
-void PushHandler::RegisterPushEnd() { CallDelegate(); }
+void PushHandler::RegisterPushEnd() {
+    CallDelegate();
+}
 
 void PushHandler::RegisterEnd() {
     if (!Application::isEditor()) {
@@ -128,7 +130,8 @@ std::string PushHandler::AddLocalPush(const std::string& title, const std::strin
     const std::time_t t = std::chrono::system_clock::to_time_t(now);
     std::tm local{};
     localtime_r(&t, &local);
-    const int64_t nowMs = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
+    const int64_t nowMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
 
     LocalNotification n;
     n.alertBody = msg;

@@ -13,7 +13,7 @@
 
 class PushHandler : public Component {
     QD_COMPONENT(PushHandler)
-public:
+  public:
     enum class HandlerDelegateType : int { InitializeEnd = 0 };
     using GameHandlerDelegate = std::function<void()>;
 
@@ -45,7 +45,7 @@ public:
     // A new GUID in text form (random, not from the game's generator).
     static std::string NewGuid();
 
-private:
+  private:
     void CallDelegate();
 
     GameHandlerDelegate _delegate;

@@ -12,7 +12,9 @@
 
 namespace {
 
-std::string AppName() { return Platform::Localize().ApplicationName("en"); }
+std::string AppName() {
+    return Platform::Localize().ApplicationName("en");
+}
 
 void ReplaceAll(std::string& s, const std::string& from, const std::string& to) {
     for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
@@ -39,20 +41,23 @@ std::string Sender::EscapeURL(const std::string& url) {
 std::string Sender::MailToUrl() {
     const std::string subject = EscapeURL(Format("[{0}] Report a problem", AppName()));
     const DeviceInfo& device = Platform::Device();
-    const std::string body = EscapeURL("Please write here.\n\n________\n\nDevice Model : " + device.DeviceModel() +
-                                       "\n\nDevice OS : " + device.OperatingSystem() + "\n\n________");
+    const std::string body =
+        EscapeURL("Please write here.\n\n________\n\nDevice Model : " + device.DeviceModel() +
+                  "\n\nDevice OS : " + device.OperatingSystem() + "\n\n________");
     return "mailto:" + Settings::Get("support.mail") + "?subject=" + subject + "&body=" + body;
 }
 
 bool Sender::MailTo() {
-    if (Settings::Get("support.mail").empty()) Log::Warning("Sender: no support address is set (support.mail)");
+    if (Settings::Get("support.mail").empty())
+        Log::Warning("Sender: no support address is set (support.mail)");
     return Platform::Urls().OpenURL(MailToUrl());
 }
 
 std::string Sender::ShareText(int shareScore) {
     return Format("I scored {0:N0} points with {1}.\n", shareScore, AppName()) +
            "Can you beat this? Join this game and score high!\n\n________\n\nAndroid Link : " +
-           Settings::Get("store.androidUrl") + "\n\nApple Link : " + Settings::Get("store.iosUrl") + "\n\n________";
+           Settings::Get("store.androidUrl") + "\n\nApple Link : " + Settings::Get("store.iosUrl") +
+           "\n\n________";
 }
 
 ShareSheet::Outcome Sender::ShareTo(int shareScore) {

@@ -8,7 +8,7 @@
 #include "platform/ShareSheet.h"
 
 class Sender {
-public:
+  public:
     // The score of the last share.
     static inline int score = 0;
 

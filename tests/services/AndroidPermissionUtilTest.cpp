@@ -11,7 +11,7 @@ const std::string kStorage = "android.permission.WRITE_EXTERNAL_STORAGE";
 const std::string kCamera = "android.permission.CAMERA";
 
 class AndroidPermissionUtilTest : public ServiceFixture {
-protected:
+  protected:
     AndroidPermissionUtilTest() {
         ServiceHooks::Get().showMessageBox = [this](const MessageBoxRequest& box) { boxes.push_back(box); };
         util = GameObject::Create("Permissions")->AddComponent<AndroidPermissionUtil>();
@@ -31,12 +31,13 @@ protected:
 };
 
 TEST_F(AndroidPermissionUtilTest, NamesAndKeys) {
-    EXPECT_EQ(AndroidPermissionUtil::ConvertPerMissionString(AndroidPermissionUtil::Permission::CAMERA), kCamera);
+    EXPECT_EQ(AndroidPermissionUtil::ConvertPerMissionString(AndroidPermissionUtil::Permission::CAMERA),
+              kCamera);
     EXPECT_EQ(AndroidPermissionUtil::ConvertPerMissionDeniedString(
                   AndroidPermissionUtil::Permission::WRITE_EXTERNAL_STORAGE),
               "NecessaryPerMissionDenied_WRITE_EXTERNAL_STORAGE");
-    EXPECT_EQ(util->_necessaryPermission,
-              std::vector<AndroidPermissionUtil::Permission>{AndroidPermissionUtil::Permission::WRITE_EXTERNAL_STORAGE});
+    EXPECT_EQ(util->_necessaryPermission, std::vector<AndroidPermissionUtil::Permission>{
+                                              AndroidPermissionUtil::Permission::WRITE_EXTERNAL_STORAGE});
     util->_necessaryPermission.clear();
     EXPECT_TRUE(util->CheckNecessaryPerMission());
     EXPECT_FALSE(util->CheckNecessaryPerMissionDenied());

@@ -8,7 +8,7 @@
 namespace {
 
 class InAppPurchaseTest : public ServiceFixture {
-protected:
+  protected:
     InAppPurchaseTest() {
         InAppPurchase::storeController = nullptr;
         InAppPurchase::extensionProvider = nullptr;

@@ -9,7 +9,7 @@
 namespace {
 
 class PushHandlerTest : public ServiceFixture {
-protected:
+  protected:
     PushHandlerTest() {
         ServiceHooks::Get().showInstantMessage = [this](const std::string& text, float seconds) {
             messages.emplace_back(text, seconds);
@@ -44,8 +44,10 @@ TEST_F(PushHandlerTest, LocalNotificationCarriesTheRecordAndCancelClearWork) {
     EXPECT_TRUE(n.hasAction);
     EXPECT_EQ(n.alertAction, "alert action");
     EXPECT_EQ(n.repeatInterval, 0);
-    EXPECT_NEAR(static_cast<double>(scheduled.at(a).fireDate - scheduled.at(b).fireDate), 3540.0 * 1000, 1000.0);
-    EXPECT_TRUE(std::regex_match(n.tag, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")))
+    EXPECT_NEAR(static_cast<double>(scheduled.at(a).fireDate - scheduled.at(b).fireDate), 3540.0 * 1000,
+                1000.0);
+    EXPECT_TRUE(std::regex_match(
+        n.tag, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")))
         << n.tag;
     EXPECT_NE(n.tag, scheduled.at(b).tag);
 

@@ -6,7 +6,7 @@
 namespace {
 
 class SenderTest : public ServiceFixture {
-protected:
+  protected:
     SenderTest() {
         Settings::Set("support.mail", "help@example.org");
         Settings::Set("store.androidUrl", "https://play.example.org/quadrop");
@@ -37,9 +37,10 @@ TEST_F(SenderTest, MailCarriesSubjectAndBodyWithTheDevice) {
     EXPECT_TRUE(Sender::MailTo());
     ASSERT_EQ(fakes.urls->opened.size(), 1u);
     const std::string url = fakes.urls->opened[0];
-    EXPECT_EQ(url, "mailto:help@example.org?subject=%5BQuadrop%2B%5D%20Report%20a%20problem&body=" +
-                       Sender::EscapeURL("Please write here.\n\n________\n\nDevice Model : Pixel 7\n\nDevice OS : "
-                                         "Android OS 14 / API-34\n\n________"));
+    EXPECT_EQ(url,
+              "mailto:help@example.org?subject=%5BQuadrop%2B%5D%20Report%20a%20problem&body=" +
+                  Sender::EscapeURL("Please write here.\n\n________\n\nDevice Model : Pixel 7\n\nDevice OS : "
+                                    "Android OS 14 / API-34\n\n________"));
     EXPECT_EQ(url.find('+'), std::string::npos);
     EXPECT_EQ(url.find(' '), std::string::npos);
 }
@@ -54,10 +55,11 @@ TEST_F(SenderTest, ShareTextGroupsThousandsAndCarriesBothStoreLinks) {
         EXPECT_EQ(Sender::ShareTo(c.score), ShareSheet::Outcome::Shared);
         EXPECT_EQ(Sender::score, c.score);
         ASSERT_EQ(fakes.share->texts.size(), 1u);
-        EXPECT_EQ(fakes.share->texts[0], std::string("I scored ") + c.shown +
-                                             " points with Quadrop+.\nCan you beat this? Join this game and score "
-                                             "high!\n\n________\n\nAndroid Link : https://play.example.org/quadrop"
-                                             "\n\nApple Link : https://apps.example.org/quadrop\n\n________");
+        EXPECT_EQ(fakes.share->texts[0],
+                  std::string("I scored ") + c.shown +
+                      " points with Quadrop+.\nCan you beat this? Join this game and score "
+                      "high!\n\n________\n\nAndroid Link : https://play.example.org/quadrop"
+                      "\n\nApple Link : https://apps.example.org/quadrop\n\n________");
     }
 }
 
