@@ -1,4 +1,4 @@
-// Desktop haptics: pulses are counted (and logged at debug level off); when
+// Desktop haptics: pulses are counted; when
 // the SDL game-controller subsystem is running and a controller is attached,
 // the pulse also rumbles it.
 #pragma once

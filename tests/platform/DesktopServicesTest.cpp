@@ -203,6 +203,15 @@ TEST_F(DesktopServicesTest, UrlOpenerPassesAllowedAddressesAsOneArgumentAndRefus
     }
 }
 
+TEST_F(DesktopServicesTest, SpawnStartsAProgramWithoutAShellAndReportsAMissingOne) {
+    DesktopUrlOpener opener;
+    // One argument with shell syntax reaches the program unchanged; no shell runs it.
+    const std::string marker = app.dataDir().file("made-by-shell");
+    EXPECT_TRUE(opener.Spawn({"true", "; touch " + marker}));
+    EXPECT_FALSE(opener.Spawn({"quadrop-no-such-program-xyz"}));
+    EXPECT_FALSE(std::filesystem::exists(marker));
+}
+
 TEST_F(DesktopServicesTest, ShareWithoutVideoGoesToTheLog) {
     DesktopShareSheet share;
     EXPECT_EQ(share.ShareText("I scored 12,345 points"), ShareSheet::Outcome::Logged);
