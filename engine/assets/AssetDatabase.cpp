@@ -175,25 +175,24 @@ size_t AssetDatabase::DropUnused() {
 
 AsyncOperationPtr AssetDatabase::UnloadUnusedAssets() {
     auto op = std::make_shared<AsyncOperation>();
-    _pending.push_back({Engine::HasCurrent() ? Time::frameCount() : 0, op});
+    RunLater([this, op] {
+        DropUnused();
+        op->Complete();
+    });
     return op;
+}
+
+void AssetDatabase::RunLater(std::function<void()> work) {
+    _pending.push_back({Engine::HasCurrent() ? Time::frameCount() : 0, std::move(work)});
 }
 
 void AssetDatabase::ProcessPending() {
     if (_pending.empty()) return;
     const uint64_t now = Time::frameCount();
-    bool any = false;
-    for (auto& p : _pending) any = any || p.frame < now;
-    if (!any) return;
-    DropUnused();
-    std::vector<PendingRelease> later;
-    for (auto& p : _pending) {
-        if (p.frame < now)
-            p.operation->Complete();
-        else
-            later.push_back(p);
-    }
-    _pending = std::move(later);
+    std::vector<Deferred> due, later;
+    for (auto& d : _pending) (d.frame < now ? due : later).push_back(std::move(d));
+    _pending = std::move(later);  // work queued by `due` waits for the next frame
+    for (auto& d : due) d.work();
 }
 
 AssetPtr AssetDatabase::Resolve(const std::string& folder, const std::string& name, std::optional<AssetKind> kind) {
