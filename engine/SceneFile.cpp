@@ -5,6 +5,12 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/SceneAsset.h"
 
+bool SceneFile::Exists(const std::string& name) {
+    const bool found = AssetDatabase::Current().Exists(std::string(kFolder) + name, AssetKind::Scene);
+    if (!found) Debug::LogError("Scene file not found: " + std::string(kFolder) + name + ".scene.xml");
+    return found;
+}
+
 bool SceneFile::Build(const std::string& name) {
     const std::string path = std::string(kFolder) + name;
     auto scene = AssetCast<SceneAsset>(AssetDatabase::Current().TryLoad(path, AssetKind::Scene));

@@ -16,4 +16,5 @@ public:
     static constexpr const char* kFolder = "Scenes/";
     // Builds the named scene's objects; false (logged) when there is no such file.
     static bool Build(const std::string& name);
+    static bool Exists(const std::string& name);
 };

@@ -15,7 +15,7 @@ void SceneLoader::ProcessPending() {
     _pending.pop_front();
 
     auto it = _builders.find(req.name);
-    if (it == _builders.end() && !_fallback) {
+    if (it == _builders.end() && (!_fallback || (_fallbackExists && !_fallbackExists(req.name)))) {
         Debug::LogError("Scene '" + req.name + "' is not known");
         req.operation->Fail("unknown scene");
         return;

@@ -17,7 +17,13 @@ public:
     using FallbackBuilder = std::function<bool(const std::string& name)>;
 
     void Register(const std::string& name, Builder builder) { _builders[name] = std::move(builder); }
-    void SetFallback(FallbackBuilder fallback) { _fallback = std::move(fallback); }
+    // `exists` tells beforehand whether the fallback knows a scene, so an unknown
+    // name leaves the current scene as it is.
+    using FallbackCheck = std::function<bool(const std::string& name)>;
+    void SetFallback(FallbackBuilder fallback, FallbackCheck exists = {}) {
+        _fallback = std::move(fallback);
+        _fallbackExists = std::move(exists);
+    }
 
     AsyncOperationPtr LoadAsync(const std::string& name);
     const std::string& activeSceneName() const { return _active; }
@@ -34,6 +40,7 @@ private:
     };
     std::map<std::string, Builder> _builders;
     FallbackBuilder _fallback;
+    FallbackCheck _fallbackExists;
     std::deque<Request> _pending;
     std::string _active;
 };

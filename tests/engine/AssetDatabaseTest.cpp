@@ -114,6 +114,8 @@ TEST_F(AssetDatabaseTest, SceneFileLoadsThroughTheSceneManager) {
     app.Step(2);
     EXPECT_TRUE(missing->failed());
     EXPECT_TRUE(log.Contains("Scene file not found: Scenes/Nowhere.scene.xml"));
+    EXPECT_EQ(SceneManager::GetActiveSceneName(), "Test") << "an unknown scene leaves the current one";
+    EXPECT_NE(GameObject::FindRoot("Root"), nullptr);
 }
 
 TEST(SceneFilesTest, ShippedScenesLoad) {
