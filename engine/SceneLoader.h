@@ -13,17 +13,11 @@
 class SceneLoader {
 public:
     using Builder = std::function<void()>;
-    // Builds a scene that has no registered builder (scene files); false when unknown.
-    using FallbackBuilder = std::function<bool(const std::string& name)>;
+    // The builder of a scene that has none registered (scene files); empty when unknown.
+    using FallbackBuilder = std::function<Builder(const std::string& name)>;
 
     void Register(const std::string& name, Builder builder) { _builders[name] = std::move(builder); }
-    // `exists` tells beforehand whether the fallback knows a scene, so an unknown
-    // name leaves the current scene as it is.
-    using FallbackCheck = std::function<bool(const std::string& name)>;
-    void SetFallback(FallbackBuilder fallback, FallbackCheck exists = {}) {
-        _fallback = std::move(fallback);
-        _fallbackExists = std::move(exists);
-    }
+    void SetFallback(FallbackBuilder fallback) { _fallback = std::move(fallback); }
 
     AsyncOperationPtr LoadAsync(const std::string& name);
     const std::string& activeSceneName() const { return _active; }
@@ -40,7 +34,6 @@ private:
     };
     std::map<std::string, Builder> _builders;
     FallbackBuilder _fallback;
-    FallbackCheck _fallbackExists;
     std::deque<Request> _pending;
     std::string _active;
 };
