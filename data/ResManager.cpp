@@ -11,21 +11,33 @@
 #include "engine/SceneLoader.h"
 #include "engine/TypeRegistry.h"
 #include "engine/assets/AssetDatabase.h"
+#include "engine/assets/Atlas.h"
+#include "engine/assets/Font.h"
+#include "engine/assets/Texture.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/assets/TemplateAsset.h"
 #include "engine/assets/TextAsset.h"
 #include "framework/Option.h"
+#include "toolkit/UILabel.h"
+#include "toolkit/UISprite.h"
+#include "toolkit/UITexture.h"
 
 QD_REGISTER_COMPONENT(ResManager)
 
 namespace {
-// Set once at start-up by the toolkit and sound layers.
-ResManager::WidgetHooks& Hooks() {
-    static ResManager::WidgetHooks hooks;
-    return hooks;
+// Set once at start-up by the layers that own them.
+ResManager::SoundEffectVolume& EffectVolume() {
+    static ResManager::SoundEffectVolume source;
+    return source;
+}
+ResManager::BitmapFontName& BitmapFont() {
+    static ResManager::BitmapFontName source;
+    return source;
 }
 }  // namespace
 
-void ResManager::SetWidgetHooks(WidgetHooks hooks) { Hooks() = std::move(hooks); }
+void ResManager::SetSoundEffectVolumeSource(SoundEffectVolume source) { EffectVolume() = std::move(source); }
+void ResManager::SetBitmapFontNameSource(BitmapFontName source) { BitmapFont() = std::move(source); }
 
 ResManager* ResManager::Instance() { return FindOrCreate<ResManager>(); }
 
@@ -176,33 +188,37 @@ AssetPtr ResManager::GetDownloadTexture(const std::string& url) {
     return a && a->kind() == AssetKind::Texture ? a : nullptr;
 }
 
-void ResManager::SetAtlas(Component* sprite, const SpriteData& data) {
+void ResManager::SetAtlas(UISprite* sprite, const SpriteData& data) {
     if (!sprite) return;
     SetAtlas(sprite, data._folder, data._atlas);
-    if (Hooks().setSpriteName) Hooks().setSpriteName(sprite, data._image);
+    sprite->SetSpriteName(data._image);
 }
 
-void ResManager::SetAtlas(Component* sprite, const std::string& folder, const std::string& atlas) {
+void ResManager::SetAtlas(UISprite* sprite, const std::string& folder, const std::string& atlas) {
     if (!sprite) return;
+    // Atlases are assets of their own here: the template object's atlas and the
+    // toolkit atlas are the same lookup.
     AssetPtr a = GetAtlas(folder, atlas);
     if (!a) a = GetToolkitAtlas(folder, atlas);
-    if (a && Hooks().setSpriteAtlas) Hooks().setSpriteAtlas(sprite, a);
+    if (auto typed = AssetCast<Atlas>(a)) sprite->SetAtlas(typed);
 }
 
-void ResManager::SetFont(Component* label, const std::string& folder, const std::string& name) {
+void ResManager::SetFont(UILabel* label, const std::string& folder, const std::string& name) {
     if (!label) return;
-    AssetPtr font = GetUIFont(folder, name);
-    if (font && Hooks().setLabelFont) Hooks().setLabelFont(label, font);
+    if (auto font = AssetCast<Font>(GetUIFont(folder, name))) label->SetFont(font);
 }
 
-void ResManager::SetTexture2D(Component* texture, const TextureData& data) {
+void ResManager::SetTexture2D(UITexture* texture, const TextureData& data) {
     if (!texture) return;
-    AssetPtr t = GetTexture2D(data._folder, data._texture);
-    if (Hooks().setTexture) Hooks().setTexture(texture, t);
+    texture->SetMainTexture(AssetCast<Texture>(GetTexture2D(data._folder, data._texture)));
 }
 
 void ResManager::UpdateSoundVolume(GameObject* object) {
-    if (object && Hooks().updateSoundVolume) Hooks().updateSoundVolume(object);
+    if (!object || !EffectVolume()) return;
+    const float volume = EffectVolume()();
+    std::vector<AudioSource*> sources;
+    object->GetComponentsInChildren(sources, true);
+    for (AudioSource* s : sources) s->SetVolume(volume);
 }
 
 std::string ResManager::DynamicFontName() {
@@ -215,17 +231,16 @@ std::string ResManager::DynamicFontName() {
 }
 
 void ResManager::UpdateUIFont(GameObject* object) {
-    const WidgetHooks& hooks = Hooks();
-    if (!object || !hooks.collectLabels || !hooks.setLabelFont) return;
-    AssetPtr font = GetUIFont("Font/", DynamicFontName());
+    if (!object) return;
+    auto font = AssetCast<Font>(GetUIFont("Font/", DynamicFontName()));
     if (!font) return;
-    std::vector<Component*> labels;
-    hooks.collectLabels(object, labels);
-    for (Component* label : labels) {
-        std::optional<std::string> bitmap = hooks.bitmapFontName ? hooks.bitmapFontName(label) : std::nullopt;
+    std::vector<UILabel*> labels;
+    object->GetComponentsInChildren(labels, true);
+    for (UILabel* label : labels) {
+        std::optional<std::string> bitmap = BitmapFont() ? BitmapFont()(label) : std::nullopt;
         if (bitmap && std::find(_ignoreFontName.begin(), _ignoreFontName.end(), *bitmap) != _ignoreFontName.end())
             continue;
-        hooks.setLabelFont(label, font);
+        label->SetFont(font);
     }
 }
 

@@ -5,9 +5,6 @@
 // name. The manager also times the release of unreferenced assets by the
 // device's memory class.
 //
-// Widgets live in the toolkit: the operations on sprites, labels and texture
-// widgets, and the sound-volume update, go through WidgetHooks that the toolkit
-// and sound layers set once at start-up; without them those operations do nothing.
 #pragma once
 
 #include <functional>
@@ -24,26 +21,23 @@
 class GameObject;
 class TemplateAsset;
 class TextAsset;
+class UILabel;
+class UISprite;
+class UITexture;
 
 class ResManager : public Component {
     QD_COMPONENT(ResManager)
 public:
     using CallBackClearResrouce = std::function<void()>;
 
-    struct WidgetHooks {
-        std::function<void(Component* sprite, const AssetPtr& atlas)> setSpriteAtlas;
-        std::function<void(Component* sprite, const std::string& spriteName)> setSpriteName;
-        std::function<void(Component* widget, const AssetPtr& texture)> setTexture;
-        // Every label of the object and its children, inactive ones included.
-        std::function<void(GameObject* object, std::vector<Component*>& labels)> collectLabels;
-        // The name of the label's bitmap font, or nullopt when it has none.
-        std::function<std::optional<std::string>(Component* label)> bitmapFontName;
-        std::function<void(Component* label, const AssetPtr& font)> setLabelFont;
-        // Sets every audio source of the object and its children (inactive ones
-        // included) to the sound-effect volume.
-        std::function<void(GameObject* object)> updateSoundVolume;
-    };
-    static void SetWidgetHooks(WidgetHooks hooks);
+    // The sound manager's sound-effect volume, for UpdateSoundVolume; set once by
+    // the sound layer (without it the update leaves volumes alone).
+    using SoundEffectVolume = std::function<float()>;
+    static void SetSoundEffectVolumeSource(SoundEffectVolume source);
+    // The name of a label's bitmap font, nullopt when it has none. The toolkit's
+    // labels draw dynamic fonts only, so by default no label has one.
+    using BitmapFontName = std::function<std::optional<std::string>(const UILabel* label)>;
+    static void SetBitmapFontNameSource(BitmapFontName source);
 
     static constexpr float kUnloadDelay = 5.0f;
 
@@ -79,10 +73,10 @@ public:
     static AssetPtr GetMaterial(const std::string& path, const std::string& name);
     static AssetPtr GetDownloadTexture(const std::string& url);
 
-    static void SetAtlas(Component* sprite, const SpriteData& data);
-    static void SetAtlas(Component* sprite, const std::string& folder, const std::string& atlas);
-    static void SetFont(Component* label, const std::string& folder, const std::string& name);
-    static void SetTexture2D(Component* texture, const TextureData& data);
+    static void SetAtlas(UISprite* sprite, const SpriteData& data);
+    static void SetAtlas(UISprite* sprite, const std::string& folder, const std::string& atlas);
+    static void SetFont(UILabel* label, const std::string& folder, const std::string& name);
+    static void SetTexture2D(UITexture* texture, const TextureData& data);
 
     static void UpdateSoundVolume(GameObject* object);
     static void UpdateUIFont(GameObject* object);

@@ -6,11 +6,16 @@
 #include "engine/GameObject.h"
 #include "engine/TypeRegistry.h"
 #include "engine/assets/AssetDatabase.h"
+#include "engine/assets/Font.h"
+#include "engine/audio/AudioSource.h"
+#include "toolkit/UILabel.h"
+#include "toolkit/UISprite.h"
 #include "engine/assets/BundleCache.h"
 #include "engine/assets/TemplateAsset.h"
 #include "engine/assets/TextAsset.h"
 #include "tests/support/AssetTreeApp.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TestApp.h"
 #include "tests/support/ZipWriter.h"
 
 namespace {
@@ -137,51 +142,58 @@ TEST_F(ResManagerTest, InstanceInstantiatesTemplatesAndMissingOnesAreLogged) {
     EXPECT_TRUE(log.Contains("Common/Patch/Nope"));
 }
 
-// A stand-in label for the font update: an optional bitmap font name and the font it was given.
-class FakeLabel : public Component {
-    QD_COMPONENT(FakeLabel)
-public:
-    std::optional<std::string> bitmap;
-    AssetPtr font;
-};
-
-class FakeFont : public Asset {
-public:
-    static constexpr AssetKind kKind = AssetKind::Font;
-    AssetKind kind() const override { return kKind; }
-};
-
 TEST_F(ResManagerTest, FontUpdateSkipsIgnoredBitmapFontsAndReplacesTheRest) {
-    ResManager::WidgetHooks hooks;
-    hooks.collectLabels = [](GameObject* o, std::vector<Component*>& out) {
-        std::vector<FakeLabel*> labels;
-        o->GetComponentsInChildren(labels, true);
-        out.assign(labels.begin(), labels.end());
-    };
-    hooks.bitmapFontName = [](Component* c) { return static_cast<FakeLabel*>(c)->bitmap; };
-    hooks.setLabelFont = [](Component* c, const AssetPtr& f) { static_cast<FakeLabel*>(c)->font = f; };
-    ResManager::SetWidgetHooks(hooks);
-
+    // The toolkit draws dynamic fonts only; bitmap font names come from a stand-in here.
+    ResManager::SetBitmapFontNameSource([](const UILabel* label) -> std::optional<std::string> {
+        if (label->gameObject()->name() == "Number") return std::string("ImageNumber");
+        if (label->gameObject()->name() == "Other") return std::string("SomeBitmapFont");
+        return std::nullopt;
+    });
     GameObject* root = GameObject::Create("UI");
-    auto* plain = root->AddComponent<FakeLabel>();
-    GameObject* hidden = GameObject::Create("Hidden", root);
-    hidden->SetActive(false);
-    auto* number = hidden->AddComponent<FakeLabel>();
-    number->bitmap = "ImageNumber";
-    auto* other = GameObject::Create("Other", root)->AddComponent<FakeLabel>();
-    other->bitmap = "SomeBitmapFont";
+    auto* plain = root->AddComponent<UILabel>();
+    GameObject* number = GameObject::Create("Number", root);
+    number->SetActive(false);
+    auto* numberLabel = number->AddComponent<UILabel>();
+    auto* other = GameObject::Create("Other", root)->AddComponent<UILabel>();
 
     ResManager::UpdateUIFont(root);
-    EXPECT_EQ(plain->font, nullptr) << "no dynamic font found: labels unchanged";
+    EXPECT_EQ(plain->font(), nullptr) << "no dynamic font found: labels unchanged";
 
-    auto dynamicFont = std::make_shared<FakeFont>();
+    auto dynamicFont = Font::LoadFile(std::string(QD_SOURCE_DIR) + "/assets/Font/SeoulNamsanCEB_Dynamic.ttf");
+    ASSERT_NE(dynamicFont, nullptr);
     dc->AddData("Font/" + ResManager::DynamicFontName(), dynamicFont);
     ResManager::UpdateUIFont(root);
-    EXPECT_EQ(plain->font, dynamicFont);
-    EXPECT_EQ(number->font, nullptr) << "ImageNumber is left alone, inactive or not";
-    EXPECT_EQ(other->font, dynamicFont);
+    EXPECT_EQ(plain->font(), dynamicFont);
+    EXPECT_EQ(numberLabel->font(), nullptr) << "ImageNumber is left alone, inactive or not";
+    EXPECT_EQ(other->font(), dynamicFont);
     EXPECT_EQ(ResManager::DynamicFontName(), "SeoulNamsanCEB_Dynamic");
-    ResManager::SetWidgetHooks({});
+    ResManager::SetBitmapFontNameSource(nullptr);
+}
+
+TEST_F(ResManagerTest, SoundVolumeReachesInactiveSourcesToo) {
+    GameObject* root = GameObject::Create("Fx");
+    auto* a = root->AddComponent<AudioSource>();
+    GameObject* child = GameObject::Create("Child", root);
+    child->SetActive(false);
+    auto* b = child->AddComponent<AudioSource>();
+    ResManager::UpdateSoundVolume(root);
+    EXPECT_FLOAT_EQ(a->volume(), 1.0f) << "no volume source: unchanged";
+    ResManager::SetSoundEffectVolumeSource([] { return 0.25f; });
+    ResManager::UpdateSoundVolume(root);
+    EXPECT_FLOAT_EQ(a->volume(), 0.25f);
+    EXPECT_FLOAT_EQ(b->volume(), 0.25f);
+    ResManager::SetSoundEffectVolumeSource(nullptr);
+}
+
+TEST_F(ResManagerTest, WidgetSettersTakeAssetsOfTheirKindOnly) {
+    ResManager::SetAtlas(static_cast<UISprite*>(nullptr), SpriteData{"Common/", "A", "x"});  // nothing, no crash
+    ResManager::SetFont(nullptr, "Font/", "F");
+    ResManager::SetTexture2D(nullptr, TextureData{"Common/", "T"});
+    app.Write("Common/NotAnAtlas.txt", "text");
+    auto* sprite = GameObject::Create("S")->AddComponent<UISprite>();
+    ResManager::SetAtlas(sprite, SpriteData{"Common/", "NotAnAtlas", "Icon"});
+    EXPECT_EQ(sprite->atlas(), nullptr);
+    EXPECT_EQ(sprite->spriteName(), "Icon");
 }
 
 TEST_F(ResManagerTest, MemoryClassAndIgnoredFontsAfterSetUp) {
@@ -364,6 +376,20 @@ TEST_F(DataContainerTest, PreloadSkipsFailuresAndCallsBackOnce) {
     app.Step(5);
     EXPECT_EQ(calls, 2);
     EXPECT_TRUE(log.Contains("Bundle preload failed: other.zip"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ResManagerShippedTreeTest, FindsTheShippedAtlasAndFonts) {
+    TestApp app;
+    auto atlas = ResManager::GetAtlas("InGame/Block/", "Prefab_Battle_Block");
+    ASSERT_NE(atlas, nullptr);
+    EXPECT_EQ(atlas->kind(), AssetKind::Atlas);
+    EXPECT_EQ(ResManager::GetTexture2D("InGame/Block/", "Prefab_Battle_Block"), nullptr)
+        << "the name is cached as the atlas; a typed lookup of another kind gives null";
+    EXPECT_NE(ResManager::GetUIFont("Font/", ResManager::DynamicFontName()), nullptr);
 }
 
 }  // namespace
