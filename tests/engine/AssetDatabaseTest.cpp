@@ -9,7 +9,10 @@
 #include "engine/assets/TextAsset.h"
 #include "tests/support/AssetTreeApp.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestApp.h"
+
+#include <fstream>
 
 namespace {
 
@@ -53,6 +56,16 @@ TEST_F(AssetDatabaseTest, PathsThatLeaveTheTreeAreRefused) {
     }
     EXPECT_TRUE(AssetDatabase::IsSafePath("Common/..hidden/x"));
     EXPECT_TRUE(db().LoadFolder("../", AssetKind::Text).empty());
+}
+
+TEST(AssetDatabaseNoTree, AnEmptyTreeFolderFindsNothing) {
+    TempFolder dir;
+    std::ofstream(dir.file("a.txt")) << "x";
+    const std::string fromRoot = dir.path().substr(1) + "/a";  // "tmp/quadrop-test-.../a"
+    ASSERT_NE(AssetDatabase("/").TryLoad(fromRoot, AssetKind::Text), nullptr);
+    AssetDatabase db("");
+    EXPECT_EQ(db.TryLoad(fromRoot, AssetKind::Text), nullptr) << "never read from the file system's root";
+    EXPECT_FALSE(db.Exists(fromRoot, AssetKind::Text));
 }
 
 TEST_F(AssetDatabaseTest, UnloadUnusedAssetsCompletesLaterAndKeepsHeldAssets) {
