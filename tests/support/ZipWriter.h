@@ -15,11 +15,9 @@ struct ZipWriter {
         int err = 0;
         zip_t* z = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
         if (!z) return false;
+        // libzip reads the data when the archive is closed: `entries` outlives that.
         for (auto& [name, content] : entries) {
-            // libzip frees the copy when the archive is written.
-            char* copy = static_cast<char*>(malloc(content.size() + 1));
-            std::copy(content.begin(), content.end(), copy);
-            zip_source_t* src = zip_source_buffer(z, copy, content.size(), 1);
+            zip_source_t* src = zip_source_buffer(z, content.data(), content.size(), 0);
             if (!src || zip_file_add(z, name.c_str(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
                 if (src) zip_source_free(src);
                 zip_discard(z);
