@@ -1,2 +1,125 @@
+// Quadrop: the program. Parses the command line, makes the engine and runs it
+// in a window or headless.
 #include <cstdio>
-int main() { std::puts("Quadrop 1.0.0"); return 0; }
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/ScenarioRunner.h"
+#include "app/ScenarioScript.h"
+#include "engine/Application.h"
+#include "engine/Debug.h"
+#include "engine/Engine.h"
+#include "engine/SceneLoader.h"
+#include "engine/backend/headless/HeadlessApp.h"
+#include "toolkit/UIToolkit.h"
+
+namespace {
+
+std::string FindAssets(const CommandLine& cl) {
+    namespace fs = std::filesystem;
+    if (cl.assetsDir) return *cl.assetsDir;
+    if (const char* env = std::getenv("QUADROP_ASSETS_DIR"); env && *env) return env;
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        for (fs::path p : {exe.parent_path() / "assets", exe.parent_path() / "../share/quadrop/assets"})
+            if (fs::exists(p / "settings.xml", ec)) return fs::canonical(p, ec).string();
+    }
+    return std::string(QD_SOURCE_DIR) + "/assets";
+}
+
+const char* kFirstScene = "Game";
+
+void LoadFirstScene(const CommandLine& cl) { SceneManager::LoadSceneAsync(cl.scene.empty() ? kFirstScene : cl.scene); }
+
+int SaveScreenshot(HeadlessApp& app, const std::string& file) {
+    if (file.empty()) return 0;
+    if (!app.SaveScreenshot(file)) {
+        std::fprintf(stderr, "quadrop: cannot write the screenshot %s\n", file.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+int RunHeadless(Engine& engine, UIToolkit& toolkit, const CommandLine& cl) {
+    HeadlessApp app(engine, &toolkit);
+    LoadFirstScene(cl);
+    app.Run(cl.frames.value_or(60));
+    return SaveScreenshot(app, cl.screenshot);
+}
+
+// Reads and checks the whole script before anything runs.
+bool LoadScript(const std::string& file, std::vector<ScenarioCommand>& commands, std::string& error) {
+    std::ifstream in(file);
+    if (!in) {
+        error = "cannot read the script " + file;
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!ScenarioScript::Parse(text.str(), commands, error)) {
+        error = file + ": " + error;
+        return false;
+    }
+    return true;
+}
+
+int RunScript(Engine& engine, UIToolkit& toolkit, const CommandLine& cl,
+              const std::vector<ScenarioCommand>& commands) {
+    HeadlessApp app(engine, &toolkit);
+    ScenarioRunner runner(engine);
+    std::string error;
+    bool ok = runner.RunSetup(commands, error);
+    if (ok) {
+        LoadFirstScene(cl);
+        ok = runner.RunRest(commands, error);
+    }
+    if (ok && !cl.dump.empty()) ok = runner.WriteDump(cl.dump, error);
+    if (!ok) {
+        std::fprintf(stderr, "quadrop: %s: %s\n", cl.script.c_str(), error.c_str());
+        return 1;
+    }
+    return SaveScreenshot(app, cl.screenshot);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CommandLine cl;
+    std::string error;
+    if (!cl.Parse(std::vector<std::string>(argv + 1, argv + argc), error)) {
+        std::fprintf(stderr, "quadrop: %s\n%s", error.c_str(), CommandLine::Usage());
+        return 2;
+    }
+    if (cl.help) {
+        std::fputs(CommandLine::Usage(), stdout);
+        return 0;
+    }
+    if (cl.version) {
+        std::printf("Quadrop %s\n", Application::kVersion);
+        return 0;
+    }
+
+    std::vector<ScenarioCommand> commands;
+    if (!cl.script.empty() && !LoadScript(cl.script, commands, error)) {
+        std::fprintf(stderr, "quadrop: %s\n", error.c_str());
+        return 2;
+    }
+
+    EngineConfig config;
+    config.dataDir = Application::ResolveDataDir(cl.dataDir);
+    config.assetsDir = FindAssets(cl);
+    config.seed = cl.seed;
+    config.headless = cl.headless;
+    Engine engine(config);
+    Debug::Log("Quadrop " + std::string(Application::kVersion) + ", data folder " + config.dataDir);
+
+    UIToolkit toolkit(engine);
+    int status = !cl.script.empty() ? RunScript(engine, toolkit, cl, commands) : RunHeadless(engine, toolkit, cl);
+    engine.Shutdown();
+    return status;
+}

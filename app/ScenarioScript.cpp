@@ -1,0 +1,142 @@
+#include "app/ScenarioScript.h"
+
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+namespace {
+
+std::vector<std::string> Words(const std::string& line) {
+    std::vector<std::string> w;
+    std::istringstream in(line);
+    std::string s;
+    while (in >> s) w.push_back(s);
+    return w;
+}
+
+bool Int(const std::string& s, int& out) {
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && end == s.data() + s.size();
+}
+
+bool Float(const std::string& s, float& out) {
+    try {
+        size_t used = 0;
+        out = std::stof(s, &used);
+        return used == s.size() && std::isfinite(out);
+    } catch (...) {  // std::stof reports bad text only by throwing
+        return false;
+    }
+}
+
+bool Seconds(const std::string& s, float& out) { return Float(s, out) && out >= 0.0f; }
+
+// The rest of the line after the first `skip` words, for paths and values with spaces.
+std::string Rest(const std::string& line, size_t skip) {
+    size_t pos = 0;
+    for (size_t i = 0; i < skip; ++i) {
+        pos = line.find_first_not_of(" \t", pos);
+        pos = line.find_first_of(" \t", pos);
+        if (pos == std::string::npos) return "";
+    }
+    size_t start = line.find_first_not_of(" \t", pos);
+    if (start == std::string::npos) return "";
+    size_t end = line.find_last_not_of(" \t\r");
+    return line.substr(start, end - start + 1);
+}
+
+}  // namespace
+
+bool ScenarioCommand::RunsFrames() const {
+    switch (kind) {
+        case Kind::Frames:
+        case Kind::Wait:
+        case Kind::UntilSettled:
+        case Kind::Tap:
+        case Kind::TapObject:
+        case Kind::Press:
+        case Kind::Key: return true;
+        default: return false;
+    }
+}
+
+bool ScenarioScript::Parse(const std::string& text, std::vector<ScenarioCommand>& out, std::string& error) {
+    std::istringstream in(text);
+    std::string raw;
+    int lineNo = 0;
+    while (std::getline(in, raw)) {
+        ++lineNo;
+        std::string line = raw.substr(0, raw.find('#'));
+        std::vector<std::string> w = Words(line);
+        if (w.empty()) continue;
+        auto fail = [&](const std::string& why) {
+            error = "line " + std::to_string(lineNo) + ": " + why;
+            return false;
+        };
+        ScenarioCommand c{};
+        c.line = lineNo;
+        const std::string& name = w[0];
+        const size_t args = w.size() - 1;
+        using K = ScenarioCommand::Kind;
+        if (name == "frames") {
+            c.kind = K::Frames;
+            if (args != 1 || !Int(w[1], c.count) || c.count < 0) return fail("frames needs a number of frames");
+        } else if (name == "wait") {
+            c.kind = K::Wait;
+            if (args != 1 || !Seconds(w[1], c.seconds)) return fail("wait needs a number of seconds");
+        } else if (name == "until-settled") {
+            c.kind = K::UntilSettled;
+            c.seconds = 30.0f;
+            if (args > 1 || (args == 1 && !Seconds(w[1], c.seconds)))
+                return fail("until-settled takes an optional number of seconds");
+        } else if (name == "tap") {
+            c.kind = K::Tap;
+            if (args != 2 || !Int(w[1], c.count) || !Int(w[2], c.col) || c.count < 0 || c.count > 7 || c.col < 0 ||
+                c.col > 7)
+                return fail("tap needs a row and a column from 0 to 7");
+        } else if (name == "tap-object") {
+            c.kind = K::TapObject;
+            c.text = Rest(line, 1);
+            if (c.text.empty()) return fail("tap-object needs an object path");
+        } else if (name == "press") {
+            c.kind = K::Press;
+            c.text = Rest(line, 1);
+            if (c.text.empty()) return fail("press needs a button name");
+        } else if (name == "key") {
+            c.kind = K::Key;
+            if (args != 1 || w[1] != "escape") return fail("key takes 'escape'");
+            c.text = w[1];
+        } else if (name == "pause" || name == "resume") {
+            c.kind = name == "pause" ? K::Pause : K::Resume;
+            if (args != 0) return fail(name + " takes no argument");
+        } else if (name == "pref") {
+            c.kind = K::Pref;
+            if (args < 3) return fail("pref needs KEY int|float|string VALUE");
+            c.text = w[1];
+            c.type = w[2];
+            c.value = Rest(line, 3);
+            int i;
+            float f;
+            if (c.type == "int") {
+                if (!Int(c.value, i)) return fail("pref int needs a whole number");
+            } else if (c.type == "float") {
+                if (!Float(c.value, f)) return fail("pref float needs a number");
+            } else if (c.type != "string") {
+                return fail("pref kind must be int, float or string");
+            }
+        } else if (name == "setting") {
+            c.kind = K::Setting;
+            if (args < 2) return fail("setting needs KEY VALUE");
+            c.text = w[1];
+            c.value = Rest(line, 2);
+        } else if (name == "dump") {
+            c.kind = K::Dump;
+            c.text = Rest(line, 1);
+            if (c.text.empty()) return fail("dump needs a file name");
+        } else {
+            return fail("unknown command '" + name + "'");
+        }
+        out.push_back(std::move(c));
+    }
+    return true;
+}

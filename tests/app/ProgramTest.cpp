@@ -1,0 +1,108 @@
+// The program as a user starts it: options, answers, exit codes.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+struct Result {
+    int status;
+    std::string output;
+};
+
+Result RunProgram(const std::string& args) {
+    std::string cmd = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") + QD_APP_PATH + "' " + args + " 2>&1";
+    Result r{-1, ""};
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf;
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
+    int raw = pclose(p);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return r;
+}
+
+TEST(ProgramTest, AnswersVersionAndHelp) {
+    Result v = RunProgram("--version");
+    EXPECT_EQ(v.status, 0);
+    EXPECT_EQ(v.output, "Quadrop 1.0.0\n");
+    Result h = RunProgram("--help");
+    EXPECT_EQ(h.status, 0);
+    EXPECT_NE(h.output.find("--headless"), std::string::npos);
+}
+
+TEST(ProgramTest, BadOptionsFailWithAReason) {
+    struct Case {
+        const char* args;
+        const char* says;
+    } cases[] = {
+        {"--bogus", "unknown option '--bogus'"},
+        {"--seed x", "--seed needs a whole number"},
+        {"--frames -1", "--frames needs a whole number"},
+        {"--data-dir", "needs a value"},
+    };
+    for (const Case& c : cases) {
+        Result r = RunProgram(c.args);
+        EXPECT_EQ(r.status, 2) << c.args;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << ": " << r.output;
+    }
+}
+
+TEST(ProgramTest, HeadlessRunUsesTheGivenDataFolder) {
+    TempFolder dir;
+    Result r = RunProgram("--headless --frames 3 --data-dir '" + dir.path() + "'");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_TRUE(std::filesystem::exists(dir.file("prefs.db")));
+    EXPECT_TRUE(std::filesystem::exists(dir.file("quadrop.log")));
+}
+
+TEST(ProgramTest, DataFolderComesFromTheEnvironment) {
+    TempFolder dir;
+    std::string cmd = "QUADROP_DATA_DIR='" + dir.path() + "' SDL_VIDEODRIVER=dummy '" + QD_APP_PATH +
+                      "' --headless --frames 1 >/dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    EXPECT_TRUE(std::filesystem::exists(dir.file("prefs.db")));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ProgramTest, ScenarioScriptRunsAndDumps) {
+    TempFolder dir;
+    {
+        std::ofstream(dir.file("s.txt")) << "pref Option_Sound int 0\nframes 3\npause\nresume\ndump " << dir.file("mid.json")
+                                         << "\n";
+    }
+    Result r = RunProgram("--script '" + dir.file("s.txt") + "' --data-dir '" + dir.path() + "' --dump '" +
+                          dir.file("end.json") + "'");
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::ifstream in(dir.file("end.json"));
+    nlohmann::json j = nlohmann::json::parse(in);
+    EXPECT_EQ(j["frame"], 3);
+    EXPECT_EQ(j["prefs"]["Option_Sound"], 0);
+    EXPECT_TRUE(std::filesystem::exists(dir.file("mid.json")));
+}
+
+TEST(ProgramTest, BadScriptStopsBeforeRunningWithItsLine) {
+    TempFolder dir;
+    { std::ofstream(dir.file("s.txt")) << "frames 1\n\ntap 9 9\n"; }
+    Result r = RunProgram("--script '" + dir.file("s.txt") + "' --data-dir '" + dir.path() + "'");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.output.find("line 3: tap needs a row and a column"), std::string::npos) << r.output;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("prefs.db"))) << "nothing ran";
+    Result missing = RunProgram("--script '" + dir.file("none.txt") + "'");
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.output.find("cannot read the script"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,69 @@
+#include "app/ScenarioScript.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ScenarioScriptTest, ParsesEveryCommand) {
+    const std::string text =
+        "# a comment\n"
+        "pref Option_Sound int 0\n"
+        "setting ads.primary.ready false\n"
+        "frames 10\n"
+        "wait 0.5   # trailing comment\n"
+        "until-settled\n"
+        "until-settled 4\n"
+        "tap 0 7\n"
+        "tap-object UI Root/Root/Pause\n"
+        "press Agree1/cb\n"
+        "key escape\n"
+        "pause\n"
+        "resume\n"
+        "pref Name string two words\n"
+        "dump out.json\n";
+    std::vector<ScenarioCommand> cmds;
+    std::string error;
+    ASSERT_TRUE(ScenarioScript::Parse(text, cmds, error)) << error;
+    ASSERT_EQ(cmds.size(), 14u);
+    EXPECT_EQ(cmds[0].kind, ScenarioCommand::Kind::Pref);
+    EXPECT_FALSE(cmds[0].RunsFrames());
+    EXPECT_EQ(cmds[2].count, 10);
+    EXPECT_FLOAT_EQ(cmds[3].seconds, 0.5f);
+    EXPECT_FLOAT_EQ(cmds[4].seconds, 30.0f);
+    EXPECT_FLOAT_EQ(cmds[5].seconds, 4.0f);
+    EXPECT_EQ(cmds[6].count, 0);
+    EXPECT_EQ(cmds[6].col, 7);
+    EXPECT_EQ(cmds[7].text, "UI Root/Root/Pause");
+    EXPECT_EQ(cmds[8].text, "Agree1/cb");
+    EXPECT_EQ(cmds[12].value, "two words");
+    EXPECT_EQ(cmds[13].text, "out.json");
+    EXPECT_EQ(cmds[13].line, 15);
+}
+
+TEST(ScenarioScriptTest, BadLinesNameTheirLine) {
+    struct Case {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"frames 1\njump 3\n", "line 2: unknown command 'jump'"},
+        {"frames x\n", "line 1: frames needs a number of frames"},
+        {"frames -2\n", "line 1: frames needs a number of frames"},
+        {"wait\n", "line 1: wait needs a number of seconds"},
+        {"wait 1s\n", "line 1: wait needs a number of seconds"},
+        {"tap 8 0\n", "line 1: tap needs a row and a column from 0 to 7"},
+        {"tap 1\n", "line 1: tap needs a row and a column from 0 to 7"},
+        {"key enter\n", "line 1: key takes 'escape'"},
+        {"pref K bool 1\n", "line 1: pref kind must be int, float or string"},
+        {"pref K int 1.5\n", "line 1: pref int needs a whole number"},
+        {"pause now\n", "line 1: pause takes no argument"},
+        {"\n\ndump\n", "line 3: dump needs a file name"},
+    };
+    for (const Case& c : cases) {
+        std::vector<ScenarioCommand> cmds;
+        std::string error;
+        EXPECT_FALSE(ScenarioScript::Parse(c.text, cmds, error)) << c.text;
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+}  // namespace
