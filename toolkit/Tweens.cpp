@@ -2,14 +2,14 @@
 
 #include "engine/AlphaTarget.h"
 #include "engine/FieldArchive.h"
-#include "toolkit/ToolkitRegistration.h"
+#include "engine/TypeRegistry.h"
 #include "toolkit/UIWidget.h"
 
-QD_TOOLKIT_REGISTER(TweenPosition);
-QD_TOOLKIT_REGISTER(TweenAlpha);
-QD_TOOLKIT_REGISTER(TweenScale);
-QD_TOOLKIT_REGISTER(TweenRotation);
-QD_TOOLKIT_REGISTER(TweenColor);
+QD_REGISTER_COMPONENT(TweenPosition)
+QD_REGISTER_COMPONENT(TweenAlpha)
+QD_REGISTER_COMPONENT(TweenScale)
+QD_REGISTER_COMPONENT(TweenRotation)
+QD_REGISTER_COMPONENT(TweenColor)
 
 namespace {
 AlphaTarget* FindAlphaTarget(GameObject* object) {

@@ -5,7 +5,9 @@
 
 #include "engine/FieldArchive.h"
 #include "engine/Time.h"
-#include "toolkit/ToolkitRegistration.h"
+#include "engine/TypeRegistry.h"
+
+QD_REGISTER_COMPONENT(UITweener)
 
 namespace {
 UITweener* g_current = nullptr;  // set only while finish handlers run
