@@ -120,7 +120,7 @@ void UIScrollView::ResetPosition() {
 }
 
 void UIScrollView::SpringBy(const glm::vec3& relative, float strength, std::function<void()> onFinished) {
-    _springTarget = (_springing ? _springTarget : transform().localPosition) + relative;
+    _springTarget = transform().localPosition + relative;
     _springStrength = strength;
     _springDone = std::move(onFinished);
     _springing = true;

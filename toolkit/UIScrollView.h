@@ -49,7 +49,7 @@ public:
     void SetDragAmount(float x, float y);
     // Back to the left/top, no momentum.
     void ResetPosition();
-    // Glides by a local offset with a spring, then calls `onFinished`.
+    // Glides by a local offset from where the content is now, with a spring, then calls `onFinished`.
     void SpringBy(const glm::vec3& relative, float strength, std::function<void()> onFinished = nullptr);
     void CancelSpring() { _springing = false; }
     bool springing() const { return _springing; }
