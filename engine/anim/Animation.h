@@ -51,7 +51,10 @@ public:
     WrapMode wrapMode() const { return _wrapMode; }
     void SetWrapMode(WrapMode mode) { _wrapMode = mode; }
 
-    // _clip: the default clip; _clips: further clips by resource path.
+    // A clip by folder and name through the asset database; null, with an error line, when missing.
+    static std::shared_ptr<AnimationClip> FindClip(const std::string& folder, const std::string& name);
+
+    // _clip: the default clip; _clips: further clips by resource path ("InGame/Fx/Combo_Show").
     void Serialize(FieldArchive& ar) override;
     void Awake() override;
     void OnEnable() override;

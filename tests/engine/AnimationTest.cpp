@@ -4,7 +4,7 @@
 #include "engine/GameObject.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
-#include "engine/anim/ClipLookup.h"
+#include "engine/assets/AssetDatabase.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestApp.h"
 
@@ -196,11 +196,13 @@ TEST_F(AnimationTest, DefaultClipPlaysAutomaticallyOnEachActivation) {
     EXPECT_FLOAT_EQ(other->transform().localPosition.x, 0.0f);
 }
 
-TEST_F(AnimationTest, ClipsNamedByPathComeThroughTheLookup) {
-    ClipLookup::Install([](const std::string& path) -> std::shared_ptr<AnimationClip> {
-        if (path == "InGame/Fx/Spin") return Ramp("Spin", WrapMode::Loop);
-        return nullptr;
-    });
+TEST_F(AnimationTest, ClipsNamedByPathComeThroughTheAssetDatabase) {
+    AssetDatabase::Current().SetResolver(
+        [](const std::string& folder, const std::string& name, std::optional<AssetKind> kind) -> AssetPtr {
+            if (folder == "InGame/Fx/" && name == "Spin" && kind == AssetKind::AnimationClip)
+                return Ramp("Spin", WrapMode::Loop);
+            return nullptr;
+        });
     LogCapture log;
     GameObject* other = GameObject::Create("Loaded");
     other->SetActive(false);
@@ -225,7 +227,6 @@ TEST_F(AnimationTest, ClipsNamedByPathComeThroughTheLookup) {
     } archive;
     a->Serialize(archive);
     other->SetActive(true);
-    ClipLookup::Install(nullptr);
     EXPECT_NE(a->GetState("Spin"), nullptr);
     EXPECT_EQ(a->GetClipCount(), 1);
     EXPECT_TRUE(log.Contains("InGame/Fx/Gone"));
