@@ -60,8 +60,10 @@ public:
     void OnEnable() override;
     void Update() override;
 
-private:
+    // The wrap mode a state plays with: its own, else the component's, else its clip's.
     WrapMode ModeOf(const AnimationState& s) const;
+
+private:
     void SampleState(AnimationState& s);
     void ResolveClipPaths();
 
