@@ -7,6 +7,8 @@
 #include "engine/assets/AssetDatabase.h"
 #include "framework/Log.h"
 #include "framework/Option.h"
+#include "framework/UIPlaySound.h"
+#include "toolkit/UIButton.h"
 
 std::string_view SoundManager::Name(Sound sound) {
     switch (sound) {
@@ -160,7 +162,17 @@ void SoundManager::SaveVolum() {
 }
 
 void SoundManager::UpdateButtonSound(GameObject* obj) {
-    (void)obj;  // click sounds arrive with the toolkit's button sound component
+    if (!obj) return;
+    std::vector<UIButton*> buttons;
+    obj->GetComponentsInChildren(buttons, true);
+    for (UIButton* button : buttons)
+        if (!button->GetComponent<UIPlaySound>()) button->gameObject()->AddComponent<UIPlaySound>();
+    std::vector<UIPlaySound*> sounds;
+    obj->GetComponentsInChildren(sounds, true);
+    for (UIPlaySound* sound : sounds) {
+        sound->SetClip(_buttonClickSound);
+        sound->SetVolume(_SEVolume);
+    }
 }
 
 void SoundManager::Update() {

@@ -214,3 +214,52 @@ TEST_F(SoundManagerTest, ApplicationPauseHoldsTheMusicOnlyWhenOneIsSelected) {
 }
 
 }  // namespace
+
+#include "framework/UIPlaySound.h"
+#include "toolkit/UIButton.h"
+
+namespace {
+
+TEST_F(SoundManagerTest, ButtonsUnderAnObjectGetTheClickSoundAtTheEffectVolume) {
+    SoundManager* m = Loaded();
+    m->SetSEVolume(0.4f);
+    GameObject* popup = GameObject::Create("Popup");
+    GameObject* ok = GameObject::Create("Ok", popup);
+    ok->AddComponent<UIButton>();
+    GameObject* hidden = GameObject::Create("Hidden", popup);
+    hidden->SetActive(false);
+    GameObject* back = GameObject::Create("Back", hidden);
+    back->AddComponent<UIButton>();
+    GameObject* chime = GameObject::Create("Chime", popup);
+    auto* own = chime->AddComponent<UIPlaySound>();
+    GameObject* outside = GameObject::Create("Outside");
+    outside->AddComponent<UIButton>();
+
+    m->UpdateButtonSound(popup);
+    m->UpdateButtonSound(popup);  // no second component
+    for (GameObject* o : {ok, back, chime}) {
+        std::vector<UIPlaySound*> sounds;
+        o->GetComponents(sounds);
+        ASSERT_EQ(sounds.size(), 1u) << o->name();
+        EXPECT_EQ(sounds[0]->clip(), SoundManager::_buttonClickSound) << o->name();
+        EXPECT_FLOAT_EQ(sounds[0]->volume(), 0.4f) << o->name();
+    }
+    EXPECT_EQ(own->clip()->name(), "UI_Button");
+    EXPECT_EQ(outside->GetComponent<UIPlaySound>(), nullptr);
+
+    ok->GetComponent<UIPlaySound>()->OnClick();
+    ASSERT_EQ(rec().CountPlayed("UI_Button"), 1);
+    EXPECT_EQ(rec().Last("UI_Button")->source, "Ok");
+    EXPECT_FLOAT_EQ(rec().Last("UI_Button")->volume, 0.4f);
+    GameObject::Destroy(ok);
+    app.Step();
+    EXPECT_EQ(rec().Sounding().size(), 1u) << "the click outlives the closed button";
+
+    ok = GameObject::Create("Ok2", popup);
+    ok->AddComponent<UIButton>()->SetEnabled(false);
+    m->UpdateButtonSound(popup);
+    ok->GetComponent<UIPlaySound>()->OnClick();
+    EXPECT_EQ(rec().CountPlayed("UI_Button"), 1) << "a disabled button makes no sound";
+}
+
+}  // namespace
