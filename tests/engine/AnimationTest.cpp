@@ -288,3 +288,54 @@ TEST_F(AnimatorTest, PlayKeepsTheCurrentStateUnlessATimeIsGiven) {
 }
 
 }  // namespace
+
+#include "engine/Instantiate.h"
+#include "engine/assets/TemplateAsset.h"
+#include "engine/audio/AudioSource.h"
+#include "tests/support/AssetTreeApp.h"
+
+namespace {
+
+// Clips and sounds named in a template file load from the resource tree.
+TEST(AnimationTemplateTest, TemplateFilesNameClipsAndSounds) {
+    AssetTreeApp app;
+    app.Write("InGame/Fx/Show.anim.xml", R"(<AnimationClip wrap="once">
+        <Curve path="Label" property="position.y"><Key time="0" value="0"/><Key time="0.5" value="40"/></Curve>
+      </AnimationClip>)");
+    app.Write("InGame/Fx/Spin.anim.xml", R"(<AnimationClip wrap="loop" length="1">
+        <Curve path="" property="rotation.z"><Key time="0" value="0"/><Key time="1" value="360"/></Curve>
+      </AnimationClip>)");
+    auto beep = AudioClip::CreateSilent("Beep", 0.25f);
+    app.Write("Sound/Beep.wav", std::string(beep->bytes().begin(), beep->bytes().end()));
+    app.Write("InGame/Fx/Prefab_Fx.prefab.xml", R"(<Object name="Prefab_Fx">
+        <Component type="Animation" _clip="InGame/Fx/:Show" _playAutomatically="true">
+          <List field="_clips"><Item>InGame/Fx/Spin</Item></List>
+        </Component>
+        <Component type="AudioSource" _clip="Sound/:Beep" _volume="0.5" _loop="true"/>
+        <Object name="Label"/>
+      </Object>)");
+    GameObject* fx = Instantiate(AssetDatabase::Current().Load("InGame/Fx/Prefab_Fx", AssetKind::Template));
+    ASSERT_NE(fx, nullptr);
+    auto* anim = fx->GetComponent<Animation>();
+    ASSERT_NE(anim, nullptr);
+    EXPECT_EQ(anim->GetClipCount(), 2);
+    EXPECT_TRUE(anim->IsPlaying("Show"));
+    ASSERT_NE(anim->GetState("Spin"), nullptr);
+    EXPECT_EQ(anim->ModeOf(*anim->GetState("Spin")), WrapMode::Loop);
+    app.Step(15);
+    EXPECT_NEAR(fx->Find("Label")->transform().localPosition.y, 20.0f, 1e-3);
+
+    auto* source = fx->GetComponent<AudioSource>();
+    ASSERT_NE(source, nullptr);
+    ASSERT_TRUE(source->clip());
+    EXPECT_FLOAT_EQ(source->clip()->length(), 0.25f);
+    EXPECT_FLOAT_EQ(source->volume(), 0.5f);
+    EXPECT_TRUE(source->loop());
+
+    GameObject* copy = Instantiate(fx);
+    auto* copied = copy->GetComponent<Animation>();
+    EXPECT_EQ(copied->GetClipCount(), 2);
+    EXPECT_EQ(copy->GetComponent<AudioSource>()->clip(), source->clip());
+}
+
+}  // namespace
