@@ -31,7 +31,7 @@ Engine::Engine(EngineConfig config) : _config(std::move(config)) {
     PrefsStore::SetCurrent(_prefs.get());
     // --- built-in resource tree: assets, and scenes from "Scenes/<Name>.scene.xml" ---
     _assets = std::make_unique<AssetDatabase>(_config.assetsDir);
-    _scenes.SetFallback([](const std::string& name) { return SceneFile::Build(name); });
+    _scenes.SetFallback([](const std::string& name) { return SceneFile::Prepare(name); });
     // ---
     _world = std::make_unique<World>();
 }

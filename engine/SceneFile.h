@@ -9,11 +9,15 @@
 // references between them are scene paths ("UI Root/Camera").
 #pragma once
 
+#include <functional>
 #include <string>
 
 class SceneFile {
 public:
     static constexpr const char* kFolder = "Scenes/";
-    // Builds the named scene's objects; false (logged) when there is no such file.
+    // Reads the named scene file and returns what builds its objects; empty
+    // (logged) when there is no such file, so the current scene stays.
+    static std::function<void()> Prepare(const std::string& name);
+    // Prepares and builds at once; false (logged) when there is no such file.
     static bool Build(const std::string& name);
 };

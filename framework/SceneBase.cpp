@@ -1,0 +1,7 @@
+#include "framework/SceneBase.h"
+
+#include "framework/SceneDirector.h"
+
+void SceneBase::Awake() {
+    if (SceneDirector* director = SceneDirector::Instance()) director->SetCurrentScene(this);
+}
