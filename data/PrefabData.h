@@ -1,4 +1,4 @@
-// A template object named by a table row (folder and name).
+// A template object named by resource folder and name.
 #pragma once
 
 #include <string>

@@ -1,5 +1,4 @@
-// A sprite named by a table row: the atlas template (folder and name) and the
-// sprite inside it.
+// A sprite named by resource folder, atlas and sprite name.
 #pragma once
 
 #include <string>

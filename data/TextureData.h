@@ -1,4 +1,4 @@
-// A texture named by a table row (folder and name).
+// A texture named by resource folder and name.
 #pragma once
 
 #include <string>
