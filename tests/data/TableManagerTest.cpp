@@ -296,6 +296,29 @@ TEST_F(TableManagerTest, ClearDataDestroysTheManagerAndItsTables) {
     EXPECT_EQ(TableManager::Instance(), fresh);
 }
 
+TEST_F(TableManagerTest, TableReadsRowsFromXmlText) {
+    auto* table = GameObject::Create("Table")->AddComponent<TestItemTable>();
+    TableBase& base = *table;
+    EXPECT_TRUE(base.LoadXmlText(R"(<?xml version="1.0" encoding="utf-8"?>
+        <Root>
+          <!-- <Row name="commented"/> -->
+          <Row name="a"/>
+          <Row name="b" extra="1"/>
+        </Root>)",
+                                 "inline"));
+    EXPECT_EQ(table->_names, (std::vector<std::string>{"a", "b"}));
+    // A second load replaces the rows.
+    EXPECT_TRUE(base.LoadXmlText("<Root><Row name=\"c\"/></Root>", "inline"));
+    EXPECT_EQ(table->_names, (std::vector<std::string>{"c"}));
+    // A document with another top element clears the table and reads nothing.
+    LogCapture log;
+    EXPECT_FALSE(base.LoadXmlText("<Table><Row name=\"d\"/></Table>", "inline"));
+    EXPECT_TRUE(table->_names.empty());
+    EXPECT_FALSE(base.LoadXmlText("", "empty"));
+    EXPECT_TRUE(log.Contains("empty is no XML"));
+    EXPECT_TRUE(table->LoadRows()) << "no rows named: nothing to read";
+}
+
 TEST_F(TableManagerTest, EmptyFoldersLoadNothing) {
     TableManager* m = TableManager::Instance();
     EXPECT_TRUE(m->LoadCommonData());
