@@ -1,5 +1,7 @@
 #include "engine/backend/sdl/SdlWindowApp.h"
 
+#include <cstdlib>
+
 #include <algorithm>
 #include <cstring>
 
@@ -62,6 +64,14 @@ bool SdlWindowApp::Open() {
         return false;
     }
     _videoInit = true;
+    // Without a display SDL falls back to its offscreen driver: a window nobody sees.
+    // That driver (or the dummy one) counts only when asked for by name.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+        Debug::LogError("No display: run with --headless or under xvfb-run");
+        return false;
+    }
     // Portrait and no larger than the display.
     SDL_Rect usable{0, 0, _config.width, _config.height};
     SDL_GetDisplayUsableBounds(0, &usable);
