@@ -1,6 +1,7 @@
 #include "toolkit/UISprite.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/TypeRegistry.h"
 
@@ -69,6 +70,10 @@ void UISprite::Fill(UIDrawContext& ctx) {
 
     // Texture coordinates across the sprite: u0..u3 left to right, v0..v3 top to bottom.
     auto quad = [&](float x0, float y0, float x1, float y1, float su0, float sv0, float su1, float sv1) {
+        // A stretched piece samples half a texel inside its edges, so linear
+        // filtering does not pull in the neighbouring piece or sprite.
+        if (std::fabs((x1 - x0) - (su1 - su0)) > 0.5f && su1 - su0 > 1.0f) su0 += 0.5f, su1 -= 0.5f;
+        if (std::fabs((y1 - y0) - (sv1 - sv0)) > 0.5f && sv1 - sv0 > 1.0f) sv0 += 0.5f, sv1 -= 0.5f;
         glm::vec2 tl(su0 / tw, sv0 / th), br(su1 / tw, sv1 / th);
         if (flipX) std::swap(tl.x, br.x);
         if (flipY) std::swap(tl.y, br.y);

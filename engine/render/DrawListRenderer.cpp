@@ -81,9 +81,10 @@ void DrawListRenderer::DrawBatchAsRects(const DrawBatch& b, SDL_Texture* tex, co
         const float v0 = std::min(p[0].tex_coord.y, p[1].tex_coord.y), v1 = std::max(p[0].tex_coord.y, p[1].tex_coord.y);
         const bool flipX = (p[3].tex_coord.x < p[0].tex_coord.x) != (p[3].position.x < p[0].position.x);
         const bool flipY = (p[1].tex_coord.y > p[0].tex_coord.y) != (p[1].position.y > p[0].position.y);
-        SDL_Rect src{static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(v0 * th)), 0, 0};
-        src.w = std::max(1, static_cast<int>(std::lround(u1 * tw)) - src.x);
-        src.h = std::max(1, static_cast<int>(std::lround(v1 * th)) - src.y);
+        // Whole texels covering the range (sprites inset it by half a texel for filtering).
+        SDL_Rect src{static_cast<int>(std::floor(u0 * tw + 0.01f)), static_cast<int>(std::floor(v0 * th + 0.01f)), 0, 0};
+        src.w = std::max(1, static_cast<int>(std::ceil(u1 * tw - 0.01f)) - src.x);
+        src.h = std::max(1, static_cast<int>(std::ceil(v1 * th - 0.01f)) - src.y);
         SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
         SDL_SetTextureColorMod(tex, p[0].color.r, p[0].color.g, p[0].color.b);
         SDL_SetTextureAlphaMod(tex, p[0].color.a);
