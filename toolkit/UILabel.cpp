@@ -328,5 +328,8 @@ void UILabel::Serialize(FieldArchive& ar) {
 }
 
 uint32_t UILabel::ContentKey() const {
-    return _layoutFont && _layoutFont->texture() ? uint32_t(_layoutFont->texture()->width()) : 0u;
+    // A font assigned straight into the field, or a glyph atlas that grew, changes the quads.
+    const auto f = reinterpret_cast<uintptr_t>(_font.asset.get());
+    const uint32_t atlas = _layoutFont && _layoutFont->texture() ? uint32_t(_layoutFont->texture()->width()) : 0u;
+    return static_cast<uint32_t>(f ^ (f >> 32)) ^ (atlas * 2654435761u);
 }

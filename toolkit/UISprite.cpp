@@ -54,6 +54,12 @@ const AtlasSprite* UISprite::GetAtlasSprite() {
     return _cachedSprite;
 }
 
+uint32_t UISprite::ContentKey() const {
+    // An atlas assigned straight into the field (by a loader) also changes what is drawn.
+    const auto p = reinterpret_cast<uintptr_t>(_atlas.asset.get());
+    return static_cast<uint32_t>(p ^ (p >> 32));
+}
+
 void UISprite::MakePixelPerfect() {
     if (const AtlasSprite* s = GetAtlasSprite()) SetDimensions(s->width, s->height);
 }

@@ -36,6 +36,7 @@ public:
     void SetInvert(bool v);
 
     void MakePixelPerfect() override;
+    uint32_t ContentKey() const override;
     void Fill(UIDrawContext& ctx) override;
     void Serialize(FieldArchive& ar) override;
 

@@ -20,6 +20,11 @@ void UITexture::SetMaterial(std::shared_ptr<Material> material) {
     MarkAsChanged();
 }
 
+uint32_t UITexture::ContentKey() const {
+    const auto t = reinterpret_cast<uintptr_t>(_texture.asset.get()), m = reinterpret_cast<uintptr_t>(_material.asset.get());
+    return static_cast<uint32_t>(t ^ (t >> 32) ^ (m * 31) ^ (m >> 29));
+}
+
 void UITexture::MakePixelPerfect() {
     if (auto t = mainTexture()) SetDimensions(int(t->width() * _uvRect.z), int(t->height() * _uvRect.w));
 }

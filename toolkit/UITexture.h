@@ -29,6 +29,7 @@ public:
     void SetBorder(const glm::vec4& b) { _border = b, MarkAsChanged(); }
 
     void MakePixelPerfect() override;
+    uint32_t ContentKey() const override;
     void Fill(UIDrawContext& ctx) override;
     void Serialize(FieldArchive& ar) override;
 
