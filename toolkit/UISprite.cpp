@@ -43,9 +43,8 @@ void UISprite::SetInvert(bool v) {
 }
 
 const AtlasSprite* UISprite::GetAtlasSprite() {
-    const Atlas* a = static_cast<const Atlas*>(_atlas.asset && _atlas.asset->kind() == AssetKind::Atlas
-                                                   ? _atlas.asset.get()
-                                                   : nullptr);
+    const Atlas* a = static_cast<const Atlas*>(
+        _atlas.asset && _atlas.asset->kind() == AssetKind::Atlas ? _atlas.asset.get() : nullptr);
     if (_cacheValid && a == _cachedAtlas && _cachedName == _spriteName) return _cachedSprite;
     _cachedAtlas = a;
     _cachedName = _spriteName;
@@ -85,10 +84,12 @@ void UISprite::Fill(UIDrawContext& ctx) {
         if (flipY) std::swap(tl.y, br.y);
         ctx.Quad(tex, x0, y0, x1, y1, tl, br, _color);
     };
-    const float sx0 = float(s->x), sy0 = float(s->y), sx1 = float(s->x + s->width), sy1 = float(s->y + s->height);
+    const float sx0 = float(s->x), sy0 = float(s->y), sx1 = float(s->x + s->width),
+                sy1 = float(s->y + s->height);
 
     if (_type == Type::Sliced && s->hasBorder()) {
-        float bl = float(s->borderLeft), br = float(s->borderRight), bt = float(s->borderTop), bb = float(s->borderBottom);
+        float bl = float(s->borderLeft), br = float(s->borderRight), bt = float(s->borderTop),
+              bb = float(s->borderBottom);
         const float w = r.z - r.x, h = r.w - r.y;
         // Borders shrink together when the widget is smaller than they are.
         if (bl + br > w && bl + br > 0) {
@@ -122,11 +123,15 @@ void UISprite::Fill(UIDrawContext& ctx) {
         float u0 = sx0, v0 = sy0, u1 = sx1, v1 = sy1;
         const float f = _fillAmount;
         if (_fillDirection == FillDirection::Horizontal) {
-            if (!_invert) x1 = x0 + (x1 - x0) * f, u1 = u0 + (u1 - u0) * f;  // left part
-            else x0 = x1 - (x1 - x0) * f, u0 = u1 - (u1 - u0) * f;           // right part
+            if (!_invert)
+                x1 = x0 + (x1 - x0) * f, u1 = u0 + (u1 - u0) * f;  // left part
+            else
+                x0 = x1 - (x1 - x0) * f, u0 = u1 - (u1 - u0) * f;  // right part
         } else {
-            if (!_invert) y1 = y0 + (y1 - y0) * f, v0 = v1 - (v1 - v0) * f;  // bottom part
-            else y0 = y1 - (y1 - y0) * f, v1 = v0 + (v1 - v0) * f;           // top part
+            if (!_invert)
+                y1 = y0 + (y1 - y0) * f, v0 = v1 - (v1 - v0) * f;  // bottom part
+            else
+                y0 = y1 - (y1 - y0) * f, v1 = v0 + (v1 - v0) * f;  // top part
         }
         glm::vec2 tl(u0 / tw, v0 / th), brc(u1 / tw, v1 / th);
         if (flipX) std::swap(tl.x, brc.x);

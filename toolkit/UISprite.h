@@ -12,7 +12,7 @@
 
 class UISprite : public UIWidget {
     QD_COMPONENT(UISprite)
-public:
+  public:
     enum class Type { Simple, Sliced, Tiled, Filled };
     enum class Flip { Nothing, Horizontally, Vertically, Both };
     enum class FillDirection { Horizontal, Vertical };
@@ -40,7 +40,7 @@ public:
     void Fill(UIDrawContext& ctx) override;
     void Serialize(FieldArchive& ar) override;
 
-private:
+  private:
     AssetRef _atlas;
     std::string _spriteName;
     Type _type = Type::Simple;

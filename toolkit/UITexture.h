@@ -13,7 +13,7 @@
 
 class UITexture : public UIWidget {
     QD_COMPONENT(UITexture)
-public:
+  public:
     enum class Type { Simple, Sliced };
 
     std::shared_ptr<Texture> mainTexture() const { return _texture.As<Texture>(); }
@@ -33,7 +33,7 @@ public:
     void Fill(UIDrawContext& ctx) override;
     void Serialize(FieldArchive& ar) override;
 
-private:
+  private:
     AssetRef _texture;
     AssetRef _material;
     Type _type = Type::Simple;

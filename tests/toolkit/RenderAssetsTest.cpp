@@ -1,10 +1,9 @@
-#include <string>
-#include <vector>
-
 #include <SDL.h>
 #include <SDL_image.h>
-
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "engine/assets/Atlas.h"
 #include "engine/assets/Font.h"
@@ -13,7 +12,9 @@
 #include "tests/support/LogCapture.h"
 
 namespace {
-std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
+std::vector<uint8_t> Bytes(const std::string& s) {
+    return {s.begin(), s.end()};
+}
 
 // A 4 x 2 PNG: red left half, transparent right half.
 std::vector<uint8_t> SmallPng() {
@@ -37,8 +38,10 @@ TEST(RenderAssetsTest, LoadersAreRegisteredForTheirEndings) {
 TEST(RenderAssetsTest, AtlasReadsItsSpritesAndFetchesItsTexture) {
     const std::string xml =
         "<Atlas texture=\"Sheet.png\" width=\"4\" height=\"2\">"
-        "<Sprite name=\"Red\" x=\"0\" y=\"0\" width=\"2\" height=\"2\" left=\"0\" right=\"0\" top=\"0\" bottom=\"0\"/>"
-        "<Sprite name=\"Frame\" x=\"0\" y=\"0\" width=\"4\" height=\"2\" left=\"1\" right=\"1\" top=\"0\" bottom=\"1\"/>"
+        "<Sprite name=\"Red\" x=\"0\" y=\"0\" width=\"2\" height=\"2\" left=\"0\" right=\"0\" top=\"0\" "
+        "bottom=\"0\"/>"
+        "<Sprite name=\"Frame\" x=\"0\" y=\"0\" width=\"4\" height=\"2\" left=\"1\" right=\"1\" top=\"0\" "
+        "bottom=\"1\"/>"
         "</Atlas>";
     std::vector<std::string> asked;
     AssetLoadContext ctx;
@@ -82,7 +85,8 @@ TEST(RenderAssetsTest, BrokenInputsGiveNullWithALogLine) {
     EXPECT_EQ(Font::FromTtf(Bytes("garbage bytes"), "X/Garbage"), nullptr);
     EXPECT_GE(log.Count(LogLevel::Error), 5);
     // An atlas whose picture is missing still answers its sprites, drawing nothing.
-    auto atlas = Atlas::Parse(Bytes("<Atlas texture=\"Gone.png\"><Sprite name=\"A\" width=\"2\" height=\"2\"/></Atlas>"), ctx);
+    auto atlas = Atlas::Parse(
+        Bytes("<Atlas texture=\"Gone.png\"><Sprite name=\"A\" width=\"2\" height=\"2\"/></Atlas>"), ctx);
     ASSERT_TRUE(atlas);
     EXPECT_EQ(atlas->texture(), nullptr);
     EXPECT_NE(atlas->GetSprite("A"), nullptr);

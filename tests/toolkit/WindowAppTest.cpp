@@ -12,7 +12,7 @@
 using namespace toolkit_test;
 
 class WindowAppTest : public ToolkitFixture {
-protected:
+  protected:
     void SetUp() override {
         ToolkitFixture::SetUp();
         app.engine().pollInput = nullptr;
@@ -102,7 +102,8 @@ TEST_F(WindowAppTest, FocusPausesEscapeIsBackAndCloseQuits) {
 
 TEST_F(WindowAppTest, ScreenshotOfTheDesignArea) {
     GameObject* panel = Panel("Panel", 1);
-    Sprite(panel, "Red", "White", 720, 640, glm::vec4(1, 0, 0, 1), 0)->transform().localPosition = {0, 320, 0};
+    Sprite(panel, "Red", "White", 720, 640, glm::vec4(1, 0, 0, 1), 0)->transform().localPosition = {0, 320,
+                                                                                                    0};
     window->StepFrames(1);
     const std::string path = app.dataDir().path() + "/window.png";
     ASSERT_TRUE(window->SaveScreenshot(path));
