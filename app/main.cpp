@@ -17,6 +17,7 @@
 #include "engine/backend/headless/HeadlessApp.h"
 #include "engine/backend/sdl/SdlWindowApp.h"
 #include "platform/Platform.h"
+#include "toolkit/UIInput.h"
 #include "toolkit/UIToolkit.h"
 
 namespace {
@@ -61,6 +62,7 @@ int RunWindow(Engine& engine, UIToolkit& toolkit, const CommandLine& cl) {
         window.height = cl.height;
     }
     SdlWindowApp app(engine, &toolkit, window);
+    app.onTextInput = UIInput::ReceiveText;
     if (!app.Open()) {
         std::fprintf(stderr,
                      "quadrop: no display to open a window on. Run with --headless, or under xvfb-run "
