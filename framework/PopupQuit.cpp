@@ -1,0 +1,17 @@
+#include "framework/PopupQuit.h"
+
+#include "engine/Application.h"
+#include "framework/StandIns.h"
+
+QD_REGISTER_COMPONENT(PopupQuit)
+
+void PopupQuit::Message(GameObject* btn) {
+    if (!btn) return;
+    if (btn->name() == "Close") {
+        if (PopupManager* manager = PopupManager::Find())
+            manager->Close(gameObject(), PopupManager::PopupAnimation::Close);
+    } else if (btn->name() == "Yes") {
+        PushHandler::LocalPush();
+        Application::Quit();
+    }
+}
