@@ -2,13 +2,18 @@
 // in a window or headless.
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/ScenarioRunner.h"
+#include "app/ScenarioScript.h"
 #include "engine/Application.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
+#include "engine/SceneLoader.h"
 
 namespace {
 
@@ -25,9 +30,46 @@ std::string FindAssets(const CommandLine& cl) {
     return std::string(QD_SOURCE_DIR) + "/assets";
 }
 
+const char* kFirstScene = "Game";
+
+void LoadFirstScene(const CommandLine& cl) { SceneManager::LoadSceneAsync(cl.scene.empty() ? kFirstScene : cl.scene); }
+
 int RunHeadless(Engine& engine, const CommandLine& cl) {
+    LoadFirstScene(cl);
     const int frames = cl.frames.value_or(60);
     for (int i = 0; i < frames && !engine.quitRequested(); ++i) engine.Step(1.0f / 60.0f);
+    return 0;
+}
+
+// Reads and checks the whole script before anything runs.
+bool LoadScript(const std::string& file, std::vector<ScenarioCommand>& commands, std::string& error) {
+    std::ifstream in(file);
+    if (!in) {
+        error = "cannot read the script " + file;
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!ScenarioScript::Parse(text.str(), commands, error)) {
+        error = file + ": " + error;
+        return false;
+    }
+    return true;
+}
+
+int RunScript(Engine& engine, const CommandLine& cl, const std::vector<ScenarioCommand>& commands) {
+    ScenarioRunner runner(engine);
+    std::string error;
+    bool ok = runner.RunSetup(commands, error);
+    if (ok) {
+        LoadFirstScene(cl);
+        ok = runner.RunRest(commands, error);
+    }
+    if (ok && !cl.dump.empty()) ok = runner.WriteDump(cl.dump, error);
+    if (!ok) {
+        std::fprintf(stderr, "quadrop: %s: %s\n", cl.script.c_str(), error.c_str());
+        return 1;
+    }
     return 0;
 }
 
@@ -49,6 +91,12 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    std::vector<ScenarioCommand> commands;
+    if (!cl.script.empty() && !LoadScript(cl.script, commands, error)) {
+        std::fprintf(stderr, "quadrop: %s\n", error.c_str());
+        return 2;
+    }
+
     EngineConfig config;
     config.dataDir = Application::ResolveDataDir(cl.dataDir);
     config.assetsDir = FindAssets(cl);
@@ -57,7 +105,7 @@ int main(int argc, char** argv) {
     Engine engine(config);
     Debug::Log("Quadrop " + std::string(Application::kVersion) + ", data folder " + config.dataDir);
 
-    int status = RunHeadless(engine, cl);
+    int status = !cl.script.empty() ? RunScript(engine, cl, commands) : RunHeadless(engine, cl);
     engine.Shutdown();
     return status;
 }

@@ -4,7 +4,9 @@
 #include <cstdlib>
 
 #include "engine/Debug.h"
+#include "engine/SceneFile.h"
 #include "engine/Settings.h"
+#include "engine/assets/AssetDatabase.h"
 
 namespace {
 Engine* g_current = nullptr;  // the documented current engine
@@ -27,6 +29,10 @@ Engine::Engine(EngineConfig config) : _config(std::move(config)) {
         _prefs = PrefsStore::OpenInMemory();
     }
     PrefsStore::SetCurrent(_prefs.get());
+    // --- built-in resource tree: assets, and scenes from "Scenes/<Name>.scene.xml" ---
+    _assets = std::make_unique<AssetDatabase>(_config.assetsDir);
+    _scenes.SetFallback([](const std::string& name) { return SceneFile::Prepare(name); });
+    // ---
     _world = std::make_unique<World>();
 }
 
@@ -62,6 +68,7 @@ void Engine::Step(float unscaledDt) {
     _routines.RunFramePhase();
     _world->RunLateUpdate();
     _scenes.ProcessPending();
+    _assets->ProcessPending();  // release requests of earlier frames
     if (draw) draw();
     _world->RunGUI();
     _routines.RunEndOfFramePhase();

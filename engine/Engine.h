@@ -17,6 +17,8 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 
+class AssetDatabase;
+
 struct EngineConfig {
     std::string dataDir;    // resolved persistent data folder
     std::string assetsDir;  // the built-in resource tree
@@ -73,6 +75,10 @@ public:
     SceneLoader& scenes() { return _scenes; }
     PrefsStore& prefs() { return *_prefs; }
 
+    // --- built-in resource tree (engine/assets/AssetDatabase.h) ---
+    AssetDatabase& assets() { return *_assets; }
+    // ---
+
 private:
     EngineConfig _config;
     TimeState _time;
@@ -82,6 +88,7 @@ private:
     RoutineRunner _routines;
     SceneLoader _scenes;
     std::unique_ptr<PrefsStore> _prefs;
+    std::unique_ptr<AssetDatabase> _assets;  // built-in resource tree; outlives the world
     std::unique_ptr<World> _world;
     Engine* _previous = nullptr;
     int _targetFrameRate = 60;

@@ -14,8 +14,12 @@ void SceneLoader::ProcessPending() {
     Request req = std::move(_pending.front());
     _pending.pop_front();
 
-    auto it = _builders.find(req.name);
-    if (it == _builders.end() && !_fallback) {
+    Builder build;
+    if (auto it = _builders.find(req.name); it != _builders.end())
+        build = it->second;
+    else if (_fallback)
+        build = _fallback(req.name);
+    if (!build) {
         Debug::LogError("Scene '" + req.name + "' is not known");
         req.operation->Fail("unknown scene");
         return;
@@ -24,13 +28,7 @@ void SceneLoader::ProcessPending() {
     engine.world().DestroySceneObjects();
     _active = req.name;
     engine.time().timeSinceLevelLoad = 0.0;
-    if (it != _builders.end()) {
-        it->second();
-    } else if (!_fallback(req.name)) {
-        Debug::LogError("Scene '" + req.name + "' could not be built");
-        req.operation->Fail("scene not built");
-        return;
-    }
+    build();
     req.operation->Complete();
 }
 

@@ -13,8 +13,8 @@
 class SceneLoader {
 public:
     using Builder = std::function<void()>;
-    // Builds a scene that has no registered builder (scene files); false when unknown.
-    using FallbackBuilder = std::function<bool(const std::string& name)>;
+    // The builder of a scene that has none registered (scene files); empty when unknown.
+    using FallbackBuilder = std::function<Builder(const std::string& name)>;
 
     void Register(const std::string& name, Builder builder) { _builders[name] = std::move(builder); }
     void SetFallback(FallbackBuilder fallback) { _fallback = std::move(fallback); }

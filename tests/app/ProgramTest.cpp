@@ -4,7 +4,10 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "tests/support/TempFolder.h"
 
@@ -68,6 +71,38 @@ TEST(ProgramTest, DataFolderComesFromTheEnvironment) {
                       "' --headless --frames 1 >/dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     EXPECT_TRUE(std::filesystem::exists(dir.file("prefs.db")));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ProgramTest, ScenarioScriptRunsAndDumps) {
+    TempFolder dir;
+    {
+        std::ofstream(dir.file("s.txt")) << "pref Option_Sound int 0\nframes 3\npause\nresume\ndump " << dir.file("mid.json")
+                                         << "\n";
+    }
+    Result r = RunProgram("--script '" + dir.file("s.txt") + "' --data-dir '" + dir.path() + "' --dump '" +
+                          dir.file("end.json") + "'");
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::ifstream in(dir.file("end.json"));
+    nlohmann::json j = nlohmann::json::parse(in);
+    EXPECT_EQ(j["frame"], 3);
+    EXPECT_EQ(j["prefs"]["Option_Sound"], 0);
+    EXPECT_TRUE(std::filesystem::exists(dir.file("mid.json")));
+}
+
+TEST(ProgramTest, BadScriptStopsBeforeRunningWithItsLine) {
+    TempFolder dir;
+    { std::ofstream(dir.file("s.txt")) << "frames 1\n\ntap 9 9\n"; }
+    Result r = RunProgram("--script '" + dir.file("s.txt") + "' --data-dir '" + dir.path() + "'");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.output.find("line 3: tap needs a row and a column"), std::string::npos) << r.output;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("prefs.db"))) << "nothing ran";
+    Result missing = RunProgram("--script '" + dir.file("none.txt") + "'");
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.output.find("cannot read the script"), std::string::npos);
 }
 
 }  // namespace

@@ -1,0 +1,47 @@
+// Runs a parsed scenario script against a headless engine.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <nlohmann/json.hpp>
+
+#include "app/ScenarioScript.h"
+#include "engine/Input.h"
+
+class Engine;
+
+class ScenarioRunner {
+public:
+    static constexpr float kFrame = 1.0f / 60.0f;
+
+    explicit ScenarioRunner(Engine& engine);
+    ~ScenarioRunner();
+
+    // Commands up to the first that runs frames; the caller loads the first scene after.
+    bool RunSetup(const std::vector<ScenarioCommand>& commands, std::string& error);
+    // The rest of the script.
+    bool RunRest(const std::vector<ScenarioCommand>& commands, std::string& error);
+
+    nlohmann::json Dump() const;
+    bool WriteDump(const std::string& file, std::string& error) const;
+
+private:
+    bool Execute(const ScenarioCommand& c, std::string& error);
+    void Step(int frames = 1);
+    // A touch pressed in one frame and released in the next, at a screen position.
+    void Tap(glm::vec2 screen);
+
+    struct Event {
+        enum class Kind { Down, Up, KeyDown, KeyUp } kind;
+        glm::vec2 position{0.0f};
+        KeyCode key = KeyCode::None;
+    };
+
+    Engine& _engine;
+    std::deque<std::vector<Event>> _frames;  // queued input, one entry per coming frame
+    size_t _setupEnd = 0;
+};

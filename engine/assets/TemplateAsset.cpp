@@ -1,0 +1,27 @@
+#include "engine/assets/TemplateAsset.h"
+
+#include "engine/Debug.h"
+
+std::shared_ptr<TemplateAsset> TemplateAsset::Parse(const std::vector<uint8_t>& bytes, const std::string& source) {
+    auto asset = std::make_shared<TemplateAsset>();
+    pugi::xml_parse_result r = asset->_doc.load_buffer(bytes.data(), bytes.size());
+    if (!r) {
+        Debug::LogError("Template " + source + " is not valid XML: " + r.description());
+        return nullptr;
+    }
+    if (!asset->root()) {
+        Debug::LogError("Template " + source + " has no root <Object>");
+        return nullptr;
+    }
+    return asset;
+}
+
+namespace {
+const bool registered = [] {
+    AssetLoaders::Register(".prefab.xml", AssetKind::Template,
+                           [](const std::vector<uint8_t>& bytes, const AssetLoadContext& ctx) -> AssetPtr {
+                               return TemplateAsset::Parse(bytes, ctx.path + ctx.ending);
+                           });
+    return true;
+}();
+}  // namespace

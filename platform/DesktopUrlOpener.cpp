@@ -1,0 +1,39 @@
+#include "platform/DesktopUrlOpener.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstring>
+
+#include "engine/Debug.h"
+
+extern char** environ;
+
+bool DesktopUrlOpener::OpenURL(const std::string& url) {
+    if (!IsAllowed(url)) {
+        Debug::LogWarning("OpenURL: refused an address that is not mailto:, http: or https:");
+        return false;
+    }
+    const std::vector<std::string> argv = {"xdg-open", url};
+    const bool ok = _spawner ? _spawner(argv) : SpawnDetached(argv);
+    if (!ok) Debug::LogWarning("OpenURL: could not start xdg-open");
+    return ok;
+}
+
+bool DesktopUrlOpener::SpawnDetached(const std::vector<std::string>& argv) {
+    // Reap openers that finished since the last call.
+    while (waitpid(-1, nullptr, WNOHANG) > 0) {
+    }
+    if (argv.empty()) return false;
+    std::vector<char*> args;
+    args.reserve(argv.size() + 1);
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    pid_t pid = 0;
+    const int rc = posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ);
+    if (rc != 0) {
+        Debug::LogWarning(std::string("OpenURL: ") + argv[0] + ": " + std::strerror(rc));
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,17 @@
+// Starts the app-platform SDK: checks its dependencies, then switches its
+// analytics collection on.
+#pragma once
+
+#include "engine/Component.h"
+
+class AppPlatformManager : public Component {
+    QD_COMPONENT(AppPlatformManager)
+public:
+    static AppPlatformManager* Instance();
+
+    bool isInit = false;        // the SDK is ready
+    bool isProcessing = false;  // the start-up is running
+
+    void Init();
+    bool IsInit() const { return isInit; }
+};
