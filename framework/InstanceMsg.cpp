@@ -93,3 +93,4 @@ void InstanceMsgData::CloseWaiting() {
         if (GameObject* o = holder.Get()) GameObject::Destroy(o);
     });
 }
+QD_REGISTER_COMPONENT(InstanceMsgData)

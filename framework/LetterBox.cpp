@@ -76,3 +76,7 @@ void LetterBox::UpdateLetterBox() {
         if (UITexture* back = _backTex.Get()) back->SetDimensions(w, kDesignHeight);
     }
 }
+
+void LetterBox::Serialize(FieldArchive& ar) { ar.Field("_boxHeight", _boxHeight); }
+
+QD_REGISTER_COMPONENT(LetterBox)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/FieldArchive.h"
 #include "engine/Object.h"
 
 class Transform;
@@ -18,6 +19,7 @@ public:
 
     void Awake() override;
     void UpdateLetterBox();
+    void Serialize(FieldArchive& ar) override;
 
     float _boxHeight = 1.0f;
     Handle<GameObject> _top, _bottom, _left, _right, _back;

@@ -83,3 +83,7 @@ void Loading::ChangeTip(const std::string& tip) {
 }
 
 void Loading::EndLoading() { gameObject()->SetActive(false); }
+
+void Loading::Serialize(FieldArchive& ar) { ar.Field("_loadingStep", _loadingStep); }
+
+QD_REGISTER_COMPONENT(Loading)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/FieldArchive.h"
 #include "engine/Object.h"
 
 class UILabel;
@@ -30,6 +31,7 @@ public:
     void EndLoading();
 
     void Update() override;
+    void Serialize(FieldArchive& ar) override;
 
     Handle<UILabel> _tip;
     Handle<UISlider> _progress;

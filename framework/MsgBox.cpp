@@ -250,3 +250,4 @@ Routine MsgBoxBase::Open(MsgBox::PopupAnimation openAnimation) {
     if (Animation* animation = gameObject()->GetComponent<Animation>())
         animation->Play(MsgBox::AnimationName(openAnimation));
 }
+QD_REGISTER_COMPONENT(MsgBoxBase)

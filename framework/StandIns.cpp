@@ -1,7 +1,19 @@
 #include "framework/StandIns.h"
 
+#include "engine/Instantiate.h"
 #include "engine/Time.h"
+#include "engine/assets/AssetDatabase.h"
 #include "framework/Log.h"
+
+QD_REGISTER_COMPONENT(UIWidget)
+QD_REGISTER_COMPONENT(UITexture)
+QD_REGISTER_COMPONENT(UILabel)
+QD_REGISTER_COMPONENT(UIPanel)
+QD_REGISTER_COMPONENT(UIButton)
+QD_REGISTER_COMPONENT(UISlider)
+QD_REGISTER_COMPONENT(UIInput)
+QD_REGISTER_COMPONENT(UICamera)
+QD_REGISTER_COMPONENT(BoxCollider)
 
 namespace {
 struct Registered {
@@ -16,12 +28,12 @@ Registered& Store() {
 
 std::shared_ptr<TemplateAsset> ResManager::GetTemplate(const std::string& folder, const std::string& name) {
     auto& t = Store().templates;
-    auto it = t.find(folder + name);
-    return it == t.end() ? nullptr : it->second;
+    if (auto it = t.find(folder + name); it != t.end()) return it->second;
+    return AssetCast<TemplateAsset>(AssetDatabase::Current().TryLoad(folder + name, AssetKind::Template));
 }
 
 GameObject* ResManager::Instantiate(const std::shared_ptr<TemplateAsset>& prefab, GameObject* parent) {
-    return prefab && prefab->build ? prefab->build(parent) : nullptr;
+    return prefab ? ::Instantiate(prefab, parent) : nullptr;
 }
 
 GameObject* ResManager::Instantiate(const std::string& folder, const std::string& name, GameObject* parent) {
@@ -35,20 +47,24 @@ GameObject* ResManager::Instantiate(const std::string& folder, const std::string
 
 std::shared_ptr<AnimationClip> ResManager::GetAnimationClip(const std::string& folder, const std::string& name) {
     auto& c = Store().clips;
-    auto it = c.find(folder + name);
-    return it == c.end() ? nullptr : it->second;
+    if (auto it = c.find(folder + name); it != c.end()) return it->second;
+    return AssetCast<AnimationClip>(AssetDatabase::Current().TryLoad(folder + name, AssetKind::AnimationClip));
 }
 
 std::shared_ptr<Texture> ResManager::GetTexture(const std::string&, const std::string&) {
     return std::make_shared<Texture>(4, 4);
 }
 
-void ResManager::RegisterTemplate(const std::string& folder, const std::string& name, TemplateAsset::Builder b) {
-    Store().templates[folder + name] = std::make_shared<TemplateAsset>(std::move(b));
+bool ResManager::RegisterTemplate(const std::string& folder, const std::string& name, const std::string& xml) {
+    auto t = TemplateAsset::Parse(std::vector<uint8_t>(xml.begin(), xml.end()), folder + name);
+    if (!t) return false;
+    t->SetIdentity(folder + name, name);
+    Store().templates[folder + name] = t;
+    return true;
 }
 
 void ResManager::RegisterClip(const std::string& folder, const std::string& name, float length) {
-    Store().clips[folder + name] = std::make_shared<AnimationClip>(name, length);
+    Store().clips[folder + name] = AnimationClip::Create(name, length);
 }
 
 void ResManager::ClearRegistered() {
@@ -72,7 +88,10 @@ void AnimationSequence::PlaySequence(const std::string& clipName, std::function<
     playing = clipName;
     float length = 0.0f;
     if (Animation* a = GetComponent<Animation>())
-        if (auto clip = a->GetClip(clipName)) length = clip->length;
+        if (AnimationState* state = a->GetState(clipName); state && state->clip()) {
+            length = state->clip()->length();
+            a->Play(clipName);
+        }
     StartRoutine(Run(length, std::move(callback)));
 }
 
@@ -85,13 +104,3 @@ Routine AnimationSequence::Run(float length, std::function<void()> callback) {
     if (callback) callback();
 }
 
-AnalyticsIntegration* AnalyticsIntegration::Instance() {
-    static AnalyticsIntegration instance;
-    return &instance;
-}
-
-void AnalyticsIntegration::LogScreen(const std::string& title) { Log::Normal("Analytics - LogScreen - " + title); }
-
-void AnalyticsIntegration::LogTiming(const std::string&, int64_t, const std::string&) {
-    Log::Normal("Analytics - LogTiming 2");
-}

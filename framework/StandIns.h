@@ -13,13 +13,15 @@
 #include <glm/glm.hpp>
 
 #include "engine/Component.h"
+#include "engine/FieldArchive.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
-
-#ifndef QD_REGISTER_COMPONENT
-#define QD_REGISTER_COMPONENT(Class)
-#endif
+#include "engine/TypeRegistry.h"
+#include "engine/anim/Animation.h"
+#include "engine/anim/AnimationClip.h"
+#include "engine/assets/TemplateAsset.h"
+#include "services/AnalyticsIntegration.h"
 
 // --- assets -------------------------------------------------------------------
 
@@ -40,23 +42,9 @@ public:
     std::map<std::string, float> floats;
 };
 
-class AnimationClip {
-public:
-    AnimationClip(std::string name, float length) : name(std::move(name)), length(length) {}
-    std::string name;
-    float length;
-};
-
-// A template: builds its object tree under a parent.
-class TemplateAsset {
-public:
-    using Builder = std::function<GameObject*(GameObject* parent)>;
-    explicit TemplateAsset(Builder b) : build(std::move(b)) {}
-    Builder build;
-};
-
 class ResManager {
 public:
+    // Templates registered by folder and name (tests) come first, then the built-in tree.
     static std::shared_ptr<TemplateAsset> GetTemplate(const std::string& folder, const std::string& name);
     static GameObject* Instantiate(const std::shared_ptr<TemplateAsset>& prefab, GameObject* parent);
     static GameObject* Instantiate(const std::string& folder, const std::string& name, GameObject* parent);
@@ -67,7 +55,7 @@ public:
     static void CancelUnloadUnusedAssets() {}
 
     // Registered by tests and by the built-in template set.
-    static void RegisterTemplate(const std::string& folder, const std::string& name, TemplateAsset::Builder b);
+    static bool RegisterTemplate(const std::string& folder, const std::string& name, const std::string& xml);
     static void RegisterClip(const std::string& folder, const std::string& name, float length);
     static void ClearRegistered();
     static inline int memoryClass = 3;
@@ -80,22 +68,6 @@ void DestroyParticles(GameObject* root);
 void AddInputMark(GameObject* root);
 
 // --- animation ----------------------------------------------------------------
-
-class Animation : public Component {
-    QD_COMPONENT(Animation)
-public:
-    void AddClip(std::shared_ptr<AnimationClip> clip, const std::string& name) { clips[name] = std::move(clip); }
-    std::shared_ptr<AnimationClip> GetClip(const std::string& name) const {
-        auto it = clips.find(name);
-        return it == clips.end() ? nullptr : it->second;
-    }
-    bool Play(const std::string& name) {
-        lastPlayed = name;
-        return GetClip(name) != nullptr;
-    }
-    std::map<std::string, std::shared_ptr<AnimationClip>> clips;
-    std::string lastPlayed;
-};
 
 class AnimationSequence : public Component {
     QD_COMPONENT(AnimationSequence)
@@ -116,13 +88,6 @@ public:
     static void ApplyEffectVolume(GameObject*) {}
     static void SetClickSoundVolume(GameObject*, float) {}
     static inline int stopCount = 0;
-};
-
-class AnalyticsIntegration {
-public:
-    static AnalyticsIntegration* Instance();
-    void LogScreen(const std::string& title);
-    void LogTiming(const std::string& category, int64_t interval, const std::string& name);
 };
 
 class PushHandler {
@@ -156,6 +121,12 @@ public:
     float alpha() const { return _color.a; }
     void SetAlpha(float a) { _color.a = a; }
     void SetSliced(bool s) { _sliced = s; }
+    void Serialize(FieldArchive& ar) override {
+        ar.Field("_depth", _depth);
+        ar.Field("_width", _width);
+        ar.Field("_height", _height);
+        ar.Field("_color", _color);
+    }
 
 private:
     int _depth = 0, _width = 100, _height = 100;
@@ -181,6 +152,10 @@ class UILabel : public UIWidget {
 public:
     const std::string& text() const { return _text; }
     void SetText(const std::string& t) { _text = t; }
+    void Serialize(FieldArchive& ar) override {
+        UIWidget::Serialize(ar);
+        ar.Field("_text", _text);
+    }
 
 private:
     std::string _text;
@@ -193,6 +168,7 @@ public:
     void SetDepth(int d) { _depth = d; }
     void SetStartingRenderQueue(int q) { _queue = q; }
     int startingRenderQueue() const { return _queue; }
+    void Serialize(FieldArchive& ar) override { ar.Field("_depth", _depth); }
 
 private:
     int _depth = 0, _queue = 0;
@@ -244,4 +220,5 @@ class BoxCollider : public Component {
     QD_COMPONENT(BoxCollider)
 public:
     glm::vec3 size{0.0f};
+    void Serialize(FieldArchive& ar) override { ar.Field("_size", size); }
 };
