@@ -1,6 +1,7 @@
 #include "framework/SceneBase.h"
 
 #include "engine/SceneLoader.h"
+#include "engine/TypeRegistry.h"
 #include "engine/Time.h"
 #include "framework/LetterBox.h"
 #include "framework/SceneDirector.h"
@@ -63,3 +64,4 @@ void SceneBase::UpdateLetterBox() {
     if (LetterBox* box = _letterBox.Get()) box->UpdateLetterBox();
 }
 LetterBox* SceneBase::GetLetterBox() const { return _letterBox.Get(); }
+QD_REGISTER_COMPONENT(SceneBase)

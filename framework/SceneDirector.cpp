@@ -61,7 +61,10 @@ void SceneDirector::EndLoading(const std::string& sceneName) {
 }
 
 void SceneDirector::EndLoadingScene(const std::string& sceneName) {
-    if (sceneName != _sceneName) return;
+    // Only a change resting on "Loading" continues; the "Loading" scene loaded
+    // on its own (or twice) must not start a second half.
+    if (sceneName != _sceneName || !_waitingOnLoading) return;
+    _waitingOnLoading = false;
     if (_isFade)
         StartRoutine(ContinueFade());
     else
@@ -122,6 +125,7 @@ Routine SceneDirector::ChangeSceneStart() {
     ExitScene();
     co_await EndOfFrame{};
     _Async = SceneManager::LoadSceneAsync("Loading");
+    _waitingOnLoading = true;
     co_await WaitFor{_Async};
     co_await NextFrame{};
 }
@@ -146,6 +150,7 @@ Routine SceneDirector::Fade() {
     ExitScene();
     co_await EndOfFrame{};
     _Async = SceneManager::LoadSceneAsync("Loading");
+    _waitingOnLoading = true;
     co_await WaitFor{_Async};
 }
 

@@ -83,6 +83,7 @@ public:
     std::string _prevSceneName;
     AsyncOperationPtr _Async;
     int64_t _prevSendLogTime = 0;  // UTC milliseconds
+    bool _waitingOnLoading = false;  // a change has asked for "Loading" and waits for EndLoading
 
 private:
     Routine CheckRemainPacket();
