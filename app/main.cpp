@@ -14,6 +14,8 @@
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/SceneLoader.h"
+#include "engine/backend/headless/HeadlessApp.h"
+#include "toolkit/UIToolkit.h"
 
 namespace {
 
@@ -34,11 +36,20 @@ const char* kFirstScene = "Game";
 
 void LoadFirstScene(const CommandLine& cl) { SceneManager::LoadSceneAsync(cl.scene.empty() ? kFirstScene : cl.scene); }
 
-int RunHeadless(Engine& engine, const CommandLine& cl) {
-    LoadFirstScene(cl);
-    const int frames = cl.frames.value_or(60);
-    for (int i = 0; i < frames && !engine.quitRequested(); ++i) engine.Step(1.0f / 60.0f);
+int SaveScreenshot(HeadlessApp& app, const std::string& file) {
+    if (file.empty()) return 0;
+    if (!app.SaveScreenshot(file)) {
+        std::fprintf(stderr, "quadrop: cannot write the screenshot %s\n", file.c_str());
+        return 1;
+    }
     return 0;
+}
+
+int RunHeadless(Engine& engine, UIToolkit& toolkit, const CommandLine& cl) {
+    HeadlessApp app(engine, &toolkit);
+    LoadFirstScene(cl);
+    app.Run(cl.frames.value_or(60));
+    return SaveScreenshot(app, cl.screenshot);
 }
 
 // Reads and checks the whole script before anything runs.
@@ -57,7 +68,9 @@ bool LoadScript(const std::string& file, std::vector<ScenarioCommand>& commands,
     return true;
 }
 
-int RunScript(Engine& engine, const CommandLine& cl, const std::vector<ScenarioCommand>& commands) {
+int RunScript(Engine& engine, UIToolkit& toolkit, const CommandLine& cl,
+              const std::vector<ScenarioCommand>& commands) {
+    HeadlessApp app(engine, &toolkit);
     ScenarioRunner runner(engine);
     std::string error;
     bool ok = runner.RunSetup(commands, error);
@@ -70,7 +83,7 @@ int RunScript(Engine& engine, const CommandLine& cl, const std::vector<ScenarioC
         std::fprintf(stderr, "quadrop: %s: %s\n", cl.script.c_str(), error.c_str());
         return 1;
     }
-    return 0;
+    return SaveScreenshot(app, cl.screenshot);
 }
 
 }  // namespace
@@ -105,7 +118,8 @@ int main(int argc, char** argv) {
     Engine engine(config);
     Debug::Log("Quadrop " + std::string(Application::kVersion) + ", data folder " + config.dataDir);
 
-    int status = !cl.script.empty() ? RunScript(engine, cl, commands) : RunHeadless(engine, cl);
+    UIToolkit toolkit(engine);
+    int status = !cl.script.empty() ? RunScript(engine, toolkit, cl, commands) : RunHeadless(engine, toolkit, cl);
     engine.Shutdown();
     return status;
 }

@@ -23,7 +23,16 @@ namespace {
 constexpr int64_t kSendLogDelayMs = static_cast<int64_t>(SceneDirector::DELAY_SEND_LOG * 1000.0);
 }
 
-SceneDirector* SceneDirector::Instance() { return FindOrCreate<SceneDirector>(); }
+SceneDirector* SceneDirector::Instance() {
+    if (!Engine::HasCurrent()) return nullptr;
+    return FindOrCreate<SceneDirector>();
+}
+
+SceneDirector* SceneDirector::Find() {
+    if (!Engine::HasCurrent()) return nullptr;
+    GameObject* o = Engine::Current().world().FindRoot(kTypeName);
+    return o ? o->GetComponent<SceneDirector>() : nullptr;
+}
 
 void SceneDirector::Awake() { _prevSendLogTime = Util::UtcNowMilliseconds() + kSendLogDelayMs; }
 
@@ -82,7 +91,7 @@ std::string SceneDirector::GetPrevSceneName() {
 }
 
 SceneBase* SceneDirector::GetCurScene() {
-    SceneDirector* d = Instance();
+    SceneDirector* d = Find();
     return d ? d->_curScene.Get() : nullptr;
 }
 

@@ -31,6 +31,8 @@ public:
 
     // The director; made on first use on the object "SceneDirector", kept across loads.
     static SceneDirector* Instance();
+    // The director when one exists; never creates it.
+    static SceneDirector* Find();
 
     static void ChangeScene(const std::string& sceneName, LoadingType loadingType);
     // Interrupts a plain change that waits on "Loading"; cannot interrupt a fade.
@@ -44,6 +46,7 @@ public:
     static std::string GetLastScene();
     std::string GetLastSceneName() const { return _sceneName; }
     static std::string GetPrevSceneName();
+    // The current scene's component; null when there is none (or no director yet).
     static SceneBase* GetCurScene();
     void SetCurrentScene(SceneBase* curScene);
     bool IsChangeScene() const { return _isFade || _isChangeScene; }

@@ -1,0 +1,71 @@
+#include "board/InGameData.h"
+
+#include <charconv>
+#include <string>
+
+#include "board/GameFactor.h"
+#include "engine/Debug.h"
+#include "engine/FieldArchive.h"
+#include "game/Global.h"
+#include "engine/TypeRegistry.h"
+
+namespace {
+// The stored high score; a value that is no decimal integer reads as 0.
+int ParseHighScore(const std::string& text) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end) {
+        Debug::LogWarning("stored high score is not a decimal integer: \"" + text + "\"");
+        return 0;
+    }
+    return value;
+}
+}  // namespace
+
+void InGameData::InitData(GameFactor* gameFactor) {
+    _gameFactor = gameFactor;
+    if (!gameFactor) {
+        Debug::LogError("InGameData.InitData without tuning factors");
+        return;
+    }
+    _playCount = gameFactor->_playCount;
+    _accumPlayCount = 0;
+    _continuePlayCount = gameFactor->_continuePlayCount;
+    _continueCount = gameFactor->_continueCount;
+    _accumContinueCount = 0;
+    _specialChancePlayCount = gameFactor->_specialChancePlayCount;
+    _itemHeartPlusPlayCount = gameFactor->_itemHeartPlusPlayCount;
+    _isUsedItemHeartPlus = false;
+    _isUsedItemBreakLock = false;
+    _isUsedItemMakeBigBlock = false;
+    _isUsedItemRefresh = false;
+    _score = 0;
+    const int stored = ParseHighScore(Global::Instance().GetOption(Global::OPTION::HighScore, "0"));
+    _highScore = stored;
+    _prevHighScore = stored;
+    _combo = 0;
+}
+
+void InGameData::Serialize(FieldArchive& ar) {
+    ar.Field("_playCount", _playCount);
+    ar.Field("_accumPlayCount", _accumPlayCount);
+    ar.Field("_continuePlayCount", _continuePlayCount);
+    ar.Field("_continueCount", _continueCount);
+    ar.Field("_accumContinueCount", _accumContinueCount);
+    ar.Field("_specialChancePlayCount", _specialChancePlayCount);
+    ar.Field("_itemHeartPlusPlayCount", _itemHeartPlusPlayCount);
+    ar.Field("_isUsedItemHeartPlus", _isUsedItemHeartPlus);
+    ar.Field("_isUsedItemBreakLock", _isUsedItemBreakLock);
+    ar.Field("_isUsedItemMakeBigBlock", _isUsedItemMakeBigBlock);
+    ar.Field("_isUsedItemRefresh", _isUsedItemRefresh);
+    ar.Field("_score", _score);
+    ar.Field("_highScore", _highScore);
+    ar.Field("_prevHighScore", _prevHighScore);
+    ar.Field("_combo", _combo);
+    ar.Field("_gameFactor", _gameFactor);
+}
+
+GameFactor* InGameData::gameFactor() const { return _gameFactor.Get(); }
+
+QD_REGISTER_COMPONENT(InGameData)

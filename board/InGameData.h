@@ -1,0 +1,33 @@
+// The counters of the game in progress, filled from the tuning values at the
+// start of each game.
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Object.h"
+
+class GameFactor;
+
+class InGameData : public Component {
+    QD_COMPONENT(InGameData)
+public:
+    void InitData(GameFactor* gameFactor);
+    void Serialize(FieldArchive& ar) override;
+    GameFactor* gameFactor() const;
+
+    int _playCount = 0;
+    int _accumPlayCount = 0;
+    int _continuePlayCount = 0;
+    int _continueCount = 0;
+    int _accumContinueCount = 0;
+    int _specialChancePlayCount = 0;
+    int _itemHeartPlusPlayCount = 0;
+    bool _isUsedItemHeartPlus = false;
+    bool _isUsedItemBreakLock = false;
+    bool _isUsedItemMakeBigBlock = false;
+    bool _isUsedItemRefresh = false;
+    int _score = 0;
+    int _highScore = 0;
+    int _prevHighScore = 0;
+    int _combo = 0;
+    Handle<GameFactor> _gameFactor;
+};

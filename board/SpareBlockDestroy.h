@@ -1,0 +1,32 @@
+// Takes a consumed item out of the display of upcoming blocks: it slides to the
+// grid's origin (after a delay), then rises 80 units while fading out, and is
+// destroyed. The motion runs here with the toolkit's easing shapes until the
+// toolkit's position and alpha tweens are bound.
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "engine/Component.h"
+
+class GameObject;
+
+class SpareBlockDestroy : public Component {
+    QD_COMPONENT(SpareBlockDestroy)
+public:
+    void DestroyBlock(float delay);
+    void SpareMoveEnd();
+    void SpareDestroy(GameObject* obj);
+    void Update() override;
+
+    // Alpha of the item's widgets (1 until the fade).
+    float _alpha = 1.0f;
+    int _depthOffset = 0;
+
+private:
+    enum class Phase { Idle, Slide, Rise };
+    Phase _phase = Phase::Idle;
+    float _delay = 0.0f;
+    float _elapsed = 0.0f;
+    glm::vec3 _from{0.0f};
+    glm::vec3 _to{0.0f};
+};

@@ -1,0 +1,154 @@
+#include "engine/assets/Font.h"
+
+#include <fstream>
+#include <iterator>
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include "engine/Debug.h"
+
+namespace {
+constexpr int kInitialAtlas = 512;
+constexpr int kMaxAtlas = 4096;
+
+uint64_t GlyphKey(uint32_t cp, int size, int style) {
+    return (uint64_t(cp) << 24) | (uint64_t(size & 0xFFFF) << 8) | uint64_t(style & 0xFF);
+}
+}  // namespace
+
+Font::~Font() {
+    for (auto& [size, f] : _sized) TTF_CloseFont(f);
+}
+
+std::shared_ptr<Font> Font::FromTtf(std::vector<uint8_t> bytes, const std::string& name) {
+    if (!TTF_WasInit() && TTF_Init() != 0) {
+        Debug::LogError(std::string("Fonts are unavailable: ") + TTF_GetError());
+        return nullptr;
+    }
+    if (bytes.empty()) {
+        Debug::LogError("Font " + name + " is empty");
+        return nullptr;
+    }
+    auto font = std::make_shared<Font>();
+    font->_bytes = std::move(bytes);
+    if (!font->SizedFont(16)) {
+        Debug::LogError("Font " + name + " could not be opened: " + TTF_GetError());
+        return nullptr;
+    }
+    font->_atlas = Texture::Create(kInitialAtlas, kInitialAtlas, 0x00000000u);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) font->_atlas->SetPixel(x, y, 0xFFFFFFFFu);
+    font->_shelfX = 6;
+    font->_shelfH = 4;
+    return font;
+}
+
+std::shared_ptr<Font> Font::LoadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        Debug::LogError("Font file " + path + " is missing");
+        return nullptr;
+    }
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return FromTtf(std::move(bytes), path);
+}
+
+TTF_Font* Font::SizedFont(int size) {
+    if (size < 1) size = 1;
+    auto it = _sized.find(size);
+    if (it != _sized.end()) return it->second;
+    SDL_RWops* rw = SDL_RWFromConstMem(_bytes.data(), static_cast<int>(_bytes.size()));
+    TTF_Font* f = rw ? TTF_OpenFontRW(rw, 1, size) : nullptr;
+    if (f) {
+        TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+        _sized.emplace(size, f);
+    }
+    return f;
+}
+
+int Font::LineHeight(int size) {
+    TTF_Font* f = SizedFont(size);
+    return f ? TTF_FontHeight(f) : size;
+}
+
+int Font::Ascent(int size) {
+    TTF_Font* f = SizedFont(size);
+    return f ? TTF_FontAscent(f) : size;
+}
+
+int Font::Kerning(uint32_t previous, uint32_t codepoint, int size) {
+    TTF_Font* f = SizedFont(size);
+    if (!f || !previous) return 0;
+    int k = TTF_GetFontKerningSizeGlyphs32(f, previous, codepoint);
+    return k > -100 && k < 100 ? k : 0;
+}
+
+bool Font::Pack(int w, int h, int& x, int& y) {
+    for (;;) {
+        if (_shelfX + w + 1 > _atlas->width()) {
+            _shelfX = 0;
+            _shelfY += _shelfH + 1;
+            _shelfH = 0;
+        }
+        if (_shelfY + h + 1 <= _atlas->height() && w + 1 <= _atlas->width()) break;
+        int side = _atlas->width() * 2;
+        if (side > kMaxAtlas) return false;
+        // Growing keeps every cached cell where it is.
+        _atlas->Grow(side, side);
+        _shelfX = 0;
+        _shelfY = 0;
+        _shelfH = 0;
+        // Restart packing below everything already placed.
+        _shelfY = _atlas->height() / 2;
+    }
+    x = _shelfX;
+    y = _shelfY;
+    _shelfX += w + 1;
+    if (h > _shelfH) _shelfH = h;
+    return true;
+}
+
+const FontGlyph* Font::GetGlyph(uint32_t codepoint, int size, int style) {
+    const uint64_t key = GlyphKey(codepoint, size, style);
+    if (auto it = _glyphs.find(key); it != _glyphs.end()) return &it->second;
+    if (_missing.count(key)) return nullptr;
+    TTF_Font* f = SizedFont(size);
+    if (!f || !TTF_GlyphIsProvided32(f, codepoint)) {
+        _missing[key] = true;
+        return nullptr;
+    }
+    int ttfStyle = TTF_STYLE_NORMAL;
+    if (style & Bold) ttfStyle |= TTF_STYLE_BOLD;
+    if (style & Italic) ttfStyle |= TTF_STYLE_ITALIC;
+    TTF_SetFontStyle(f, ttfStyle);
+    int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+    TTF_GlyphMetrics32(f, codepoint, &minx, &maxx, &miny, &maxy, &advance);
+    FontGlyph g;
+    g.advance = advance;
+    g.offsetX = minx < 0 ? minx : 0;
+    SDL_Surface* s = nullptr;
+    if (codepoint != ' ' && codepoint != '\t') s = TTF_RenderGlyph32_Blended(f, codepoint, SDL_Color{255, 255, 255, 255});
+    TTF_SetFontStyle(f, TTF_STYLE_NORMAL);
+    if (s) {
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(s);
+        if (rgba) {
+            int x = 0, y = 0;
+            if (Pack(rgba->w, rgba->h, x, y)) {
+                SDL_SetSurfaceBlendMode(rgba, SDL_BLENDMODE_NONE);
+                SDL_Rect dst{x, y, rgba->w, rgba->h};
+                SDL_BlitSurface(rgba, nullptr, _atlas->surface(), &dst);
+                _atlas->MarkChanged();
+                g.x = x;
+                g.y = y;
+                g.width = rgba->w;
+                g.height = rgba->h;
+            } else {
+                Debug::LogWarning("Font " + path() + " glyph cache is full");
+            }
+            SDL_FreeSurface(rgba);
+        }
+    }
+    return &_glyphs.emplace(key, g).first->second;
+}

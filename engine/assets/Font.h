@@ -1,0 +1,58 @@
+// A dynamic font (".ttf") rasterised with SDL2_ttf into one glyph atlas texture.
+// Each glyph is rasterised once per (size, style) on first use; afterwards
+// laying out text only reads the cache. The atlas also holds a small white
+// block for underlines and solid quads.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/assets/Asset.h"
+#include "engine/assets/Texture.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+struct FontGlyph {
+    int x = 0, y = 0, width = 0, height = 0;  // cell in the atlas, pixels
+    int offsetX = 0;                          // cell's left edge relative to the pen
+    int advance = 0;
+};
+
+class Font : public Asset {
+public:
+    static constexpr AssetKind kKind = AssetKind::Font;
+    AssetKind kind() const override { return kKind; }
+
+    enum Style : int { Normal = 0, Bold = 1, Italic = 2 };
+
+    ~Font() override;
+    static std::shared_ptr<Font> FromTtf(std::vector<uint8_t> bytes, const std::string& name);
+    static std::shared_ptr<Font> LoadFile(const std::string& path);
+
+    // Null when the font cannot render the code point at that size.
+    const FontGlyph* GetGlyph(uint32_t codepoint, int size, int style);
+    int Kerning(uint32_t previous, uint32_t codepoint, int size);
+    int LineHeight(int size);
+    int Ascent(int size);
+
+    const std::shared_ptr<Texture>& texture() const { return _atlas; }
+    // Centre of the white block, in atlas pixels.
+    float whiteU() const { return 2.0f; }
+    float whiteV() const { return 2.0f; }
+    size_t glyphCount() const { return _glyphs.size(); }
+
+private:
+    TTF_Font* SizedFont(int size);
+    bool Pack(int w, int h, int& x, int& y);
+
+    std::vector<uint8_t> _bytes;  // SDL_ttf reads from this memory
+    std::map<int, TTF_Font*> _sized;
+    std::unordered_map<uint64_t, FontGlyph> _glyphs;
+    std::unordered_map<uint64_t, bool> _missing;
+    std::shared_ptr<Texture> _atlas;
+    int _shelfX = 0, _shelfY = 0, _shelfH = 0;
+};

@@ -1,0 +1,191 @@
+#include "engine/render/DrawListRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <SDL.h>
+
+#include "engine/assets/Texture.h"
+
+static_assert(sizeof(DrawVertex) == sizeof(SDL_Vertex), "DrawVertex must match SDL_Vertex");
+
+namespace {
+constexpr int kBlurDownscale = 4;
+
+// One horizontal then vertical box pass over RGBA pixels of w x h, radius r.
+void BoxBlur(std::vector<uint32_t>& px, std::vector<uint32_t>& tmp, int w, int h, int r) {
+    if (r <= 0 || w <= 0 || h <= 0) return;
+    tmp.resize(px.size());
+    auto pass = [&](const uint32_t* src, uint32_t* dst, int len, int count, int stride, int step) {
+        for (int line = 0; line < count; ++line) {
+            const uint32_t* s = src + line * stride;
+            uint32_t* d = dst + line * stride;
+            for (int i = 0; i < len; ++i) {
+                uint32_t sum[4] = {0, 0, 0, 0};
+                int n = 0;
+                for (int k = std::max(0, i - r); k <= std::min(len - 1, i + r); ++k, ++n) {
+                    uint32_t p = s[k * step];
+                    sum[0] += p & 255;
+                    sum[1] += (p >> 8) & 255;
+                    sum[2] += (p >> 16) & 255;
+                    sum[3] += p >> 24;
+                }
+                d[i * step] = (sum[0] / n) | ((sum[1] / n) << 8) | ((sum[2] / n) << 16) | ((sum[3] / n) << 24);
+            }
+        }
+    };
+    pass(px.data(), tmp.data(), w, h, w, 1);
+    pass(tmp.data(), px.data(), h, w, 1, w);
+}
+}  // namespace
+
+DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer) : _renderer(renderer) {}
+
+DrawListRenderer::~DrawListRenderer() {
+    for (auto& [key, e] : _textures)
+        if (e.texture) SDL_DestroyTexture(e.texture);
+    for (auto& b : _blurs)
+        if (b.texture) SDL_DestroyTexture(b.texture);
+}
+
+void DrawListRenderer::PurgeGone() {
+    for (auto it = _textures.begin(); it != _textures.end();) {
+        if (it->second.owned && it->second.owner.expired()) {
+            SDL_DestroyTexture(it->second.texture);
+            it = _textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+SDL_Texture* DrawListRenderer::Resolve(const Texture* texture) {
+    if (!texture || !texture->surface()) return nullptr;
+    auto it = _textures.find(texture);
+    if (it != _textures.end()) {
+        Entry& e = it->second;
+        // A freed Texture whose address was reused: drop the stale device texture.
+        if (e.owned && e.owner.expired()) {
+            SDL_DestroyTexture(e.texture);
+            _textures.erase(it);
+            it = _textures.end();
+        } else if (e.version != texture->version()) {
+            if (e.width == texture->width() && e.height == texture->height()) {
+                SDL_UpdateTexture(e.texture, nullptr, texture->surface()->pixels, texture->surface()->pitch);
+                e.version = texture->version();
+                return e.texture;
+            }
+            SDL_DestroyTexture(e.texture);
+            _textures.erase(it);
+            it = _textures.end();
+        } else {
+            return e.texture;
+        }
+    }
+    SDL_Texture* t = SDL_CreateTextureFromSurface(_renderer, texture->surface());
+    if (!t) return nullptr;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    Entry e;
+    e.owner = texture->weak_from_this();
+    e.owned = !e.owner.expired();
+    e.texture = t;
+    e.version = texture->version();
+    e.width = texture->width();
+    e.height = texture->height();
+    _textures.emplace(texture, e);
+    return t;
+}
+
+void DrawListRenderer::Draw(const DrawList& list, uint32_t clear) {
+    if (list.version() != _lastVersion) {
+        PurgeGone();
+        _lastVersion = list.version();
+    }
+    _drawCalls = 0;
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(_renderer, (clear >> 24) & 255, (clear >> 16) & 255, (clear >> 8) & 255, clear & 255);
+    SDL_RenderClear(_renderer);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    const auto* verts = reinterpret_cast<const SDL_Vertex*>(list.vertices().data());
+    const int* indices = list.indices().data();
+    size_t blurIndex = 0;
+    bool clipped = false;
+    for (const DrawBatch& b : list.batches()) {
+        if (b.scissor.enabled) {
+            SDL_Rect r;
+            r.x = static_cast<int>(std::floor(b.scissor.x0));
+            r.y = static_cast<int>(std::floor(b.scissor.y0));
+            r.w = std::max(0, static_cast<int>(std::ceil(b.scissor.x1)) - r.x);
+            r.h = std::max(0, static_cast<int>(std::ceil(b.scissor.y1)) - r.y);
+            SDL_RenderSetClipRect(_renderer, &r);
+            clipped = true;
+        } else if (clipped) {
+            SDL_RenderSetClipRect(_renderer, nullptr);
+            clipped = false;
+        }
+        if (b.kind == DrawBatchKind::Blur) {
+            DrawBlur(b, blurIndex++, list.version());
+            continue;
+        }
+        if (b.indexCount == 0) continue;
+        SDL_Texture* tex = b.texture ? Resolve(b.texture) : nullptr;
+        if (b.texture && !tex) continue;
+        SDL_RenderGeometry(_renderer, tex, verts + b.firstVertex, static_cast<int>(b.vertexCount), indices + b.firstIndex,
+                           static_cast<int>(b.indexCount));
+        ++_drawCalls;
+    }
+    if (clipped) SDL_RenderSetClipRect(_renderer, nullptr);
+}
+
+void DrawListRenderer::DrawBlur(const DrawBatch& b, size_t blurIndex, uint64_t listVersion) {
+    if (_blurs.size() <= blurIndex) _blurs.resize(blurIndex + 1);
+    BlurEntry& entry = _blurs[blurIndex];
+    SDL_Rect region;
+    region.x = static_cast<int>(std::floor(b.x0));
+    region.y = static_cast<int>(std::floor(b.y0));
+    region.w = static_cast<int>(std::ceil(b.x1)) - region.x;
+    region.h = static_cast<int>(std::ceil(b.y1)) - region.y;
+    if (region.w <= 0 || region.h <= 0) return;
+    const int sw = std::max(1, region.w / kBlurDownscale), sh = std::max(1, region.h / kBlurDownscale);
+    if (entry.listVersion != listVersion || !entry.texture) {
+        // Read what is drawn so far, shrink it, blur it twice (close to a Gaussian), keep it.
+        _pixels.resize(size_t(region.w) * region.h);
+        if (SDL_RenderReadPixels(_renderer, &region, SDL_PIXELFORMAT_RGBA32, _pixels.data(), region.w * 4) != 0) return;
+        _small.assign(size_t(sw) * sh, 0);
+        for (int y = 0; y < sh; ++y) {
+            for (int x = 0; x < sw; ++x) {
+                uint32_t sum[4] = {0, 0, 0, 0};
+                int n = 0;
+                for (int yy = y * kBlurDownscale; yy < std::min(region.h, (y + 1) * kBlurDownscale); ++yy)
+                    for (int xx = x * kBlurDownscale; xx < std::min(region.w, (x + 1) * kBlurDownscale); ++xx, ++n) {
+                        uint32_t p = _pixels[size_t(yy) * region.w + xx];
+                        sum[0] += p & 255;
+                        sum[1] += (p >> 8) & 255;
+                        sum[2] += (p >> 16) & 255;
+                    }
+                n = std::max(n, 1);
+                _small[size_t(y) * sw + x] = (sum[0] / n) | ((sum[1] / n) << 8) | ((sum[2] / n) << 16) | (255u << 24);
+            }
+        }
+        const int r = std::max(1, static_cast<int>(std::lround(b.blurRadius)));
+        BoxBlur(_small, _scratch, sw, sh, r);
+        BoxBlur(_small, _scratch, sw, sh, r);
+        if (!entry.texture || entry.width != sw || entry.height != sh) {
+            if (entry.texture) SDL_DestroyTexture(entry.texture);
+            entry.texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, sw, sh);
+            if (!entry.texture) return;
+            SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
+            SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+            entry.width = sw;
+            entry.height = sh;
+        }
+        SDL_UpdateTexture(entry.texture, nullptr, _small.data(), sw * 4);
+        entry.listVersion = listVersion;
+    }
+    SDL_SetTextureAlphaMod(entry.texture, static_cast<uint8_t>(std::clamp(b.alpha, 0.0f, 1.0f) * 255.0f + 0.5f));
+    SDL_Rect dst = region;
+    SDL_RenderCopy(_renderer, entry.texture, nullptr, &dst);
+    ++_drawCalls;
+}

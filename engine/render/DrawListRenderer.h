@@ -1,0 +1,55 @@
+// Draws a DrawList with an SDL renderer into its current target, which is
+// 720 x 1280 design pixels. Device textures are made from Texture pixels on
+// first use and kept until the Texture is gone or changes; blurred regions are
+// kept until the list is rebuilt.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/DrawList.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+class Texture;
+
+class DrawListRenderer {
+public:
+    explicit DrawListRenderer(SDL_Renderer* renderer);
+    ~DrawListRenderer();
+    DrawListRenderer(const DrawListRenderer&) = delete;
+    DrawListRenderer& operator=(const DrawListRenderer&) = delete;
+
+    // Clears the target to `clear` (RGBA) and draws every batch in order.
+    void Draw(const DrawList& list, uint32_t clear = 0x000000FFu);
+    SDL_Renderer* renderer() const { return _renderer; }
+    int drawCalls() const { return _drawCalls; }
+    size_t cachedTextures() const { return _textures.size(); }
+
+private:
+    struct Entry {
+        std::weak_ptr<const Texture> owner;
+        bool owned = false;
+        SDL_Texture* texture = nullptr;
+        uint32_t version = 0;
+        int width = 0, height = 0;
+    };
+    struct BlurEntry {
+        SDL_Texture* texture = nullptr;
+        uint64_t listVersion = ~0ull;
+        int width = 0, height = 0;
+    };
+
+    SDL_Texture* Resolve(const Texture* texture);
+    void DrawBlur(const DrawBatch& batch, size_t blurIndex, uint64_t listVersion);
+    void PurgeGone();
+
+    SDL_Renderer* _renderer;
+    std::unordered_map<const Texture*, Entry> _textures;
+    std::vector<BlurEntry> _blurs;
+    std::vector<uint32_t> _pixels, _small, _scratch;
+    uint64_t _lastVersion = ~0ull;
+    int _drawCalls = 0;
+};

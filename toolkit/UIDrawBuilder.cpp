@@ -1,0 +1,124 @@
+#include "toolkit/UIDrawBuilder.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/GameObject.h"
+#include "engine/World.h"
+#include "toolkit/UIPanel.h"
+#include "toolkit/UIWidget.h"
+
+namespace {
+inline void Mix(uint64_t& h, uint64_t v) {
+    h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+    h *= 0x100000001B3ull;
+}
+inline void MixF(uint64_t& h, float f) {
+    uint32_t bits;
+    std::memcpy(&bits, &f, 4);
+    Mix(h, bits);
+}
+inline void MixId(uint64_t& h, ObjectId id) { Mix(h, (uint64_t(id.slot) << 32) | id.generation); }
+
+DrawClip Intersect(const DrawClip& outer, const DrawClip& inner) {
+    if (!outer.enabled) return inner;
+    if (!inner.enabled) return outer;
+    DrawClip c = inner;
+    c.x0 = std::max(outer.x0, inner.x0);
+    c.y0 = std::max(outer.y0, inner.y0);
+    c.x1 = std::max(c.x0, std::min(outer.x1, inner.x1));
+    c.y1 = std::max(c.y0, std::min(outer.y1, inner.y1));
+    return c;
+}
+}  // namespace
+
+void UIDrawBuilder::Walk(GameObject* object, const glm::mat4& parentMatrix, int panel, float alpha, uint64_t& hash) {
+    if (!object->activeSelf() || object->IsDestroyed()) return;
+    const glm::mat4 world = parentMatrix * object->transform().LocalMatrix();
+    bool panelSeen = false, widgetSeen = false;
+    float childAlpha = alpha;
+    for (const auto& c : object->components()) {
+        if (c->IsDestroyed() || !c->enabled()) continue;
+        if (!panelSeen) {
+            if (auto* p = dynamic_cast<UIPanel*>(c.get())) {
+                panelSeen = true;
+                PanelRec rec{p, p->sortingOrder(), p->depth(), static_cast<int>(_panels.size()), _panels[panel].clip};
+                DrawClip own;
+                if (p->PixelClip(own)) rec.clip = Intersect(_panels[panel].clip, own);
+                childAlpha *= p->GetAlpha();
+                alpha = childAlpha;
+                panel = static_cast<int>(_panels.size());
+                _panels.push_back(rec);
+                MixId(hash, p->Id());
+                Mix(hash, uint64_t(uint32_t(rec.sortingOrder)) << 32 | uint32_t(rec.depth));
+                MixF(hash, childAlpha);
+                MixF(hash, rec.clip.x0), MixF(hash, rec.clip.y0), MixF(hash, rec.clip.x1), MixF(hash, rec.clip.y1);
+                MixF(hash, rec.clip.softX), MixF(hash, rec.clip.softY);
+                continue;
+            }
+        }
+        if (auto* w = dynamic_cast<UIWidget*>(c.get())) {
+            w->UpdateGeometry();
+            _widgets.push_back(WidgetRec{w, panel, w->depth(), static_cast<int>(_widgets.size()), alpha, world});
+            MixId(hash, w->Id());
+            Mix(hash, (uint64_t(w->changeVersion()) << 32) | uint32_t(w->depth()));
+            Mix(hash, w->ContentKey());
+            MixF(hash, alpha);
+            const float* m = &world[0][0];
+            for (int k = 0; k < 16; ++k) MixF(hash, m[k]);
+            if (!widgetSeen) {
+                widgetSeen = true;
+                childAlpha = alpha * w->GetAlpha();
+            }
+        }
+    }
+    for (size_t i = 0; i < object->childCount(); ++i) Walk(object->GetChild(i), world, panel, childAlpha, hash);
+}
+
+bool UIDrawBuilder::Build(World& world) {
+    _panels.clear();
+    _widgets.clear();
+    _panels.push_back(PanelRec{nullptr, 0, 0, -1, DrawClip{}});  // widgets outside any panel
+    uint64_t hash = 1469598103934665603ull;
+    const glm::mat4 identity(1.0f);
+    for (const auto& root : world.roots()) Walk(root.get(), identity, 0, 1.0f, hash);
+    Mix(hash, _widgets.size());
+    if (_valid && hash == _lastHash) return false;
+    _lastHash = hash;
+    _valid = true;
+    ++_rebuilds;
+
+    // Rank panels, then order widgets by (panel rank, depth, hierarchy order).
+    _order.resize(_panels.size());
+    for (size_t i = 0; i < _panels.size(); ++i) _order[i] = i;
+    std::sort(_order.begin(), _order.end(), [&](size_t a, size_t b) {
+        const PanelRec &pa = _panels[a], &pb = _panels[b];
+        if (pa.sortingOrder != pb.sortingOrder) return pa.sortingOrder < pb.sortingOrder;
+        if (pa.depth != pb.depth) return pa.depth < pb.depth;
+        return pa.order < pb.order;
+    });
+    _panelRank.resize(_panels.size());
+    for (size_t r = 0; r < _order.size(); ++r) _panelRank[_order[r]] = static_cast<int>(r);
+    _order.resize(_widgets.size());
+    for (size_t i = 0; i < _widgets.size(); ++i) _order[i] = i;
+    std::sort(_order.begin(), _order.end(), [&](size_t a, size_t b) {
+        const WidgetRec &wa = _widgets[a], &wb = _widgets[b];
+        const int ra = _panelRank[wa.panel], rb = _panelRank[wb.panel];
+        if (ra != rb) return ra < rb;
+        if (wa.depth != wb.depth) return wa.depth < wb.depth;
+        return wa.order < wb.order;
+    });
+
+    _list.Clear();
+    _list.SetVersion(_list.version() + 1);
+    UIDrawContext ctx;
+    ctx.list = &_list;
+    for (size_t idx : _order) {
+        const WidgetRec& w = _widgets[idx];
+        ctx.world = w.world;
+        ctx.alpha = w.parentAlpha;
+        ctx.clip = _panels[w.panel].clip;
+        w.widget->Fill(ctx);
+    }
+    return true;
+}

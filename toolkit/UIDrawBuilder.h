@@ -1,0 +1,55 @@
+// Turns the widgets of the loaded scenes into one DrawList. Every frame it
+// walks the active objects (no allocation once warmed up) and hashes what
+// would be drawn: widget versions, depths, world matrices, final alphas and
+// panel clips. Only when that signature changed is the list rebuilt: panels
+// sorted by sorting order then depth, widgets by depth within their panel,
+// ties in hierarchy order.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/DrawList.h"
+
+class World;
+class GameObject;
+class UIPanel;
+class UIWidget;
+
+class UIDrawBuilder {
+public:
+    // True when the list was rebuilt.
+    bool Build(World& world);
+    const DrawList& list() const { return _list; }
+    size_t widgetCount() const { return _widgets.size(); }
+    size_t panelCount() const { return _panels.size() - 1; }
+    uint64_t rebuildCount() const { return _rebuilds; }
+    // Forces the next Build to rebuild.
+    void Invalidate() { _valid = false; }
+
+private:
+    struct PanelRec {
+        UIPanel* panel;
+        int sortingOrder, depth, order;
+        DrawClip clip;
+    };
+    struct WidgetRec {
+        UIWidget* widget;
+        int panel;
+        int depth, order;
+        float parentAlpha;
+        glm::mat4 world;
+    };
+    void Walk(GameObject* object, const glm::mat4& parentMatrix, int panel, float alpha, uint64_t& hash);
+
+    DrawList _list;
+    std::vector<PanelRec> _panels;
+    std::vector<WidgetRec> _widgets;
+    std::vector<int> _panelRank;
+    std::vector<size_t> _order;
+    uint64_t _lastHash = 0;
+    uint64_t _rebuilds = 0;
+    bool _valid = false;
+};

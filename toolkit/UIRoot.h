@@ -1,0 +1,22 @@
+// The root of a toolkit hierarchy: its children are laid out in the
+// 720 x 1280 design area (origin at the centre, y up), which the front end
+// scales to the window with a letterbox.
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/render/Letterbox.h"
+
+class UIRoot : public Component {
+    QD_COMPONENT(UIRoot)
+public:
+    int manualWidth = 720;
+    int manualHeight = 1280;
+
+    // Scale and bars of the design area in a window of that size.
+    Letterbox GetLetterbox(int windowWidth, int windowHeight) const {
+        return Letterbox::Fit(windowWidth, windowHeight, manualWidth, manualHeight);
+    }
+    static Letterbox Fit(int windowWidth, int windowHeight) { return Letterbox::Fit(windowWidth, windowHeight); }
+
+    void Serialize(FieldArchive& ar) override;
+};

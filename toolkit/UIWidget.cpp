@@ -1,0 +1,91 @@
+#include "toolkit/UIWidget.h"
+
+#include <algorithm>
+
+#include "engine/FieldArchive.h"
+#include "engine/GameObject.h"
+#include "toolkit/BoxCollider.h"
+#include "toolkit/ToolkitRegistration.h"
+#include "toolkit/UIPanel.h"
+
+QD_TOOLKIT_REGISTER(UIWidget);
+
+void UIWidget::SetDepth(int depth) {
+    if (depth == _depth) return;
+    _depth = depth;
+    MarkAsChanged();
+}
+
+void UIWidget::SetDimensions(int w, int h) {
+    w = std::max(w, 0);
+    h = std::max(h, 0);
+    if (w == _width && h == _height) return;
+    _width = w;
+    _height = h;
+    MarkAsChanged();
+    if (_autoResizeBoxCollider) ResizeCollider();
+}
+
+void UIWidget::SetPivot(Pivot p) {
+    if (p == _pivot) return;
+    _pivot = p;
+    MarkAsChanged();
+}
+
+glm::vec2 UIWidget::pivotOffset() const {
+    const int i = static_cast<int>(_pivot);
+    const int col = i % 3, row = i / 3;  // row 0 top, 2 bottom
+    return {col * 0.5f, 1.0f - row * 0.5f};
+}
+
+void UIWidget::SetColor(const glm::vec4& c) {
+    if (c == _color) return;
+    _color = c;
+    MarkAsChanged();
+}
+
+void UIWidget::SetAlpha(float alpha) {
+    if (alpha == _color.a) return;
+    _color.a = alpha;
+    MarkAsChanged();
+}
+
+glm::vec4 UIWidget::localRect() const {
+    const glm::vec2 po = pivotOffset();
+    const float x0 = -po.x * _width, y0 = -po.y * _height;
+    return {x0, y0, x0 + _width, y0 + _height};
+}
+
+void UIWidget::GetWorldCorners(glm::vec3 out[4]) const {
+    const glm::vec4 r = localRect();
+    const Transform& t = gameObject()->transform();
+    out[0] = t.TransformPoint({r.x, r.y, 0});
+    out[1] = t.TransformPoint({r.x, r.w, 0});
+    out[2] = t.TransformPoint({r.z, r.w, 0});
+    out[3] = t.TransformPoint({r.z, r.y, 0});
+}
+
+UIPanel* UIWidget::panel() const { return gameObject()->GetComponentInParent<UIPanel>(true); }
+
+void UIWidget::SetAutoResizeBoxCollider(bool on) {
+    _autoResizeBoxCollider = on;
+    if (on) ResizeCollider();
+}
+
+void UIWidget::ResizeCollider() {
+    if (BoxCollider* box = GetComponent<BoxCollider>()) box->FitTo(*this);
+}
+
+void UIWidget::Awake() {
+    if (_autoResizeBoxCollider) ResizeCollider();
+}
+
+void UIWidget::Serialize(FieldArchive& ar) {
+    ar.Field("_depth", _depth);
+    ar.Field("_width", _width);
+    ar.Field("_height", _height);
+    ar.Enum("_pivot", _pivot);
+    ar.Field("_color", _color);
+    ar.Field("_autoResizeBoxCollider", _autoResizeBoxCollider);
+    MarkAsChanged();
+}
