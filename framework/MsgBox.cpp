@@ -97,7 +97,7 @@ GameObject* MsgBox::Show(MSGBOXTYPE type, const std::string& msg, PopupMessage c
         tex->SetDimensions(724, 1284);
         tex->SetMainTexture(_backgroundTexture);
         if (blur) tex->SetMaterial(_backgroundMaterial);
-        tex->SetSliced(true);
+        tex->SetType(UITexture::Type::Sliced);
         tex->SetColor(glm::vec4(0.0f, 0.0f, 0.0f, alpha));
     };
     if (ResManager::MemoryClass() >= 3) background("BackgroundBlur", -10, 1.0f, true);

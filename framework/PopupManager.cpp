@@ -140,7 +140,7 @@ GameObject* PopupManager::MakeLockHolder(const std::string& name, int depth) {
         tex->SetDimensions(724, 1284);
         tex->SetMainTexture(_backgroundTexture);
         if (blur) tex->SetMaterial(_backgroundMaterial);
-        tex->SetSliced(true);
+        tex->SetType(UITexture::Type::Sliced);
         tex->SetColor(glm::vec4(0.0f, 0.0f, 0.0f, alpha));
     };
     if (ResManager::MemoryClass() >= 3) background("BackgroundBlur", -10, 1.0f, true);

@@ -18,6 +18,9 @@
 #include "framework/StandIns.h"
 #include "framework/Util.h"
 #include "network/WebConnector.h"
+#include "toolkit/UIButton.h"
+#include "toolkit/UIPanel.h"
+#include "toolkit/UITexture.h"
 
 namespace {
 constexpr int64_t kSendLogDelayMs = static_cast<int64_t>(SceneDirector::DELAY_SEND_LOG * 1000.0);
@@ -34,7 +37,36 @@ SceneDirector* SceneDirector::Find() {
     return o ? o->GetComponent<SceneDirector>() : nullptr;
 }
 
-void SceneDirector::Awake() { _prevSendLogTime = Util::UtcNowMilliseconds() + kSendLogDelayMs; }
+void SceneDirector::Awake() {
+    _prevSendLogTime = Util::UtcNowMilliseconds() + kSendLogDelayMs;
+    _texture = Texture::Create(1, 1, 0xFFFFFFFFu);
+    // The veil: one stretched texture on a panel sorted above every other.
+    GameObject* veil = GameObject::Create("FadeVeil", gameObject());
+    UIPanel* panel = veil->AddComponent<UIPanel>();
+    panel->SetSortingOrder(kVeilSortingOrder);
+    UITexture* tex = veil->AddComponent<UITexture>();
+    tex->SetMainTexture(_texture);
+    tex->SetDimensions(kVeilWidth, kVeilHeight);
+    _veil = Handle<UITexture>(tex);
+    ApplyVeil();
+}
+
+void SceneDirector::ApplyVeil() {
+    UITexture* tex = _veil.Get();
+    if (!tex) return;
+    if (tex->gameObject()->activeSelf() != _isFade) tex->gameObject()->SetActive(_isFade);
+    if (tex->color() != _drawColor) tex->SetColor(_drawColor);
+}
+
+void SceneDirector::SetFadeOpacity(float opacity) {
+    _drawColor.a = opacity;
+    ApplyVeil();
+}
+
+void SceneDirector::SetFade(bool fade) {
+    _isFade = fade;
+    ApplyVeil();
+}
 
 void SceneDirector::ChangeScene(const std::string& sceneName, LoadingType loadingType) {
     if (SceneDirector* d = Instance()) d->LoadScene(sceneName, loadingType, false);
@@ -53,6 +85,7 @@ void SceneDirector::LoadScene(const std::string& sceneName, LoadingType loadingT
     _prevSceneName = SceneManager::GetActiveSceneName();
     if (sceneName == "Title") SoundManager::StopSound();
     _drawColor = glm::vec4(0.0f, 0.0f, 0.0f, 0.0f);
+    ApplyVeil();
     _sceneName = sceneName;
     if (isForceChangeScene) {
         StartRoutine(ChangeSceneStart());
@@ -152,7 +185,7 @@ Routine SceneDirector::ChangeSceneEnd() {
 }
 
 Routine SceneDirector::Fade() {
-    _isFade = true;
+    SetFade(true);
     co_await CheckRemainPacket();
     co_await FadeOut();
     co_await EndOfFrame{};
@@ -167,11 +200,11 @@ Routine SceneDirector::ContinueFade() {
     co_await LoadLevel();
     co_await EndOfFrame{};
     co_await FadeIn();
-    _isFade = false;
+    SetFade(false);
 }
 
 Routine SceneDirector::FadeEffect() {
-    _isFade = true;
+    SetFade(true);
     co_await CheckRemainPacket();
     co_await FadeOut();
     co_await EndOfFrame{};
@@ -180,7 +213,7 @@ Routine SceneDirector::FadeEffect() {
     co_await LoadLevel();
     co_await EndOfFrame{};
     co_await FadeIn();
-    _isFade = false;
+    SetFade(false);
 }
 
 Routine SceneDirector::LoadLevel() {
@@ -196,25 +229,25 @@ Routine SceneDirector::LoadLevel() {
 
 Routine SceneDirector::FadeOut() {
     float opacity = 0.0f;
-    _drawColor.a = opacity;
+    SetFadeOpacity(opacity);
     while (opacity < 1.0f) {
         opacity += Time::deltaTime() * _fadeTime;
-        _drawColor.a = opacity;
+        SetFadeOpacity(opacity);
         co_await EndOfFrame{};
     }
-    _drawColor.a = 1.0f;
+    SetFadeOpacity(1.0f);
     co_await NextFrame{};
 }
 
 Routine SceneDirector::FadeIn() {
     float opacity = 1.0f;
-    _drawColor.a = opacity;
+    SetFadeOpacity(opacity);
     while (opacity > 0.0f) {
         opacity -= Time::deltaTime() * _fadeTime;
-        _drawColor.a = opacity;
+        SetFadeOpacity(opacity);
         co_await EndOfFrame{};
     }
-    _drawColor.a = 0.0f;
+    SetFadeOpacity(0.0f);
     co_await NextFrame{};
 }
 
@@ -246,11 +279,6 @@ void SceneDirector::HandleBackKey() {
         popups->Show<PopupQuit>(PopupManager::PopupAnimation::Open, true);
 }
 
-void SceneDirector::OnGUI() {
-    // The veil is read by the front end's immediate-mode pass through
-    // IsOverlayVisible() and drawColor(); nothing is queued here per frame.
-}
-
 void SceneDirector::OnApplicationPause(bool paused) {
     SceneBase* scene = _curScene.Get();
     if (!scene) return;
@@ -271,4 +299,9 @@ void SceneDirector::ApplicationResume() {
 
 void SceneDirector::UpdateFrameRate() {
     Application::SetTargetFrameRate(Option::GetOption(Option::OptionType::LowQuality, 0) == 1 ? 30 : 60);
+}
+
+bool SceneDirector::IsOverlayVisible() const {
+    const UITexture* tex = _veil.Get();
+    return _isFade && tex && tex->gameObject()->activeInHierarchy();
 }

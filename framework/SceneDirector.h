@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include <glm/glm.hpp>
@@ -19,7 +20,9 @@
 #include "engine/Routine.h"
 
 class SceneBase;
+class Texture;
 class UIButton;
+class UITexture;
 
 class SceneDirector : public Component {
     QD_COMPONENT(SceneDirector)
@@ -65,14 +68,17 @@ public:
         });
     }
 
-    // The fade veil as the immediate-mode pass draws it: a stretched texture
-    // tinted with _drawColor while a fading change runs.
-    bool IsOverlayVisible() const { return _isFade; }
+    // The fade veil: _texture stretched over the whole screen, tinted with
+    // _drawColor, above everything while a fading change runs. It is a widget
+    // on a panel of the highest sorting order under the director's object.
+    static constexpr int kVeilSortingOrder = 1 << 24;
+    static constexpr int kVeilWidth = 4000;   // covers the letterboxed area of any screen
+    static constexpr int kVeilHeight = 4000;
+    bool IsOverlayVisible() const;
     const glm::vec4& drawColor() const { return _drawColor; }
 
     void Awake() override;
     void Update() override;
-    void OnGUI() override;
     void OnApplicationPause(bool paused) override;
 
     void ApplicationResume();
@@ -85,6 +91,8 @@ public:
     std::string _sceneName;
     std::string _prevSceneName;
     AsyncOperationPtr _Async;
+    std::shared_ptr<Texture> _texture;
+    Handle<UITexture> _veil;
     int64_t _prevSendLogTime = 0;  // UTC milliseconds
     bool _waitingOnLoading = false;  // a change has asked for "Loading" and waits for EndLoading
 
@@ -99,6 +107,9 @@ private:
     Routine FadeOut();
     Routine FadeIn();
 
+    void ApplyVeil();
+    void SetFadeOpacity(float opacity);
+    void SetFade(bool fade);
     void SendScreenLog();
     void HandleBackKey();
 };

@@ -1,19 +1,13 @@
 #include "framework/StandIns.h"
 
+#include "engine/Format.h"
 #include "engine/Instantiate.h"
 #include "engine/Time.h"
 #include "engine/assets/AssetDatabase.h"
 #include "framework/Log.h"
 
-QD_REGISTER_COMPONENT(UIWidget)
-QD_REGISTER_COMPONENT(UITexture)
-QD_REGISTER_COMPONENT(UILabel)
-QD_REGISTER_COMPONENT(UIPanel)
-QD_REGISTER_COMPONENT(UIButton)
 QD_REGISTER_COMPONENT(UISlider)
 QD_REGISTER_COMPONENT(UIInput)
-QD_REGISTER_COMPONENT(UICamera)
-QD_REGISTER_COMPONENT(BoxCollider)
 
 namespace {
 struct Registered {
@@ -51,8 +45,8 @@ std::shared_ptr<AnimationClip> ResManager::GetAnimationClip(const std::string& f
     return AssetCast<AnimationClip>(AssetDatabase::Current().TryLoad(folder + name, AssetKind::AnimationClip));
 }
 
-std::shared_ptr<Texture> ResManager::GetTexture(const std::string&, const std::string&) {
-    return std::make_shared<Texture>(4, 4);
+std::shared_ptr<Texture> ResManager::GetTexture(const std::string& folder, const std::string& name) {
+    return AssetCast<Texture>(AssetDatabase::Current().Load(folder + name, AssetKind::Texture));
 }
 
 bool ResManager::RegisterTemplate(const std::string& folder, const std::string& name, const std::string& xml) {
@@ -73,11 +67,11 @@ void ResManager::ClearRegistered() {
     memoryClass = 3;
 }
 
-std::shared_ptr<Texture> MakeBackgroundTexture() { return std::make_shared<Texture>(1, 1); }
+std::shared_ptr<Texture> MakeBackgroundTexture() { return Texture::Create(1, 1, 0xFFFFFFFFu); }
 
 std::shared_ptr<Material> MakeBlurMaterial() {
-    auto m = std::make_shared<Material>("Blur/Blur3");
-    m->floats["_Radius"] = 3.0f;
+    auto m = Material::Create(Format("Blur/Blur{0}", 3));
+    m->SetFloat("_Radius", 3.0f);
     return m;
 }
 
@@ -104,3 +98,13 @@ Routine AnimationSequence::Run(float length, std::function<void()> callback) {
     if (callback) callback();
 }
 
+
+void UISlider::SetValue(float v) {
+    _value = v < 0.0f ? 0.0f : v > 1.0f ? 1.0f : v;
+    if (UIWidget* fg = _foreground.Get()) {
+        const int minimum = fg->height();  // the rounded ends
+        const int w = static_cast<int>(static_cast<float>(_fullWidth) * _value);
+        fg->SetDimensions(w < minimum ? minimum : w, fg->height());
+        fg->gameObject()->SetActive(_value > 0.0f);
+    }
+}

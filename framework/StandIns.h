@@ -21,26 +21,17 @@
 #include "engine/anim/Animation.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/assets/TemplateAsset.h"
+#include "engine/assets/Material.h"
+#include "engine/assets/Texture.h"
 #include "services/AnalyticsIntegration.h"
+#include "toolkit/BoxCollider.h"
+#include "toolkit/UIButton.h"
+#include "toolkit/UICamera.h"
+#include "toolkit/UILabel.h"
+#include "toolkit/UIPanel.h"
+#include "toolkit/UITexture.h"
 
 // --- assets -------------------------------------------------------------------
-
-class Texture {
-public:
-    Texture(int w, int h) : _w(w), _h(h) {}
-    int width() const { return _w; }
-    int height() const { return _h; }
-
-private:
-    int _w, _h;
-};
-
-class Material {
-public:
-    explicit Material(std::string shader) : shader(std::move(shader)) {}
-    std::string shader;
-    std::map<std::string, float> floats;
-};
 
 class ResManager {
 public:
@@ -105,89 +96,23 @@ public:
 
 // --- widget toolkit -----------------------------------------------------------
 
-class UIWidget : public Component {
-    QD_COMPONENT(UIWidget)
-public:
-    int depth() const { return _depth; }
-    void SetDepth(int d) { _depth = d; }
-    int width() const { return _width; }
-    int height() const { return _height; }
-    void SetDimensions(int w, int h) {
-        _width = w;
-        _height = h;
-    }
-    glm::vec4 color() const { return _color; }
-    void SetColor(const glm::vec4& c) { _color = c; }
-    float alpha() const { return _color.a; }
-    void SetAlpha(float a) { _color.a = a; }
-    void SetSliced(bool s) { _sliced = s; }
-    void Serialize(FieldArchive& ar) override {
-        ar.Field("_depth", _depth);
-        ar.Field("_width", _width);
-        ar.Field("_height", _height);
-        ar.Field("_color", _color);
-    }
-
-private:
-    int _depth = 0, _width = 100, _height = 100;
-    glm::vec4 _color{1.0f};
-    bool _sliced = false;
-};
-
-class UITexture : public UIWidget {
-    QD_COMPONENT(UITexture)
-public:
-    std::shared_ptr<Texture> mainTexture() const { return _texture; }
-    void SetMainTexture(std::shared_ptr<Texture> t) { _texture = std::move(t); }
-    std::shared_ptr<Material> material() const { return _material; }
-    void SetMaterial(std::shared_ptr<Material> m) { _material = std::move(m); }
-
-private:
-    std::shared_ptr<Texture> _texture;
-    std::shared_ptr<Material> _material;
-};
-
-class UILabel : public UIWidget {
-    QD_COMPONENT(UILabel)
-public:
-    const std::string& text() const { return _text; }
-    void SetText(const std::string& t) { _text = t; }
-    void Serialize(FieldArchive& ar) override {
-        UIWidget::Serialize(ar);
-        ar.Field("_text", _text);
-    }
-
-private:
-    std::string _text;
-};
-
-class UIPanel : public Component {
-    QD_COMPONENT(UIPanel)
-public:
-    int depth() const { return _depth; }
-    void SetDepth(int d) { _depth = d; }
-    void SetStartingRenderQueue(int q) { _queue = q; }
-    int startingRenderQueue() const { return _queue; }
-    void Serialize(FieldArchive& ar) override { ar.Field("_depth", _depth); }
-
-private:
-    int _depth = 0, _queue = 0;
-};
-
-class UIButton : public Component {
-    QD_COMPONENT(UIButton)
-public:
-    std::vector<std::function<void()>> onClick;
-};
-
+// A progress bar: the foreground sprite's width follows the value.
 class UISlider : public Component {
     QD_COMPONENT(UISlider)
 public:
     float value() const { return _value; }
-    void SetValue(float v) { _value = v; }
+    void SetValue(float v);
+    void Serialize(FieldArchive& ar) override {
+        ar.Field("_value", _value);
+        ar.Field("_foreground", _foreground);
+        ar.Field("_fullWidth", _fullWidth);
+    }
+    void Awake() override { SetValue(_value); }
 
 private:
     float _value = 0.0f;
+    Handle<UIWidget> _foreground;
+    int _fullWidth = 100;
 };
 
 class UIInput : public Component {
@@ -208,17 +133,4 @@ public:
     void SetSelected(bool s) { selected = s; }
     std::string value;
     bool selected = false;
-};
-
-class UICamera : public Component {
-    QD_COMPONENT(UICamera)
-public:
-    bool allowMultiTouch = true;
-};
-
-class BoxCollider : public Component {
-    QD_COMPONENT(BoxCollider)
-public:
-    glm::vec3 size{0.0f};
-    void Serialize(FieldArchive& ar) override { ar.Field("_size", size); }
 };

@@ -74,7 +74,7 @@ TEST_F(PopupManagerTest, LockHolderBlocksTouchesWithDarkAndBlurredBackground) {
         EXPECT_FLOAT_EQ(collider->size.y, 1536.0f);
         UITexture* alpha = holder->Find("BackgroundAlpha")->GetComponent<UITexture>();
         EXPECT_EQ(alpha->depth(), -9);
-        EXPECT_FLOAT_EQ(alpha->alpha(), 0.85f);
+        EXPECT_FLOAT_EQ(alpha->GetAlpha(), 0.85f);
         EXPECT_EQ(alpha->width(), 724);
         EXPECT_EQ(alpha->material(), nullptr);
         GameObject* blur = holder->Find("BackgroundBlur");
@@ -83,7 +83,7 @@ TEST_F(PopupManagerTest, LockHolderBlocksTouchesWithDarkAndBlurredBackground) {
             UITexture* tex = blur->GetComponent<UITexture>();
             EXPECT_EQ(tex->depth(), -10);
             ASSERT_NE(tex->material(), nullptr);
-            EXPECT_EQ(tex->material()->shader, "Blur/Blur3");
+            EXPECT_EQ(tex->material()->shaderName(), "Blur/Blur3");
             EXPECT_FLOAT_EQ(blur->transform().localScale.x, 1.4f);
         }
         popups->CloseAllPopup();
@@ -181,7 +181,7 @@ TEST_F(PopupManagerTest, LockClosesItselfAndKeepsTheFirstTime) {
     Handle<GameObject> holder(popups->GetPopup<PopupLock>()->parent());
     EXPECT_FLOAT_EQ(popups->GetPopupScript<PopupLock>()->_autoCloseTime, 0.2f);
     // The dark layer is clear; the collider still blocks.
-    EXPECT_FLOAT_EQ(holder->Find("BackgroundAlpha")->GetComponent<UITexture>()->alpha(), 0.0f);
+    EXPECT_FLOAT_EQ(holder->Find("BackgroundAlpha")->GetComponent<UITexture>()->GetAlpha(), 0.0f);
     app.RunSeconds(0.25f);
     EXPECT_TRUE(popups->IsOpenPopup<PopupLock>());
     app.RunSeconds(0.1f);
