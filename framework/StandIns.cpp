@@ -6,6 +6,8 @@
 #include "engine/assets/AssetDatabase.h"
 #include "framework/Log.h"
 
+// The animation component is not registered by name by its own library yet.
+QD_REGISTER_COMPONENT(Animation)
 QD_REGISTER_COMPONENT(UISlider)
 QD_REGISTER_COMPONENT(UIInput)
 
