@@ -92,6 +92,7 @@ bool SdlWindowApp::Open() {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(_renderer, &info) == 0) Debug::Log(std::string("Window renderer: ") + info.name);
     UpdateLayout();
+    SDL_StartTextInput();
     _engine.pollInput = [this](InputState& in) { PumpEvents(in); };
     _engine.draw = [this] { DrawFrame(); };
     return true;
