@@ -31,15 +31,13 @@ void InstanceInput::Initialize() {
     _label = Handle<UILabel>(label);
     _input = Handle<UIInput>(input);
     ApplySettings();
-    input->keyboardType = UIInput::KeyboardType::Default;
 }
 
 void InstanceInput::ApplySettings() {
     UIInput* input = _input.Get();
     if (!input) return;
-    input->onReturnKey = UIInput::OnReturnKey::Submit;
-    input->inputType = UIInput::InputType::Standard;
-    input->validation = UIInput::Validation::None;
+    // The desktop text input always submits on Return, takes any text and
+    // has one keyboard; the character limit is the one setting it carries.
     input->characterLimit = kCharacterLimit;
 }
 

@@ -8,8 +8,6 @@
 
 // The animation component is not registered by name by its own library yet.
 QD_REGISTER_COMPONENT(Animation)
-QD_REGISTER_COMPONENT(UISlider)
-QD_REGISTER_COMPONENT(UIInput)
 
 namespace {
 struct Registered {
@@ -101,12 +99,3 @@ Routine AnimationSequence::Run(float length, std::function<void()> callback) {
 }
 
 
-void UISlider::SetValue(float v) {
-    _value = v < 0.0f ? 0.0f : v > 1.0f ? 1.0f : v;
-    if (UIWidget* fg = _foreground.Get()) {
-        const int minimum = fg->height();  // the rounded ends
-        const int w = static_cast<int>(static_cast<float>(_fullWidth) * _value);
-        fg->SetDimensions(w < minimum ? minimum : w, fg->height());
-        fg->gameObject()->SetActive(_value > 0.0f);
-    }
-}

@@ -1,5 +1,6 @@
-// Minimal local versions of pieces other folders provide (widget toolkit,
-// assets and templates, animation, sound, analytics, notifications, tables),
+// Minimal local versions of pieces other folders provide (resource manager,
+// animation sequences, sound, notifications, tables) and the includes of the
+// merged ones,
 // so the framework builds and its tests run before those land. Each block
 // goes once the real one is merged.
 #pragma once
@@ -26,6 +27,8 @@
 #include "services/AnalyticsIntegration.h"
 #include "toolkit/BoxCollider.h"
 #include "toolkit/UIButton.h"
+#include "toolkit/UIInput.h"
+#include "toolkit/UISlider.h"
 #include "toolkit/UICamera.h"
 #include "toolkit/UILabel.h"
 #include "toolkit/UIPanel.h"
@@ -92,45 +95,4 @@ class TableManager {
 public:
     static std::string String(int) { return ""; }
     static std::string CommonString(int) { return ""; }
-};
-
-// --- widget toolkit -----------------------------------------------------------
-
-// A progress bar: the foreground sprite's width follows the value.
-class UISlider : public Component {
-    QD_COMPONENT(UISlider)
-public:
-    float value() const { return _value; }
-    void SetValue(float v);
-    void Serialize(FieldArchive& ar) override {
-        ar.Field("_value", _value);
-        ar.Field("_foreground", _foreground);
-        ar.Field("_fullWidth", _fullWidth);
-    }
-    void Awake() override { SetValue(_value); }
-
-private:
-    float _value = 0.0f;
-    Handle<UIWidget> _foreground;
-    int _fullWidth = 100;
-};
-
-class UIInput : public Component {
-    QD_COMPONENT(UIInput)
-public:
-    enum class KeyboardType { Default };
-    enum class OnReturnKey { Default, Submit, NewLine };
-    enum class InputType { Standard, AutoCorrect, Password };
-    enum class Validation { None };
-    Handle<UILabel> label;
-    KeyboardType keyboardType = KeyboardType::Default;
-    OnReturnKey onReturnKey = OnReturnKey::Default;
-    InputType inputType = InputType::Standard;
-    Validation validation = Validation::None;
-    int characterLimit = 0;
-    std::vector<std::function<void()>> onSubmit;
-    void SetValue(const std::string& v) { value = v; }
-    void SetSelected(bool s) { selected = s; }
-    std::string value;
-    bool selected = false;
 };

@@ -178,6 +178,8 @@ TEST_F(MsgBoxTest, HiddenInputIsOutOfSightAndLimited) {
     EXPECT_FLOAT_EQ(input->transform().localPosition.y, 5000.0f);
     ASSERT_NE(input->GetInput(), nullptr);
     EXPECT_EQ(input->GetInput()->characterLimit, 16);
+    input->Select();
+    EXPECT_TRUE(input->GetInput()->isSelected());
     int submits = 0;
     input->SetOnSubmit([&] { ++submits; });
     input->SetOnSubmit([&] { submits += 10; });
