@@ -2,7 +2,10 @@
 
 #include "engine/GameObject.h"
 #include "framework/SceneRoot.h"
-#include "framework/StandIns.h"
+#include "engine/TypeRegistry.h"
+#include "toolkit/UIInput.h"
+#include "toolkit/UILabel.h"
+#include "toolkit/UITexture.h"
 
 namespace {
 constexpr const char* kRootName = "InstantInput";

@@ -2,7 +2,13 @@
 
 #include "framework/Log.h"
 #include "framework/SceneRoot.h"
-#include "framework/StandIns.h"
+#include "data/ResManager.h"
+#include "data/TableManager.h"
+#include "engine/TypeRegistry.h"
+#include "engine/assets/TemplateAsset.h"
+#include "framework/AnimationSequence.h"
+#include "toolkit/UILabel.h"
+#include "toolkit/UIPanel.h"
 
 namespace {
 constexpr const char* kRootName = "InstanceMsg";
@@ -25,7 +31,7 @@ InstanceMsg* InstanceMsg::Instance() {
     if (InstanceMsg* m = Find()) return m;
     GameObject* o = GameObject::Create(kRootName, SceneRoot::Get());
     InstanceMsg* service = o->AddComponent<InstanceMsg>();
-    service->_prefabInstanceMsg = ResManager::GetTemplate("Common/", "Prefab_InstanceMsg");
+    service->_prefabInstanceMsg = ResManager::GetObject("Common/", "Prefab_InstanceMsg");
     return service;
 }
 
@@ -79,7 +85,7 @@ void InstanceMsgData::Open(const std::string& msg, float duration) {
     if (GameObject* o = gameObject()->Find("Msg"))
         if (UILabel* label = o->GetComponent<UILabel>()) label->SetText(msg);
     Handle<InstanceMsgData> self(this);
-    gameObject()->AddComponent<AnimationSequence>()->PlaySequence("InstanceMsgOpen", [self] {
+    gameObject()->AddComponent<AnimationSequence>()->PlaySequence("InstanceMsgOpen", [self](GameObject*) {
         if (InstanceMsgData* d = self.Get()) d->Invoke(&InstanceMsgData::CloseWaiting, d->_duration);
     });
 }
@@ -89,7 +95,7 @@ void InstanceMsgData::CloseWaiting() {
     gameObject()->GetComponents(sequences);
     for (AnimationSequence* s : sequences) GameObject::Destroy(s);
     Handle<GameObject> holder(gameObject()->parent());
-    gameObject()->AddComponent<AnimationSequence>()->PlaySequence("InstanceMsgClose", [holder] {
+    gameObject()->AddComponent<AnimationSequence>()->PlaySequence("InstanceMsgClose", [holder](GameObject*) {
         if (GameObject* o = holder.Get()) GameObject::Destroy(o);
     });
 }

@@ -5,7 +5,10 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "framework/Option.h"
-#include "framework/StandIns.h"
+#include "engine/TypeRegistry.h"
+#include "toolkit/UIInput.h"
+#include "toolkit/UILabel.h"
+#include "toolkit/UITexture.h"
 
 namespace {
 void Show(const Handle<GameObject>& part, bool show) {

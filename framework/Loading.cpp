@@ -8,7 +8,13 @@
 #include "engine/Time.h"
 #include "framework/Log.h"
 #include "framework/Option.h"
-#include "framework/StandIns.h"
+#include "data/ResManager.h"
+#include "data/TableManager.h"
+#include "engine/TypeRegistry.h"
+#include "engine/assets/Texture.h"
+#include "toolkit/UILabel.h"
+#include "toolkit/UISlider.h"
+#include "toolkit/UITexture.h"
 
 namespace {
 constexpr const char* kObjectName = "Loading";
@@ -26,7 +32,7 @@ Loading* Loading::Instance() {
     if (Loading* l = Find()) return l;
     GameObject* holder = GameObject::Create(kObjectName);
     holder->DontDestroyOnLoad();
-    GameObject* root = ResManager::Instantiate("Common/Fx_Loading/", "Prefab_Fx_LoadingRoot", holder);
+    GameObject* root = ResManager::GetObject_Inst("Common/Fx_Loading/", "Prefab_Fx_LoadingRoot", holder);
     if (!root) root = GameObject::Create(kRootName, holder);
     root->SetName(kRootName);
     Loading* loading = root->GetComponent<Loading>();
@@ -55,7 +61,7 @@ void Loading::StartLoading() {
     _pictureIndex = Option::GetOption(Option::OptionType::Boys, 0) == 1 ? 1 : Random::Range(1, kPictureCount + 1);
     const std::string pictureName = Format("l-{0:00}", _pictureIndex);
     if (GameObject* image = root->Find("Image")) {
-        auto texture = ResManager::GetTexture("LoadingImg/", pictureName);
+        auto texture = AssetCast<Texture>(ResManager::GetTexture2D("LoadingImg/", pictureName));
         if (UITexture* widget = image->GetComponent<UITexture>(); widget && texture) widget->SetMainTexture(texture);
     }
     root->SetActive(true);

@@ -4,7 +4,20 @@
 
 #include "framework/Log.h"
 #include "framework/SceneRoot.h"
-#include "framework/StandIns.h"
+#include "data/ResManager.h"
+#include "data/TableManager.h"
+#include "engine/anim/Animation.h"
+#include "engine/anim/AnimationClip.h"
+#include "engine/assets/TemplateAsset.h"
+#include "engine/TypeRegistry.h"
+#include "framework/AnimationSequence.h"
+#include "framework/PopupBackground.h"
+#include "framework/SoundManager.h"
+#include "toolkit/BoxCollider.h"
+#include "toolkit/UIButton.h"
+#include "toolkit/UILabel.h"
+#include "toolkit/UIPanel.h"
+#include "toolkit/UITexture.h"
 
 QD_REGISTER_COMPONENT(MsgBoxIgnoreBackButton)
 
@@ -50,11 +63,11 @@ MsgBox* MsgBox::Instance() {
 }
 
 void MsgBox::InitMsgBox() {
-    _backgroundTexture = MakeBackgroundTexture();
-    _backgroundMaterial = MakeBlurMaterial();
+    _backgroundTexture = PopupBackground::MakeTexture();
+    _backgroundMaterial = PopupBackground::MakeBlurMaterial();
     for (int i = 0; i < static_cast<int>(PopupAnimation::Max); ++i)
-        _animationList[i] = ResManager::GetAnimationClip(
-            "Common/Animation/", std::string("Popup_") + AnimationName(static_cast<PopupAnimation>(i)));
+        _animationList[i] = AssetCast<AnimationClip>(ResManager::GetAnimationClip(
+            "Common/Animation/", std::string("Popup_") + AnimationName(static_cast<PopupAnimation>(i))));
 }
 
 std::shared_ptr<AnimationClip> MsgBox::GetClip(PopupAnimation animation) const {
@@ -80,29 +93,16 @@ GameObject* MsgBox::Show(MSGBOXTYPE type, const std::string& msg, PopupMessage c
 GameObject* MsgBox::Show(MSGBOXTYPE type, const std::string& msg, PopupMessage callBack,
                          PopupAnimation openAnimation) {
     const std::string typeName = TypeName(type);
-    auto prefab = ResManager::GetTemplate("Common/", "Prefab_" + typeName);
+    auto prefab = ResManager::GetObject("Common/", "Prefab_" + typeName);
     if (!prefab) {
         Log::Error("Message box template Prefab_" + typeName + " is missing from Common/");
         return nullptr;
     }
     const int depth = GetNextPopupDepth();
 
-    GameObject* holder = GameObject::Create("Popup_" + typeName + "_Parent", gameObject());
-    holder->AddComponent<BoxCollider>()->size = glm::vec3(720.0f, 1280.0f, 0.0f);
-    auto background = [&](const char* childName, int widgetDepth, float alpha, bool blur) {
-        GameObject* o = GameObject::Create(childName, holder);
-        o->transform().localScale = glm::vec3(1.4f, 1.4f, 1.0f);
-        UITexture* tex = o->AddComponent<UITexture>();
-        tex->SetDepth(widgetDepth);
-        tex->SetDimensions(724, 1284);
-        tex->SetMainTexture(_backgroundTexture);
-        if (blur) tex->SetMaterial(_backgroundMaterial);
-        tex->SetType(UITexture::Type::Sliced);
-        tex->SetColor(glm::vec4(0.0f, 0.0f, 0.0f, alpha));
-    };
-    if (ResManager::MemoryClass() >= 3) background("BackgroundBlur", -10, 1.0f, true);
-    background("BackgroundAlpha", -9, 0.85f, false);
-    PanelOf(holder)->SetDepth(depth - 1);
+    GameObject* holder = PopupBackground::MakeHolder(gameObject(), "Popup_" + typeName + "_Parent", depth,
+                                                     glm::vec3(720.0f, 1280.0f, 0.0f), _backgroundTexture,
+                                                     _backgroundMaterial);
 
     GameObject* box = ResManager::Instantiate(prefab, holder);
     if (!box) {
@@ -129,7 +129,7 @@ GameObject* MsgBox::Show(MSGBOXTYPE type, const std::string& msg, PopupMessage c
             if (MsgBox* m = self.Get()) m->Message(boxHandle.Get(), btn.Get());
         });
     }
-    SoundManager::UpdateButtonSound(box);
+    if (SoundManager* sound = SoundManager::Instance()) sound->UpdateButtonSound(box);
 
     _delegateList.push_back(Callback{boxHandle, std::move(callBack)});
     _msgList.push_back(boxHandle);
@@ -161,7 +161,7 @@ void MsgBox::Close(GameObject* popup, bool isImmediately, PopupAnimation closeAn
         return;
     }
     Handle<GameObject> target(holder);
-    popup->AddComponent<AnimationSequence>()->PlaySequence(AnimationName(closeAnimation), [target] {
+    popup->AddComponent<AnimationSequence>()->PlaySequence(AnimationName(closeAnimation), [target](GameObject*) {
         if (GameObject* o = target.Get()) GameObject::Destroy(o);
     });
 }

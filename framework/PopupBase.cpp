@@ -1,6 +1,7 @@
 #include "framework/PopupBase.h"
 
-#include "framework/StandIns.h"
+#include "engine/TypeRegistry.h"
+#include "framework/AnimationSequence.h"
 
 QD_REGISTER_COMPONENT(IsEffectPopup)
 
@@ -19,7 +20,7 @@ Routine PopupBase::Open(PopupManager::PopupAnimation openAnimation) {
     transform().localPosition = glm::vec3(0.0f);
     AnimationSequence* sequence = gameObject()->AddComponent<AnimationSequence>();
     Handle<PopupBase> self(this);
-    sequence->PlaySequence(PopupManager::AnimationName(openAnimation), [self] {
+    sequence->PlaySequence(PopupManager::AnimationName(openAnimation), [self](GameObject*) {
         if (PopupBase* p = self.Get()) p->OpenAnimationAnd(p->gameObject());
     });
 }

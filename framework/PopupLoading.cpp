@@ -1,6 +1,6 @@
 #include "framework/PopupLoading.h"
 
-#include "framework/StandIns.h"
+#include "engine/TypeRegistry.h"
 
 QD_REGISTER_COMPONENT(PopupLoading)
 

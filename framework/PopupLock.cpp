@@ -1,7 +1,8 @@
 #include "framework/PopupLock.h"
 
 #include "engine/Time.h"
-#include "framework/StandIns.h"
+#include "engine/TypeRegistry.h"
+#include "toolkit/UITexture.h"
 
 QD_REGISTER_COMPONENT(PopupLock)
 

@@ -6,7 +6,18 @@
 #include "framework/Log.h"
 #include "framework/PopupBase.h"
 #include "framework/SceneRoot.h"
-#include "framework/StandIns.h"
+#include "data/ResManager.h"
+#include "engine/anim/Animation.h"
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/ParticleSystem.h"
+#include "engine/assets/TemplateAsset.h"
+#include "framework/AnimationSequence.h"
+#include "framework/PopupBackground.h"
+#include "framework/SoundManager.h"
+#include "toolkit/BoxCollider.h"
+#include "toolkit/UIButton.h"
+#include "toolkit/UIPanel.h"
+#include "toolkit/UITexture.h"
 
 namespace {
 constexpr const char* kRootName = "PopupRoot";
@@ -45,13 +56,13 @@ PopupManager* PopupManager::Instance() {
 }
 
 void PopupManager::InitPopupManager() {
-    _backgroundTexture = MakeBackgroundTexture();
-    _backgroundMaterial = MakeBlurMaterial();
+    _backgroundTexture = PopupBackground::MakeTexture();
+    _backgroundMaterial = PopupBackground::MakeBlurMaterial();
     _path = {"Popup/", "Common/"};
     _forceDepth = {{"Lock", kLockDepth}, {"Wait", kLockDepth}, {"LevelUp", kLevelUpDepth}};
     for (int i = 0; i < static_cast<int>(PopupAnimation::Max); ++i)
-        _animationList[i] = ResManager::GetAnimationClip(
-            "Common/Animation/", std::string("Popup_") + AnimationName(static_cast<PopupAnimation>(i)));
+        _animationList[i] = AssetCast<AnimationClip>(ResManager::GetAnimationClip(
+            "Common/Animation/", std::string("Popup_") + AnimationName(static_cast<PopupAnimation>(i))));
 }
 
 std::shared_ptr<AnimationClip> PopupManager::GetClip(PopupAnimation animation) const {
@@ -64,7 +75,7 @@ std::shared_ptr<AnimationClip> PopupManager::GetClip(PopupAnimation animation) c
 std::shared_ptr<TemplateAsset> PopupManager::GetPopupPrefab(const std::string& popupName) {
     if (auto it = _prefabList.find(popupName); it != _prefabList.end()) return it->second;
     for (const std::string& folder : _path)
-        if (auto prefab = ResManager::GetTemplate(folder, "Prefab_Popup_" + popupName)) {
+        if (auto prefab = ResManager::GetObject(folder, "Prefab_Popup_" + popupName)) {
             _prefabList[popupName] = prefab;
             return prefab;
         }
@@ -130,23 +141,8 @@ GameObject* PopupManager::GetTopPopup() const {
 // --- show ---------------------------------------------------------------------
 
 GameObject* PopupManager::MakeLockHolder(const std::string& name, int depth) {
-    GameObject* holder = GameObject::Create("Popup_" + name + "_Parent", gameObject());
-    holder->AddComponent<BoxCollider>()->size = glm::vec3(864.00006f, 1536.0f, 0.0f);
-    auto background = [&](const char* childName, int widgetDepth, float alpha, bool blur) {
-        GameObject* o = GameObject::Create(childName, holder);
-        o->transform().localScale = glm::vec3(1.4f, 1.4f, 1.0f);
-        UITexture* tex = o->AddComponent<UITexture>();
-        tex->SetDepth(widgetDepth);
-        tex->SetDimensions(724, 1284);
-        tex->SetMainTexture(_backgroundTexture);
-        if (blur) tex->SetMaterial(_backgroundMaterial);
-        tex->SetType(UITexture::Type::Sliced);
-        tex->SetColor(glm::vec4(0.0f, 0.0f, 0.0f, alpha));
-    };
-    if (ResManager::MemoryClass() >= 3) background("BackgroundBlur", -10, 1.0f, true);
-    background("BackgroundAlpha", -9, 0.85f, false);
-    PanelOf(holder)->SetDepth(depth - 1);
-    return holder;
+    return PopupBackground::MakeHolder(gameObject(), "Popup_" + name + "_Parent", depth,
+                                       glm::vec3(864.00006f, 1536.0f, 0.0f), _backgroundTexture, _backgroundMaterial);
 }
 
 PopupBase* PopupManager::ShowPopup(const std::string& name, Factory factory, PopupAnimation openAnimation,
@@ -186,8 +182,8 @@ PopupBase* PopupManager::ShowPopup(const std::string& name, Factory factory, Pop
     instance->GetComponentsInChildren(panels, true);
     for (UIPanel* panel : panels)
         if (panel->gameObject() != instance) panel->SetDepth(panel->depth() + depth);
-    SoundManager::UpdateButtonSound(instance);
-    SoundManager::ApplyEffectVolume(instance);
+    if (SoundManager* sound = SoundManager::Instance()) sound->UpdateButtonSound(instance);
+    ResManager::UpdateSoundVolume(instance);
 
     if (GameObject* old = GetPopupByName(name)) Close(old, PopupAnimation::None);
 
@@ -198,7 +194,7 @@ PopupBase* PopupManager::ShowPopup(const std::string& name, Factory factory, Pop
     else
         script->OpenAnimation(openAnimation);
 
-    ResManager::CancelUnloadUnusedAssets();
+    if (ResManager* res = ResManager::Instance()) res->CancelUnloadUnusedAssets();
     return script;
 }
 
@@ -215,11 +211,13 @@ void PopupManager::Close(GameObject* popup, PopupAnimation closeAnimation) {
     if (popup->GetComponent<IsEffectPopup>() || closeAnimation == PopupAnimation::None) {
         CloseAnimationEnd(popup);
     } else {
-        DestroyParticles(popup);
+        std::vector<ParticleSystem*> particles;
+        popup->GetComponentsInChildren(particles, true);
+        for (ParticleSystem* p : particles) GameObject::Destroy(p);
         AnimationSequence* sequence = popup->AddComponent<AnimationSequence>();
         Handle<PopupManager> self(this);
         Handle<GameObject> target(popup);
-        sequence->PlaySequence(AnimationName(closeAnimation), [self, target] {
+        sequence->PlaySequence(AnimationName(closeAnimation), [self, target](GameObject*) {
             if (PopupManager* m = self.Get()) m->CloseAnimationEnd(target.Get());
         });
         PopupBase* script = popup->GetComponent<PopupBase>();

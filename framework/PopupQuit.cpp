@@ -1,7 +1,8 @@
 #include "framework/PopupQuit.h"
 
 #include "engine/Application.h"
-#include "framework/StandIns.h"
+#include "engine/TypeRegistry.h"
+#include "services/PushHandler.h"
 
 QD_REGISTER_COMPONENT(PopupQuit)
 
@@ -11,7 +12,7 @@ void PopupQuit::Message(GameObject* btn) {
         if (PopupManager* manager = PopupManager::Find())
             manager->Close(gameObject(), PopupManager::PopupAnimation::Close);
     } else if (btn->name() == "Yes") {
-        PushHandler::LocalPush();
+        if (PushHandler* push = PushHandler::Instance()) push->LocalPush();
         Application::Quit();
     }
 }

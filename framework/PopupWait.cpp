@@ -1,6 +1,6 @@
 #include "framework/PopupWait.h"
 
-#include "framework/StandIns.h"
+#include "engine/TypeRegistry.h"
 
 QD_REGISTER_COMPONENT(PopupWait)
 

@@ -5,8 +5,19 @@
 #include "engine/Time.h"
 #include "framework/LetterBox.h"
 #include "framework/SceneDirector.h"
-#include "framework/StandIns.h"
+#include "data/ResManager.h"
+#include "framework/UIPlaySound.h"
+#include "services/AnalyticsIntegration.h"
+#include "toolkit/UICamera.h"
 #include "framework/Util.h"
+
+namespace {
+bool FindComponentByName(GameObject* o, const char* typeName) {
+    for (auto& c : o->components())
+        if (!c->IsDestroyed() && TypeRegistry::Matches(c.get(), typeName)) return true;
+    return false;
+}
+}  // namespace
 
 void SceneBase::Awake() { InitBase(); }
 
@@ -20,7 +31,10 @@ void SceneBase::InitBase() {
     if (!root) root = GameObject::Create("Root", uiRoot);
     _root = Handle<GameObject>(root);
 
-    AddInputMark(root);
+    // The touch mark lives with the game; it is added by name so the
+    // framework does not depend on the game folder.
+    if (const TypeRegistry::Entry* mark = TypeRegistry::Find("InputMark"); mark && mark->factory)
+        if (!FindComponentByName(root, "InputMark")) root->AddComponent(mark->factory());
 
     if (SceneDirector* director = SceneDirector::Instance()) director->SetCurrentScene(this);
     Time::SetTimeScale(1.0f);
@@ -35,7 +49,7 @@ void SceneBase::InitBase() {
 void SceneBase::InitLetterBox() {
     GameObject* root = _root.Get();
     if (!root) return;
-    GameObject* instance = ResManager::Instantiate("Common/", "Prefab_LetterBox", root->parent());
+    GameObject* instance = ResManager::GetObject_Inst("Common/", "Prefab_LetterBox", root->parent());
     if (!instance) return;
     instance->SetName("LetterBox");
     LetterBox* box = instance->GetComponent<LetterBox>();
@@ -57,7 +71,11 @@ void SceneBase::ReportTiming(const std::string& category) {
 }
 
 void SceneBase::UpdateALLUIPlaySoundVolume(float volume) {
-    if (GameObject* root = _root.Get()) SoundManager::SetClickSoundVolume(root, volume);
+    GameObject* root = _root.Get();
+    if (!root) return;
+    std::vector<UIPlaySound*> sounds;
+    root->GetComponentsInChildren(sounds, true);
+    for (UIPlaySound* sound : sounds) sound->SetVolume(volume);
 }
 
 void SceneBase::UpdateLetterBox() {

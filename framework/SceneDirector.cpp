@@ -15,7 +15,9 @@
 #include "framework/PopupManager.h"
 #include "framework/PopupQuit.h"
 #include "framework/SceneBase.h"
-#include "framework/StandIns.h"
+#include "framework/SoundManager.h"
+#include "services/AnalyticsIntegration.h"
+#include "services/PushHandler.h"
 #include "framework/Util.h"
 #include "network/WebConnector.h"
 #include "toolkit/UIButton.h"
@@ -83,7 +85,8 @@ void SceneDirector::LoadScene(const std::string& sceneName, LoadingType loadingT
     if (_isChangeScene || _isFade) return;
     Time::SetTimeScale(1.0f);
     _prevSceneName = SceneManager::GetActiveSceneName();
-    if (sceneName == "Title") SoundManager::StopSound();
+    if (sceneName == "Title")
+        if (SoundManager* sound = SoundManager::Instance()) sound->StopSound();
     _drawColor = glm::vec4(0.0f, 0.0f, 0.0f, 0.0f);
     ApplyVeil();
     _sceneName = sceneName;
@@ -149,7 +152,7 @@ void SceneDirector::BuildButtonMessage(GameObject* obj, std::function<void(GameO
             if (GameObject* b = btn.Get()) handler(b);
         });
     }
-    SoundManager::UpdateButtonSound(obj);
+    if (SoundManager* sound = SoundManager::Instance()) sound->UpdateButtonSound(obj);
 }
 
 // --- change routines ----------------------------------------------------------
@@ -293,8 +296,10 @@ void SceneDirector::OnApplicationPause(bool paused) {
 }
 
 void SceneDirector::ApplicationResume() {
-    PushHandler::CancelAllLocalPush();
-    PushHandler::ClearPush();
+    if (PushHandler* push = PushHandler::Instance()) {
+        push->CancelAllLocalPush();
+        push->ClearPush();
+    }
 }
 
 void SceneDirector::UpdateFrameRate() {

@@ -12,7 +12,19 @@
 #include "framework/PopupBase.h"
 #include "framework/SceneBase.h"
 #include "framework/SceneDirector.h"
-#include "framework/StandIns.h"
+#include "data/DataContainer.h"
+#include "data/ResManager.h"
+#include "engine/TypeRegistry.h"
+#include "engine/anim/Animation.h"
+#include "engine/assets/Material.h"
+#include "engine/assets/Texture.h"
+#include "engine/assets/TemplateAsset.h"
+#include "toolkit/BoxCollider.h"
+#include "toolkit/UIButton.h"
+#include "toolkit/UIInput.h"
+#include "toolkit/UILabel.h"
+#include "toolkit/UIPanel.h"
+#include "toolkit/UITexture.h"
 #include "framework/Util.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestApp.h"
@@ -63,11 +75,16 @@ public:
 class PopupOther : public PopupProbe {
     QD_COMPONENT(PopupOther)
 };
+class PopupHidden : public PopupProbe {
+    QD_COMPONENT(PopupHidden)
+};
+class PopupMissing : public PopupProbe {
+    QD_COMPONENT(PopupMissing)
+};
 
 class FrameworkTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResManager::ClearRegistered();
         Util::SetClockSource([this] { return clockMs; });
         for (const char* name : {"A", "B", "C"})
             app.engine().scenes().Register(name, [] {
@@ -82,12 +99,23 @@ protected:
             in.Key(KeyCode::Escape, false);
         };
         // A popup template with every kind of button the back key looks for.
-        ResManager::RegisterTemplate("Popup/", "Prefab_Popup_Probe", ProbeTemplate(true, true, true, true));
-        ResManager::RegisterTemplate("Common/", "Prefab_Popup_Other", ProbeTemplate(false, true, true, true));
+        RegisterTemplate("Popup/", "Prefab_Popup_Probe", ProbeTemplate(true, true, true, true));
+        RegisterTemplate("Common/", "Prefab_Popup_Other", ProbeTemplate(false, true, true, true));
+        RegisterTemplate("Popup/", "Prefab_Popup_Hidden", ProbeTemplate(true, false, true, false));
     }
-    void TearDown() override {
-        Util::SetClockSource({});
-        ResManager::ClearRegistered();
+    void TearDown() override { Util::SetClockSource({}); }
+
+    // A template from text, found by the resource manager before any file
+    // (its object cache keeps the first asset stored under a name).
+    static void RegisterTemplate(const std::string& folder, const std::string& name, const std::string& xml) {
+        auto t = TemplateAsset::Parse(std::vector<uint8_t>(xml.begin(), xml.end()), folder + name);
+        ASSERT_NE(t, nullptr);
+        t->SetIdentity(folder + name, name);
+        DataContainer::Instance()->AddData(folder + name, t);
+    }
+    // Memory class 2 (no blur layer) or 3.
+    static void SetMemoryClass(int memoryClass) {
+        ResManager::Instance()->SetUpDevice(true, true, memoryClass >= 3 ? 4096 : 1500);
     }
 
     static std::string ProbeTemplate(bool hasBack, bool backActive, bool hasClose, bool closeActive) {

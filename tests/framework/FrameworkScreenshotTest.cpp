@@ -50,12 +50,12 @@ protected:
             root->AddComponent<UIPanel>();
             GameObject* back = GameObject::Create("Background", root);
             auto* tex = back->AddComponent<UITexture>();
-            tex->SetMainTexture(ResManager::GetTexture("InGame/", "Game_Background"));
+            tex->SetMainTexture(AssetCast<Texture>(ResManager::GetTexture2D("InGame/", "Game_Background")));
             tex->SetDimensions(720, 1280);
             GameObject* title = GameObject::Create("Title", root);
             title->transform().localPosition = glm::vec3(0, 420, 0);
             auto* logo = title->AddComponent<UITexture>();
-            logo->SetMainTexture(ResManager::GetTexture("Common/", "Title_Logo"));
+            logo->SetMainTexture(AssetCast<Texture>(ResManager::GetTexture2D("Common/", "Title_Logo")));
             logo->SetDimensions(680, 280);
             logo->SetDepth(1);
             GameObject::Create("Scene")->AddComponent<TestScene>();
@@ -86,7 +86,7 @@ protected:
 };
 
 TEST_F(FrameworkScreenshotTest, QuitPopupOverTheSceneWithBlurredBackground) {
-    ResManager::memoryClass = 3;
+    SetMemoryClass(3);
     PopupManager::Instance()->Show<PopupQuit>(PopupManager::PopupAnimation::Open, true);
     headless.StepFrames(40);  // past the open clip
     Check("FrameworkPopupQuit");

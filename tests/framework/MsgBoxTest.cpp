@@ -90,7 +90,7 @@ TEST_F(MsgBoxTest, TwoButtonBoxGivesTheCallbackTheCloseButton) {
 }
 
 TEST_F(MsgBoxTest, IgnoreBackMarkerPassesTheKeyOnToPopupsAndScene) {
-    ResManager::RegisterTemplate("Common/", "Prefab_MsgBox_Two",
+    RegisterTemplate("Common/", "Prefab_MsgBox_Two",
                                  "<Object name=\"T\"><Component type=\"MsgBoxIgnoreBackButton\"/>"
                                  "<Object name=\"Msg\"><Component type=\"UILabel\"/></Object>"
                                  "<Object name=\"Background\"><Object name=\"Close\"><Component type=\"UIButton\"/>"
@@ -109,13 +109,13 @@ TEST_F(MsgBoxTest, IgnoreBackMarkerPassesTheKeyOnToPopupsAndScene) {
 }
 
 TEST_F(MsgBoxTest, BoxWithoutTheExpectedButtonLeavesTheBackKeyAlone) {
-    ResManager::RegisterTemplate("Common/", "Prefab_MsgBox_One_Big",
+    RegisterTemplate("Common/", "Prefab_MsgBox_One_Big",
                                  "<Object name=\"T\"><Object name=\"Msg\"><Component type=\"UILabel\"/></Object>"
                                  "<Object name=\"Background\"><Object name=\"Close\"><Component type=\"UIButton\"/>"
                                  "</Object></Object></Object>");
     boxes->Show(Type::MsgBox_One_Big, std::string("big"));
     EXPECT_TRUE(boxes->CloseTopMsg());  // "Close" for every box but the one-button one
-    ResManager::RegisterTemplate("Common/", "Prefab_MsgBox_One",
+    RegisterTemplate("Common/", "Prefab_MsgBox_One",
                                  "<Object name=\"T\"><Object name=\"Msg\"><Component type=\"UILabel\"/></Object>"
                                  "<Object name=\"Background\"><Object name=\"Close\"><Component type=\"UIButton\"/>"
                                  "</Object></Object></Object>");

@@ -65,7 +65,7 @@ TEST_F(PopupManagerTest, LockHolderBlocksTouchesWithDarkAndBlurredBackground) {
     };
     for (Case c : {Case{3, true}, Case{2, false}}) {
         SCOPED_TRACE(c.memoryClass);
-        ResManager::memoryClass = c.memoryClass;
+        SetMemoryClass(c.memoryClass);
         popups->Show<PopupProbe>(Anim::Open, true);
         GameObject* holder = popups->GetPopup<PopupProbe>()->parent();
         BoxCollider* collider = holder->GetComponent<BoxCollider>();
@@ -126,8 +126,7 @@ TEST_F(PopupManagerTest, BackPressesShownBackBeforeClose) {
 }
 
 TEST_F(PopupManagerTest, HiddenBackFallsToCloseEvenWhenHidden) {
-    ResManager::RegisterTemplate("Popup/", "Prefab_Popup_Probe", ProbeTemplate(true, false, true, false));
-    PopupProbe* probe = popups->Show<PopupProbe>(Anim::Open, true);
+    PopupHidden* probe = popups->Show<PopupHidden>(Anim::Open, true);
     EXPECT_TRUE(popups->CloseTopPopup());
     EXPECT_EQ(probe->clicked, (std::vector<std::string>{"Close"}));
 }
@@ -228,10 +227,9 @@ TEST_F(PopupManagerTest, InvokeReachesEveryOpenPopup) {
 }
 
 TEST_F(PopupManagerTest, MissingTemplateIsLoggedAndShowsNothing) {
-    ResManager::ClearRegistered();  // "Other" exists in no folder now
-    EXPECT_EQ(popups->Show<PopupOther>(Anim::Open, true), nullptr);
+    EXPECT_EQ(popups->Show<PopupMissing>(Anim::Open, true), nullptr);
     EXPECT_FALSE(popups->CheckOpenPopup());
-    EXPECT_EQ(popups->gameObject()->Find("Popup_Other_Parent"), nullptr);
+    EXPECT_EQ(popups->gameObject()->Find("Popup_Missing_Parent"), nullptr);
     EXPECT_GE(log.Count(LogLevel::Error), 1);
 }
 

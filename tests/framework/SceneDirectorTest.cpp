@@ -13,6 +13,7 @@
 #include "framework/PopupLock.h"
 #include "framework/PopupManager.h"
 #include "framework/PopupQuit.h"
+#include "framework/SoundManager.h"
 #include "network/WebConnector.h"
 #include "tests/framework/FrameworkFixture.h"
 
@@ -66,12 +67,17 @@ TEST_F(SceneDirectorTest, EveryLoadingTypeLeavesEntersAndLocksInput) {
 
 TEST_F(SceneDirectorTest, ChangeToTitleStopsSoundFirst) {
     Open("A");
-    const int before = SoundManager::stopCount;
+    SoundManager* sound = SoundManager::Instance();
+    sound->LoadSound();
+    sound->PlayBGM(SoundManager::Sound::BackgroundSound);
+    app.Step();
+    ASSERT_TRUE(sound->_BGMPlayer->isPlaying());
     SceneDirector::ChangeScene("B", LoadingType::FadeEffect);
-    EXPECT_EQ(SoundManager::stopCount, before);
+    EXPECT_TRUE(sound->_BGMPlayer->isPlaying());
     ASSERT_TRUE(RunChange());
+    EXPECT_TRUE(sound->_BGMPlayer->isPlaying());
     SceneDirector::ChangeScene("Title", LoadingType::FadeEffect);
-    EXPECT_EQ(SoundManager::stopCount, before + 1);  // at the request, before any frame
+    EXPECT_FALSE(sound->_BGMPlayer->isPlaying());  // at the request, before any frame
 }
 
 TEST_F(SceneDirectorTest, FadeWaitsWhileTheRequestQueueIsNotClear) {
@@ -304,7 +310,7 @@ TEST_P(LetterBoxTest, BarsFollowTheScreenAspect) {
     const LetterBoxCase c = GetParam();
     Option::SetOption(Option::OptionType::Original_Screen_Width, c.width);
     Option::SetOption(Option::OptionType::Original_Screen_Height, c.height);
-    GameObject* o = ResManager::Instantiate("Common/", "Prefab_LetterBox", nullptr);
+    GameObject* o = ResManager::GetObject_Inst("Common/", "Prefab_LetterBox", nullptr);
     ASSERT_NE(o, nullptr);
     LetterBox* box = o->AddComponent<LetterBox>();
     box->_boxHeight = 4.0f;
@@ -330,7 +336,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, LetterBoxTest,
 
 TEST_F(SceneDirectorTest, LetterBoxDefaultsToTheCurrentScreen) {
     app.engine().SetScreenSize(1080, 2340);
-    GameObject* o = ResManager::Instantiate("Common/", "Prefab_LetterBox", nullptr);
+    GameObject* o = ResManager::GetObject_Inst("Common/", "Prefab_LetterBox", nullptr);
     ASSERT_NE(o, nullptr);
     o->AddComponent<LetterBox>();
     EXPECT_TRUE(o->Find("Root/Top")->activeSelf());
