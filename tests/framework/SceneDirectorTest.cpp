@@ -59,6 +59,7 @@ TEST_F(SceneDirectorTest, EveryLoadingTypeLeavesEntersAndLocksInput) {
         EXPECT_TRUE(sawLock);
         EXPECT_EQ(Director()->drawColor().a, 0.0f);
         if (type == LoadingType::Normal) {
+            EXPECT_TRUE(log.Contains("Prev Scene = A  NextScene = B"));
             ASSERT_NE(Loading::Find(), nullptr);
             EXPECT_FALSE(Loading::Find()->gameObject()->activeSelf());
         }
@@ -137,6 +138,31 @@ TEST_F(SceneDirectorTest, FadeOutAndInStepNinePerSecond) {
     ASSERT_EQ(values.size(), expected.size());
     for (size_t i = 0; i < values.size(); ++i) EXPECT_NEAR(values[i], expected[i], 1e-4f) << i;
     EXPECT_FALSE(Director()->IsOverlayVisible());
+}
+
+TEST_F(SceneDirectorTest, VeilWidgetFollowsTheFade) {
+    Open("A");
+    GameObject* veil = Director()->gameObject()->Find("FadeVeil");
+    ASSERT_NE(veil, nullptr);
+    EXPECT_FALSE(veil->activeSelf());
+    SceneDirector::ChangeScene("B", LoadingType::FadeEffect);
+    app.Step(3);
+    EXPECT_TRUE(veil->activeSelf());
+    EXPECT_FLOAT_EQ(veil->GetComponent<UITexture>()->GetAlpha(), Director()->drawColor().a);
+    EXPECT_GT(veil->GetComponent<UIPanel>()->sortingOrder(), 1000);
+    ASSERT_TRUE(RunChange());
+    EXPECT_FALSE(veil->activeSelf());
+}
+
+TEST_F(SceneDirectorTest, TitleSceneLeadsToTheGame) {
+    SceneManager::LoadSceneAsync("Title");
+    app.Step(2);
+    ASSERT_EQ(SceneManager::GetActiveSceneName(), "Title");
+    ASSERT_NE(SceneDirector::GetCurScene(), nullptr);
+    EXPECT_EQ(SceneDirector::GetCurScene()->TypeName(), std::string("TitleScene"));
+    ASSERT_TRUE(app.StepUntil([] { return SceneManager::GetActiveSceneName() == "Game"; }, 300));
+    EXPECT_EQ(SceneDirector::GetPrevSceneName(), "Title");
+    EXPECT_EQ(SceneDirector::GetLastScene(), "Game");
 }
 
 TEST_F(SceneDirectorTest, EndLoadingWithAnotherNameIsIgnored) {
