@@ -114,6 +114,15 @@ void SetLabel(const Handle<UILabel>& label, const std::string& text) {
     if (UILabel* l = label.Get(); l && l->text() != text) l->SetText(text);
 }
 
+// A purchase in progress shows the loading popup; no interstitial then.
+template <class G>
+bool PurchaseLoading() {
+    if constexpr (requires { G::IsLoading(); })
+        return G::IsLoading();
+    else
+        return false;
+}
+
 const char* Grade(int score, const GameFactor* factor) {
     if (score <= factor->_scoreNormal) return "Normal";
     if (score > factor->_scoreGood) return "Great";
@@ -283,7 +292,7 @@ void GameScene::FirstEndDropDelegate() {
 }
 
 void GameScene::InvokeFirstEndDrop() {
-    // The special chance and the ad item chance offers open here once the offer popups exist.
+    OpenFirstEndDropOffer();
     _isFirstEndDrop = true;
 }
 
@@ -534,16 +543,6 @@ void GameScene::Update() {
     }
 }
 
-void GameScene::OpenContinuePopup() {
-    Debug::Log("GameScene: a continue would be offered here; the continue popup is not part of this build");
-    SetGray();
-}
-
-void GameScene::OpenResultPopup() {
-    Debug::Log(Format("GameScene: game over with score {0}; the next game starts", _inGameData ? _inGameData->_score : 0));
-    Invoke(&GameScene::StartNextGame, kNextGameDelay);
-}
-
 void GameScene::StartNextGame() { ChangeToScene<SceneDirector>("Game"); }
 
 // ---------------------------------------------------------------- buttons, banner, resume
@@ -577,7 +576,8 @@ void GameScene::ResumeScene() {
     const int c = factor->_interstitialResumeCount;
     const int t = factor->_interstitialResumeTryCount;
     if (r <= c || t <= 0 || (r - c) % t != 0) return;
-    if (PopupPause::IsMenuOn(PopupPause::eMenu::ad) && ads && ads->IsReady(AdsIntegration::AdsType::INTERSTIRIAL))
+    if (PopupPause::IsMenuOn(PopupPause::eMenu::ad) && !PurchaseLoading<Global>() && ads &&
+        ads->IsReady(AdsIntegration::AdsType::INTERSTIRIAL))
         ads->ShowInterstitial();
 }
 

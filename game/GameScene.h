@@ -84,11 +84,21 @@ public:
     void HeartEffect(GameObject* obj, int userData1, int userData2);
     void ShowBanner();
 
-    // Filled by the popups: the continue offer and the result. For now the
-    // continue is declined at once and the next game starts after a pause.
+    // ---- Offers and the result popup (game/GameSceneOffers.cpp, offers area) ----
+    // The continue offer when the plays run out; the result popup at the end of the gray-out.
     void OpenContinuePopup();
     void OpenResultPopup();
     void StartNextGame();
+    // Which offer the first settle makes (draws the special chance's random number).
+    enum class FirstEndDropOffer { None, SpecialChance, AdItemChance };
+    FirstEndDropOffer ChooseFirstEndDropOffer();
+    void OpenFirstEndDropOffer();
+    // Grants of the offers.
+    void ContinueGame();
+    void SpecialChanceGame();
+    void AdItemChanceGame();
+    void InvokeAdItemChanceGame(GameObject* obj);
+    // ---- end of the offers area ----
 
     // The object under the scene root that holds effects in board coordinates, and so on.
     GameObject* sceneRoot() const { return _sceneRoot.Get(); }

@@ -1,0 +1,130 @@
+// Game scene: the offers paid by a rewarded advertisement (the continue when
+// the plays run out, the special chance or the ad item chance at the first
+// settle), their grants, and the result popup at the end of the gray-out.
+#include <string>
+
+#include "board/GameFactor.h"
+#include "board/InGameData.h"
+#include "engine/Debug.h"
+#include "engine/Format.h"
+#include "engine/GameObject.h"
+#include "engine/Random.h"
+#include "framework/PopupManager.h"
+#include "framework/SoundManager.h"
+#include "game/EffectPlay.h"
+#include "game/GameScene.h"
+#include "game/OfferAds.h"
+#include "game/OfferItems.h"
+#include "game/PopupAdItemChance.h"
+#include "game/PopupContinue.h"
+#include "game/PopupGiftItemGet.h"
+#include "game/PopupPause.h"
+#include "game/PopupSpecialChance.h"
+
+#if __has_include("game/PopupResult.h")
+#include "game/PopupResult.h"
+#define QD_HAS_POPUP_RESULT 1
+#endif
+
+namespace {
+template <class T>
+T* ShowPopup() {
+    PopupManager* manager = PopupManager::Instance();
+    T* popup = manager ? manager->Show<T>(PopupManager::PopupAnimation::Open, true) : nullptr;
+    if (!popup) Debug::LogError(std::string("GameScene: the popup ") + T::kTypeName + " cannot be opened");
+    return popup;
+}
+}  // namespace
+
+// ---------------------------------------------------------------- first settle
+
+GameScene::FirstEndDropOffer GameScene::ChooseFirstEndDropOffer() {
+    const GameFactor* factor = _gameFactor.Get();
+    const InGameData* data = _inGameData.Get();
+    if (!factor || !data || !OfferAds::IsRewardedReady()) return FirstEndDropOffer::None;
+    const int g = PopupPause::GameCount();
+    if (g > factor->_specialChanceCount && factor->_specialChanceRate > 0.0001f) {
+        const int r = Random::Range(0, 10000);
+        if (static_cast<float>(r) / 10000.0f <= factor->_specialChanceRate) return FirstEndDropOffer::SpecialChance;
+    }
+    if (g > factor->_adItemChanceCount && data->_highScore >= OfferItems::MinUnlockScore(*factor) &&
+        OfferItems::AnyBelowLimit(*factor))
+        return FirstEndDropOffer::AdItemChance;
+    return FirstEndDropOffer::None;
+}
+
+void GameScene::OpenFirstEndDropOffer() {
+    switch (ChooseFirstEndDropOffer()) {
+        case FirstEndDropOffer::SpecialChance:
+            if (auto* popup = ShowPopup<PopupSpecialChance>()) popup->InitPopup(_gameFactor.Get());
+            break;
+        case FirstEndDropOffer::AdItemChance:
+            if (auto* popup = ShowPopup<PopupAdItemChance>()) popup->InitPopup(_gameFactor.Get(), _inGameData.Get());
+            break;
+        case FirstEndDropOffer::None: break;
+    }
+}
+
+// ---------------------------------------------------------------- continue
+
+void GameScene::OpenContinuePopup() {
+    if (auto* popup = ShowPopup<PopupContinue>()) {
+        popup->InitPopup(_inGameData.Get());
+        return;
+    }
+    SetGray();  // no offer to show: the game ends as if it was declined
+}
+
+void GameScene::ContinueGame() {
+    InGameData* data = _inGameData.Get();
+    if (!data || data->_accumContinueCount >= data->_continueCount) return;
+    data->_accumContinueCount += 1;
+    data->_playCount = data->_continuePlayCount;
+    UpdateUI();
+    EndGray();
+}
+
+// ---------------------------------------------------------------- chances
+
+void GameScene::SpecialChanceGame() {
+    InGameData* data = _inGameData.Get();
+    if (!data) return;
+    data->_playCount += data->_specialChancePlayCount;
+    UpdateUI();
+}
+
+void GameScene::AdItemChanceGame() {
+    GameObject* fx = SpawnEffect("Prefab_GiftBoxFx", _fxRoot.Get());
+    if (!fx) {
+        // The gift was paid for: without its effect the gift popup opens at once.
+        InvokeAdItemChanceGame(nullptr);
+        return;
+    }
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySE("SE_GiftBox");
+    Handle<GameScene> self(this);
+    EffectPlay::Play(fx, "Fx_GiftBoxFx", [self](GameObject* obj) {
+        if (GameScene* s = self.Get())
+            s->InvokeAdItemChanceGame(obj);
+        else if (obj)
+            GameObject::Destroy(obj);
+    });
+}
+
+void GameScene::InvokeAdItemChanceGame(GameObject* obj) {
+    if (auto* popup = ShowPopup<PopupGiftItemGet>()) popup->InitPopup(_gameFactor.Get(), _inGameData.Get());
+    if (obj) GameObject::Destroy(obj);
+}
+
+// ---------------------------------------------------------------- result
+
+void GameScene::OpenResultPopup() {
+#ifdef QD_HAS_POPUP_RESULT
+    if (auto* popup = ShowPopup<PopupResult>()) {
+        popup->InitPopup(_inGameData.Get());
+        return;
+    }
+#endif
+    // Without a result popup the next game starts after a short pause, so play never stalls.
+    Debug::Log(Format("GameScene: game over with score {0}; the next game starts", _inGameData ? _inGameData->_score : 0));
+    Invoke(&GameScene::StartNextGame, kNextGameDelay);
+}
