@@ -1,0 +1,208 @@
+// The continue offer when the last play is spent: when it opens, its
+// countdown to 0 and the gray-out after declining, and the grant of plays
+// after a watched advertisement.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/PopupContinue.h"
+#include "tests/game/OfferFixture.h"
+
+#if __has_include("game/PopupResult.h")
+#include "game/PopupResult.h"
+#define QD_TEST_POPUP_RESULT 1
+#endif
+
+namespace {
+
+class ContinueOfferTest : public OfferFixture {
+protected:
+    // A settled game with a rewarded advertisement ready.
+    void StartReady() {
+        SetReady(kRewarded, true);
+        ASSERT_TRUE(StartAndSettle());
+    }
+    bool GrayActive() const {
+        GameObject* gray = Scene()->grayObject();
+        return gray && gray->activeSelf();
+    }
+};
+
+TEST_F(ContinueOfferTest, LastPlayOpensTheOfferOnlyWithAnAdvertisementAndContinuesLeft) {
+    struct Case {
+        const char* name;
+        bool rewardedReady;
+        int continuesUsed;  // of 3
+        bool offered;
+    } cases[] = {
+        {"ready, continues left", true, 0, true},
+        {"ready, one continue left", true, 2, true},
+        {"no advertisement ready", false, 0, false},
+        {"all continues used", true, 3, false},
+    };
+    ASSERT_TRUE(StartAndSettle());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetReady(kRewarded, c.rewardedReady);
+        Scene()->EndGray();
+        Scene()->isGray = false;
+        Data()->_accumContinueCount = c.continuesUsed;
+        SpendLastPlay();
+        EXPECT_EQ(Data()->_playCount, 0);
+        EXPECT_EQ(Open<PopupContinue>() != nullptr, c.offered);
+        // Without an offer the game darkens at once.
+        EXPECT_EQ(Scene()->IsGrayRunning(), !c.offered);
+        EXPECT_EQ(GrayActive(), !c.offered);
+        if (PopupContinue* popup = Open<PopupContinue>()) {
+            EXPECT_EQ(LabelText(popup, "Time"), "6");
+            EXPECT_EQ(LabelText(popup, "Score"), "[I]" + std::to_string(Data()->_score) + "[-]");
+            PopupManager::Find()->Close(popup->gameObject(), PopupManager::PopupAnimation::None);
+        }
+        app.Step(2);
+    }
+}
+
+TEST_F(ContinueOfferTest, ScoreShowsThousandsSeparators) {
+    StartReady();
+    Data()->_score = 1234567;
+    SpendLastPlay();
+    EXPECT_EQ(LabelText(Open<PopupContinue>(), "Score"), "[I]1,234,567[-]");
+}
+
+// The three ways to decline: the countdown running out, "Close" and the back key.
+enum class Decline { Countdown, CloseButton, BackKey };
+
+class ContinueDeclineTest : public ContinueOfferTest, public ::testing::WithParamInterface<Decline> {};
+
+TEST_P(ContinueDeclineTest, ClosesTheOfferAndTheGrayOutLeadsToTheResult) {
+    StartReady();
+    SpendLastPlay();
+    PopupContinue* popup = Open<PopupContinue>();
+    ASSERT_NE(popup, nullptr);
+    switch (GetParam()) {
+        case Decline::Countdown: {
+            // The label counts 6 ... 0; 0 shows during the last second.
+            std::vector<std::string> seen{LabelText(popup, "Time")};
+            float elapsed = 0.0f;
+            while (Open<PopupContinue>() && elapsed < 7.0f) {
+                app.Step();
+                elapsed += TestApp::kFrame;
+                if (PopupContinue* p = Open<PopupContinue>(); p && LabelText(p, "Time") != seen.back())
+                    seen.push_back(LabelText(p, "Time"));
+            }
+            EXPECT_EQ(seen, (std::vector<std::string>{"6", "5", "4", "3", "2", "1", "0"}));
+            EXPECT_NEAR(elapsed, PopupContinue::kCountdownTime, 2 * TestApp::kFrame);
+            break;
+        }
+        case Decline::CloseButton:
+            app.RunSeconds(2.0f);
+            EXPECT_FALSE(Scene()->IsGrayRunning());  // nothing happens while the offer waits
+            Press(popup, "Close");
+            break;
+        case Decline::BackKey:
+            ASSERT_TRUE(PopupManager::Find()->CloseTopPopup());
+            break;
+    }
+    EXPECT_EQ(Open<PopupContinue>(), nullptr);
+    EXPECT_TRUE(Scene()->IsGrayRunning());
+    EXPECT_TRUE(GrayActive());
+    EXPECT_EQ(Data()->_accumContinueCount, 0);
+
+    app.RunSeconds(GameScene::kGrayTime + 0.1f);
+    EXPECT_FALSE(Scene()->IsGrayRunning());
+#ifdef QD_TEST_POPUP_RESULT
+    EXPECT_NE(Open<PopupResult>(), nullptr);
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ContinueDeclineTest,
+                         ::testing::Values(Decline::Countdown, Decline::CloseButton, Decline::BackKey));
+
+TEST_F(ContinueOfferTest, WatchedAdvertisementSetsThePlaysToTheContinueCount) {
+    StartReady();
+    // Hearts in flight or an earlier count do not matter: the count is set, not added.
+    SpendLastPlay();
+    PopupContinue* popup = Open<PopupContinue>();
+    ASSERT_NE(popup, nullptr);
+    app.RunSeconds(1.2f);
+    Press(popup, "Ads");
+    EXPECT_EQ(Shown(kRewarded), 1);
+    EXPECT_TRUE(popup->_isAds);
+    // The countdown stopped for good: a long advertisement does not end the game.
+    app.RunSeconds(10.0f);
+    ASSERT_EQ(Open<PopupContinue>(), popup);
+    EXPECT_EQ(LabelText(popup, "Time"), "4");
+    EXPECT_FALSE(Scene()->IsGrayRunning());
+
+    Finish(kRewarded, ShowResult::Finished);
+    EXPECT_EQ(Open<PopupContinue>(), nullptr);
+    EXPECT_EQ(Data()->_playCount, Factor()->_continuePlayCount);
+    EXPECT_EQ(Data()->_accumContinueCount, 1);
+    EXPECT_EQ(GameSceneInspector::Labels()["playCount"], std::to_string(Factor()->_continuePlayCount));
+    EXPECT_FALSE(GrayActive());
+    app.RunSeconds(3.0f);
+    EXPECT_FALSE(Scene()->IsGrayRunning());
+}
+
+TEST_F(ContinueOfferTest, EveryContinueCountsUntilNoneIsLeft) {
+    StartReady();
+    const int continues = Data()->_continueCount;
+    for (int i = 0; i < continues; ++i) {
+        SpendLastPlay();
+        PopupContinue* popup = Open<PopupContinue>();
+        ASSERT_NE(popup, nullptr) << i;
+        Press(popup, "Ads");
+        Finish(kRewarded, ShowResult::Finished);
+        EXPECT_EQ(Data()->_accumContinueCount, i + 1);
+        app.Step(30);  // the close animation
+    }
+    SpendLastPlay();
+    EXPECT_EQ(Open<PopupContinue>(), nullptr);
+    EXPECT_TRUE(Scene()->IsGrayRunning());
+    // A grant with nothing left changes nothing.
+    Scene()->ContinueGame();
+    EXPECT_EQ(Data()->_playCount, 0);
+    EXPECT_EQ(Data()->_accumContinueCount, continues);
+}
+
+// A rewarded advertisement the player skips grants nothing; the offer stays,
+// its countdown stopped, and a second try that is watched still grants.
+TEST_F(ContinueOfferTest, SkippedOrFailedAdvertisementGrantsNothingAndTheOfferStays) {
+    StartReady();
+    SpendLastPlay();
+    PopupContinue* popup = Open<PopupContinue>();
+    ASSERT_NE(popup, nullptr);
+    for (ShowResult result : {ShowResult::Skipped, ShowResult::Failed}) {
+        Press(popup, "Ads");
+        Finish(kRewarded, result);
+        ASSERT_EQ(Open<PopupContinue>(), popup);
+        EXPECT_EQ(Data()->_playCount, 0);
+        EXPECT_EQ(Data()->_accumContinueCount, 0);
+    }
+    app.RunSeconds(8.0f);
+    EXPECT_EQ(Open<PopupContinue>(), popup);
+    EXPECT_FALSE(Scene()->IsGrayRunning());
+    Press(popup, "Ads");
+    Finish(kRewarded, ShowResult::Finished);
+    EXPECT_EQ(Data()->_playCount, Factor()->_continuePlayCount);
+}
+
+TEST_F(ContinueOfferTest, AdsPressIsIgnoredWhenNoAdvertisementIsReady) {
+    StartReady();
+    SpendLastPlay();
+    PopupContinue* popup = Open<PopupContinue>();
+    ASSERT_NE(popup, nullptr);
+    SetReady(kRewarded, false);
+    Press(popup, "Ads");
+    EXPECT_EQ(Shown(kRewarded), 0);
+    EXPECT_FALSE(popup->_isAds);
+    app.RunSeconds(0.5f);
+    EXPECT_EQ(Data()->_playCount, 0);
+    // The countdown goes on and ends the game.
+    app.RunSeconds(6.0f);
+    EXPECT_EQ(Open<PopupContinue>(), nullptr);
+    EXPECT_TRUE(Scene()->IsGrayRunning());
+}
+
+}  // namespace
