@@ -56,7 +56,9 @@ void Loading::StartLoading() {
     _curValue = 0.0f;
     _nextValue = 1.0f / static_cast<float>(_loadingStep);
 
-    ChangeTip(TableManager::String(Random::Range(kFirstTipId, kLastTipId + 1)));
+    // The tables carry no tip texts in this game: the template's own tip stays then.
+    const std::string tip = TableManager::String(Random::Range(kFirstTipId, kLastTipId + 1));
+    if (!tip.empty()) ChangeTip(tip);
 
     _pictureIndex = Option::GetOption(Option::OptionType::Boys, 0) == 1 ? 1 : Random::Range(1, kPictureCount + 1);
     const std::string pictureName = Format("l-{0:00}", _pictureIndex);
