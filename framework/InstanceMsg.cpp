@@ -7,6 +7,7 @@
 #include "engine/TypeRegistry.h"
 #include "engine/assets/TemplateAsset.h"
 #include "framework/AnimationSequence.h"
+#include "framework/ClipSequence.h"
 #include "toolkit/UILabel.h"
 #include "toolkit/UIPanel.h"
 
@@ -85,7 +86,7 @@ void InstanceMsgData::Open(const std::string& msg, float duration) {
     if (GameObject* o = gameObject()->Find("Msg"))
         if (UILabel* label = o->GetComponent<UILabel>()) label->SetText(msg);
     Handle<InstanceMsgData> self(this);
-    gameObject()->AddComponent<AnimationSequence>()->PlaySequence("InstanceMsgOpen", [self](GameObject*) {
+    ClipSequence::Play(gameObject(), "InstanceMsgOpen", [self] {
         if (InstanceMsgData* d = self.Get()) d->Invoke(&InstanceMsgData::CloseWaiting, d->_duration);
     });
 }
@@ -95,7 +96,7 @@ void InstanceMsgData::CloseWaiting() {
     gameObject()->GetComponents(sequences);
     for (AnimationSequence* s : sequences) GameObject::Destroy(s);
     Handle<GameObject> holder(gameObject()->parent());
-    gameObject()->AddComponent<AnimationSequence>()->PlaySequence("InstanceMsgClose", [holder](GameObject*) {
+    ClipSequence::Play(gameObject(), "InstanceMsgClose", [holder] {
         if (GameObject* o = holder.Get()) GameObject::Destroy(o);
     });
 }

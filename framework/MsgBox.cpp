@@ -10,7 +10,7 @@
 #include "engine/anim/AnimationClip.h"
 #include "engine/assets/TemplateAsset.h"
 #include "engine/TypeRegistry.h"
-#include "framework/AnimationSequence.h"
+#include "framework/ClipSequence.h"
 #include "framework/PopupBackground.h"
 #include "framework/SoundManager.h"
 #include "toolkit/BoxCollider.h"
@@ -161,7 +161,7 @@ void MsgBox::Close(GameObject* popup, bool isImmediately, PopupAnimation closeAn
         return;
     }
     Handle<GameObject> target(holder);
-    popup->AddComponent<AnimationSequence>()->PlaySequence(AnimationName(closeAnimation), [target](GameObject*) {
+    ClipSequence::Play(popup, AnimationName(closeAnimation), [target] {
         if (GameObject* o = target.Get()) GameObject::Destroy(o);
     });
 }

@@ -11,7 +11,7 @@
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/assets/TemplateAsset.h"
-#include "framework/AnimationSequence.h"
+#include "framework/ClipSequence.h"
 #include "framework/PopupBackground.h"
 #include "framework/SoundManager.h"
 #include "toolkit/BoxCollider.h"
@@ -214,12 +214,6 @@ void PopupManager::Close(GameObject* popup, PopupAnimation closeAnimation) {
         std::vector<ParticleSystem*> particles;
         popup->GetComponentsInChildren(particles, true);
         for (ParticleSystem* p : particles) GameObject::Destroy(p);
-        AnimationSequence* sequence = popup->AddComponent<AnimationSequence>();
-        Handle<PopupManager> self(this);
-        Handle<GameObject> target(popup);
-        sequence->PlaySequence(AnimationName(closeAnimation), [self, target](GameObject*) {
-            if (PopupManager* m = self.Get()) m->CloseAnimationEnd(target.Get());
-        });
         PopupBase* script = popup->GetComponent<PopupBase>();
         GameObject* parent = popup->parent();
         if (script && script->_tag == kLockTag && parent) {
@@ -229,6 +223,11 @@ void PopupManager::Close(GameObject* popup, PopupAnimation closeAnimation) {
             if (GameObject* blur = parent->Find("BackgroundBlur"))
                 StartRoutine(DestroyLater(Handle<GameObject>(blur), kBlurDestroyDelay));
         }
+        Handle<PopupManager> self(this);
+        Handle<GameObject> target(popup);
+        ClipSequence::Play(popup, AnimationName(closeAnimation), [self, target] {
+            if (PopupManager* m = self.Get()) m->CloseAnimationEnd(target.Get());
+        });
     }
     Remove(name);
 }
