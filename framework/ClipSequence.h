@@ -9,7 +9,7 @@
 class GameObject;
 
 class ClipSequence {
-public:
+  public:
     static bool HasClip(GameObject* target, const std::string& clipName);
     // Replaces any sequence still running on `target`.
     static void Play(GameObject* target, const std::string& clipName, std::function<void()> done);

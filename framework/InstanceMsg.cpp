@@ -1,13 +1,13 @@
 #include "framework/InstanceMsg.h"
 
-#include "framework/Log.h"
-#include "framework/SceneRoot.h"
 #include "data/ResManager.h"
 #include "data/TableManager.h"
 #include "engine/TypeRegistry.h"
 #include "engine/assets/TemplateAsset.h"
 #include "framework/AnimationSequence.h"
 #include "framework/ClipSequence.h"
+#include "framework/Log.h"
+#include "framework/SceneRoot.h"
 #include "toolkit/UILabel.h"
 #include "toolkit/UIPanel.h"
 
@@ -17,9 +17,12 @@ constexpr const char* kRootName = "InstanceMsg";
 
 const char* InstanceMsg::PositionName(Position pos) {
     switch (pos) {
-        case Position::Top: return "Top";
-        case Position::Bottom: return "Bottom";
-        default: return "Center";
+        case Position::Top:
+            return "Top";
+        case Position::Bottom:
+            return "Bottom";
+        default:
+            return "Center";
     }
 }
 

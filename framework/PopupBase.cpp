@@ -24,4 +24,6 @@ Routine PopupBase::Open(PopupManager::PopupAnimation openAnimation) {
     });
 }
 
-void PopupBase::OpenAnimationAnd(GameObject* /*popup*/) { PopupOpenCall(); }
+void PopupBase::OpenAnimationAnd(GameObject* /*popup*/) {
+    PopupOpenCall();
+}

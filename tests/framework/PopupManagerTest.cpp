@@ -12,7 +12,7 @@ namespace {
 using Anim = PopupManager::PopupAnimation;
 
 class PopupManagerTest : public FrameworkTest {
-protected:
+  protected:
     void SetUp() override {
         FrameworkTest::SetUp();
         Open("A");
@@ -248,8 +248,8 @@ namespace {
 TEST_F(PopupManagerTest, ClipSequenceFinishesAtOnceWithoutTheClip) {
     GameObject* o = GameObject::Create("Animated");
     Animation* animation = o->AddComponent<Animation>();
-    animation->AddClip(AssetCast<AnimationClip>(ResManager::GetAnimationClip("Common/Animation/", "Popup_Close")),
-                       "Close");
+    animation->AddClip(
+        AssetCast<AnimationClip>(ResManager::GetAnimationClip("Common/Animation/", "Popup_Close")), "Close");
     int done = 0;
     ClipSequence::Play(o, "Open", [&] { ++done; });  // no such clip
     EXPECT_EQ(done, 1);

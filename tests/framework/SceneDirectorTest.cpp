@@ -107,7 +107,7 @@ TEST_F(SceneDirectorTest, FadeWaitsWhileTheRequestQueueIsNotClear) {
 // every value the fade writes is seen once.
 class VeilProbe : public Component {
     QD_COMPONENT(VeilProbe)
-public:
+  public:
     std::vector<float>* values = nullptr;
     void LateUpdate() override { Record(); }
     void Record() {
