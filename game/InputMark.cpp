@@ -1,0 +1,57 @@
+#include "game/InputMark.h"
+
+#include "engine/Application.h"
+#include "engine/Debug.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Instantiate.h"
+#include "engine/TypeRegistry.h"
+#include "engine/anim/Animation.h"
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/TemplateAsset.h"
+#include "toolkit/UICamera.h"
+
+QD_REGISTER_COMPONENT(InputMark)
+
+namespace {
+// Waits for the mark's clip to end, then removes the mark.
+Routine RemoveWhenDone(Handle<GameObject> mark, Handle<Animation> animation) {
+    co_await NextFrame{};
+    while (mark && animation && animation->IsPlaying(InputMark::kClip)) co_await NextFrame{};
+    if (GameObject* o = mark.Get()) GameObject::Destroy(o);
+}
+}  // namespace
+
+void InputMark::Awake() {
+    _useTouches = Application::isMobilePlatform() && !Application::isEditor();
+    _prefabMark = AssetCast<TemplateAsset>(
+        AssetDatabase::Current().Load(std::string(kFolder) + kPrefab, AssetKind::Template));
+    if (!_prefabMark) Debug::LogWarning("InputMark: no touch mark template, touches are not marked");
+}
+
+void InputMark::Update() {
+    if (!_prefabMark) return;
+    if (_useTouches) {
+        for (int i = 0; i < Input::touchCount(); ++i) {
+            const Touch touch = Input::GetTouch(i);
+            if (touch.phase == TouchPhase::Began) ShowMark(touch.position);
+        }
+    } else if (Input::GetMouseButtonDown(0)) {
+        ShowMark(Input::mousePosition());
+    }
+}
+
+GameObject* InputMark::ShowMark(glm::vec2 screenPosition) {
+    if (!_prefabMark) return nullptr;
+    GameObject* mark = Instantiate(_prefabMark, gameObject());
+    if (!mark) return nullptr;
+    mark->transform().SetPosition(UICamera::ScreenToWorld(screenPosition));
+    Animation* animation = mark->GetComponent<Animation>();
+    if (!animation || !animation->Play(kClip)) {
+        // Without its clip the mark would stay on screen.
+        GameObject::Destroy(mark);
+        return nullptr;
+    }
+    StartRoutine(RemoveWhenDone(Handle<GameObject>(mark), Handle<Animation>(animation)));
+    return mark;
+}
