@@ -7,6 +7,7 @@
 #include "engine/Instantiate.h"
 #include "engine/TypeRegistry.h"
 #include "engine/anim/Animation.h"
+#include "engine/anim/AnimationClip.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/TemplateAsset.h"
 #include "toolkit/UICamera.h"
@@ -47,7 +48,12 @@ GameObject* InputMark::ShowMark(glm::vec2 screenPosition) {
     if (!mark) return nullptr;
     mark->transform().SetPosition(UICamera::ScreenToWorld(screenPosition));
     Animation* animation = mark->GetComponent<Animation>();
-    if (!animation || !animation->Play(kClip)) {
+    if (!animation) animation = mark->AddComponent<Animation>();
+    if (!animation->GetState(kClip))
+        if (auto clip = AssetCast<AnimationClip>(
+                AssetDatabase::Current().Load(std::string(kClipFolder) + kClip, AssetKind::AnimationClip)))
+            animation->AddClip(clip, kClip);
+    if (!animation->Play(kClip)) {
         // Without its clip the mark would stay on screen.
         GameObject::Destroy(mark);
         return nullptr;
