@@ -146,7 +146,9 @@ TEST_F(InputComponentsTest, SwipesPastAFifthOfTheWidthSendOneCommandPerTouch) {
                 Mouse(false, start + glm::vec2(end, 0));
             }
             EXPECT_EQ(got, c.expected) << (touches ? "touch " : "mouse ") << c.dx;
-            if (!c.expected.empty()) EXPECT_EQ(from, target);
+            if (!c.expected.empty()) {
+                EXPECT_EQ(from, target);
+            }
             EXPECT_FALSE(slide->_isTouch) << "released: the next touch may send again";
         }
     }
