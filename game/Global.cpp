@@ -6,6 +6,7 @@
 #include "framework/Option.h"
 #include "game/PopupPause.h"
 #include "services/AdsIntegration.h"
+#include "services/ServiceHooks.h"
 
 Global& Global::Instance() {
     static Global instance;
@@ -20,7 +21,13 @@ const char* Global::Name(OPTION option) {
     return "";
 }
 
+void Global::InstallServiceHooks() {
+    ServiceHooks::Get().showLoading = [](bool show) { Global::ShowLoading(show); };
+    ServiceHooks::Get().setNoAds = [] { Global::Instance().SetNoAds(); };
+}
+
 void Global::Init() {
+    InstallServiceHooks();
     _isStartedGame = false;
     _gamePause = false;
     _screenSleepAllowed = false;

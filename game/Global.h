@@ -16,7 +16,10 @@ public:
     static Global& Instance();
     static const char* Name(OPTION option);
 
-    // Each game scene start: flags cleared, the random generator seeded from
+    // Lets the purchase reach the loading popup and the advertisement switch.
+    static void InstallServiceHooks();
+
+    // Each game scene start: the service hooks, flags cleared, the random generator seeded from
     // the tick count (a forced seed wins), target frame rate 60, the screen
     // kept awake, multi-touch off.
     void Init();

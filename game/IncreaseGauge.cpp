@@ -5,12 +5,11 @@
 #include "engine/Debug.h"
 #include "engine/Format.h"
 #include "engine/GameObject.h"
-#include "engine/Instantiate.h"
 #include "engine/Time.h"
 #include "engine/TypeRegistry.h"
+#include "data/ResManager.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/AnimationClip.h"
-#include "engine/assets/AssetDatabase.h"
 #include "engine/assets/TemplateAsset.h"
 #include "toolkit/UILabel.h"
 #include "toolkit/UISprite.h"
@@ -82,13 +81,12 @@ void IncreaseGauge::Finish() {
 void IncreaseGauge::PlayFullEffect() {
     GameObject* root = _effectRoot.Get();
     if (!root || !_effectPrefab) return;
-    GameObject* fx = Instantiate(_effectPrefab, root);
+    GameObject* fx = ResManager::Instantiate(_effectPrefab, root);
     if (!fx) return;
     auto* animation = fx->GetComponent<Animation>();
     if (!animation) animation = fx->AddComponent<Animation>();
     if (!animation->GetState(kFxClip)) {
-        auto clip = AssetCast<AnimationClip>(
-            AssetDatabase::Current().Load(std::string(kFxClipFolder) + kFxClip, AssetKind::AnimationClip));
+        auto clip = AssetCast<AnimationClip>(ResManager::GetAnimationClip(kFxClipFolder, kFxClip));
         if (!clip) {
             Debug::LogWarning("IncreaseGauge: no clip " + std::string(kFxClipFolder) + kFxClip);
             return;

@@ -4,11 +4,10 @@
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
-#include "engine/Instantiate.h"
 #include "engine/TypeRegistry.h"
+#include "data/ResManager.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/AnimationClip.h"
-#include "engine/assets/AssetDatabase.h"
 #include "engine/assets/TemplateAsset.h"
 #include "toolkit/UICamera.h"
 
@@ -25,8 +24,7 @@ Routine RemoveWhenDone(Handle<GameObject> mark, Handle<Animation> animation) {
 
 void InputMark::Awake() {
     _useTouches = Application::isMobilePlatform() && !Application::isEditor();
-    _prefabMark = AssetCast<TemplateAsset>(
-        AssetDatabase::Current().Load(std::string(kFolder) + kPrefab, AssetKind::Template));
+    _prefabMark = ResManager::GetObject(kFolder, kPrefab);
     if (!_prefabMark) Debug::LogWarning("InputMark: no touch mark template, touches are not marked");
 }
 
@@ -44,14 +42,13 @@ void InputMark::Update() {
 
 GameObject* InputMark::ShowMark(glm::vec2 screenPosition) {
     if (!_prefabMark) return nullptr;
-    GameObject* mark = Instantiate(_prefabMark, gameObject());
+    GameObject* mark = ResManager::Instantiate(_prefabMark, gameObject());
     if (!mark) return nullptr;
     mark->transform().SetPosition(UICamera::ScreenToWorld(screenPosition));
     Animation* animation = mark->GetComponent<Animation>();
     if (!animation) animation = mark->AddComponent<Animation>();
     if (!animation->GetState(kClip))
-        if (auto clip = AssetCast<AnimationClip>(
-                AssetDatabase::Current().Load(std::string(kClipFolder) + kClip, AssetKind::AnimationClip)))
+        if (auto clip = AssetCast<AnimationClip>(ResManager::GetAnimationClip(kClipFolder, kClip)))
             animation->AddClip(clip, kClip);
     if (!animation->Play(kClip)) {
         // Without its clip the mark would stay on screen.
