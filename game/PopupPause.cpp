@@ -17,7 +17,7 @@ constexpr OptionType kMenuOption[PopupPause::kMenuCount] = {
 bool InRange(int i, int n) { return i >= 0 && i < n; }
 }  // namespace
 
-std::string_view PopupPause::Name(eMenu menu) {
+const char* PopupPause::Name(eMenu menu) {
     switch (menu) {
         case eMenu::sound: return "sound";
         case eMenu::wave: return "wave";
@@ -28,13 +28,24 @@ std::string_view PopupPause::Name(eMenu menu) {
     return "";
 }
 
-std::string_view PopupPause::Name(eItem item) {
+const char* PopupPause::Name(eItem item) {
     switch (item) {
         case eItem::Refresh: return "Refresh";
         case eItem::MakeBigBlock: return "MakeBigBlock";
         case eItem::BreakLock: return "BreakLock";
         case eItem::HeartPlus: return "HeartPlus";
         case eItem::max: break;
+    }
+    return "";
+}
+
+const char* PopupPause::OptionName(eMenu menu) {
+    switch (menu) {
+        case eMenu::sound: return "Sound";
+        case eMenu::wave: return "Vibrate";
+        case eMenu::noti: return "Notice";
+        case eMenu::ad: return "Ads";
+        case eMenu::max: break;
     }
     return "";
 }

@@ -9,7 +9,7 @@
 #pragma once
 
 #include <array>
-#include <string_view>
+#include <string>
 
 #include "engine/Component.h"
 #include "engine/GameObject.h"
@@ -23,8 +23,10 @@ public:
     static constexpr int kMenuCount = static_cast<int>(eMenu::max);
     static constexpr int kItemCount = static_cast<int>(eItem::max);
 
-    static std::string_view Name(eMenu menu);
-    static std::string_view Name(eItem item);
+    static const char* Name(eMenu menu);
+    static const char* Name(eItem item);
+    // Option name of a switch ("Sound", "Vibrate", "Notice", "Ads").
+    static const char* OptionName(eMenu menu);
     // "itemCount_" + the item's name (the option store adds "Option_").
     static std::string ItemKey(eItem item);
 
@@ -46,6 +48,8 @@ public:
     static int ItemCount(eItem item, int limit);
     // Stock += count, clamped to 0 ... limit (a never-written stock starts at limit).
     static void AddItemCount(eItem item, int limit, int count);
+    // Reads the preferences again at the next call (a new data folder).
+    static void ReloadOption() { isLoad = false; }
     // Forgets the in-memory copy, as a new process would (tests, a new engine).
     static void ResetClassData();
 
