@@ -15,6 +15,7 @@
 #include "engine/Engine.h"
 #include "engine/SceneLoader.h"
 #include "engine/backend/headless/HeadlessApp.h"
+#include "platform/Platform.h"
 #include "toolkit/UIToolkit.h"
 
 namespace {
@@ -116,6 +117,7 @@ int main(int argc, char** argv) {
     config.seed = cl.seed;
     config.headless = cl.headless;
     Engine engine(config);
+    Platform::InstallCrashHandler();
     Debug::Log("Quadrop " + std::string(Application::kVersion) + ", data folder " + config.dataDir);
 
     UIToolkit toolkit(engine);

@@ -3,11 +3,11 @@
 #include "engine/FieldArchive.h"
 #include "engine/GameObject.h"
 #include "toolkit/BoxCollider.h"
-#include "toolkit/ToolkitRegistration.h"
+#include "engine/TypeRegistry.h"
 #include "toolkit/UISprite.h"
 #include "toolkit/UIWidget.h"
 
-QD_TOOLKIT_REGISTER(UIButton);
+QD_REGISTER_COMPONENT(UIButton)
 
 std::function<void(UIButton&)> UIButton::clickSound;
 

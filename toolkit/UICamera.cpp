@@ -6,12 +6,12 @@
 #include "engine/FieldArchive.h"
 #include "engine/GameObject.h"
 #include "toolkit/BoxCollider.h"
-#include "toolkit/ToolkitRegistration.h"
+#include "engine/TypeRegistry.h"
 #include "toolkit/TouchHandler.h"
 #include "toolkit/UIPanel.h"
 #include "toolkit/UIWidget.h"
 
-QD_TOOLKIT_REGISTER(UICamera);
+QD_REGISTER_COMPONENT(UICamera)
 
 namespace {
 // The enabled cameras in the order they were enabled; the toolkit's documented

@@ -5,9 +5,9 @@
 #include "engine/FieldArchive.h"
 #include "engine/GameObject.h"
 #include "toolkit/SpringPosition.h"
-#include "toolkit/ToolkitRegistration.h"
+#include "engine/TypeRegistry.h"
 
-QD_TOOLKIT_REGISTER(UIGrid);
+QD_REGISTER_COMPONENT(UIGrid)
 
 void UIGrid::GetChildList(std::vector<GameObject*>& out) const {
     out.clear();

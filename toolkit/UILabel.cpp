@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "engine/GameObject.h"
-#include "toolkit/ToolkitRegistration.h"
+#include "engine/TypeRegistry.h"
 
-QD_TOOLKIT_REGISTER(UILabel);
+QD_REGISTER_COMPONENT(UILabel)
 
 void UILabel::SetText(const std::string& text) {
     if (text == _text) return;

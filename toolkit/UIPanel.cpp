@@ -6,10 +6,10 @@
 #include "engine/FieldArchive.h"
 #include "engine/GameObject.h"
 #include "toolkit/SpringPosition.h"
-#include "toolkit/ToolkitRegistration.h"
+#include "engine/TypeRegistry.h"
 #include "toolkit/UIDrawContext.h"
 
-QD_TOOLKIT_REGISTER(UIPanel);
+QD_REGISTER_COMPONENT(UIPanel)
 
 glm::vec4 UIPanel::finalClipRegion() const {
     if (!clips() && _clipping != Clipping::ConstrainButDontClip)

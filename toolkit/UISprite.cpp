@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "toolkit/ToolkitRegistration.h"
+#include "engine/TypeRegistry.h"
 
-QD_TOOLKIT_REGISTER(UISprite);
+QD_REGISTER_COMPONENT(UISprite)
 
 void UISprite::SetAtlas(std::shared_ptr<Atlas> atlas) {
     if (_atlas.asset == atlas) return;

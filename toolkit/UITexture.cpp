@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "toolkit/ToolkitRegistration.h"
+#include "engine/TypeRegistry.h"
 
-QD_TOOLKIT_REGISTER(UITexture);
+QD_REGISTER_COMPONENT(UITexture)
 
 void UITexture::SetMainTexture(std::shared_ptr<Texture> texture) {
     if (_texture.asset == texture) return;

@@ -5,10 +5,10 @@
 #include "engine/FieldArchive.h"
 #include "engine/GameObject.h"
 #include "toolkit/BoxCollider.h"
-#include "toolkit/ToolkitRegistration.h"
+#include "engine/TypeRegistry.h"
 #include "toolkit/UIPanel.h"
 
-QD_TOOLKIT_REGISTER(UIWidget);
+QD_REGISTER_COMPONENT(UIWidget)
 
 void UIWidget::SetDepth(int depth) {
     if (depth == _depth) return;

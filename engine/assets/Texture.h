@@ -34,6 +34,9 @@ public:
     void MarkChanged() { ++_version; }
     void SetPixel(int x, int y, uint32_t rgba);
     uint32_t GetPixel(int x, int y) const;
+    // Colours fully transparent pixels like their visible neighbours (done on load;
+    // call it after drawing pixels by code).
+    void BleedEdges();
     // Replaces the pixels with a bigger surface that keeps the old ones at the top-left.
     void Grow(int width, int height);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <SDL.h>
 
@@ -39,7 +40,61 @@ void BoxBlur(std::vector<uint32_t>& px, std::vector<uint32_t>& tmp, int w, int h
 }
 }  // namespace
 
-DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer) : _renderer(renderer) {}
+DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer) : _renderer(renderer) {
+    SDL_RendererInfo info;
+    _software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
+
+void DrawListRenderer::DrawBatchAsRects(const DrawBatch& b, SDL_Texture* tex, const DrawList& list) {
+    const auto* all = reinterpret_cast<const SDL_Vertex*>(list.vertices().data());
+    const SDL_Vertex* v = all + b.firstVertex;
+    const int quads = static_cast<int>(b.vertexCount / 4);
+    int tw = 0, th = 0;
+    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
+    int runStart = -1;  // consecutive quads that need the triangle path
+    auto flushRun = [&](int end) {
+        if (runStart < 0) return;
+        for (int q = runStart; q < end; ++q) {
+            SDL_RenderGeometry(_renderer, tex, v + q * 4, 4, kQuad, 6);
+            ++_drawCalls;
+        }
+        runStart = -1;
+    };
+    for (int q = 0; q < quads; ++q) {
+        const SDL_Vertex* p = v + q * 4;  // bottom-left, top-left, top-right, bottom-right
+        const bool rect = p[0].position.x == p[1].position.x && p[2].position.x == p[3].position.x &&
+                          p[0].position.y == p[3].position.y && p[1].position.y == p[2].position.y &&
+                          p[0].tex_coord.x == p[1].tex_coord.x && p[2].tex_coord.x == p[3].tex_coord.x &&
+                          p[0].tex_coord.y == p[3].tex_coord.y && p[1].tex_coord.y == p[2].tex_coord.y &&
+                          std::memcmp(&p[0].color, &p[1].color, 4) == 0 && std::memcmp(&p[0].color, &p[2].color, 4) == 0 &&
+                          std::memcmp(&p[0].color, &p[3].color, 4) == 0;
+        if (!rect) {
+            if (runStart < 0) runStart = q;
+            continue;
+        }
+        flushRun(q);
+        const float x0 = std::min(p[0].position.x, p[3].position.x), x1 = std::max(p[0].position.x, p[3].position.x);
+        const float y0 = std::min(p[0].position.y, p[1].position.y), y1 = std::max(p[0].position.y, p[1].position.y);
+        if (x1 <= x0 || y1 <= y0) continue;
+        const float u0 = std::min(p[0].tex_coord.x, p[3].tex_coord.x), u1 = std::max(p[0].tex_coord.x, p[3].tex_coord.x);
+        const float v0 = std::min(p[0].tex_coord.y, p[1].tex_coord.y), v1 = std::max(p[0].tex_coord.y, p[1].tex_coord.y);
+        const bool flipX = (p[3].tex_coord.x < p[0].tex_coord.x) != (p[3].position.x < p[0].position.x);
+        const bool flipY = (p[1].tex_coord.y > p[0].tex_coord.y) != (p[1].position.y > p[0].position.y);
+        SDL_Rect src{static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(v0 * th)), 0, 0};
+        src.w = std::max(1, static_cast<int>(std::lround(u1 * tw)) - src.x);
+        src.h = std::max(1, static_cast<int>(std::lround(v1 * th)) - src.y);
+        SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+        SDL_SetTextureColorMod(tex, p[0].color.r, p[0].color.g, p[0].color.b);
+        SDL_SetTextureAlphaMod(tex, p[0].color.a);
+        const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+        SDL_RenderCopyExF(_renderer, tex, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        ++_drawCalls;
+    }
+    flushRun(quads);
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+}
 
 DrawListRenderer::~DrawListRenderer() {
     for (auto& [key, e] : _textures)
@@ -132,6 +187,10 @@ void DrawListRenderer::Draw(const DrawList& list, uint32_t clear) {
         if (b.indexCount == 0) continue;
         SDL_Texture* tex = b.texture ? Resolve(b.texture) : nullptr;
         if (b.texture && !tex) continue;
+        if (_software && tex) {
+            DrawBatchAsRects(b, tex, list);
+            continue;
+        }
         SDL_RenderGeometry(_renderer, tex, verts + b.firstVertex, static_cast<int>(b.vertexCount), indices + b.firstIndex,
                            static_cast<int>(b.indexCount));
         ++_drawCalls;

@@ -58,6 +58,7 @@ inline std::shared_ptr<Atlas> MakeTestAtlas() {
         {"Disc", 64, 0, 64, 64, 0, 0, 0, 0},
         {"Arrow", 128, 0, 64, 64, 0, 0, 0, 0},
     };
+    tex->BleedEdges();
     auto atlas = Atlas::Create(tex, sprites);
     atlas->SetIdentity("Test/TestAtlas", "TestAtlas");
     return atlas;
