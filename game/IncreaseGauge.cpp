@@ -12,7 +12,7 @@
 #include "engine/anim/AnimationClip.h"
 #include "engine/assets/TemplateAsset.h"
 #include "toolkit/UILabel.h"
-#include "toolkit/UISprite.h"
+#include "toolkit/UISlider.h"
 
 QD_REGISTER_COMPONENT(IncreaseGauge)
 
@@ -23,10 +23,7 @@ IncreaseGauge* IncreaseGauge::Add(GameObject* target) {
 }
 
 void IncreaseGauge::Awake() {
-    UISprite* bar = nullptr;
-    if (GameObject* fg = gameObject()->Find("Foreground")) bar = fg->GetComponent<UISprite>();
-    if (!bar) bar = GetComponent<UISprite>();
-    _slider = Handle<UISprite>(bar);
+    _slider = Handle<UISlider>(GetComponent<UISlider>());
 }
 
 void IncreaseGauge::SetLabel(UILabel* label) { _label = Handle<UILabel>(label); }
@@ -34,11 +31,6 @@ void IncreaseGauge::SetLabel(UILabel* label) { _label = Handle<UILabel>(label); 
 void IncreaseGauge::SetPrefab(GameObject* root, std::shared_ptr<TemplateAsset> prefab) {
     _effectRoot = Handle<GameObject>(root);
     _effectPrefab = std::move(prefab);
-}
-
-float IncreaseGauge::value() const {
-    const UISprite* bar = _slider.Get();
-    return bar ? bar->fillAmount() : 0.0f;
 }
 
 void IncreaseGauge::StartIncrease() {
@@ -53,8 +45,8 @@ void IncreaseGauge::StartIncrease() {
 
 void IncreaseGauge::Show(const IncreaseGaugeData& data, float t) {
     const float v = static_cast<float>(data._start) + (data._end - data._start) * std::clamp(t, 0.0f, 1.0f);
-    if (UISprite* bar = _slider.Get())
-        bar->SetFillAmount(data._max > 0 ? std::clamp(v / static_cast<float>(data._max), 0.0f, 1.0f) : 0.0f);
+    if (UISlider* bar = _slider.Get())
+        bar->SetValue(data._max > 0 ? std::clamp(v / static_cast<float>(data._max), 0.0f, 1.0f) : 0.0f);
     if (UILabel* label = _label.Get()) label->SetText(Format("{0:N0}/{1:N0}", static_cast<int>(v), data._end));
 }
 

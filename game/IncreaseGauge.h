@@ -8,8 +8,7 @@
 //   g->SetCallback([] { ... });
 //   g->StartIncrease();
 //
-// The bar is the filled sprite of the object: the child "Foreground" when
-// there is one, else a sprite on the object itself (its fill amount is the value).
+// The bar is the slider on the same object; without one the gauge does nothing.
 #pragma once
 
 #include <functional>
@@ -22,7 +21,7 @@
 
 class TemplateAsset;
 class UILabel;
-class UISprite;
+class UISlider;
 
 class IncreaseGauge : public Component {
     QD_COMPONENT(IncreaseGauge)
@@ -41,14 +40,12 @@ public:
     void SetCallback(GaugeDelegate gaugeCallback) { _gaugeCallback = std::move(gaugeCallback); }
     void AddData(const IncreaseGaugeData& data) { _increaseList.push_back(data); }
     void StartIncrease();
-    // The bar's shown fraction, 0 ... 1.
-    float value() const;
 
     void Awake() override;
     void Update() override;
 
     GaugeDelegate _gaugeCallback;
-    Handle<UISprite> _slider;
+    Handle<UISlider> _slider;
     Handle<UILabel> _label;
     int _index = -1;
     std::vector<IncreaseGaugeData> _increaseList;

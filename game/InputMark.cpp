@@ -6,21 +6,13 @@
 #include "engine/Input.h"
 #include "engine/TypeRegistry.h"
 #include "data/ResManager.h"
+#include "framework/AnimationSequence.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/assets/TemplateAsset.h"
 #include "toolkit/UICamera.h"
 
 QD_REGISTER_COMPONENT(InputMark)
-
-namespace {
-// Waits for the mark's clip to end, then removes the mark.
-Routine RemoveWhenDone(Handle<GameObject> mark, Handle<Animation> animation) {
-    co_await NextFrame{};
-    while (mark && animation && animation->IsPlaying(InputMark::kClip)) co_await NextFrame{};
-    if (GameObject* o = mark.Get()) GameObject::Destroy(o);
-}
-}  // namespace
 
 void InputMark::Awake() {
     _useTouches = Application::isMobilePlatform() && !Application::isEditor();
@@ -50,11 +42,12 @@ GameObject* InputMark::ShowMark(glm::vec2 screenPosition) {
     if (!animation->GetState(kClip))
         if (auto clip = AssetCast<AnimationClip>(ResManager::GetAnimationClip(kClipFolder, kClip)))
             animation->AddClip(clip, kClip);
-    if (!animation->Play(kClip)) {
+    if (!animation->GetState(kClip)) {
         // Without its clip the mark would stay on screen.
         GameObject::Destroy(mark);
         return nullptr;
     }
-    StartRoutine(RemoveWhenDone(Handle<GameObject>(mark), Handle<Animation>(animation)));
+    // Without a callback the sequence removes the mark when the clip ends.
+    AnimationSequence::Add(mark)->PlaySequence(kClip);
     return mark;
 }

@@ -9,6 +9,7 @@
 #include "engine/anim/Animation.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/TemplateAsset.h"
+#include "framework/AnimationSequence.h"
 #include "game/IncreaseGauge.h"
 #include "game/InputMark.h"
 #include "game/SlideTouchInput.h"
@@ -16,6 +17,7 @@
 #include "tests/support/LogCapture.h"
 #include "tests/toolkit/ToolkitFixture.h"
 #include "toolkit/UILabel.h"
+#include "toolkit/UISlider.h"
 #include "toolkit/UISprite.h"
 
 namespace {
@@ -60,6 +62,7 @@ TEST_F(InputComponentsTest, MouseDownLeavesOneMarkAtThePointThatGoesWhenItsClipE
     auto* anim = marks[0]->GetComponent<Animation>();
     ASSERT_NE(anim, nullptr);
     EXPECT_TRUE(anim->IsPlaying(InputMark::kClip));
+    EXPECT_NE(marks[0]->GetComponent<AnimationSequence>(), nullptr);
 
     app.Step(3);  // held: no new mark
     Mouse(false, At(100, -200));
@@ -190,7 +193,9 @@ protected:
         GameObject* fg = GameObject::Create("Foreground", bar);
         fill = fg->AddComponent<UISprite>();
         fill->SetType(UISprite::Type::Filled);
-        fill->SetFillAmount(0.0f);
+        slider = bar->AddComponent<UISlider>();
+        slider->foreground = Handle<GameObject>(fg);
+        slider->SetValue(0.0f);
         label = GameObject::Create("Label", bar)->AddComponent<UILabel>();
         gauge = IncreaseGauge::Add(bar);
         gauge->SetLabel(label);
@@ -200,6 +205,7 @@ protected:
     GameObject* bar = nullptr;
     GameObject* fxRoot = nullptr;
     UISprite* fill = nullptr;
+    UISlider* slider = nullptr;
     UILabel* label = nullptr;
     IncreaseGauge* gauge = nullptr;
     int calls = 0;
@@ -223,13 +229,14 @@ TEST_F(GaugeTest, AFullRunEndsAtMaxWithTheFillEffectAndOneCallback) {
     EXPECT_EQ(gauge->_index, 0);
 
     app.RunSeconds(0.5f);
-    EXPECT_NEAR(fill->fillAmount(), 0.5f, 0.02f);
+    EXPECT_NEAR(slider->value(), 0.5f, 0.02f);
+    EXPECT_NEAR(fill->fillAmount(), 0.5f, 0.02f) << "the slider shows the value on its foreground";
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(fxRoot->childCount(), 0u);
 
     app.RunSeconds(0.6f);
     EXPECT_EQ(label->text(), "100/100");
-    EXPECT_FLOAT_EQ(fill->fillAmount(), 1.0f);
+    EXPECT_FLOAT_EQ(slider->value(), 1.0f);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(gauge->_index, -1);
     ASSERT_EQ(fxRoot->childCount(), 1u);
@@ -255,7 +262,7 @@ TEST_F(GaugeTest, RunsFollowEachOtherAndOnlyFullOnesPlayTheEffect) {
     EXPECT_EQ(fxRoot->childCount(), 1u);
     app.RunSeconds(0.6f);
     EXPECT_EQ(label->text(), "1,500/1,500");
-    EXPECT_NEAR(fill->fillAmount(), 0.5f, 1e-4);
+    EXPECT_NEAR(slider->value(), 0.5f, 1e-4);
     EXPECT_EQ(fxRoot->childCount(), 1u) << "a run that does not fill the bar has no effect";
     EXPECT_EQ(calls, 1);
 }
