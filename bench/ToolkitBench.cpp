@@ -37,17 +37,20 @@ struct Screen300 {
                 panel->GetComponent<UIPanel>()->SetBaseClipRegion({0, 0, 600, 1000});
             }
             for (int i = 0; i < 20; ++i) {
-                UISprite* s = toolkit_test::AddSprite(panel, "S" + std::to_string(i), atlas, i % 2 ? "Disc" : "White",
-                                                      {-300 + (i % 5) * 150.0f, -500 + (i / 5) * 250.0f + p * 20},
-                                                      {80, 80}, {1, 0.5f, 0.2f, 0.8f}, i);
+                UISprite* s =
+                    toolkit_test::AddSprite(panel, "S" + std::to_string(i), atlas, i % 2 ? "Disc" : "White",
+                                            {-300 + (i % 5) * 150.0f, -500 + (i / 5) * 250.0f + p * 20},
+                                            {80, 80}, {1, 0.5f, 0.2f, 0.8f}, i);
                 if (!moving) moving = s;
             }
             for (int i = 0; i < 8; ++i)
-                toolkit_test::AddLabel(panel, "L" + std::to_string(i), font, "Score [FF0000]12,345[-] x" + std::to_string(i),
-                                       {-200 + (i % 2) * 400.0f, -450 + (i / 2) * 260.0f}, {300, 40}, 28, 30 + i);
+                toolkit_test::AddLabel(
+                    panel, "L" + std::to_string(i), font, "Score [FF0000]12,345[-] x" + std::to_string(i),
+                    {-200 + (i % 2) * 400.0f, -450 + (i / 2) * 260.0f}, {300, 40}, 28, 30 + i);
             for (int i = 0; i < 2; ++i)
-                toolkit_test::AddSprite(panel, "F" + std::to_string(i), atlas, "Frame", {0, -300 + i * 600.0f},
-                                        {500, 200}, {1, 1, 1, 0.5f}, 40 + i, UISprite::Type::Sliced);
+                toolkit_test::AddSprite(panel, "F" + std::to_string(i), atlas, "Frame",
+                                        {0, -300 + i * 600.0f}, {500, 200}, {1, 1, 1, 0.5f}, 40 + i,
+                                        UISprite::Type::Sliced);
         }
         toolkit->CurrentDrawList();
     }
@@ -87,7 +90,8 @@ void BM_SampleScreenFrameWithBlur(benchmark::State& state) {
     Engine engine(config);
     UIToolkit toolkit(engine);
     GameObject* root = GameObject::Create("UI Root");
-    toolkit_test::BuildSampleScreen(root, toolkit_test::MakeTestAtlas(), Font::LoadFile(toolkit_test::kFontPath));
+    toolkit_test::BuildSampleScreen(root, toolkit_test::MakeTestAtlas(),
+                                    Font::LoadFile(toolkit_test::kFontPath));
     SoftwareCanvas canvas;
     DrawList list = toolkit.CurrentDrawList();
     uint64_t v = list.version();

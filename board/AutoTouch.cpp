@@ -25,8 +25,8 @@ AutoTouch* AutoTouch::AddComponent(Block* block, BoardManager* bm) {
 void AutoTouch::Start() {
     if (_started) return;
     _started = true;
-    // Every sprite except "chain_glow" takes (1, 0.92156863, 0.015686275) once sprites are bound.
     _tinted = true;
+    if (Block* block = GetComponent<Block>()) block->SetSpriteTint(glm::vec3(1.0f, 0.92156863f, 0.015686275f));
     _createTime = std::chrono::system_clock::now();
     Invoke(&AutoTouch::OnTouch, kTouchDelay);
 }
@@ -44,6 +44,7 @@ void AutoTouch::OnTouch() {
         }
     }
     _tinted = false;  // back to white, alpha kept
+    if (block) block->SetSpriteTint(glm::vec3(1.0f));
     GameObject::Destroy(this);
 }
 

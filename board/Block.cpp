@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "board/BoardManager.h"
 #include "board/TweenJump.h"
@@ -11,10 +12,31 @@
 #include "engine/Time.h"
 #include "game/Global.h"
 #include "engine/TypeRegistry.h"
+#include "engine/Instantiate.h"
+#include "engine/anim/Animation.h"
+#include "toolkit/BoxCollider.h"
+#include "toolkit/UIButton.h"
+#include "toolkit/UIGrid.h"
+#include "toolkit/UISprite.h"
+
+namespace {
+// Heart row of a small block: cell width of the grid, and its place under the base sprite.
+constexpr float kHeartRowY = -25.0f;
+
+void ShowObject(GameObject* o, bool shown) {
+    if (o && o->activeSelf() != shown) o->SetActive(shown);
+}
+template <class T>
+void ShowPart(const Handle<T>& part, bool shown) {
+    if (T* p = part.Get()) ShowObject(p->gameObject(), shown);
+}
+void ShowPart(const Handle<GameObject>& part, bool shown) { ShowObject(part.Get(), shown); }
+}  // namespace
 
 void Block::Awake() {
     if (GameObject* parent = gameObject()->parent()) _boardManager = parent->GetComponent<BoardManager>();
     _blockData._linkBlockList.reserve(64);
+    _view.Bind(gameObject());
     BuildBlockInteraction();
 }
 
@@ -34,6 +56,7 @@ int Block::BlockRow() const {
 }
 
 void Block::InitBlock(int index, const BlockData& data) {
+    if (!gameObject()->activeSelf()) gameObject()->SetActive(true);
     _blockData.ResetBlock();
     _destroyTime = 0.0f;
     _spare = false;
@@ -42,7 +65,13 @@ void Block::InitBlock(int index, const BlockData& data) {
     _blockData.CopyTo(data);
     SetIndex(index);
     gameObject()->transform().localScale = glm::vec3(1.0f);
-    // The idle clip "BlockIdle" plays once the block template carries its animation.
+    _makeBigTime = 0.0f;
+    ShowPart(_view._makeBigNormal, false);
+    ShowPart(_view._makeBigGood, false);
+    if (Animation* anim = _view._animation.Get()) {
+        anim->Stop();
+        if (anim->Play("BlockIdle")) anim->Sample();  // the first pose at once, over a clear's last pose
+    }
     SetEnable(true);
     SetActive(true);
     InitLink();
@@ -64,6 +93,8 @@ void Block::SetSpare() {
     _isJump = false;
     _clearPending = false;
     TweenJump::Remove(gameObject());
+    // A pooled object is not drawn, touched or updated until the board takes it again.
+    if (_boardManager && gameObject()->activeSelf()) gameObject()->SetActive(false);
 }
 
 void Block::SetPosition(const glm::vec3& pos) {
@@ -84,11 +115,16 @@ glm::vec3 Block::CalcPosition(const glm::vec3& pos) const {
     }
 }
 
-void Block::SetEnable(bool enable) { _buttonEnabled = enable; }
+void Block::SetEnable(bool enable) {
+    _buttonEnabled = enable;
+    if (UIButton* btn = _view._blockBtn.Get()) btn->SetIsEnabled(enable);
+}
 
 void Block::SetActive(bool active) {
     _blockData._active = active;
     _spriteShown = active;
+    ShowPart(_view._blockSprite, active);
+    if (!active && _blockData._type == BlockData::Type::Star) ShowPart(_view._starMini, false);
     if (active) {
         const float size = BlockSize() * (_blockData._isBig ? 2.0f : 1.0f);
         ResizeBoxCollider(size, size);
@@ -109,7 +145,30 @@ std::string Block::GetBlockSpriteName() const {
 }
 
 void Block::SetupSprite() {
+    const bool big = _blockData._isBig;
+    const bool star = _blockData._type == BlockData::Type::Star;
+    if (UISprite* sprite = _view._blockSprite.Get()) {
+        const std::string name = GetBlockSpriteName();
+        sprite->SetSpriteName(name);
+        sprite->MakePixelPerfect();
+        if (UIButton* btn = _view._blockBtn.Get()) {
+            btn->normalSprite = name;
+            const glm::vec4 c(1.0f, 1.0f, 1.0f, star ? kStarBaseAlpha : 1.0f);
+            btn->hoverColor = c;
+            btn->pressedColor = c;
+            btn->disabledColor = c;  // a disabled block (ice, queue copies) is not dimmed
+            btn->SetDefaultColor(c);
+            btn->SetState(btn->state());
+        }
+    }
+    ShowPart(_view._starBig, star && big);
+    ShowPart(_view._starMini, star && !big);
     ChangeLinkColor();
+    if (UISprite* keep = _view._keepEffect.Get()) {
+        keep->SetSpriteName(big ? "effect_blockmix_L" : "effect_block_eraser");
+        keep->MakePixelPerfect();
+        ShowObject(keep->gameObject(), false);
+    }
     UpdateIceBlock();
     UpdateHeartBlock();
     const float size = BlockSize() * (_blockData._isBig ? 2.0f : 1.0f);
@@ -120,9 +179,41 @@ void Block::SetupSprite() {
 
 void Block::InitLink() { ResetLink(); }
 
-void Block::ResetLink() { _linkShown.fill(false); }
+void Block::ResetLink() {
+    _linkShown.fill(false);
+    for (auto& l : _view._link) ShowPart(l, false);
+    for (auto& l : _view._bigLink) ShowPart(l, false);
+}
 
-void Block::ChangeLinkColor() {}
+void Block::ChangeLinkColor() {
+    glm::vec4 color;
+    switch (_blockData._color) {
+        case BlockData::Color::Blue: color = BlockData::_blueColor; break;
+        case BlockData::Color::Green: color = BlockData::_greenColor; break;
+        case BlockData::Color::Red: color = BlockData::_redColor; break;
+        default: return;
+    }
+    for (auto& l : _view._link)
+        if (UISprite* s = l.Get()) s->SetColor(color);
+    for (auto& l : _view._bigLink)
+        if (UISprite* s = l.Get()) s->SetColor(color);
+}
+
+void Block::ShowLinkSprites() {
+    const int bigLink = static_cast<int>(_blockData._bigLink);
+    if (_blockData._isBig) {
+        for (int side = 0; side < BlockData::kLinkCount; ++side) {
+            if (!_blockData._linkType[side]) continue;
+            const int child = BlockView::BigLinkChild(side, bigLink);
+            if (child >= 0) ShowPart(_view._bigLink[child], true);
+        }
+        return;
+    }
+    // A covered cell sits at its square's centre; its links belong on its own cell.
+    if (GameObject* link = _view._blockLink.Get()) link->transform().localPosition = _initPos - CalcPosition(_initPos);
+    for (int side = 0; side < BlockData::kLinkCount; ++side)
+        if (_blockData._linkType[side]) ShowPart(_view._link[side], true);
+}
 
 void Block::SetLink(BlockData::LinkType linkType, int linkBlockIndex) {
     if (_blockData._isDrop) return;
@@ -142,6 +233,7 @@ void Block::ApplyLink() {
     // A big block shows the "BigLink" child chosen by side and role, a small one the
     // "Link" child of the side; both are one flag per side here.
     for (int side = 0; side < BlockData::kLinkCount; ++side) _linkShown[side] = _blockData._linkType[side];
+    ShowLinkSprites();
     BoardManager* bm = _boardManager.Get();
     if (!bm) return;
     for (int side = 0; side < BlockData::kLinkCount; ++side) {
@@ -158,14 +250,41 @@ void Block::UpdateHeartBlock() {
     _shownHearts = std::max(0, _blockData._heartCount);
     if (_blockData._isBig) {
         _heartsLit = true;
-        return;
+    } else {
+        bool linked = _blockData._isLinked;
+        for (bool f : _blockData._linkType) linked = linked || f;
+        _heartsLit = linked;
     }
-    bool linked = _blockData._isLinked;
-    for (bool f : _blockData._linkType) linked = linked || f;
-    _heartsLit = linked;
+    UIGrid* grid = _view._heartGrid.Get();
+    if (!grid) return;
+    GameObject* gridObject = grid->gameObject();
+    const bool big = _blockData._isBig;
+    if (_view._gridHearts == _shownHearts && _view._gridLit == _heartsLit && _view._gridBig == big) return;
+    for (size_t i = 0; i < gridObject->childCount(); ++i) GameObject::Destroy(gridObject->GetChild(i));
+    GameObject* heart = (_heartsLit ? _view._heart : _view._heartOff).Get();
+    if (heart) {
+        for (int i = 0; i < _shownHearts; ++i)
+            if (GameObject* copy = Instantiate(heart, gridObject)) copy->SetActive(true);
+    }
+    const float scale = big ? 2.0f : 1.0f;
+    gridObject->transform().localScale = glm::vec3(scale, scale, 1.0f);
+    const float x0 = -0.5f * grid->cellWidth * static_cast<float>(std::max(0, _shownHearts - 1));
+    gridObject->transform().localPosition = glm::vec3(x0 * scale, kHeartRowY * scale, 0.0f);
+    grid->Reposition();
+    _view._gridHearts = heart ? _shownHearts : 0;
+    _view._gridLit = _heartsLit;
+    _view._gridBig = big;
 }
 
-void Block::UpdateIceBlock() { _iceShown = _blockData._iceBlockCount > 0; }
+void Block::UpdateIceBlock() {
+    _iceShown = _blockData._iceBlockCount > 0;
+    if (UISprite* ice = _view._iceSprite.Get(); ice && _iceShown) {
+        ice->SetSpriteName(_blockData._isBig ? "ice_L" : "ice_S");
+        ice->MakePixelPerfect();
+    }
+    ShowPart(_view._ice, _iceShown);
+    ShowPart(_view._iceEffect, _iceShown);
+}
 
 bool Block::IceBlockSmash() {
     if (_blockData._iceBlockCount <= 0) return false;
@@ -195,9 +314,14 @@ void Block::ChangeBigBlock(bool makeNormal) {
     SetActive(true);
     ResetLink();
     UpdateHeartBlock();
-    // The merge animation ("Normal"/"BlockMakeBig_Normal" or "Good"/"BlockMakeBig_Good")
-    // plays once the template's animation sequences are bound.
-    (void)makeNormal;
+    if (_blockData._type != BlockData::Type::Normal) return;
+    // The merge flash: its object's animation starts when it is shown.
+    GameObject* flash = (makeNormal ? _view._makeBigNormal : _view._makeBigGood).Get();
+    if (!flash) return;
+    ShowObject(flash, false);
+    flash->SetActive(true);
+    _makeBigShown = flash;
+    _makeBigTime = kMakeBigAnimTime;
 }
 
 void Block::EndMakeBigBlock(GameObject* obj) {
@@ -242,9 +366,17 @@ void Block::Update() {
             if (t.localPosition.y < CalcPosition(_blockData._dropPos).y) EndDrop();
         }
     }
+    if (_makeBigTime > 0.0f) {
+        _makeBigTime -= dt;
+        if (_makeBigTime <= 0.0f) {
+            _makeBigTime = 0.0f;
+            EndMakeBigBlock(_makeBigShown.Get());
+        }
+    }
     if (_clearPending) {
         if (_clearDelayTime > 0.0f) {
             _clearDelayTime -= dt;
+            if (_clearDelayTime <= 0.0f) PlayClear();
         } else {
             _clearAnimTime -= dt;
             if (_clearAnimTime <= 0.0f) DestroyEnd();
@@ -289,10 +421,15 @@ void Block::SetDestroy(bool isClear, float delayTime) {
         _clearPending = true;
         _clearDelayTime = delayTime;
         _clearAnimTime = kClearAnimTime;
+        if (delayTime <= 0.0f) PlayClear();
         return;
     }
     gameObject()->transform().localScale = glm::vec3(0.0f);
     _destroyTime = 0.1f;
+}
+
+void Block::PlayClear() {
+    if (Animation* anim = _view._animation.Get()) anim->Play("BlockDestroyForClear");
 }
 
 void Block::DestroyEnd() {
@@ -308,15 +445,37 @@ void Block::OnTouch() {
     if (BoardManager* bm = _boardManager.Get()) bm->OnTouchBlock(_blockData._index);
 }
 
-void Block::BuildBlockInteraction() { _clickHandlerCount = 1; }
+void Block::BuildBlockInteraction() {
+    _clickHandlerCount = 1;
+    UIButton* btn = _view._blockBtn.Get();
+    if (!btn || btn->onClick.size() == 1) return;
+    btn->onClick.clear();
+    Handle<Block> self(this);
+    btn->AddOnClick([self] {
+        if (Block* b = self.Get()) b->OnTouch();
+    });
+}
 
 void Block::BuildBlockAttribute() {
     if (_blockData._iceBlockCount > 0) SetEnable(false);
 }
 
-void Block::ResizeBoxCollider(float width, float height) { _colliderSize = glm::vec2(width, height); }
+void Block::ResizeBoxCollider(float width, float height) {
+    _colliderSize = glm::vec2(width, height);
+    if (BoxCollider* box = _view._collider.Get()) box->size = glm::vec3(width, height, 1.0f);
+}
 
-void Block::OnIce(GameObject*) {}
+void Block::OnIce(GameObject*) { ShowPart(_view._iceEffect, false); }
+
+void Block::SetSpriteTint(const glm::vec3& tint) {
+    std::vector<UISprite*> sprites;
+    gameObject()->GetComponentsInChildren(sprites, true);
+    for (UISprite* s : sprites) {
+        if (s->gameObject()->name() == "chain_glow") continue;
+        const glm::vec4 c = s->color();
+        s->SetColor(glm::vec4(tint, c.a));
+    }
+}
 
 glm::vec3 Block::GetEffectPos() const {
     const GameObject* self = gameObject();

@@ -3,10 +3,11 @@
 // falls with acceleration, hops on landing, forwards taps to the board and
 // returns to the pool after its clear.
 //
-// The drawing (base sprite, star overlay, link sprites, hearts, ice, the
-// button, clear and merge animations) binds to the widget toolkit; until the
-// block template carries those parts the view calls only keep the state that
-// decides them (shown links, lit hearts, ice shown, collider size).
+// The drawing binds to the parts of the block template "Prefab_BlockItem"
+// (see BlockView.h): base sprite and button, star overlay, link sprites,
+// hearts, ice, the idle, clear and merge animations. A block object made
+// without the template keeps only the state that decides the drawing (shown
+// links, lit hearts, ice shown, collider size), which the tests read too.
 #pragma once
 
 #include <functional>
@@ -14,6 +15,7 @@
 #include <glm/glm.hpp>
 
 #include "board/BlockData.h"
+#include "board/BlockView.h"
 #include "engine/Component.h"
 #include "engine/Object.h"
 
@@ -28,8 +30,10 @@ public:
     static constexpr float kDropStagger = 0.018f;
     static constexpr float kJumpTime = 0.2f;
     static constexpr float kJumpHeight = 15.0f;
-    // Length of the clear animation while no animation clip is bound.
+    // Length of the clear animation "BlockDestroyForClear".
     static constexpr float kClearAnimTime = 0.3f;
+    // Length of the merge flash "BlockMakeBig_Normal" / "BlockMakeBig_Good".
+    static constexpr float kMakeBigAnimTime = 0.45f;
 
     void Awake() override;
     void Update() override;
@@ -70,6 +74,9 @@ public:
     void SetDestroy(bool isClear, float delayTime);
     void DestroyEnd();
 
+    // Sprite colours of a star's base, practically invisible under its overlay.
+    static constexpr float kStarBaseAlpha = 1.0f / 255.0f;
+
     void OnTouch();
     void BuildBlockInteraction();
     void BuildBlockAttribute();
@@ -105,8 +112,17 @@ public:
     std::array<bool, BlockData::kLinkCount> _linkShown{};
     glm::vec2 _colliderSize{0.0f};
     int _clickHandlerCount = 0;
+    // Parts of the block template; all empty for a block object made without it.
+    BlockView _view;
+
+    // Tints every sprite under the block except "chain_glow" (alpha kept).
+    void SetSpriteTint(const glm::vec3& tint);
 
 private:
+    void ShowLinkSprites();
+    void PlayClear();
+    float _makeBigTime = 0.0f;  // merge flash still showing
+    Handle<GameObject> _makeBigShown;
     bool _clearPending = false;  // clear animation waiting for its delay or running
     float _clearDelayTime = 0.0f;
     float _clearAnimTime = 0.0f;

@@ -1,5 +1,6 @@
-// The clipping frame of the board, and its shaker. The clip region is kept
-// here until the toolkit's panel is bound (depth 4, soft clip, softness 0).
+// The clipping frame of the board, and its shaker: a panel of depth 4 that
+// clips the blocks softly (softness 0) to the board's region, so blocks
+// dropping in from above appear at the board's top edge.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -8,6 +9,7 @@
 #include "engine/Object.h"
 
 class Shaking;
+class UIPanel;
 
 class BoardClipping : public Component {
     QD_COMPONENT(BoardClipping)
@@ -19,6 +21,7 @@ public:
     void SetClipping(const glm::vec4& clipping);
     Shaking* shaking() const;
 
+    Handle<UIPanel> _panel;
     glm::vec4 _clipRegion{0.0f};
     Handle<Shaking> _shaking;
 };

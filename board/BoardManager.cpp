@@ -5,6 +5,7 @@
 
 #include "board/Block.h"
 #include "board/BlockCollector.h"
+#include "board/BlockView.h"
 #include "board/BoardClipping.h"
 #include "board/BoardRotation.h"
 #include "board/GameFactor.h"
@@ -38,6 +39,7 @@ BlockCollector* BoardManager::blockCollector() const { return _blockCollector.Ge
 
 void BoardManager::Awake() {
     gameObject()->SetName("Board");
+    BlockView::EnsureTypes();
     // Straight from the asset database until the resource manager (bundles first) is merged.
     const std::string path = _prefabBlockItem.folder + _prefabBlockItem.name;
     _prefabBlockItem.asset = AssetDatabase::Current().TryLoad(path, AssetKind::Template);

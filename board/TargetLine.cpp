@@ -4,8 +4,12 @@
 
 #include "engine/GameObject.h"
 #include "engine/TypeRegistry.h"
+#include "toolkit/UISprite.h"
 
-void TargetLine::Start() { CheckPosition(); }
+void TargetLine::Start() {
+    _line = GetComponent<UISprite>();
+    CheckPosition();
+}
 void TargetLine::Update() { CheckPosition(); }
 
 void TargetLine::SetLine(GameObject* form, GameObject* target) {
@@ -27,6 +31,11 @@ void TargetLine::CheckPosition() {
     const float theta = std::atan2(d.y, d.x) * 180.0f / 3.14159265358979f;
     gameObject()->transform().SetLocalEulerAngles(glm::vec3(_offsetAngleX, _offsetAngleY, theta));
     if (target) _lineShown = target->activeInHierarchy();
+    if (UISprite* line = _line.Get()) {
+        const int width = static_cast<int>(_lineWidth + 0.5f);
+        if (line->width() != width) line->SetWidth(width);
+        if (line->enabled() != _lineShown) line->SetEnabled(_lineShown);
+    }
 }
 
 QD_REGISTER_COMPONENT(TargetLine)

@@ -1,5 +1,6 @@
-// A line sprite stretched and turned from one object to another. The width and
-// rotation are kept here until the sprite on the object is bound.
+// A line sprite stretched and turned from one object to another: the sprite on
+// the same object takes the distance + 4 as its width and is shown while the
+// target is active.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -8,6 +9,7 @@
 #include "engine/Object.h"
 
 class GameObject;
+class UISprite;
 
 class TargetLine : public Component {
     QD_COMPONENT(TargetLine)
@@ -26,6 +28,7 @@ public:
     float _offsetAngleX = 0.0f;
     float _offsetAngleY = 0.0f;
 
+    Handle<UISprite> _line;
     // The line sprite's state.
     float _lineWidth = 0.0f;
     bool _lineShown = true;

@@ -56,6 +56,11 @@ void TweenJump::Update() {
     const float dt = Time::deltaTime();
     if (_delay > 0.0f) {
         _delay = std::max(0.0f, _delay - dt);
+        if (_delay > 0.0f) return;
+        // A target parked elsewhere while it waited starts from the start position,
+        // not from where it was parked.
+        WritePos(target, _startPosition);
+        _previousPos = _startPosition;
         return;
     }
     _elapsed += dt;

@@ -1,6 +1,6 @@
 #include "data/TableManager.h"
 
-#include "data/TableTemplates.h"
+#include "data/ResManager.h"
 #include "engine/FindOrCreate.h"
 #include "engine/GameObject.h"
 #include "engine/Instantiate.h"
@@ -41,7 +41,7 @@ bool TableManager::IsLanguageCheck(std::string_view name) const {
 
 bool TableManager::LoadFolder(const std::string& folder) {
     SetLanguage();
-    for (const AssetPtr& tmpl : TableTemplates::Find(folder)) {
+    for (const AssetPtr& tmpl : ResManager::GetAll(folder, AssetKind::Template)) {
         if (IsLanguageCheck(tmpl->name())) continue;
         if (!LoadPrefabData(tmpl)) {
             Log::Error("TableManager: the load of " + folder + " stopped at " + tmpl->path());

@@ -5,7 +5,9 @@
 // "XmlConvert/" under that object, leaves out the templates of other
 // languages (by the "_" + language suffix of names containing "Language"),
 // reads each table's rows, runs its CalcData and registers it under its class
-// name; LoadData then runs every table's GlobalCalcData.
+// name; LoadData then runs every table's GlobalCalcData. Templates are found
+// through ResManager's folder lookup: the folder's bundle, else the built-in
+// tree, else "ExcludeResource/".
 //
 // This game carries no text or configuration: String, CommonString and
 // GameConfig answer "" for every id, and the typed GameConfig forms their

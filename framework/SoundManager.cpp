@@ -4,7 +4,7 @@
 #include "engine/FindOrCreate.h"
 #include "engine/Format.h"
 #include "engine/GameObject.h"
-#include "engine/assets/AssetDatabase.h"
+#include "data/ResManager.h"
 #include "framework/Log.h"
 #include "framework/Option.h"
 #include "framework/UIPlaySound.h"
@@ -37,8 +37,19 @@ SoundManager* SoundManager::Instance() {
 
 std::shared_ptr<AudioClip> SoundManager::FindClip(const std::string& folder, const std::string& name) {
     if (!Engine::HasCurrent()) return nullptr;
-    return AssetCast<AudioClip>(AssetDatabase::Current().Resolve(folder, name, AssetKind::AudioClip));
+    return AssetCast<AudioClip>(ResManager::GetAudioClip(folder, name));
 }
+
+namespace {
+// Instantiated templates take the effect volume for their audio sources.
+[[maybe_unused]] const bool kVolumeSourceSet = [] {
+    ResManager::SetSoundEffectVolumeSource([] {
+        SoundManager* m = SoundManager::Instance();
+        return m ? m->GetSEVolume() : 1.0f;
+    });
+    return true;
+}();
+}  // namespace
 
 void SoundManager::InitSoundManager() {
     if (!_BGMPlayer) _BGMPlayer = Handle<AudioSource>(gameObject()->AddComponent<AudioSource>());

@@ -5,8 +5,7 @@
 // it while the application is paused. A long-lived service on its own object
 // "SoundManager", reached through Instance().
 //
-// Clips come by folder and name through FindClip (the asset database's
-// resolver, where the resource manager puts its lookup).
+// Clips come by folder and name through the resource manager.
 #pragma once
 
 #include <map>

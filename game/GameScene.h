@@ -1,10 +1,26 @@
-// The game scene's component. For now only what the board reads: the tuning
-// factors, the counters of the game and whether the first settle of the board
-// has been handled.
+// The game scene: one load of the scene "Game" is one game. It passes the
+// start gate, builds the in-game interface ("InGame/Prefab_UI") and the board
+// (clipping -> rotation holder -> board), turns the board's callbacks into
+// score, plays, combo, effects, flying hearts and haptic feedback, keeps the
+// queue display of upcoming blocks, and darkens the screen when the plays run
+// out.
+//
+// Works with the scene base of the framework both in its full form (which
+// runs InitScene when the component is created) and in its minimal one.
 #pragma once
 
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "board/BoardManager.h"
+#include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "framework/SceneBase.h"
+#include "toolkit/UIGrid.h"
+#include "toolkit/UILabel.h"
+#include "toolkit/UISprite.h"
+#include "platform/Haptics.h"
 
 class GameFactor;
 class InGameData;
@@ -15,10 +31,114 @@ public:
     // The queue display's slide time and stagger.
     static inline float _spareEffectTime = 0.08f;
     static inline float _spareEffectDelayTime = 0.02f;
+    // Item buttons unlocked (by PopupPause::eItem); recomputed at each game start.
+    static inline bool isItemOn[4] = {false, false, false, false};
 
+    static constexpr int kTermsVersion = 1;
+    static constexpr float kInitSceneDelay = 0.1f;
+    static constexpr float kEnterSceneDelay = 0.3f;
+    static constexpr float kBannerDelay = 5.0f;
+    static constexpr int kShakePlayCount = 5;
+    static constexpr float kHeartFlightTime = 0.6f;
+    static constexpr float kHeartStagger = 0.2f;
+    // The heart's arc height, in units of half the design height (the flight runs in world space).
+    static constexpr float kHeartHeight = 0.27f;
+    static constexpr float kWorldUnit = 640.0f;
+    static constexpr float kGrayAlphaInit = 0.7058824f;
+    static constexpr float kGrayAlpha = 0.8235294f;
+    static constexpr float kGrayTime = 1.8f;
+    // Stand-in for the result popup: the next game starts this long after the gray-out.
+    static constexpr float kNextGameDelay = 1.0f;
+
+    // Scene operations (virtual in the framework's scene base).
+    virtual void InitScene();
+    virtual void EnterScene();
+    virtual void PauseScene() {}
+    virtual void ResumeScene();
+    virtual bool AndroidBackButton() { return true; }
+
+    void InvokeInitScene();
+    void InvokeEnterScene() {}
+    void InitGame();
+    void InvokeInitBoard();
+    void InitBoard();
+
+    void BoardDelegate(int index, int score, const BoardManager::BlockList* heartBlock, int playCount);
+    void RefillDelegate(float refillTime);
+    void FirstEndDropDelegate();
+    void InvokeFirstEndDrop();
     bool IsFirstEndDrop() const { return _isFirstEndDrop; }
 
+    void UpdateUI();
+    void UpdatePlayCount();
+    void InitSpare();
+    void UpdateSpare();
+    void DestroySpare();
+
+    void SetGray();
+    void OnGray();
+    void EndGray();
+
+    void Message(GameObject* btn);
+    void ScoreEffectEnd(GameObject* obj);
+    void HeartEffect(GameObject* obj, int userData1, int userData2);
+    void ShowBanner();
+
+    // Filled by the popups: the continue offer and the result. For now the
+    // continue is declined at once and the next game starts after a pause.
+    void OpenContinuePopup();
+    void OpenResultPopup();
+    void StartNextGame();
+
+    // The object under the scene root that holds effects in board coordinates, and so on.
+    GameObject* sceneRoot() const { return _sceneRoot.Get(); }
+    UILabel* scoreLabel() const { return _score.Get(); }
+    UILabel* highScoreLabel() const { return _highScore.Get(); }
+    UILabel* playCountLabel() const { return _playCount.Get(); }
+    UILabel* levelLabel() const { return _level.Get(); }
+    UILabel* addPointLabel() const { return _addPoint.Get(); }
+    UIGrid* spareGrid() const { return _spareGrid.Get(); }
+    GameObject* grayObject() const { return _objGray.Get(); }
+    GameObject* mainUI() const { return _mainUI.Get(); }
+    BoardManager* boardManager() const { return _boardManager.Get(); }
+    bool IsGrayRunning() const { return isGray; }
+
+    void Awake() override;
+    void Update() override;
+    void Serialize(FieldArchive& ar) override;
+
     Handle<InGameData> _inGameData;
+    Handle<BoardManager> _boardManager;
     Handle<GameFactor> _gameFactor;
+    Handle<GameObject> _mainUI;
+    Handle<GameObject> _boardFxRoot;
+    Handle<GameObject> _fxRoot;
+    Handle<UILabel> _score;
+    Handle<UILabel> _highScore;
+    Handle<GameObject> _playCountFx;
+    Handle<UILabel> _playCount;
+    Handle<UILabel> _level;
+    Handle<GameObject> _heartFinishObject;
+    Handle<UILabel> _addPoint;
+    Handle<UIGrid> _spareGrid;
+    Handle<GameObject> _objGray;
+    bool isGray = false;
     bool _isFirstEndDrop = false;
+
+private:
+    GameObject* MakeFxLayer(const char* name, const glm::vec3& pos, int depth);
+    // An effect template of "InGame/Fx/" under `parent`; null (logged once per name) when missing.
+    GameObject* SpawnEffect(const std::string& name, GameObject* parent);
+    void RouteButtons(GameObject* ui);
+    void Haptic(Haptics::HapticType kind);
+
+    Handle<GameObject> _sceneRoot;
+    bool _sceneStarted = false;
+    // The gray-out's fade (from, to, elapsed, duration) while it runs.
+    Handle<UISprite> _graySprite;
+    bool _grayFading = false;
+    float _grayFrom = 0.0f;
+    float _grayTo = kGrayAlphaInit;
+    float _grayElapsed = 0.0f;
+    float _grayDuration = 1.5f;
 };

@@ -4,6 +4,8 @@
 
 #include "engine/Engine.h"
 #include "framework/Option.h"
+#include "framework/PopupLoading.h"
+#include "framework/PopupManager.h"
 #include "game/PopupPause.h"
 #include "services/AdsIntegration.h"
 #include "services/ServiceHooks.h"
@@ -61,6 +63,22 @@ void Global::SetAds() {
     PopupPause::SetMenuOn(PopupPause::eMenu::ad, true);
 }
 
-void Global::ShowLoading(bool /*isShow*/) {}
+void Global::ShowLoading(bool isShow) {
+    if (isShow) {
+        if (IsLoading()) return;
+        PopupManager* manager = PopupManager::Instance();
+        if (!manager) return;
+        PopupLoading* loading = manager->Show<PopupLoading>(PopupManager::PopupAnimation::None, true);
+        if (loading) loading->InitPopup();
+        _popupLoading = Handle<PopupLoading>(loading);
+        return;
+    }
+    PopupLoading* loading = _popupLoading.Get();
+    _popupLoading.Reset();
+    if (!loading) return;
+    if (PopupManager* manager = PopupManager::Find())
+        manager->Close(loading->gameObject(), PopupManager::PopupAnimation::None);
+}
 
-bool Global::IsLoading() { return false; }
+// A loading popup that went with its scene no longer counts.
+bool Global::IsLoading() { return static_cast<bool>(_popupLoading); }

@@ -3,13 +3,30 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/Application.h"
+#include "engine/Format.h"
 #include "engine/TypeRegistry.h"
+#include "engine/audio/AudioListener.h"
+#include "framework/Log.h"
 #include "framework/Option.h"
+#include "framework/PopupManager.h"
+#include "framework/SceneDirector.h"
+#include "game/Global.h"
+#include "game/PopupResult.h"
+#include "game/PopupService.h"
+#include "services/AdsIntegration.h"
+#include "services/Sender.h"
+#include "toolkit/UIButton.h"
+#include "toolkit/UILabel.h"
+#include "toolkit/UISprite.h"
 
 QD_REGISTER_COMPONENT(PopupPause)
 
 namespace {
 using OptionType = Option::OptionType;
+
+// The switch buttons under "Menu", by eMenu.
+constexpr const char* kMenuButton[PopupPause::kMenuCount] = {"Sound", "Vibrate", "Notice", "Ad"};
 
 constexpr OptionType kMenuOption[PopupPause::kMenuCount] = {
     OptionType::Option_Sound, OptionType::Option_Vibrate, OptionType::Option_Notice, OptionType::Option_Ads};
@@ -81,6 +98,12 @@ void PopupPause::SetMenuOn(eMenu menu, bool isOn) {
     LoadOption();
     if (!InRange(Index(menu), kMenuCount)) return;
     isMenuOn[Index(menu)] = isOn;
+    // Open popups show the change at once (the purchase may end while one is up).
+    if (PopupManager* manager = PopupManager::Find()) {
+        if (auto* pause = manager->GetPopupScript<PopupPause>()) pause->SetMenuOnoff(menu, isOn);
+        if (menu == eMenu::ad)
+            if (auto* result = manager->GetPopupScript<PopupResult>()) result->SetAdsMenuOnoff(isOn);
+    }
     SaveOption();
 }
 
@@ -128,4 +151,76 @@ void PopupPause::ResetClassData() {
     gameCount = 0;
     resumeCount = 0;
     itemCount = {-1, -1, -1, -1};
+}
+
+// ---- the popup ----
+
+std::string PopupPause::MenuSpriteName(eMenu menu, bool isOn) {
+    if (menu == eMenu::ad) return isOn ? "ads" : "ads_off";
+    return std::string(Name(menu)) + (isOn ? "_on" : "_off");
+}
+
+void PopupPause::InitPopup() {
+    if (GameObject* version = gameObject()->Find("Version"))
+        if (auto* label = version->GetComponent<UILabel>()) label->SetText(Format("V{0}", Application::version()));
+    GameObject* menu = gameObject()->Find("Menu");
+    if (!menu) Log::Warning("PopupPause: the template has no Menu");
+    for (int i = 0; i < kMenuCount; ++i) menus[i] = Handle<GameObject>(menu ? menu->Find(kMenuButton[i]) : nullptr);
+    LoadOption();
+    for (int i = 0; i < kMenuCount; ++i) SetMenuOnoff(static_cast<eMenu>(i), isMenuOn[i]);
+}
+
+void PopupPause::SetMenuOnoff(eMenu menu, bool isOn) {
+    if (!InRange(Index(menu), kMenuCount)) return;
+    GameObject* button = menus[Index(menu)].Get();
+    if (!button) return;
+    const std::string sprite = MenuSpriteName(menu, isOn);
+    if (auto* b = button->GetComponent<UIButton>()) b->normalSprite = sprite;
+    if (auto* s = button->GetComponent<UISprite>()) s->SetSpriteName(sprite);
+}
+
+void PopupPause::Message(GameObject* btn) {
+    if (!btn) return;
+    const std::string& name = btn->name();
+    if (name == "Close") {
+        SaveOption();
+        Global::Instance()._gamePause = false;
+        if (PopupManager* manager = PopupManager::Find())
+            manager->Close(gameObject(), PopupManager::PopupAnimation::Close);
+    } else if (name == "Reset") {
+        if (Global::Instance().IsAds()) {
+            if (AdsIntegration* ads = AdsIntegration::Instance())
+                if (ads->IsReady(AdsIntegration::AdsType::INTERSTIRIAL)) ads->ShowInterstitial();
+            if (!isInvokeReset) {
+                isInvokeReset = true;
+                Invoke(&PopupPause::OnReset, kResetDelay);
+            }
+        } else if (!isReset) {
+            isReset = true;
+            OnReset();
+        }
+    } else if (name == "Sound") {
+        FlipMenu(eMenu::sound);
+        const bool on = IsMenuOn(eMenu::sound);
+        SetMenuOnoff(eMenu::sound, on);
+        AudioListener::SetVolume(on ? 1.0f : 0.0f);
+    } else if (name == "Vibrate") {
+        FlipMenu(eMenu::wave);
+        SetMenuOnoff(eMenu::wave, IsMenuOn(eMenu::wave));
+    } else if (name == "Notice") {
+        FlipMenu(eMenu::noti);
+        SetMenuOnoff(eMenu::noti, IsMenuOn(eMenu::noti));
+    } else if (name == "Help") {
+        Sender::MailTo();
+    } else if (name == "Ad") {
+        if (Global::Instance().IsAds()) PopupService::BuyNoAds();
+    } else if (name == "Restore") {
+        if (Global::Instance().IsAds()) PopupService::RestoreNoAds();
+    }
+}
+
+void PopupPause::OnReset() {
+    SaveOption();
+    Global::Instance()._gamePause = false;
+    SceneDirector::ChangeScene("Game", SceneDirector::LoadingType::FadeEffect);
 }

@@ -6,16 +6,21 @@
 // are read from the preferences once per process and kept in memory; the
 // counters and the stock are written at once, the switches when the popup
 // closes or resets the game, or at once through SetMenuOn.
+//
+// The popup: opened by the in-game "Pause" button; version label, the sound,
+// vibration and notification switches, "Reset" (a new game, after an
+// interstitial when advertisements are on), "Help" (support mail), and the
+// purchase that removes advertisements ("Ad") with its restore ("Restore").
 #pragma once
 
 #include <array>
 #include <string>
 
-#include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
+#include "framework/PopupBase.h"
 
-class PopupPause : public Component {
+class PopupPause : public PopupBase {
     QD_COMPONENT(PopupPause)
 public:
     enum class eMenu : int { sound = 0, wave = 1, noti = 2, ad = 3, max = 4 };
@@ -52,6 +57,22 @@ public:
     static void ReloadOption() { isLoad = false; }
     // Forgets the in-memory copy, as a new process would (tests, a new engine).
     static void ResetClassData();
+
+    // --- the popup ---
+    static constexpr float kResetDelay = 1.0f;
+    // "sound_on", "wave_off", ...; the ad switch is "ads" or "ads_off".
+    static std::string MenuSpriteName(eMenu menu, bool isOn);
+    // Version label, switch buttons, switch states.
+    void InitPopup();
+    // Shows a switch's state on its button (normal sprite and sprite).
+    void SetMenuOnoff(eMenu menu, bool isOn);
+    void Message(GameObject* btn) override;
+    // Saves the switches and starts a new game.
+    void OnReset();
+
+    std::array<Handle<GameObject>, kMenuCount> menus;
+    bool isInvokeReset = false;
+    bool isReset = false;
 
     static inline bool isLoad = false;
     static inline std::array<bool, kMenuCount> isMenuOn{true, true, true, true};

@@ -3,8 +3,8 @@
 #include "engine/FieldArchive.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
-#include "toolkit/SpringMath.h"
 #include "engine/TypeRegistry.h"
+#include "toolkit/SpringMath.h"
 
 QD_REGISTER_COMPONENT(SpringPosition)
 

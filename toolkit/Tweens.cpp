@@ -21,7 +21,9 @@ AlphaTarget* FindAlphaTarget(GameObject* object) {
 
 // Position
 
-glm::vec3 TweenPosition::value() const { return worldSpace ? transform().position() : transform().localPosition; }
+glm::vec3 TweenPosition::value() const {
+    return worldSpace ? transform().position() : transform().localPosition;
+}
 
 void TweenPosition::SetValue(const glm::vec3& v) {
     if (worldSpace)
@@ -30,9 +32,12 @@ void TweenPosition::SetValue(const glm::vec3& v) {
         transform().localPosition = v;
 }
 
-void TweenPosition::OnUpdate(float v, bool) { SetValue(from + (to - from) * v); }
+void TweenPosition::OnUpdate(float v, bool) {
+    SetValue(from + (to - from) * v);
+}
 
-TweenPosition* TweenPosition::Begin(GameObject* object, float duration, const glm::vec3& pos, bool worldSpace) {
+TweenPosition* TweenPosition::Begin(GameObject* object, float duration, const glm::vec3& pos,
+                                    bool worldSpace) {
     TweenPosition* t = Prepare<TweenPosition>(object, duration);
     t->worldSpace = worldSpace;
     t->from = t->value();
@@ -59,7 +64,9 @@ void TweenAlpha::SetValue(float alpha) {
     if (AlphaTarget* a = FindAlphaTarget(gameObject())) a->SetAlpha(alpha);
 }
 
-void TweenAlpha::OnUpdate(float v, bool) { SetValue(from + (to - from) * v); }
+void TweenAlpha::OnUpdate(float v, bool) {
+    SetValue(from + (to - from) * v);
+}
 
 TweenAlpha* TweenAlpha::Begin(GameObject* object, float duration, float alpha) {
     TweenAlpha* t = Prepare<TweenAlpha>(object, duration);
@@ -77,7 +84,9 @@ void TweenAlpha::Serialize(FieldArchive& ar) {
 
 // Scale
 
-void TweenScale::OnUpdate(float v, bool) { transform().localScale = from + (to - from) * v; }
+void TweenScale::OnUpdate(float v, bool) {
+    transform().localScale = from + (to - from) * v;
+}
 
 TweenScale* TweenScale::Begin(GameObject* object, float duration, const glm::vec3& scale) {
     TweenScale* t = Prepare<TweenScale>(object, duration);

@@ -26,7 +26,9 @@ UIScrollView* UICenterOnChild::FindScrollView() {
     return _scrollView.Get();
 }
 
-void UICenterOnChild::Start() { FindScrollView(); }
+void UICenterOnChild::Start() {
+    FindScrollView();
+}
 
 void UICenterOnChild::Recenter() {
     UIScrollView* s = FindScrollView();
@@ -69,4 +71,6 @@ void UICenterOnChild::CenterOn(GameObject* target) {
     });
 }
 
-void UICenterOnChild::Serialize(FieldArchive& ar) { ar.Field("springStrength", springStrength); }
+void UICenterOnChild::Serialize(FieldArchive& ar) {
+    ar.Field("springStrength", springStrength);
+}

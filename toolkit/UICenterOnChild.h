@@ -10,7 +10,7 @@ class UIScrollView;
 
 class UICenterOnChild : public Component {
     QD_COMPONENT(UICenterOnChild)
-public:
+  public:
     float springStrength = 8.0f;
     std::function<void(GameObject*)> onCenter;  // the child being centred
     std::function<void()> onFinished;
@@ -24,7 +24,7 @@ public:
     void Start() override;
     void Serialize(FieldArchive& ar) override;
 
-private:
+  private:
     UIScrollView* FindScrollView();
     Handle<UIScrollView> _scrollView;
     Handle<GameObject> _centered;

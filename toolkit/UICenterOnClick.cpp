@@ -20,7 +20,8 @@ void UICenterOnClick::OnClick() {
     UIPanel* panel = s ? s->panel() : nullptr;
     if (!panel) return;
     const glm::vec4 r = panel->finalClipRegion();
-    glm::vec3 offset = glm::vec3(r.x, r.y, 0) - panel->transform().InverseTransformPoint(transform().position());
+    glm::vec3 offset =
+        glm::vec3(r.x, r.y, 0) - panel->transform().InverseTransformPoint(transform().position());
     if (!s->canMoveHorizontally()) offset.x = 0;
     if (!s->canMoveVertically()) offset.y = 0;
     offset.z = 0;

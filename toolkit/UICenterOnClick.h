@@ -7,6 +7,6 @@
 
 class UICenterOnClick : public Component, public TouchHandler {
     QD_COMPONENT(UICenterOnClick)
-public:
+  public:
     void OnClick() override;
 };

@@ -11,7 +11,9 @@ UIScrollView* UIDragScrollView::Find() {
     return scrollView.Get();
 }
 
-void UIDragScrollView::Start() { Find(); }
+void UIDragScrollView::Start() {
+    Find();
+}
 
 void UIDragScrollView::OnDisable() {
     // A press that never gets its release would leave the view stuck.
@@ -33,4 +35,6 @@ void UIDragScrollView::OnScroll(float delta) {
     if (UIScrollView* s = Find()) s->Scroll(delta);
 }
 
-void UIDragScrollView::Serialize(FieldArchive& ar) { ar.Field("scrollView", scrollView); }
+void UIDragScrollView::Serialize(FieldArchive& ar) {
+    ar.Field("scrollView", scrollView);
+}

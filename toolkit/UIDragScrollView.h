@@ -8,7 +8,7 @@
 
 class UIDragScrollView : public Component, public TouchHandler {
     QD_COMPONENT(UIDragScrollView)
-public:
+  public:
     Handle<UIScrollView> scrollView;  // found among the parents when empty
 
     void Start() override;
@@ -18,7 +18,7 @@ public:
     void OnScroll(float delta) override;
     void Serialize(FieldArchive& ar) override;
 
-private:
+  private:
     UIScrollView* Find();
     bool _pressed = false;
 };

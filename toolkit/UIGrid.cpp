@@ -4,8 +4,8 @@
 
 #include "engine/FieldArchive.h"
 #include "engine/GameObject.h"
-#include "toolkit/SpringPosition.h"
 #include "engine/TypeRegistry.h"
+#include "toolkit/SpringPosition.h"
 
 QD_REGISTER_COMPONENT(UIGrid)
 
@@ -19,7 +19,8 @@ void UIGrid::GetChildList(std::vector<GameObject*>& out) const {
         out.push_back(c);
     }
     if (sorting == Sorting::Alphabetic)
-        std::stable_sort(out.begin(), out.end(), [](GameObject* a, GameObject* b) { return a->name() < b->name(); });
+        std::stable_sort(out.begin(), out.end(),
+                         [](GameObject* a, GameObject* b) { return a->name() < b->name(); });
 }
 
 void UIGrid::Reposition() {
@@ -43,7 +44,9 @@ void UIGrid::Reposition() {
     if (onReposition) onReposition();
 }
 
-void UIGrid::Start() { Reposition(); }
+void UIGrid::Start() {
+    Reposition();
+}
 
 void UIGrid::Update() {
     if (repositionNow) Reposition();

@@ -20,7 +20,9 @@ size_t CountChars(std::string_view s) {
 }
 }  // namespace
 
-UIInput* UIInput::selection() { return g_selection.Get(); }
+UIInput* UIInput::selection() {
+    return g_selection.Get();
+}
 
 void UIInput::ReceiveText(std::string_view text) {
     if (UIInput* in = selection(); in && in->isActiveAndEnabled()) in->Insert(text);
@@ -31,7 +33,9 @@ UILabel* UIInput::Label() {
     return label.Get();
 }
 
-void UIInput::Start() { Refresh(); }
+void UIInput::Start() {
+    Refresh();
+}
 
 void UIInput::SetValue(const std::string& v) {
     if (v == _value) return;
@@ -88,7 +92,9 @@ void UIInput::OnDisable() {
     if (isSelected()) g_selection.Reset();
 }
 
-void UIInput::OnClick() { SetSelected(true); }
+void UIInput::OnClick() {
+    SetSelected(true);
+}
 
 void UIInput::Refresh() {
     UILabel* l = Label();

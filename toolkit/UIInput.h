@@ -16,7 +16,7 @@ class UILabel;
 
 class UIInput : public Component, public TouchHandler {
     QD_COMPONENT(UIInput)
-public:
+  public:
     Handle<UILabel> label;  // the label on this object or below when empty
     std::string defaultText;
     int characterLimit = 0;  // 0: no limit (counted in characters)
@@ -40,7 +40,7 @@ public:
     void OnClick() override;
     void Serialize(FieldArchive& ar) override;
 
-private:
+  private:
     UILabel* Label();
     void Refresh();
     void Insert(std::string_view text);

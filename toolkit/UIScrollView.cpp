@@ -15,7 +15,9 @@
 
 QD_REGISTER_COMPONENT(UIScrollView)
 
-UIPanel* UIScrollView::panel() const { return GetComponent<UIPanel>(); }
+UIPanel* UIScrollView::panel() const {
+    return GetComponent<UIPanel>();
+}
 
 bool UIScrollView::canMoveHorizontally() const {
     return movement == Movement::Horizontal || movement == Movement::Unrestricted ||
@@ -28,10 +30,14 @@ bool UIScrollView::canMoveVertically() const {
 
 glm::vec3 UIScrollView::Mask(glm::vec3 v) const {
     switch (movement) {
-        case Movement::Horizontal: return {v.x, 0, 0};
-        case Movement::Vertical: return {0, v.y, 0};
-        case Movement::Unrestricted: return {v.x, v.y, 0};
-        case Movement::Custom: return {v.x * customMovement.x, v.y * customMovement.y, 0};
+        case Movement::Horizontal:
+            return {v.x, 0, 0};
+        case Movement::Vertical:
+            return {0, v.y, 0};
+        case Movement::Unrestricted:
+            return {v.x, v.y, 0};
+        case Movement::Custom:
+            return {v.x * customMovement.x, v.y * customMovement.y, 0};
     }
     return v;
 }
@@ -158,7 +164,8 @@ void UIScrollView::Press(bool pressed) {
 void UIScrollView::Drag(glm::vec2 delta) {
     if (!_pressed || !isActiveAndEnabled()) return;
     // Dragging content decides clicks by distance, so buttons in a list do not fire after a drag.
-    if (UICamera::TouchState* t = UICamera::currentTouch()) t->clickNotification = UICamera::ClickNotification::BasedOnDelta;
+    if (UICamera::TouchState* t = UICamera::currentTouch())
+        t->clickNotification = UICamera::ClickNotification::BasedOnDelta;
     if (!_dragStarted) {
         _dragStarted = true;
         if (onDragStarted) onDragStarted();

@@ -7,7 +7,6 @@
 #pragma once
 
 #include <functional>
-
 #include <glm/glm.hpp>
 
 #include "engine/Component.h"
@@ -16,7 +15,7 @@ class UIPanel;
 
 class UIScrollView : public Component {
     QD_COMPONENT(UIScrollView)
-public:
+  public:
     enum class Movement { Horizontal, Vertical, Unrestricted, Custom };
     enum class DragEffect { None, Momentum, MomentumAndSpring };
 
@@ -63,7 +62,7 @@ public:
     void LateUpdate() override;
     void Serialize(FieldArchive& ar) override;
 
-private:
+  private:
     glm::vec3 Mask(glm::vec3 v) const;
     bool ShouldMove();
 

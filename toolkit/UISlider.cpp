@@ -12,7 +12,9 @@
 
 QD_REGISTER_COMPONENT(UISlider)
 
-void UISlider::Start() { Apply(); }
+void UISlider::Start() {
+    Apply();
+}
 
 void UISlider::SetValue(float v) {
     v = std::clamp(v, 0.0f, 1.0f);
@@ -30,9 +32,12 @@ float UISlider::ValueAt(glm::vec2 screenPos) const {
     if (!w) return _value;
     const glm::vec3 local = transform().InverseTransformPoint(UICamera::ScreenToWorld(screenPos));
     const glm::vec4 r = w->localRect();
-    const bool horizontal = fillDirection == FillDirection::LeftToRight || fillDirection == FillDirection::RightToLeft;
-    float t = horizontal ? (local.x - r.x) / std::max(1.0f, r.z - r.x) : (local.y - r.y) / std::max(1.0f, r.w - r.y);
-    if (fillDirection == FillDirection::RightToLeft || fillDirection == FillDirection::TopToBottom) t = 1.0f - t;
+    const bool horizontal =
+        fillDirection == FillDirection::LeftToRight || fillDirection == FillDirection::RightToLeft;
+    float t = horizontal ? (local.x - r.x) / std::max(1.0f, r.z - r.x)
+                         : (local.y - r.y) / std::max(1.0f, r.w - r.y);
+    if (fillDirection == FillDirection::RightToLeft || fillDirection == FillDirection::TopToBottom)
+        t = 1.0f - t;
     return std::clamp(t, 0.0f, 1.0f);
 }
 
@@ -45,11 +50,14 @@ void UISlider::OnDrag(glm::vec2) {
 }
 
 void UISlider::Apply() {
-    const bool horizontal = fillDirection == FillDirection::LeftToRight || fillDirection == FillDirection::RightToLeft;
-    const bool inverted = fillDirection == FillDirection::RightToLeft || fillDirection == FillDirection::TopToBottom;
+    const bool horizontal =
+        fillDirection == FillDirection::LeftToRight || fillDirection == FillDirection::RightToLeft;
+    const bool inverted =
+        fillDirection == FillDirection::RightToLeft || fillDirection == FillDirection::TopToBottom;
     if (GameObject* fg = foreground.Get()) {
         if (UISprite* s = fg->GetComponent<UISprite>(); s && s->type() == UISprite::Type::Filled) {
-            s->SetFillDirection(horizontal ? UISprite::FillDirection::Horizontal : UISprite::FillDirection::Vertical);
+            s->SetFillDirection(horizontal ? UISprite::FillDirection::Horizontal
+                                           : UISprite::FillDirection::Vertical);
             s->SetInvert(inverted);
             s->SetFillAmount(_value);
         } else if (UIWidget* w = fg->GetComponent<UIWidget>()) {
@@ -63,8 +71,10 @@ void UISlider::Apply() {
             const glm::vec4 r = w->localRect();
             const float t = inverted ? 1.0f - _value : _value;
             glm::vec3 p = th->transform().localPosition;
-            if (horizontal) p.x = r.x + (r.z - r.x) * t;
-            else p.y = r.y + (r.w - r.y) * t;
+            if (horizontal)
+                p.x = r.x + (r.z - r.x) * t;
+            else
+                p.y = r.y + (r.w - r.y) * t;
             th->transform().localPosition = p;
         }
     }

@@ -14,7 +14,7 @@ class UIWidget;
 
 class UISlider : public Component, public TouchHandler {
     QD_COMPONENT(UISlider)
-public:
+  public:
     enum class FillDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
     Handle<GameObject> foreground;
@@ -33,7 +33,7 @@ public:
     void OnDrag(glm::vec2 delta) override;
     void Serialize(FieldArchive& ar) override;
 
-private:
+  private:
     void Apply();
     float _value = 1.0f;
     int _fullLength = -1;  // the foreground's length at value 1

@@ -14,11 +14,14 @@ UILabel* UITextList::label() {
     return textLabel.Get();
 }
 
-void UITextList::Start() { Rebuild(); }
+void UITextList::Start() {
+    Rebuild();
+}
 
 void UITextList::Add(const std::string& text) {
     _paragraphs.push_back(text);
-    while (paragraphHistory > 0 && static_cast<int>(_paragraphs.size()) > paragraphHistory) _paragraphs.pop_front();
+    while (paragraphHistory > 0 && static_cast<int>(_paragraphs.size()) > paragraphHistory)
+        _paragraphs.pop_front();
     Rebuild();
 }
 
@@ -33,7 +36,9 @@ void UITextList::SetScrollOffset(int paragraphs) {
     Rebuild();
 }
 
-void UITextList::OnScroll(float delta) { SetScrollOffset(_offset + (delta > 0 ? 1 : delta < 0 ? -1 : 0)); }
+void UITextList::OnScroll(float delta) {
+    SetScrollOffset(_offset + (delta > 0 ? 1 : delta < 0 ? -1 : 0));
+}
 
 void UITextList::OnDrag(glm::vec2 delta) {
     UILabel* l = label();

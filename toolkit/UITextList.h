@@ -14,7 +14,7 @@ class UILabel;
 
 class UITextList : public Component, public TouchHandler {
     QD_COMPONENT(UITextList)
-public:
+  public:
     Handle<UILabel> textLabel;  // the label on this object when empty
     int paragraphHistory = 100;
 
@@ -30,7 +30,7 @@ public:
     void Start() override;
     void Serialize(FieldArchive& ar) override;
 
-private:
+  private:
     UILabel* label();
     void Rebuild();
     std::deque<std::string> _paragraphs;

@@ -21,17 +21,25 @@ float BounceOut(float t) {
 }
 }  // namespace
 
-UITweener* UITweener::current() { return g_current; }
+UITweener* UITweener::current() {
+    return g_current;
+}
 
 float UITweener::Ease(Method m, float t) {
     t = std::clamp(t, 0.0f, 1.0f);
     switch (m) {
-        case Method::Linear: return t;
-        case Method::EaseIn: return 1.0f - std::cos(t * kPi * 0.5f);
-        case Method::EaseOut: return std::sin(t * kPi * 0.5f);
-        case Method::EaseInOut: return 0.5f - 0.5f * std::cos(t * kPi);
-        case Method::BounceIn: return 1.0f - BounceOut(1.0f - t);
-        case Method::BounceOut: return BounceOut(t);
+        case Method::Linear:
+            return t;
+        case Method::EaseIn:
+            return 1.0f - std::cos(t * kPi * 0.5f);
+        case Method::EaseOut:
+            return std::sin(t * kPi * 0.5f);
+        case Method::EaseInOut:
+            return 0.5f - 0.5f * std::cos(t * kPi);
+        case Method::BounceIn:
+            return 1.0f - BounceOut(1.0f - t);
+        case Method::BounceOut:
+            return BounceOut(t);
     }
     return t;
 }
@@ -47,7 +55,9 @@ void UITweener::ResetToBeginning() {
     Sample(_factor, false);
 }
 
-void UITweener::Sample(float factor, bool isFinished) { OnUpdate(Ease(method, factor), isFinished); }
+void UITweener::Sample(float factor, bool isFinished) {
+    OnUpdate(Ease(method, factor), isFinished);
+}
 
 void UITweener::FinishIfInstant() {
     if (duration > 0.0f) return;

@@ -14,7 +14,7 @@
 
 class UITweener : public Component {
     QD_COMPONENT(UITweener)
-public:
+  public:
     enum class Method { Linear, EaseIn, EaseOut, EaseInOut, BounceIn, BounceOut };
     enum class Style { Once, Loop, PingPong };
 
@@ -48,7 +48,7 @@ public:
     void Update() override;
     void Serialize(FieldArchive& ar) override;
 
-protected:
+  protected:
     virtual void OnUpdate(float /*value*/, bool /*isFinished*/) {}
     // Shared by the Begin helpers: the tween on `object` (added when missing), reset to play once.
     template <class T>
@@ -69,7 +69,7 @@ protected:
     // A tween begun with no duration shows its end value at once.
     void FinishIfInstant();
 
-private:
+  private:
     bool _started = false;
     double _startTime = 0;
     float _factor = 0.0f;

@@ -4,8 +4,8 @@
 
 #include "engine/FieldArchive.h"
 #include "engine/GameObject.h"
-#include "toolkit/BoxCollider.h"
 #include "engine/TypeRegistry.h"
+#include "toolkit/BoxCollider.h"
 #include "toolkit/UIPanel.h"
 
 QD_REGISTER_COMPONENT(UIWidget)
@@ -65,7 +65,9 @@ void UIWidget::GetWorldCorners(glm::vec3 out[4]) const {
     out[3] = t.TransformPoint({r.z, r.y, 0});
 }
 
-UIPanel* UIWidget::panel() const { return gameObject()->GetComponentInParent<UIPanel>(true); }
+UIPanel* UIWidget::panel() const {
+    return gameObject()->GetComponentInParent<UIPanel>(true);
+}
 
 void UIWidget::SetAutoResizeBoxCollider(bool on) {
     _autoResizeBoxCollider = on;

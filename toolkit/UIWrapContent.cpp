@@ -93,8 +93,10 @@ void UIWrapContent::WrapContent() {
         float& axis = _horizontal ? t.localPosition.x : t.localPosition.y;
         const float distance = axis - (_horizontal ? centre.x : centre.y);
         float moved = 0;
-        if (distance < -extents) moved = extents * 2.0f;
-        else if (distance > extents) moved = -extents * 2.0f;
+        if (distance < -extents)
+            moved = extents * 2.0f;
+        else if (distance > extents)
+            moved = -extents * 2.0f;
         if (moved != 0) {
             const int real = static_cast<int>(std::lround((axis + moved) / itemSize));
             if (unlimited || (minIndex <= real && real <= maxIndex)) {
@@ -112,7 +114,9 @@ void UIWrapContent::WrapContent() {
     }
 }
 
-void UIWrapContent::LateUpdate() { WrapContent(); }
+void UIWrapContent::LateUpdate() {
+    WrapContent();
+}
 
 void UIWrapContent::Serialize(FieldArchive& ar) {
     ar.Field("itemSize", itemSize);

@@ -16,7 +16,7 @@ class UIPanel;
 
 class UIWrapContent : public Component {
     QD_COMPONENT(UIWrapContent)
-public:
+  public:
     int itemSize = 100;
     bool cullContent = true;
     int minIndex = 0;
@@ -39,7 +39,7 @@ public:
     void LateUpdate() override;
     void Serialize(FieldArchive& ar) override;
 
-protected:
+  protected:
     void ResetChildPositions();
     bool CacheScrollView();
     std::vector<GameObject*> _children;

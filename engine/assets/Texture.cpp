@@ -59,8 +59,9 @@ std::shared_ptr<Texture> Texture::Create(int width, int height, uint32_t rgba) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     if (!s) return nullptr;
     auto t = Adopt(s);
-    SDL_FillRect(s, nullptr,
-                 SDL_MapRGBA(s->format, (rgba >> 24) & 255, (rgba >> 16) & 255, (rgba >> 8) & 255, rgba & 255));
+    SDL_FillRect(
+        s, nullptr,
+        SDL_MapRGBA(s->format, (rgba >> 24) & 255, (rgba >> 16) & 255, (rgba >> 8) & 255, rgba & 255));
     return t;
 }
 

@@ -13,7 +13,7 @@
 struct SDL_Surface;
 
 class Texture : public Asset, public std::enable_shared_from_this<Texture> {
-public:
+  public:
     static constexpr AssetKind kKind = AssetKind::Texture;
     AssetKind kind() const override { return kKind; }
 
@@ -40,7 +40,7 @@ public:
     // Replaces the pixels with a bigger surface that keeps the old ones at the top-left.
     void Grow(int width, int height);
 
-private:
+  private:
     SDL_Surface* _surface = nullptr;
     int _width = 0;
     int _height = 0;

@@ -16,7 +16,7 @@ struct SDL_Texture;
 class Texture;
 
 class DrawListRenderer {
-public:
+  public:
     explicit DrawListRenderer(SDL_Renderer* renderer);
     ~DrawListRenderer();
     DrawListRenderer(const DrawListRenderer&) = delete;
@@ -28,7 +28,7 @@ public:
     int drawCalls() const { return _drawCalls; }
     size_t cachedTextures() const { return _textures.size(); }
 
-private:
+  private:
     struct Entry {
         std::weak_ptr<const Texture> owner;
         bool owned = false;

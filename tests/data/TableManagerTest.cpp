@@ -233,6 +233,15 @@ TEST_F(TableManagerTest, CommonDataLoadsItsFolderWithoutTheGlobalPass) {
     EXPECT_EQ(TableManager::Get<TestCommonTable>()->_names.size(), 3u);
 }
 
+TEST_F(TableManagerTest, TablesOnlyInTheExcludedTreeAreFound) {
+    app.Write("ExcludeResource/XmlConvert/Prefab_TestShopTable.prefab.xml",
+              TableTemplate("Prefab_TestShopTable", "TestShopTable", "XmlConvert/:ShopRows#Text"));
+    app.Write("ExcludeResource/XmlConvert/ShopRows.xml", Rows({"elixir"}));
+    ASSERT_TRUE(TableManager::Instance()->LoadData());
+    ASSERT_NE(TableManager::Get<TestShopTable>(), nullptr);
+    EXPECT_EQ(TableManager::Get<TestShopTable>()->_names, (std::vector<std::string>{"elixir"}));
+}
+
 TEST_F(TableManagerTest, SecondTableOfAClassStopsTheFolder) {
     WriteTitleTables();
     // Sorts between the item and shop tables.

@@ -263,3 +263,19 @@ TEST_F(SoundManagerTest, ButtonsUnderAnObjectGetTheClickSoundAtTheEffectVolume) 
 }
 
 }  // namespace
+
+#include "data/ResManager.h"
+#include "engine/assets/TemplateAsset.h"
+
+namespace {
+
+TEST_F(SoundManagerTest, InstantiatedTemplatesTakeTheEffectVolume) {
+    SoundManager::Instance()->SetSEVolume(0.3f);
+    app.Write("InGame/Fx/Prefab_Pop.prefab.xml",
+              R"(<Object name="Pop"><Object name="Voice"><Component type="AudioSource" _volume="1"/></Object></Object>)");
+    GameObject* pop = ResManager::GetObject_Inst("InGame/Fx/", "Prefab_Pop");
+    ASSERT_NE(pop, nullptr);
+    EXPECT_FLOAT_EQ(pop->GetComponentInChildren<AudioSource>()->volume(), 0.3f);
+}
+
+}  // namespace

@@ -123,11 +123,10 @@ TEST(LetterboxTest, FitsTheDesignAreaIntoPhoneAndTabletWindows) {
         int w, h;
         float scale, x, y;
     } cases[] = {
-        {720, 1280, 1.0f, 0, 0},
-        {1080, 1920, 1.5f, 0, 0},       // same aspect: no bars
-        {1080, 2340, 1.5f, 0, 210},     // taller: bars above and below
-        {1536, 2048, 1.6f, 192, 0},     // wider: bars left and right
-        {2048, 1536, 1.2f, 592, 0},     // landscape window
+        {720, 1280, 1.0f, 0, 0},    {1080, 1920, 1.5f, 0, 0},  // same aspect: no bars
+        {1080, 2340, 1.5f, 0, 210},                            // taller: bars above and below
+        {1536, 2048, 1.6f, 192, 0},                            // wider: bars left and right
+        {2048, 1536, 1.2f, 592, 0},                            // landscape window
     };
     for (const Case& c : cases) {
         const Letterbox l = Letterbox::Fit(c.w, c.h);

@@ -32,14 +32,14 @@ TEST(LabelMarkupTest, ParsesTagsIntoStyledCharacters) {
         {"[FF0000]red[-] x", "red x", "ccc.."},
         {"[ff000080]a[-]b", "ab", "c."},
         {"[b]B[/b][i]I[/i][u]U[/u]", "BIU", "biu"},
-        {"[I]12,345[-]", "12,345", "iiiiii"},            // an italic run closed by [-]
+        {"[I]12,345[-]", "12,345", "iiiiii"},  // an italic run closed by [-]
         {"[i]x[-]y", "xy", "i."},
-        {"[b][00FF00]g[-]b[/b]n", "gbn", "cb."},          // [-] ends only the newest (the colour)
+        {"[b][00FF00]g[-]b[/b]n", "gbn", "cb."},  // [-] ends only the newest (the colour)
         {"[url=http://a]go[/url] x", "go x", "ll.."},
         {"[nope] [12345] [", "[nope] [12345] [", "................"},  // unknown brackets stay
         {"a[sub]2[/sub]", "a2", ".."},
         {"[-][/b]x", "x", "."},                             // closing with nothing open is harmless
-        {"\xC3\xA9t\xC3\xA9", "\xC3\xA9t\xC3\xA9", "..."},   // UTF-8 counts characters
+        {"\xC3\xA9t\xC3\xA9", "\xC3\xA9t\xC3\xA9", "..."},  // UTF-8 counts characters
     };
     for (const MarkupCase& c : cases) {
         const MarkupText t = MarkupText::Parse(c.input);
@@ -64,7 +64,7 @@ TEST(LabelMarkupTest, ColoursLinksAndLiteralMode) {
 }
 
 class LabelLayoutTest : public ToolkitFixture {
-protected:
+  protected:
     void SetUp() override {
         ToolkitFixture::SetUp();
         font = Font::LoadFile(kFontPath);

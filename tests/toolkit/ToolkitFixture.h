@@ -3,11 +3,11 @@
 // touch driver that feeds the engine's input at the start of the next frame.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <memory>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "engine/GameObject.h"
 #include "engine/assets/Atlas.h"
@@ -65,7 +65,7 @@ inline std::shared_ptr<Atlas> MakeTestAtlas() {
 }
 
 class ToolkitFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         toolkit = std::make_unique<UIToolkit>(app.engine());
         headless = std::make_unique<HeadlessApp>(app.engine(), toolkit.get());
@@ -134,7 +134,7 @@ protected:
     UICamera* camera = nullptr;
     std::shared_ptr<Atlas> atlas;
 
-private:
+  private:
     std::vector<std::function<void(InputState&)>> _pending;
 };
 

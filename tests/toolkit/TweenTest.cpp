@@ -9,7 +9,7 @@
 using namespace toolkit_test;
 
 class TweenTest : public ToolkitFixture {
-protected:
+  protected:
     GameObject* Target() { return GameObject::Create("Target", root); }
 };
 
@@ -20,7 +20,9 @@ TEST_F(TweenTest, EachTweenEndsOnItsValueAndCallsFinishOnce) {
     int finished = 0;
     TweenPosition::Begin(go, 0.5f, {100, -50, 0})->AddOnFinished([&] { ++finished; });
     TweenScale::Begin(go, 0.5f, {2, 2, 1})->AddOnFinished([&] { ++finished; });
-    TweenRotation::Begin(go, 0.5f, glm::quat(glm::radians(glm::vec3(0, 0, 90))))->AddOnFinished([&] { ++finished; });
+    TweenRotation::Begin(go, 0.5f, glm::quat(glm::radians(glm::vec3(0, 0, 90))))->AddOnFinished([&] {
+        ++finished;
+    });
     TweenAlpha::Begin(s, 0.5f, 0.25f)->AddOnFinished([&] { ++finished; });
     TweenColor::Begin(s, 0.5f, {1, 0, 0, 1})->AddOnFinished([&] { ++finished; });
 

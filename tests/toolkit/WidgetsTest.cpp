@@ -17,7 +17,7 @@
 using namespace toolkit_test;
 
 class WidgetsTest : public ToolkitFixture {
-protected:
+  protected:
     // A vertical scroll view 300 high and 200 wide at the centre, with `count` rows of 100 under a grid.
     UIScrollView* MakeList(int count, GameObject** gridOut = nullptr) {
         GameObject* view = Panel("View", 1);
@@ -33,7 +33,8 @@ protected:
         g->cellHeight = 100;
         g->cellWidth = 200;
         for (int i = 0; i < count; ++i) {
-            UISprite* row = Sprite(grid, ("Row" + std::to_string(i)).c_str(), "White", 200, 100, glm::vec4(1), 0);
+            UISprite* row =
+                Sprite(grid, ("Row" + std::to_string(i)).c_str(), "White", 200, 100, glm::vec4(1), 0);
             row->gameObject()->AddComponent<BoxCollider>();
             row->gameObject()->AddComponent<UIDragScrollView>();
         }
@@ -150,10 +151,9 @@ TEST_F(WidgetsTest, WrapContentRecyclesItemsForEntries) {
     wrap->maxIndex = 0;
     wrap->cullContent = false;
     std::vector<int> shown(6, 99);
-    wrap->onInitializeItem = [&](GameObject* item, int, int real) {
-        shown[std::stoi(item->name())] = real;
-    };
-    for (int i = 0; i < 6; ++i) GameObject::Create(std::to_string(i), list)->transform().localPosition = {0, -100.0f * i, 0};
+    wrap->onInitializeItem = [&](GameObject* item, int, int real) { shown[std::stoi(item->name())] = real; };
+    for (int i = 0; i < 6; ++i)
+        GameObject::Create(std::to_string(i), list)->transform().localPosition = {0, -100.0f * i, 0};
     app.Step();
     EXPECT_EQ(shown, (std::vector<int>{0, -1, -2, -3, -4, -5}));
 

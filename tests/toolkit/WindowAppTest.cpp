@@ -2,19 +2,27 @@
 // SDL's queue reach the engine as the game would see them.
 #include <SDL.h>
 
+#include <filesystem>
+
 #include "engine/backend/sdl/SdlWindowApp.h"
 #include "tests/toolkit/ToolkitFixture.h"
+#include "tests/toolkit/ToolkitSampleScreen.h"
 #include "toolkit/UIButton.h"
 
 using namespace toolkit_test;
 
 class WindowAppTest : public ToolkitFixture {
-protected:
+  protected:
     void SetUp() override {
         ToolkitFixture::SetUp();
         app.engine().pollInput = nullptr;
         window = std::make_unique<SdlWindowApp>(app.engine(), toolkit.get());
         if (!window->Open()) GTEST_SKIP() << "no video driver";
+        // A real display (under xvfb-run) sends its own first events: shown, focus, size.
+        for (int i = 0; i < 5; ++i) {
+            SDL_Delay(20);
+            window->StepFrames(1);
+        }
     }
     void TearDown() override {
         window.reset();
@@ -94,7 +102,8 @@ TEST_F(WindowAppTest, FocusPausesEscapeIsBackAndCloseQuits) {
 
 TEST_F(WindowAppTest, ScreenshotOfTheDesignArea) {
     GameObject* panel = Panel("Panel", 1);
-    Sprite(panel, "Red", "White", 720, 640, glm::vec4(1, 0, 0, 1), 0)->transform().localPosition = {0, 320, 0};
+    Sprite(panel, "Red", "White", 720, 640, glm::vec4(1, 0, 0, 1), 0)->transform().localPosition = {0, 320,
+                                                                                                    0};
     window->StepFrames(1);
     const std::string path = app.dataDir().path() + "/window.png";
     ASSERT_TRUE(window->SaveScreenshot(path));
@@ -104,4 +113,24 @@ TEST_F(WindowAppTest, ScreenshotOfTheDesignArea) {
     EXPECT_EQ(shot->height(), 1280);
     EXPECT_EQ(shot->GetPixel(360, 100), 0xFF0000FFu);
     EXPECT_EQ(shot->GetPixel(360, 1000), 0x000000FFu);
+}
+
+TEST_F(WindowAppTest, SampleScreenLooksLikeTheHeadlessOne) {
+    auto font = Font::LoadFile(kFontPath);
+    ASSERT_TRUE(font);
+    BuildSampleScreen(root, atlas, font);
+    window->StepFrames(2);
+    const std::string path = std::filesystem::temp_directory_path() / "quadrop_window_sample.png";
+    ASSERT_TRUE(window->SaveScreenshot(path));
+    auto shot = Texture::LoadFile(path);
+    auto ref = Texture::LoadFile(std::string(QD_SOURCE_DIR) + "/tests/reference/ToolkitSample.png");
+    ASSERT_TRUE(shot && ref);
+    double sum = 0;
+    for (int y = 0; y < 1280; y += 2)
+        for (int x = 0; x < 720; x += 2) {
+            const uint32_t a = shot->GetPixel(x, y), b = ref->GetPixel(x, y);
+            for (int c = 8; c < 32; c += 8) sum += std::abs(int((a >> c) & 255) - int((b >> c) & 255));
+        }
+    // Another renderer filters and blurs a little differently; the picture is the same.
+    EXPECT_LT(sum / (360.0 * 640 * 3), 6.0) << path;
 }

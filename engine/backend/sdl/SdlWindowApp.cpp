@@ -1,10 +1,11 @@
 #include "engine/backend/sdl/SdlWindowApp.h"
 
-#include <algorithm>
-#include <cstring>
-
 #include <SDL.h>
 #include <SDL_image.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 #include "engine/Debug.h"
 #include "engine/Engine.h"
@@ -14,29 +15,46 @@ namespace {
 KeyCode MapKey(SDL_Keycode k) {
     switch (k) {
         case SDLK_ESCAPE:
-        case SDLK_AC_BACK: return KeyCode::Escape;
+        case SDLK_AC_BACK:
+            return KeyCode::Escape;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return KeyCode::Return;
-        case SDLK_SPACE: return KeyCode::Space;
-        case SDLK_BACKSPACE: return KeyCode::Backspace;
-        case SDLK_TAB: return KeyCode::Tab;
-        case SDLK_LEFT: return KeyCode::Left;
-        case SDLK_RIGHT: return KeyCode::Right;
-        case SDLK_UP: return KeyCode::Up;
-        case SDLK_DOWN: return KeyCode::Down;
-        case SDLK_F1: return KeyCode::F1;
-        case SDLK_F2: return KeyCode::F2;
-        case SDLK_F12: return KeyCode::F12;
-        default: return KeyCode::None;
+        case SDLK_KP_ENTER:
+            return KeyCode::Return;
+        case SDLK_SPACE:
+            return KeyCode::Space;
+        case SDLK_BACKSPACE:
+            return KeyCode::Backspace;
+        case SDLK_TAB:
+            return KeyCode::Tab;
+        case SDLK_LEFT:
+            return KeyCode::Left;
+        case SDLK_RIGHT:
+            return KeyCode::Right;
+        case SDLK_UP:
+            return KeyCode::Up;
+        case SDLK_DOWN:
+            return KeyCode::Down;
+        case SDLK_F1:
+            return KeyCode::F1;
+        case SDLK_F2:
+            return KeyCode::F2;
+        case SDLK_F12:
+            return KeyCode::F12;
+        default:
+            return KeyCode::None;
     }
 }
 
 int MouseIndex(uint8_t button) {
     switch (button) {
-        case SDL_BUTTON_LEFT: return 0;
-        case SDL_BUTTON_RIGHT: return 1;
-        case SDL_BUTTON_MIDDLE: return 2;
-        default: return -1;
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_RIGHT:
+            return 1;
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        default:
+            return -1;
     }
 }
 }  // namespace
@@ -57,11 +75,20 @@ SdlWindowApp::~SdlWindowApp() {
 bool SdlWindowApp::Open() {
     if (_window) return true;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || SDL_GetNumVideoDisplays() < 1) {
-        Debug::LogError(std::string("No display: run with --headless or under xvfb-run (") + SDL_GetError() + ")");
+        Debug::LogError(std::string("No display: run with --headless or under xvfb-run (") + SDL_GetError() +
+                        ")");
         if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
     _videoInit = true;
+    // Without a display SDL falls back to its offscreen driver: a window nobody sees.
+    // That driver (or the dummy one) counts only when asked for by name.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+        Debug::LogError("No display: run with --headless or under xvfb-run");
+        return false;
+    }
     // Portrait and no larger than the display.
     SDL_Rect usable{0, 0, _config.width, _config.height};
     SDL_GetDisplayUsableBounds(0, &usable);
@@ -70,14 +97,16 @@ bool SdlWindowApp::Open() {
     _window = SDL_CreateWindow(_config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!_window) {
-        Debug::LogError(std::string("No display: run with --headless or under xvfb-run (") + SDL_GetError() + ")");
+        Debug::LogError(std::string("No display: run with --headless or under xvfb-run (") + SDL_GetError() +
+                        ")");
         return false;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
     if (_config.vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
     _renderer = SDL_CreateRenderer(_window, -1, flags);
-    if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    if (!_renderer)
+        _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     if (!_renderer) {
         Debug::LogError(std::string("No renderer for the window: ") + SDL_GetError());
         return false;
@@ -116,37 +145,55 @@ void SdlWindowApp::PumpEvents(InputState& in) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: _engine.RequestQuit(); break;
+            case SDL_QUIT:
+                _engine.RequestQuit();
+                break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                     case SDL_WINDOWEVENT_MINIMIZED:
-                    case SDL_WINDOWEVENT_HIDDEN: _engine.SetPaused(true); break;
+                    case SDL_WINDOWEVENT_HIDDEN:
+                        _engine.SetPaused(true);
+                        break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
                     case SDL_WINDOWEVENT_RESTORED:
-                    case SDL_WINDOWEVENT_SHOWN: _engine.SetPaused(false); break;
+                    case SDL_WINDOWEVENT_SHOWN:
+                        _engine.SetPaused(false);
+                        break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    case SDL_WINDOWEVENT_RESIZED: UpdateLayout(); break;
-                    case SDL_WINDOWEVENT_CLOSE: _engine.RequestQuit(); break;
-                    default: break;
+                    case SDL_WINDOWEVENT_RESIZED:
+                        UpdateLayout();
+                        break;
+                    case SDL_WINDOWEVENT_CLOSE:
+                        _engine.RequestQuit();
+                        break;
+                    default:
+                        break;
                 }
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
                 const int b = MouseIndex(e.button.button);
-                if (b >= 0) in.MouseButton(b, e.type == SDL_MOUSEBUTTONDOWN, WindowToTouch(e.button.x, e.button.y));
+                if (b >= 0)
+                    in.MouseButton(b, e.type == SDL_MOUSEBUTTONDOWN, WindowToTouch(e.button.x, e.button.y));
                 break;
             }
-            case SDL_MOUSEMOTION: in.MouseMove(WindowToTouch(e.motion.x, e.motion.y)); break;
-            case SDL_MOUSEWHEEL: in.MouseWheel({e.wheel.preciseX, e.wheel.preciseY}); break;
+            case SDL_MOUSEMOTION:
+                in.MouseMove(WindowToTouch(e.motion.x, e.motion.y));
+                break;
+            case SDL_MOUSEWHEEL:
+                in.MouseWheel({e.wheel.preciseX, e.wheel.preciseY});
+                break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
-                if (KeyCode k = MapKey(e.key.keysym.sym); k != KeyCode::None) in.Key(k, e.type == SDL_KEYDOWN);
+                if (KeyCode k = MapKey(e.key.keysym.sym); k != KeyCode::None)
+                    in.Key(k, e.type == SDL_KEYDOWN);
                 break;
             case SDL_TEXTINPUT:
                 if (onTextInput) onTextInput(e.text.text);
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 }

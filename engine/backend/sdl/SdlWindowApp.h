@@ -13,11 +13,10 @@
 #pragma once
 
 #include <functional>
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
 #include <string_view>
-
-#include <glm/glm.hpp>
 
 #include "engine/render/DrawListSource.h"
 #include "engine/render/Letterbox.h"
@@ -37,7 +36,7 @@ struct WindowConfig {
 };
 
 class SdlWindowApp {
-public:
+  public:
     SdlWindowApp(Engine& engine, DrawListSource* source, WindowConfig config = {});
     ~SdlWindowApp();
     SdlWindowApp(const SdlWindowApp&) = delete;
@@ -60,7 +59,7 @@ public:
     glm::vec2 WindowToTouch(int x, int y) const;
     SDL_Window* window() const { return _window; }
 
-private:
+  private:
     void PumpEvents(InputState& in);
     void DrawFrame();
     void UpdateLayout();

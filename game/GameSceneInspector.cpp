@@ -1,0 +1,165 @@
+#include "game/GameSceneInspector.h"
+
+#include "board/Block.h"
+#include "board/BlockCollector.h"
+#include "board/BoardManager.h"
+#include "board/InGameData.h"
+#include "board/TweenJump.h"
+#include "engine/GameObject.h"
+#include "engine/render/Letterbox.h"
+#include "framework/SceneDirector.h"
+#include "game/GameScene.h"
+#include "toolkit/UILabel.h"
+
+namespace {
+using json = nlohmann::json;
+
+int Num(auto e) { return static_cast<int>(e); }
+
+
+json LabelOrNull(UILabel* label) { return label ? json(label->text()) : json(nullptr); }
+}  // namespace
+
+GameScene* GameSceneInspector::Scene() { return dynamic_cast<GameScene*>(SceneDirector::GetCurScene()); }
+
+BoardManager* GameSceneInspector::Board() {
+    GameScene* scene = Scene();
+    return scene ? scene->boardManager() : nullptr;
+}
+
+bool GameSceneInspector::IsBoardSettled() {
+    BoardManager* board = Board();
+    if (!board || board->_blockList.empty()) return false;
+    if (board->boardState() != BoardManager::BoardState::None) return false;
+    if (board->_boardClearBoardTime > 0.0f || board->_dropBlockDelay > 0.0f || board->_refillBlockCount > 0) return false;
+    for (const Handle<Block>& h : board->_blockList)
+        if (const Block* b = h.Get()) {
+            if (b->_blockData._isDrop) return false;
+            if (const TweenJump* hop = b->GetComponent<TweenJump>(); hop && !hop->IsDone()) return false;
+        }
+    return true;
+}
+
+bool GameSceneInspector::CellScreenPosition(int index, glm::vec2& out, int windowWidth, int windowHeight) {
+    BoardManager* board = Board();
+    if (!board || index < 0 || index >= board->_maxBlockCount) return false;
+    int row = 0, col = 0;
+    board->GetBlockPosFromIndex(index, row, col);
+    glm::vec3 world;
+    const Block* block = board->FindBlock(index);
+    if (block && !block->_blockData._active && block->_blockData._bigLinkIndex >= 0)
+        if (const Block* anchor = board->FindBlock(block->_blockData._bigLinkIndex)) block = anchor;
+    if (block)
+        world = block->transform().position();
+    else
+        world = board->transform().TransformPoint(board->CellPosition(row, col));
+    // World space is the design area with its origin at the centre, y up.
+    const Letterbox box = Letterbox::Fit(windowWidth, windowHeight);
+    const float x = box.x + (world.x + 360.0f) * box.scale;
+    const float yFromTop = box.y + (640.0f - world.y) * box.scale;
+    out = glm::vec2(x, static_cast<float>(windowHeight) - yFromTop);
+    return true;
+}
+
+bool GameSceneInspector::CellScreenPosition(int row, int col, glm::vec2& out, int windowWidth, int windowHeight) {
+    BoardManager* board = Board();
+    if (!board || row < 0 || col < 0 || row >= board->_blockRow || col >= board->_blockCol) return false;
+    return CellScreenPosition(board->GetBlockIndex(row, col), out, windowWidth, windowHeight);
+}
+
+json GameSceneInspector::Cells() {
+    json cells = json::array();
+    BoardManager* board = Board();
+    if (!board) return cells;
+    for (int index = 0; index < board->_maxBlockCount; ++index) {
+        int row = 0, col = 0;
+        board->GetBlockPosFromIndex(index, row, col);
+        json cell = {{"index", index}, {"row", row}, {"col", col}};
+        const Block* block = board->FindBlock(index);
+        if (!block) {
+            cell["type"] = nullptr;
+            cells.push_back(cell);
+            continue;
+        }
+        const BlockData& d = block->_blockData;
+        json links = json::array();
+        for (const Handle<Block>& h : d._linkBlockList)
+            if (const Block* l = h.Get()) links.push_back(l->_blockData._index);
+        cell["type"] = Num(d._type);
+        cell["color"] = Num(d._color);
+        cell["isBig"] = d._isBig;
+        cell["bigLink"] = Num(d._bigLink);
+        cell["bigLinkIndex"] = d._bigLinkIndex;
+        cell["active"] = d._active;
+        cell["ice"] = d._iceBlockCount;
+        cell["hearts"] = d._heartCount;
+        cell["isDrop"] = d._isDrop;
+        cell["linkBlocks"] = links;
+        cells.push_back(cell);
+    }
+    return cells;
+}
+
+json GameSceneInspector::Queue() {
+    json queue = json::array();
+    BoardManager* board = Board();
+    BlockCollector* collector = board ? board->blockCollector() : nullptr;
+    if (!collector) return queue;
+    for (const BlockData* d : collector->_spareList) {
+        if (!d) continue;
+        queue.push_back({{"spareIndex", d->_spareIndex},
+                         {"type", Num(d->_type)},
+                         {"color", Num(d->_color)},
+                         {"ice", d->_iceBlockCount},
+                         {"hearts", d->_heartCount}});
+    }
+    return queue;
+}
+
+json GameSceneInspector::Collector() {
+    BoardManager* board = Board();
+    BlockCollector* collector = board ? board->blockCollector() : nullptr;
+    if (!collector) return json::object();
+    GameScene* scene = Scene();
+    const InGameData* data = scene ? scene->_inGameData.Get() : nullptr;
+    return {{"colors", {Num(collector->_color1), Num(collector->_color2), Num(collector->_color3)}},
+            {"curIndex", collector->_curIndex},
+            {"prevLevel", collector->_prevLevel},
+            {"level", collector->FindLevel_PlayCount(data ? data->_accumPlayCount : 0)}};
+}
+
+json GameSceneInspector::InGame() {
+    GameScene* scene = Scene();
+    const InGameData* d = scene ? scene->_inGameData.Get() : nullptr;
+    if (!d) return json::object();
+    return {{"playCount", d->_playCount},
+            {"accumPlayCount", d->_accumPlayCount},
+            {"continuePlayCount", d->_continuePlayCount},
+            {"continueCount", d->_continueCount},
+            {"accumContinueCount", d->_accumContinueCount},
+            {"specialChancePlayCount", d->_specialChancePlayCount},
+            {"itemHeartPlusPlayCount", d->_itemHeartPlusPlayCount},
+            {"isUsedItemHeartPlus", d->_isUsedItemHeartPlus},
+            {"isUsedItemBreakLock", d->_isUsedItemBreakLock},
+            {"isUsedItemMakeBigBlock", d->_isUsedItemMakeBigBlock},
+            {"isUsedItemRefresh", d->_isUsedItemRefresh},
+            {"score", d->_score},
+            {"highScore", d->_highScore},
+            {"prevHighScore", d->_prevHighScore},
+            {"combo", d->_combo}};
+}
+
+json GameSceneInspector::Labels() {
+    GameScene* scene = Scene();
+    if (!scene) return json::object();
+    return {{"score", LabelOrNull(scene->scoreLabel())},
+            {"highScore", LabelOrNull(scene->highScoreLabel())},
+            {"playCount", LabelOrNull(scene->playCountLabel())},
+            {"level", LabelOrNull(scene->levelLabel())},
+            {"multiplier", LabelOrNull(scene->addPointLabel())}};
+}
+
+json GameSceneInspector::Dump() {
+    return {{"settled", IsBoardSettled()}, {"cells", Cells()},       {"queue", Queue()},
+            {"collector", Collector()},   {"inGame", InGame()},     {"labels", Labels()}};
+}

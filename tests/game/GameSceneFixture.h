@@ -1,0 +1,83 @@
+// The scene "Game" loaded from its scene file in a headless engine with the
+// toolkit attached: a fresh data folder and a fixed seed, frames of 1/60 s,
+// touches fed to the engine's input, screenshots through the software renderer.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "board/BoardManager.h"
+#include "engine/GameObject.h"
+#include "engine/SceneLoader.h"
+#include "engine/backend/headless/HeadlessApp.h"
+#include "framework/Option.h"
+#include "game/GameScene.h"
+#include "game/GameSceneInspector.h"
+#include "game/Global.h"
+#include "game/PopupPause.h"
+#include "game/Tutorial.h"
+#include "tests/support/TestApp.h"
+#include "toolkit/UIToolkit.h"
+
+class GameSceneFixture : public ::testing::Test {
+protected:
+    explicit GameSceneFixture(uint32_t seed = 12345) : app(seed) {}
+
+    void SetUp() override {
+        PopupPause::ReloadOption();
+        Global::Instance()._gamePause = false;
+        toolkit = std::make_unique<UIToolkit>(app.engine());
+        headless = std::make_unique<HeadlessApp>(app.engine(), toolkit.get());
+        app.engine().pollInput = [this](InputState& in) {
+            auto pending = std::move(_pending);
+            _pending.clear();
+            for (auto& f : pending) f(in);
+        };
+    }
+    void TearDown() override {
+        app.engine().pollInput = nullptr;
+        headless.reset();
+        toolkit.reset();
+        PopupPause::ReloadOption();
+    }
+
+    // Marks the basic tutorial page cleared, so the start gate goes straight to the game.
+    void SkipTutorial() { Option::SetOption(std::string_view("Prefab_Tutorial_Basic"), 1); }
+
+    void LoadGame() {
+        SceneManager::LoadSceneAsync("Game");
+        app.Step(2);
+    }
+    GameScene* Scene() const { return GameSceneInspector::Scene(); }
+    BoardManager* Board() const {
+        GameScene* s = Scene();
+        return s ? s->boardManager() : nullptr;
+    }
+    // Loads the game and steps until the first fill has settled and the scene handled it.
+    bool StartAndSettle() {
+        LoadGame();
+        return app.StepUntil([this] { return Scene() && Scene()->IsFirstEndDrop() && GameSceneInspector::IsBoardSettled(); },
+                             1200);
+    }
+    bool StepUntilSettled(int maxFrames = 1200) {
+        return app.StepUntil([] { return GameSceneInspector::IsBoardSettled(); }, maxFrames);
+    }
+
+    // A touch at window pixels (origin bottom-left), pressed and released on two frames.
+    void Tap(glm::vec2 p) {
+        _pending.push_back([=](InputState& in) { in.TouchDown(0, p); });
+        app.Step();
+        _pending.push_back([=](InputState& in) { in.TouchUp(0, p); });
+        app.Step();
+    }
+
+    TestApp app;
+    std::unique_ptr<UIToolkit> toolkit;
+    std::unique_ptr<HeadlessApp> headless;
+
+private:
+    std::vector<std::function<void(InputState&)>> _pending;
+};
