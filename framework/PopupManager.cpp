@@ -300,3 +300,10 @@ void PopupManager::Update() {
         CloseAllPopup();
     }
 }
+
+std::vector<GameObject*> PopupManager::OpenPopups() const {
+    std::vector<GameObject*> out;
+    for (const Entry& e : _list)
+        if (GameObject* o = e.popup.Get()) out.push_back(o);
+    return out;
+}

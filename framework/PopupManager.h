@@ -75,6 +75,8 @@ public:
     PopupBase* GetPopupScriptByName(const std::string& name) const;
 
     GameObject* GetTopPopup() const;
+    // The open popups, bottom first.
+    std::vector<GameObject*> OpenPopups() const;
     // The back key: presses the top popup's "Back" (shown) or "Close" button.
     bool CloseTopPopup();
     void CloseAllPopup();
