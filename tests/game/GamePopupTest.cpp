@@ -9,6 +9,7 @@
 #include "framework/Option.h"
 #include "framework/PopupLoading.h"
 #include "framework/PopupQuit.h"
+#include "game/InputMark.h"
 #include "game/PopupAgreement.h"
 #include "game/PopupPause.h"
 #include "game/PopupResult.h"
@@ -318,6 +319,19 @@ TEST_F(GamePopupTest, RestoreAsksTheStoreWhileAdvertisementsAreOn) {
     EXPECT_FALSE(Global::Instance().IsAds()) << "the receipt restores the purchase";
     EXPECT_EQ(SpriteOf(pause, "Menu/Ad"), "ads_off");
     EXPECT_FALSE(Global::IsLoading());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GamePopupTest, TheSceneBaseGivesTheSceneRootATouchMark) {
+    GameObject* root = GameObject::FindRoot("Root");
+    ASSERT_NE(root, nullptr);
+    auto* mark = root->GetComponent<InputMark>();
+    ASSERT_NE(mark, nullptr);
+    EXPECT_TRUE(mark->_prefabMark);
+    EXPECT_NE(mark->ShowMark({360, 640}), nullptr);
 }
 
 }  // namespace
