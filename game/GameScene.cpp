@@ -114,15 +114,6 @@ void SetLabel(const Handle<UILabel>& label, const std::string& text) {
     if (UILabel* l = label.Get(); l && l->text() != text) l->SetText(text);
 }
 
-// A purchase in progress shows the loading popup; no interstitial then.
-template <class G>
-bool PurchaseLoading() {
-    if constexpr (requires { G::IsLoading(); })
-        return G::IsLoading();
-    else
-        return false;
-}
-
 const char* Grade(int score, const GameFactor* factor) {
     if (score <= factor->_scoreNormal) return "Normal";
     if (score > factor->_scoreGood) return "Great";
@@ -576,7 +567,7 @@ void GameScene::ResumeScene() {
     const int c = factor->_interstitialResumeCount;
     const int t = factor->_interstitialResumeTryCount;
     if (r <= c || t <= 0 || (r - c) % t != 0) return;
-    if (PopupPause::IsMenuOn(PopupPause::eMenu::ad) && !PurchaseLoading<Global>() && ads &&
+    if (PopupPause::IsMenuOn(PopupPause::eMenu::ad) && !Global::IsLoading() && ads &&
         ads->IsReady(AdsIntegration::AdsType::INTERSTIRIAL))
         ads->ShowInterstitial();
 }

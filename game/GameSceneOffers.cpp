@@ -19,12 +19,8 @@
 #include "game/PopupContinue.h"
 #include "game/PopupGiftItemGet.h"
 #include "game/PopupPause.h"
-#include "game/PopupSpecialChance.h"
-
-#if __has_include("game/PopupResult.h")
 #include "game/PopupResult.h"
-#define QD_HAS_POPUP_RESULT 1
-#endif
+#include "game/PopupSpecialChance.h"
 
 namespace {
 template <class T>
@@ -118,13 +114,11 @@ void GameScene::InvokeAdItemChanceGame(GameObject* obj) {
 // ---------------------------------------------------------------- result
 
 void GameScene::OpenResultPopup() {
-#ifdef QD_HAS_POPUP_RESULT
     if (auto* popup = ShowPopup<PopupResult>()) {
         popup->InitPopup(_inGameData.Get());
         return;
     }
-#endif
-    // Without a result popup the next game starts after a short pause, so play never stalls.
+    // Without its template the next game starts after a short pause, so play never stalls.
     Debug::Log(Format("GameScene: game over with score {0}; the next game starts", _inGameData ? _inGameData->_score : 0));
     Invoke(&GameScene::StartNextGame, kNextGameDelay);
 }

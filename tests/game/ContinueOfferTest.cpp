@@ -7,12 +7,8 @@
 #include <vector>
 
 #include "game/PopupContinue.h"
-#include "tests/game/OfferFixture.h"
-
-#if __has_include("game/PopupResult.h")
 #include "game/PopupResult.h"
-#define QD_TEST_POPUP_RESULT 1
-#endif
+#include "tests/game/OfferFixture.h"
 
 namespace {
 
@@ -111,9 +107,9 @@ TEST_P(ContinueDeclineTest, ClosesTheOfferAndTheGrayOutLeadsToTheResult) {
 
     app.RunSeconds(GameScene::kGrayTime + 0.1f);
     EXPECT_FALSE(Scene()->IsGrayRunning());
-#ifdef QD_TEST_POPUP_RESULT
-    EXPECT_NE(Open<PopupResult>(), nullptr);
-#endif
+    PopupResult* result = Open<PopupResult>();
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(LabelText(result, "Score"), "[I]" + std::to_string(Data()->_score) + "[-]");
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, ContinueDeclineTest,
