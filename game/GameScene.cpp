@@ -29,6 +29,7 @@
 #include "framework/Option.h"
 #include "framework/SceneDirector.h"
 #include "game/EffectPlay.h"
+#include "game/GameItem.h"
 #include "game/GameSound.h"
 #include "game/Global.h"
 #include "game/PopupPause.h"
@@ -216,6 +217,8 @@ void GameScene::InitGame() {
     if (UIGrid* grid = _spareGrid.Get()) DestroyChildren(grid->gameObject());
 
     UpdateUI();
+    UpdateItemUI();
+    UpdateUsedItemUI();
     Invoke(&GameScene::InvokeInitBoard, factor->_initBoardDelayTime);
 }
 
@@ -408,7 +411,7 @@ void GameScene::UpdateUI() {
     if (data->_highScore < data->_score) {
         data->_highScore = data->_score;
         Global::Instance().SetOption(Global::OPTION::HighScore, std::to_string(data->_highScore));
-        // The item buttons that the new high score unlocks open here once items exist.
+        CheckOpenItemUI();
     }
     SetLabel(_highScore, Format("{0:N0}", data->_highScore));
     UpdatePlayCount();
@@ -555,8 +558,9 @@ void GameScene::Message(GameObject* btn) {
         Debug::Log("GameScene: Pause pressed; the pause popup is not part of this build");
         return;
     }
-    if (name == "Refresh" || name == "MakeBigBlock" || name == "BreakLock" || name == "HeartPlus") {
-        Debug::Log("GameScene: item " + name + " pressed; items are not part of this build");
+    if (PopupPause::eItem item; GameItem::FromButtonName(name, item)) {
+        // A locked, used or empty item does nothing.
+        OpenItemPopup(item);
         return;
     }
 }
