@@ -51,8 +51,8 @@ std::string ReplaceAll(std::string name, const std::string& from, const std::str
 // sequence. With `onEnd` the sequence hands the effect to it when the clip
 // ends; without, the effect removes itself. An effect that cannot play
 // (missing template, animation or clip) is logged; `onEnd` then runs at once
-// with null, so the item's board effect is never lost.
-void PlayEffect(const char* templ, const char* clip, GameObject* parent,
+// with null, so the item's board effect is never lost. Returns the playing effect.
+GameObject* PlayEffect(const char* templ, const char* clip, GameObject* parent,
                 const AnimationSequence::AnimationSequenceDelegate& onEnd) {
     GameObject* fx = parent ? ResManager::GetObject_Inst(kFxFolder, templ, parent) : nullptr;
     Animation* animation = fx ? fx->GetComponent<Animation>() : nullptr;
@@ -60,13 +60,19 @@ void PlayEffect(const char* templ, const char* clip, GameObject* parent,
         Debug::LogWarning(std::string("GameScene: item effect ") + kFxFolder + templ + " cannot play \"" + clip + "\"");
         if (fx) GameObject::Destroy(fx);
         if (onEnd) onEnd(nullptr);
-        return;
+        return nullptr;
     }
     AnimationSequence* sequence = AnimationSequence::Add(fx);
     if (onEnd)
         sequence->PlaySequence(std::string(clip), onEnd);
     else
         sequence->PlaySequence(std::string(clip));
+    return fx;
+}
+
+void SetLabel(GameObject* root, const char* path, const std::string& text) {
+    GameObject* o = root ? root->Find(path) : nullptr;
+    if (UILabel* label = o ? o->GetComponent<UILabel>() : nullptr) label->SetText(text);
 }
 }  // namespace
 
@@ -229,19 +235,12 @@ void GameScene::ItemHeartPlusGame() {
     data->_isUsedItemHeartPlus = true;
     PopupPause::AddItemCount(eItem::HeartPlus, factor->_itemHeartPlusLimit, -1);
     PlaySound(GameItem::UseSound(eItem::HeartPlus));
-    PlayEffect(GameItem::EffectTemplate(eItem::HeartPlus), GameItem::EffectClip(eItem::HeartPlus), _fxRoot.Get(),
-               nullptr);
-    if (GameObject* parent = _playCountFx.Get()) {
-        if (GameObject* fx = ResManager::GetObject_Inst(kFxFolder, "Prefab_PlayCountPlusFx", parent)) {
-            GameObject* labelObject = fx->Find("HeartPlus/CountLabel");
-            if (UILabel* label = labelObject ? labelObject->GetComponent<UILabel>() : nullptr)
-                label->SetText(Format("+{0}", data->_itemHeartPlusPlayCount));
-            if (Animation* animation = fx->GetComponent<Animation>(); animation && animation->GetState("HeartPlus"))
-                AnimationSequence::Add(fx)->PlaySequence(std::string("HeartPlus"));
-            else
-                GameObject::Destroy(fx);
-        }
-    }
+    const std::string plus = Format("+{0}", data->_itemHeartPlusPlayCount);
+    GameObject* fx = PlayEffect(GameItem::EffectTemplate(eItem::HeartPlus), GameItem::EffectClip(eItem::HeartPlus),
+                                _fxRoot.Get(), nullptr);
+    SetLabel(fx, "CountLabel", plus);
+    if (GameObject* counter = PlayEffect("Prefab_PlayCountPlusFx", "HeartPlus", _playCountFx.Get(), nullptr))
+        SetLabel(counter, "HeartPlus/CountLabel", plus);
     data->_playCount += data->_itemHeartPlusPlayCount;
     UpdateUI();
     UpdateUsedItemUI();
