@@ -11,10 +11,10 @@ class GameFactor;
 class InGameData;
 
 class GameItem {
-public:
+  public:
     using eItem = PopupPause::eItem;
-    static constexpr eItem kAll[PopupPause::kItemCount] = {eItem::Refresh, eItem::MakeBigBlock, eItem::BreakLock,
-                                                            eItem::HeartPlus};
+    static constexpr eItem kAll[PopupPause::kItemCount] = {eItem::Refresh, eItem::MakeBigBlock,
+                                                           eItem::BreakLock, eItem::HeartPlus};
 
     static int Index(eItem item) { return static_cast<int>(item); }
     // The button's object name under "Item" ("Refresh", ...); also the stock key's suffix.

@@ -30,7 +30,9 @@ using eItem = PopupPause::eItem;
 
 constexpr const char* kFxFolder = "InGame/Fx/";
 
-UILabel* LabelIn(GameObject* o) { return o ? o->GetComponentInChildren<UILabel>(true) : nullptr; }
+UILabel* LabelIn(GameObject* o) {
+    return o ? o->GetComponentInChildren<UILabel>(true) : nullptr;
+}
 
 void SetActive(GameObject* parent, const char* child, bool active) {
     if (GameObject* o = parent ? parent->Find(child) : nullptr) o->SetActive(active);
@@ -53,11 +55,12 @@ std::string ReplaceAll(std::string name, const std::string& from, const std::str
 // (missing template, animation or clip) is logged; `onEnd` then runs at once
 // with null, so the item's board effect is never lost. Returns the playing effect.
 GameObject* PlayEffect(const char* templ, const char* clip, GameObject* parent,
-                const AnimationSequence::AnimationSequenceDelegate& onEnd) {
+                       const AnimationSequence::AnimationSequenceDelegate& onEnd) {
     GameObject* fx = parent ? ResManager::GetObject_Inst(kFxFolder, templ, parent) : nullptr;
     Animation* animation = fx ? fx->GetComponent<Animation>() : nullptr;
     if (!animation || !animation->GetState(clip)) {
-        Debug::LogWarning(std::string("GameScene: item effect ") + kFxFolder + templ + " cannot play \"" + clip + "\"");
+        Debug::LogWarning(std::string("GameScene: item effect ") + kFxFolder + templ + " cannot play \"" +
+                          clip + "\"");
         if (fx) GameObject::Destroy(fx);
         if (onEnd) onEnd(nullptr);
         return nullptr;
@@ -92,13 +95,15 @@ void GameScene::UpdateItemUI() {
         isItemOn[GameItem::Index(item)] = on;
         GameObject* button = ItemButton(item);
         if (!button) {
-            Debug::LogWarning(std::string("GameScene: the interface has no item button Item/") + GameItem::ButtonName(item));
+            Debug::LogWarning(std::string("GameScene: the interface has no item button Item/") +
+                              GameItem::ButtonName(item));
             continue;
         }
         GameObject* condition = button->Find("Condition");
         if (condition) {
             condition->SetActive(!on);
-            if (UILabel* label = LabelIn(condition)) label->SetText(Format(GameItem::kConditionFormat, score));
+            if (UILabel* label = LabelIn(condition))
+                label->SetText(Format(GameItem::kConditionFormat, score));
         }
         SetActive(button, "OpenEffect", false);
     }
@@ -132,8 +137,8 @@ void GameScene::UpdateUsedItemUI() {
         const int stock = PopupPause::ItemCount(item, limit);
         const bool off = GameItem::IsUsed(*data, item) || stock <= 0;
         if (UISprite* sprite = button->GetComponent<UISprite>()) {
-            const std::string name =
-                off ? ReplaceAll(sprite->spriteName(), "_on", "_off") : ReplaceAll(sprite->spriteName(), "_off", "_on");
+            const std::string name = off ? ReplaceAll(sprite->spriteName(), "_on", "_off")
+                                         : ReplaceAll(sprite->spriteName(), "_off", "_on");
             if (UIButton* b = button->GetComponent<UIButton>()) b->normalSprite = name;
             if (sprite->spriteName() != name) sprite->SetSpriteName(name);
         }
@@ -168,7 +173,8 @@ bool GameScene::OpenItemPopup(eItem item) {
         case eItem::HeartPlus:
             if (auto* p = manager->Show<PopupItemHeartPlus>(kOpen, true)) p->InitPopup(_inGameData.Get());
             break;
-        default: return false;
+        default:
+            return false;
     }
     return true;
 }
@@ -183,7 +189,8 @@ void GameScene::ItemRefreshGame() {
     PopupPause::AddItemCount(eItem::Refresh, factor->_itemRefreshLimit, -1);
     PlaySound(GameItem::UseSound(eItem::Refresh));
     // The board empties while the effect plays.
-    PlayEffect(GameItem::EffectTemplate(eItem::Refresh), GameItem::EffectClip(eItem::Refresh), _fxRoot.Get(), nullptr);
+    PlayEffect(GameItem::EffectTemplate(eItem::Refresh), GameItem::EffectClip(eItem::Refresh), _fxRoot.Get(),
+               nullptr);
     if (BoardManager* board = _boardManager.Get()) board->UseItemRefresh();
     UpdateUsedItemUI();
 }
@@ -196,8 +203,8 @@ void GameScene::ItemMakeBigBlockGame() {
     PopupPause::AddItemCount(eItem::MakeBigBlock, factor->_itemMakeBigBlockLimit, -1);
     PlaySound(GameItem::UseSound(eItem::MakeBigBlock));
     Handle<GameScene> self(this);
-    PlayEffect(GameItem::EffectTemplate(eItem::MakeBigBlock), GameItem::EffectClip(eItem::MakeBigBlock), _fxRoot.Get(),
-               [self](GameObject* obj) {
+    PlayEffect(GameItem::EffectTemplate(eItem::MakeBigBlock), GameItem::EffectClip(eItem::MakeBigBlock),
+               _fxRoot.Get(), [self](GameObject* obj) {
                    if (GameScene* s = self.Get()) s->InvokeItemMakeBigBlockGame(obj);
                });
 }
@@ -216,8 +223,8 @@ void GameScene::ItemBreakLockGame() {
     PopupPause::AddItemCount(eItem::BreakLock, factor->_itemBreakLockLimit, -1);
     PlaySound(GameItem::UseSound(eItem::BreakLock));
     Handle<GameScene> self(this);
-    PlayEffect(GameItem::EffectTemplate(eItem::BreakLock), GameItem::EffectClip(eItem::BreakLock), _fxRoot.Get(),
-               [self](GameObject* obj) {
+    PlayEffect(GameItem::EffectTemplate(eItem::BreakLock), GameItem::EffectClip(eItem::BreakLock),
+               _fxRoot.Get(), [self](GameObject* obj) {
                    if (GameScene* s = self.Get()) s->InvokeItemBreakLockGame(obj);
                });
 }
@@ -236,8 +243,8 @@ void GameScene::ItemHeartPlusGame() {
     PopupPause::AddItemCount(eItem::HeartPlus, factor->_itemHeartPlusLimit, -1);
     PlaySound(GameItem::UseSound(eItem::HeartPlus));
     const std::string plus = Format("+{0}", data->_itemHeartPlusPlayCount);
-    GameObject* fx = PlayEffect(GameItem::EffectTemplate(eItem::HeartPlus), GameItem::EffectClip(eItem::HeartPlus),
-                                _fxRoot.Get(), nullptr);
+    GameObject* fx = PlayEffect(GameItem::EffectTemplate(eItem::HeartPlus),
+                                GameItem::EffectClip(eItem::HeartPlus), _fxRoot.Get(), nullptr);
     SetLabel(fx, "CountLabel", plus);
     if (GameObject* counter = PlayEffect("Prefab_PlayCountPlusFx", "HeartPlus", _playCountFx.Get(), nullptr))
         SetLabel(counter, "HeartPlus/CountLabel", plus);

@@ -10,10 +10,10 @@ class GameScene;
 
 class PopupItem : public PopupBase {
     QD_COMPONENT(PopupItem)
-public:
+  public:
     void Message(GameObject* btn) override;
 
-protected:
+  protected:
     // The game's use operation of this popup's item.
     virtual void UseItem(GameScene& /*scene*/) {}
 };

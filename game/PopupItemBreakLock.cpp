@@ -5,4 +5,6 @@
 
 QD_REGISTER_COMPONENT(PopupItemBreakLock)
 
-void PopupItemBreakLock::UseItem(GameScene& scene) { scene.ItemBreakLockGame(); }
+void PopupItemBreakLock::UseItem(GameScene& scene) {
+    scene.ItemBreakLockGame();
+}

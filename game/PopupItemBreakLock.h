@@ -5,9 +5,9 @@
 
 class PopupItemBreakLock : public PopupItem {
     QD_COMPONENT(PopupItemBreakLock)
-public:
+  public:
     void InitPopup() {}
 
-protected:
+  protected:
     void UseItem(GameScene& scene) override;
 };

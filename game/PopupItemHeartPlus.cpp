@@ -29,4 +29,6 @@ void PopupItemHeartPlus::InitPopup(InGameData* inGameData) {
     SetLabel(gameObject(), "PlayCount2/HeartPlus/CountLabel", Format("+{0}", plus));
 }
 
-void PopupItemHeartPlus::UseItem(GameScene& scene) { scene.ItemHeartPlusGame(); }
+void PopupItemHeartPlus::UseItem(GameScene& scene) {
+    scene.ItemHeartPlusGame();
+}

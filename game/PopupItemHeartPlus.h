@@ -9,9 +9,9 @@ class InGameData;
 
 class PopupItemHeartPlus : public PopupItem {
     QD_COMPONENT(PopupItemHeartPlus)
-public:
+  public:
     void InitPopup(InGameData* inGameData);
 
-protected:
+  protected:
     void UseItem(GameScene& scene) override;
 };

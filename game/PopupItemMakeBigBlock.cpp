@@ -5,4 +5,6 @@
 
 QD_REGISTER_COMPONENT(PopupItemMakeBigBlock)
 
-void PopupItemMakeBigBlock::UseItem(GameScene& scene) { scene.ItemMakeBigBlockGame(); }
+void PopupItemMakeBigBlock::UseItem(GameScene& scene) {
+    scene.ItemMakeBigBlockGame();
+}

@@ -5,9 +5,9 @@
 
 class PopupItemMakeBigBlock : public PopupItem {
     QD_COMPONENT(PopupItemMakeBigBlock)
-public:
+  public:
     void InitPopup() {}
 
-protected:
+  protected:
     void UseItem(GameScene& scene) override;
 };

@@ -5,4 +5,6 @@
 
 QD_REGISTER_COMPONENT(PopupItemRefresh)
 
-void PopupItemRefresh::UseItem(GameScene& scene) { scene.ItemRefreshGame(); }
+void PopupItemRefresh::UseItem(GameScene& scene) {
+    scene.ItemRefreshGame();
+}

@@ -5,9 +5,9 @@
 
 class PopupItemRefresh : public PopupItem {
     QD_COMPONENT(PopupItemRefresh)
-public:
+  public:
     void InitPopup() {}
 
-protected:
+  protected:
     void UseItem(GameScene& scene) override;
 };

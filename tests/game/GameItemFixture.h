@@ -3,9 +3,9 @@
 // popup manager and clicks on buttons by name, as a tap would run them.
 #pragma once
 
-#include <string>
-
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "board/GameFactor.h"
 #include "board/InGameData.h"
@@ -23,7 +23,7 @@
 #include "toolkit/UISprite.h"
 
 class GameItemFixture : public GameSceneFixture {
-protected:
+  protected:
     using eItem = PopupPause::eItem;
 
     void SetStoredHighScore(int score) {
@@ -97,11 +97,16 @@ protected:
     // The popup that the button of `item` opens, or null.
     PopupBase* ItemPopup(eItem item) const {
         switch (item) {
-            case eItem::Refresh: return Popup<PopupItemRefresh>();
-            case eItem::MakeBigBlock: return Popup<PopupItemMakeBigBlock>();
-            case eItem::BreakLock: return Popup<PopupItemBreakLock>();
-            case eItem::HeartPlus: return Popup<PopupItemHeartPlus>();
-            default: return nullptr;
+            case eItem::Refresh:
+                return Popup<PopupItemRefresh>();
+            case eItem::MakeBigBlock:
+                return Popup<PopupItemMakeBigBlock>();
+            case eItem::BreakLock:
+                return Popup<PopupItemBreakLock>();
+            case eItem::HeartPlus:
+                return Popup<PopupItemHeartPlus>();
+            default:
+                return nullptr;
         }
     }
     // Lets open and close animations finish.

@@ -3,13 +3,13 @@
 // an item opened during the game), drawn headless and compared loosely with
 // the references in tests/reference/. QD_UPDATE_REFERENCE=1 rewrites them;
 // QD_SHOT_DIR keeps the pictures for looking at.
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "tests/game/GameItemFixture.h"
 
@@ -35,7 +35,7 @@ double MeanDifference(SDL_Surface* a, SDL_Surface* b) {
 }
 
 class GameItemScreenTest : public GameItemFixture {
-protected:
+  protected:
     void Check(const std::string& name) {
         const char* dir = std::getenv("QD_SHOT_DIR");
         const std::filesystem::path folder = dir && *dir ? dir : std::filesystem::temp_directory_path();

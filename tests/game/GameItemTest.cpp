@@ -6,6 +6,8 @@
 #include "board/Block.h"
 #include "board/BlockCollector.h"
 #include "engine/Prefs.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/backend/headless/RecordingAudioBackend.h"
 #include "framework/SceneDirector.h"
 #include "tests/game/GameItemFixture.h"
 
@@ -34,7 +36,8 @@ TEST_F(GameItemTest, StoredHighScoreExactlyAtTheUnlockScoreUnlocksOnlyThatItemAn
         EXPECT_EQ(GameItem::UnlockScore(Factor(), c.item), c.score);
         for (const UnlockCase& other : kUnlock) {
             const bool open = c.score >= other.score;
-            EXPECT_EQ(GameScene::isItemOn[GameItem::Index(other.item)], open) << GameItem::ButtonName(other.item);
+            EXPECT_EQ(GameScene::isItemOn[GameItem::Index(other.item)], open)
+                << GameItem::ButtonName(other.item);
             EXPECT_EQ(Shown(other.item, "Condition"), !open) << GameItem::ButtonName(other.item);
             EXPECT_FALSE(Shown(other.item, "OpenEffect"));
             EXPECT_EQ(LabelText(Child(other.item, "Condition")), other.condition);
@@ -198,6 +201,44 @@ TEST_F(GameItemTest, CloseKeepsTheItemAndAdsOutsideTheGameSceneLeavesThePopupOpe
         EXPECT_FALSE(GameItem::IsUsed(Data(), item));
         EXPECT_EQ(Stock(item), 3);
     }
+}
+
+TEST_F(GameItemTest, EachItemIsUsedOncePerGameWithItsSoundAndOneStockLess) {
+    for (eItem item : GameItem::kAll) {
+        SCOPED_TRACE(GameItem::ButtonName(item));
+        StartWithHighScore(kAllOpen);
+        RecordingAudioBackend* rec = AudioSystem::Recording();
+        ASSERT_NE(rec, nullptr);
+        const int played = rec->CountPlayed(GameItem::UseSound(item));
+        ClickItem(item);
+        Settle(0.5f);
+        ClickIn(ItemPopup(item), "Ads");
+        EXPECT_TRUE(GameItem::IsUsed(Data(), item));
+        EXPECT_EQ(Stock(item), 2);
+        app.Step(1);
+        EXPECT_EQ(rec->CountPlayed(GameItem::UseSound(item)), played + 1);
+        Settle();
+        EXPECT_EQ(SpriteName(item), std::string("Item") + GameItem::ButtonName(item) + "_off");
+        EXPECT_EQ(CountText(item), "2");
+        // The second press in the same game opens nothing and takes nothing.
+        ClickItem(item);
+        app.Step(2);
+        EXPECT_EQ(OpenPopups(), 0);
+        EXPECT_EQ(Stock(item), 2);
+    }
+}
+
+TEST_F(GameItemTest, AnItemOpenedDuringTheGamePlaysTheOpenSoundOnce) {
+    StartWithHighScore(4999);
+    RecordingAudioBackend* rec = AudioSystem::Recording();
+    ASSERT_NE(rec, nullptr);
+    const int before = rec->CountPlayed(GameItem::kOpenSound);
+    Data()._score = 5000;
+    Scene()->UpdateUI();
+    Data()._score = 5100;  // already open: no second sound
+    Scene()->UpdateUI();
+    app.Step(1);
+    EXPECT_EQ(rec->CountPlayed(GameItem::kOpenSound), before + 1);
 }
 
 int CountBigBlocks(BoardManager* board) {
