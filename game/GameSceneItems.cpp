@@ -73,9 +73,14 @@ GameObject* PlayEffect(const char* templ, const char* clip, GameObject* parent,
     return fx;
 }
 
+// Sets the label at `path` under an effect; a template without it is logged.
 void SetLabel(GameObject* root, const char* path, const std::string& text) {
-    GameObject* o = root ? root->Find(path) : nullptr;
-    if (UILabel* label = o ? o->GetComponent<UILabel>() : nullptr) label->SetText(text);
+    if (!root) return;
+    GameObject* o = root->Find(path);
+    if (UILabel* label = o ? o->GetComponent<UILabel>() : nullptr)
+        label->SetText(text);
+    else
+        Debug::LogWarning("GameScene: the effect " + root->name() + " has no label " + path);
 }
 }  // namespace
 

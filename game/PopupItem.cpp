@@ -7,9 +7,10 @@
 #include "game/GameScene.h"
 
 void PopupItem::Message(GameObject* btn) {
-    if (!btn) return;
+    if (!btn || _isAnswered) return;
     const std::string& name = btn->name();
     if (name == "Close") {
+        _isAnswered = true;
         if (PopupManager* manager = PopupManager::Find())
             manager->Close(gameObject(), PopupManager::PopupAnimation::Close);
         return;
@@ -20,6 +21,7 @@ void PopupItem::Message(GameObject* btn) {
             Log::Warning("PopupItem: the current scene is not the game scene; the item is not used");
             return;
         }
+        _isAnswered = true;
         if (PopupManager* manager = PopupManager::Find())
             manager->Close(gameObject(), PopupManager::PopupAnimation::Close);
         UseItem(*scene);

@@ -212,10 +212,14 @@ TEST_F(GameItemTest, EachItemIsUsedOncePerGameWithItsSoundAndOneStockLess) {
         const int played = rec->CountPlayed(GameItem::UseSound(item));
         ClickItem(item);
         Settle(0.5f);
-        ClickIn(ItemPopup(item), "Ads");
+        PopupBase* popup = ItemPopup(item);
+        ClickIn(popup, "Ads");
         EXPECT_TRUE(GameItem::IsUsed(Data(), item));
         EXPECT_EQ(Stock(item), 2);
+        // A second tap while the popup plays its close animation takes nothing more.
         app.Step(1);
+        ClickIn(popup, "Ads");
+        EXPECT_EQ(Stock(item), 2);
         EXPECT_EQ(rec->CountPlayed(GameItem::UseSound(item)), played + 1);
         Settle();
         EXPECT_EQ(SpriteName(item), std::string("Item") + GameItem::ButtonName(item) + "_off");
