@@ -22,6 +22,7 @@
 #include "platform/Haptics.h"
 #include "platform/Platform.h"
 #include "engine/TypeRegistry.h"
+#include "toolkit/UISprite.h"
 
 namespace {
 using Color = BlockData::Color;
@@ -500,8 +501,10 @@ int BoardManager::DestroyBlock(const BlockList& list, int score, bool /*isDouble
         } else {
             if (block->IceBlockSmash()) {
                 if (GameObject* fx = SpawnFx("Prefab_Destroy_Block_Ice_S", block->GetEffectPos())) {
-                    // The icon sprite "Ani/Icon" shows "ItemBreakLock_effect_" + colour once sprites are bound.
-                    (void)fx;
+                    GameObject* iconObject = fx->Find("Ani/Icon");
+                    UISprite* icon = iconObject ? iconObject->GetComponent<UISprite>() : nullptr;
+                    const char* color = BlockData::LowerColorName(d._color);
+                    if (icon && *color) icon->SetSpriteName(std::string("ItemBreakLock_effect_") + color);
                 }
             }
         }
@@ -525,8 +528,22 @@ std::string BoardManager::GetDestroyEffectName(const Block* block, int score) co
 void BoardManager::SetDestroy(Block* block, int score, bool /*isDouble*/) {
     block->SetDestroy(false);
     if (!block->_blockData._active) return;
-    SpawnFx(GetDestroyEffectName(block, score), block->GetEffectPos());
-    // The "GlassCrash" particle tint by colour follows once particle systems are merged.
+    const BlockData& d = block->_blockData;
+    GameObject* fx = SpawnFx(GetDestroyEffectName(block, score), block->GetEffectPos());
+    if (!fx || d._type == Type::Star) return;
+    // The shards take the block's colour: "GlassCrash" of the small effect, of the first child of the big ones.
+    GameObject* holder = d._isBig ? (fx->childCount() > 0 ? fx->GetChild(0) : nullptr) : fx;
+    GameObject* crash = holder ? holder->Find("GlassCrash") : nullptr;
+    glm::vec4 tint;
+    switch (d._color) {
+        case Color::Blue: tint = BlockData::ByteColor(0, 121, 233); break;
+        case Color::Green: tint = BlockData::ByteColor(24, 234, 24); break;
+        case Color::Red: tint = BlockData::ByteColor(255, 55, 55); break;
+        default: return;
+    }
+    if (!crash) return;
+    for (size_t i = 0; i < crash->childCount(); ++i)
+        if (UISprite* shard = crash->GetChild(i)->GetComponent<UISprite>()) shard->SetColor(tint);
 }
 
 GameObject* BoardManager::SpawnFx(const std::string& name, const glm::vec3& pos) {

@@ -132,18 +132,18 @@ void GameScene::InitScene() {
     if (_sceneStarted) return;
     _sceneStarted = true;
     CallInitSceneStart<SceneBase>(*this);
-    Global::Instance().Init();
     GameObject* root = GameObject::FindRoot("Root");
-    if (!root || root->IsDestroyed()) root = gameObject();
-    _sceneRoot = root;
-    GameObject* factorObject = root->Find("GameFactor");
-    _gameFactor = factorObject ? factorObject->GetComponent<GameFactor>() : nullptr;
-    if (!_gameFactor) {
-        // A scene object without its scene (no tuning values): nothing to run.
-        Debug::LogWarning("GameScene: no \"GameFactor\" under the scene root; the game does not start");
+    GameObject* factorObject = root && !root->IsDestroyed() ? root->Find("GameFactor") : nullptr;
+    GameFactor* factor = factorObject ? factorObject->GetComponent<GameFactor>() : nullptr;
+    if (!factor) {
+        // A scene component outside its scene (no "Root" with tuning values): nothing to run.
+        Debug::LogWarning("GameScene: no \"Root/GameFactor\" in the scene; the game does not start");
         CallInitSceneEnd<SceneBase>(*this);
         return;
     }
+    Global::Instance().Init();
+    _sceneRoot = root;
+    _gameFactor = factor;
     _inGameData = gameObject()->AddComponent<InGameData>();
     GameSound::LoadSound();
     Invoke(&GameScene::InvokeInitScene, kInitSceneDelay);

@@ -23,6 +23,14 @@ TEST_F(GameScreenshotTest, FirstSettleAndGroupClear) {
     SkipTutorial();
     ASSERT_TRUE(StartAndSettle());
     ASSERT_TRUE(headless->SaveScreenshot(ShotPath("game_first_settle.png")));
+    const int big = FindBigNormalBlock();
+    ASSERT_GE(big, 0);
+    TapCell(big);
+    EXPECT_GT(GameSceneInspector::InGame()["score"].get<int>(), 0);
+    app.Step(8);  // the clear and its effects in flight
+    ASSERT_TRUE(headless->SaveScreenshot(ShotPath("game_group_clear.png")));
+    ASSERT_TRUE(StepUntilSettled());
+    ASSERT_TRUE(headless->SaveScreenshot(ShotPath("game_after_refill.png")));
 }
 
 }  // namespace
