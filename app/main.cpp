@@ -15,6 +15,9 @@
 #include "engine/Engine.h"
 #include "engine/SceneLoader.h"
 #include "engine/backend/headless/HeadlessApp.h"
+#include "engine/backend/sdl/SdlWindowApp.h"
+#include "platform/Platform.h"
+#include "toolkit/UIInput.h"
 #include "toolkit/UIToolkit.h"
 
 namespace {
@@ -50,6 +53,34 @@ int RunHeadless(Engine& engine, UIToolkit& toolkit, const CommandLine& cl) {
     LoadFirstScene(cl);
     app.Run(cl.frames.value_or(60));
     return SaveScreenshot(app, cl.screenshot);
+}
+
+int RunWindow(Engine& engine, UIToolkit& toolkit, const CommandLine& cl) {
+    WindowConfig window;
+    if (cl.width > 0) {
+        window.width = cl.width;
+        window.height = cl.height;
+    }
+    SdlWindowApp app(engine, &toolkit, window);
+    app.onTextInput = UIInput::ReceiveText;
+    if (!app.Open()) {
+        std::fprintf(stderr,
+                     "quadrop: no display to open a window on. Run with --headless, or under xvfb-run "
+                     "(xvfb-run -a scripts/run.sh).\n");
+        return 1;
+    }
+    LoadFirstScene(cl);
+    int status = 0;
+    if (cl.frames) {
+        app.StepFrames(*cl.frames);
+    } else {
+        status = app.Run();
+    }
+    if (!cl.screenshot.empty() && !app.SaveScreenshot(cl.screenshot)) {
+        std::fprintf(stderr, "quadrop: cannot write the screenshot %s\n", cl.screenshot.c_str());
+        status = 1;
+    }
+    return status;
 }
 
 // Reads and checks the whole script before anything runs.
@@ -116,10 +147,13 @@ int main(int argc, char** argv) {
     config.seed = cl.seed;
     config.headless = cl.headless;
     Engine engine(config);
+    Platform::InstallCrashHandler();
     Debug::Log("Quadrop " + std::string(Application::kVersion) + ", data folder " + config.dataDir);
 
     UIToolkit toolkit(engine);
-    int status = !cl.script.empty() ? RunScript(engine, toolkit, cl, commands) : RunHeadless(engine, toolkit, cl);
+    int status = !cl.script.empty() ? RunScript(engine, toolkit, cl, commands)
+                 : cl.headless         ? RunHeadless(engine, toolkit, cl)
+                                       : RunWindow(engine, toolkit, cl);
     engine.Shutdown();
     return status;
 }

@@ -124,6 +124,16 @@ bool RoutineRunner::OwnerCanRun(const RoutineState& s) const {
     return owner && owner->gameObject()->activeInHierarchy();
 }
 
+void RoutineRunner::ResumeIfOwnerCanRun(RoutineState& s) {
+    // Deactivation and destruction stop routines already; this guards the rest.
+    if (OwnerCanRun(s)) {
+        Resume(s);
+    } else {
+        s.stopped = true;
+        _hasFinished = true;
+    }
+}
+
 void RoutineRunner::RunFramePhase() {
     const uint64_t frame = Time::frameCount();
     const double now = Time::time();
@@ -142,14 +152,7 @@ void RoutineRunner::RunFramePhase() {
             case RoutineState::Wait::Async: ready = !s.operation || s.operation->isDone(); break;
             default: break;
         }
-        if (!ready) continue;
-        // Deactivation and destruction stop routines already; this guards the rest.
-        if (!OwnerCanRun(s)) {
-            s.stopped = true;
-            _hasFinished = true;
-            continue;
-        }
-        Resume(s);
+        if (ready) ResumeIfOwnerCanRun(s);
     }
     Compact();
 }
@@ -161,13 +164,7 @@ void RoutineRunner::RunEndOfFramePhase() {
         RoutineState& s = *_routines[i];
         if (!s.armed) continue;
         s.armed = false;
-        if (s.done || s.stopped) continue;
-        if (!OwnerCanRun(s)) {
-            s.stopped = true;
-            _hasFinished = true;
-            continue;
-        }
-        Resume(s);
+        if (!s.done && !s.stopped) ResumeIfOwnerCanRun(s);
     }
     Compact();
 }

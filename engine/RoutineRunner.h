@@ -43,6 +43,7 @@ public:
 private:
     bool OwnerCanRun(const RoutineState& s) const;
     void Resume(RoutineState& s);
+    void ResumeIfOwnerCanRun(RoutineState& s);
     void Compact();
 
     std::vector<std::unique_ptr<RoutineState>> _routines;

@@ -52,6 +52,5 @@ private:
     std::vector<Component*> _snapshot;
     std::vector<ObjectId> _destroyQueue;
     std::vector<Object*> _pendingRelease;
-    bool _componentsDirty = false;
     bool _shuttingDown = false;
 };

@@ -2,10 +2,14 @@
 
 const char* AnalyticsAgent::Name(RecordStatus status) {
     switch (status) {
-        case RecordStatus::Recorded: return "Recorded";
-        case RecordStatus::NotStarted: return "NotStarted";
-        case RecordStatus::InvalidArgument: return "InvalidArgument";
-        case RecordStatus::Failed: return "Failed";
+        case RecordStatus::Recorded:
+            return "Recorded";
+        case RecordStatus::NotStarted:
+            return "NotStarted";
+        case RecordStatus::InvalidArgument:
+            return "InvalidArgument";
+        case RecordStatus::Failed:
+            return "Failed";
     }
     return "Unknown";
 }

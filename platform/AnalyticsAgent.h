@@ -7,7 +7,7 @@
 #include <string>
 
 class AnalyticsAgent {
-public:
+  public:
     enum class LogLevel : int { Verbose = 0, Debug, Info, Warn, Error, Assert };
     enum class RecordStatus : int { Recorded = 0, NotStarted, InvalidArgument, Failed };
 
@@ -20,7 +20,7 @@ public:
 
     // Calls of the agent's messaging; each answers whether it handled the message.
     class MessagingListener {
-    public:
+      public:
         virtual ~MessagingListener() = default;
         virtual bool OnNotificationReceived(const std::string& message) = 0;
         virtual bool OnNotificationClicked(const std::string& message) = 0;

@@ -6,7 +6,7 @@
 #include <string>
 
 class AppPlatformSdk {
-public:
+  public:
     enum class DependencyStatus : int {
         Available = 0,
         UnavailableDisabled,

@@ -4,7 +4,7 @@
 #include <string>
 
 class CrashReporter {
-public:
+  public:
     virtual ~CrashReporter() = default;
     virtual void SetMetadata(const std::string& key, const std::string& value) = 0;
     // "" when the key was never set.

@@ -6,7 +6,7 @@
 #include "platform/ServiceRecord.h"
 
 class DesktopAnalyticsAgent : public AnalyticsAgent, public ServiceRecorder {
-public:
+  public:
     DesktopAnalyticsAgent() : ServiceRecorder("AnalyticsAgent") {}
 
     void Build(const Options& options) override;
@@ -24,11 +24,12 @@ public:
     const Options& options() const { return _options; }
     MessagingListener* listener() const { return _listener; }
 
-protected:
-    explicit DesktopAnalyticsAgent(std::string name, bool log) : ServiceRecorder(std::move(name)), _log(log) {}
+  protected:
+    explicit DesktopAnalyticsAgent(std::string name, bool log)
+        : ServiceRecorder(std::move(name)), _log(log) {}
     std::string _key;
 
-private:
+  private:
     Options _options;
     MessagingListener* _listener = nullptr;
     bool _started = false;

@@ -13,7 +13,9 @@ void DesktopAppPlatformSdk::SetLogLevel(LogLevel level) {
     Record("logLevel", std::to_string(static_cast<int>(level)));
 }
 
-void DesktopAppPlatformSdk::SetCrashUserId(const std::string& userId) { Record("crashUserId", userId); }
+void DesktopAppPlatformSdk::SetCrashUserId(const std::string& userId) {
+    Record("crashUserId", userId);
+}
 
 void DesktopAppPlatformSdk::SetCrashCustomKey(const std::string& key, const std::string& value) {
     Record("crashCustomKey", key, {{"value", value}});

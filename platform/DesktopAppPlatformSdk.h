@@ -6,7 +6,7 @@
 #include "platform/ServiceRecord.h"
 
 class DesktopAppPlatformSdk : public AppPlatformSdk, public ServiceRecorder {
-public:
+  public:
     DesktopAppPlatformSdk() : ServiceRecorder("AppPlatformSdk") {}
 
     void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done) override;

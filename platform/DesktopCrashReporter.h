@@ -11,7 +11,7 @@
 #include "platform/CrashReporter.h"
 
 class DesktopCrashReporter : public CrashReporter {
-public:
+  public:
     DesktopCrashReporter() = default;
     ~DesktopCrashReporter() override;
 
@@ -27,7 +27,7 @@ public:
     // path written, or "" on failure. For tests and diagnostics.
     std::string WriteReportNow(int signal);
 
-private:
+  private:
     void Publish();  // renders the metadata into the handler's buffer
 
     std::map<std::string, std::string> _metadata;

@@ -5,7 +5,7 @@
 #include "platform/DeviceInfo.h"
 
 class DesktopDeviceInfo : public DeviceInfo {
-public:
+  public:
     std::string DeviceModel() const override { return SystemInfo::deviceModel(); }
     std::string OperatingSystem() const override { return SystemInfo::operatingSystem(); }
 };

@@ -22,7 +22,8 @@ void DesktopEngineAnalytics::Append(const std::string& kind, const std::string& 
         Debug::LogWarning("Analytics: no data folder; event " + name + " dropped");
         return;
     }
-    nlohmann::json line = {{"kind", kind}, {"name", name}, {"params", params.is_null() ? nlohmann::json::object() : params}};
+    nlohmann::json line = {
+        {"kind", kind}, {"name", name}, {"params", params.is_null() ? nlohmann::json::object() : params}};
     line["frame"] = Engine::HasCurrent() ? Engine::Current().time().frameCount : 0;
     line["time"] = std::chrono::duration_cast<std::chrono::milliseconds>(
                        std::chrono::system_clock::now().time_since_epoch())
@@ -40,7 +41,9 @@ void DesktopEngineAnalytics::CustomEvent(const std::string& name, const nlohmann
     Append("event", name, params);
 }
 
-void DesktopEngineAnalytics::SetUserId(const std::string& userId) { Append("userId", userId, {}); }
+void DesktopEngineAnalytics::SetUserId(const std::string& userId) {
+    Append("userId", userId, {});
+}
 
 void DesktopEngineAnalytics::SetUserGender(Gender gender) {
     Append("gender", std::to_string(static_cast<int>(gender)), {});

@@ -11,7 +11,7 @@
 #include "platform/EngineAnalyticsService.h"
 
 class DesktopEngineAnalytics : public EngineAnalyticsService {
-public:
+  public:
     static constexpr const char* kFileName = "analytics.ndjson";
 
     // `folder` empty: the data folder of the current engine at each write.
@@ -27,7 +27,7 @@ public:
     // The file written to ("" when there is no folder).
     std::string FilePath() const;
 
-private:
+  private:
     void Append(const std::string& kind, const std::string& name, const nlohmann::json& params);
 
     std::string _folder;

@@ -24,8 +24,8 @@ void DesktopHaptics::Haptic(HapticType type) {
     ++_pulses;
     _last = type;
     if (_SDL_GameController* c = Controller()) {
-        const bool heavy = type == HapticType::HeavyImpact || type == HapticType::RigidImpact ||
-                           type == HapticType::Failure;
+        const bool heavy =
+            type == HapticType::HeavyImpact || type == HapticType::RigidImpact || type == HapticType::Failure;
         const Uint16 strength = heavy ? 0xC000 : 0x6000;
         SDL_GameControllerRumble(c, strength, strength, heavy ? 120 : 60);
     }

@@ -1,4 +1,4 @@
-// Desktop haptics: pulses are counted (and logged at debug level off); when
+// Desktop haptics: pulses are counted; when
 // the SDL game-controller subsystem is running and a controller is attached,
 // the pulse also rumbles it.
 #pragma once
@@ -8,7 +8,7 @@
 struct _SDL_GameController;
 
 class DesktopHaptics : public Haptics {
-public:
+  public:
     ~DesktopHaptics() override;
     void Haptic(HapticType type) override;
     void Cancel() override;
@@ -16,7 +16,7 @@ public:
     int pulseCount() const { return _pulses; }
     HapticType lastType() const { return _last; }
 
-private:
+  private:
     _SDL_GameController* Controller();
 
     _SDL_GameController* _controller = nullptr;

@@ -6,7 +6,7 @@
 #include "platform/Localization.h"
 
 class DesktopLocalization : public Localization {
-public:
+  public:
     std::string ApplicationName(const std::string& languageCode) const override {
         const std::string byLanguage = Settings::Get("app.name." + languageCode);
         if (!byLanguage.empty()) return byLanguage;

@@ -22,4 +22,6 @@ Permissions::RequestResult DesktopPermissions::Request(const std::string& permis
     return RequestResult::Granted;
 }
 
-void DesktopPermissions::OpenAppSettings() { Debug::Log("Permissions: the application settings page would open"); }
+void DesktopPermissions::OpenAppSettings() {
+    Debug::Log("Permissions: the application settings page would open");
+}

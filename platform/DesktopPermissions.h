@@ -7,7 +7,7 @@
 #include "platform/Permissions.h"
 
 class DesktopPermissions : public Permissions {
-public:
+  public:
     bool IsGranted(const std::string& permission) const override;
     RequestResult Request(const std::string& permission) override;
     void OpenAppSettings() override;

@@ -4,7 +4,9 @@
 #include "engine/Settings.h"
 #include "platform/PlatformClock.h"
 
-bool DesktopPrimaryAdNetwork::IsSupported() const { return Settings::GetBool("ads.primary.supported", true); }
+bool DesktopPrimaryAdNetwork::IsSupported() const {
+    return Settings::GetBool("ads.primary.supported", true);
+}
 
 void DesktopPrimaryAdNetwork::Initialize(const std::string& gameId, bool testMode) {
     if (_initialized) return;

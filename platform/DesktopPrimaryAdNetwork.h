@@ -11,7 +11,7 @@
 #include "platform/PrimaryAdNetworkBase.h"
 
 class DesktopPrimaryAdNetwork : public PrimaryAdNetworkBase {
-public:
+  public:
     static constexpr const char* kTag = "primary";
     static constexpr const char* kRewardedPlacement = "rewardedVideo";
 
@@ -30,7 +30,7 @@ public:
 
     bool showing() const { return _showing; }
 
-private:
+  private:
     void Finish(const std::string& placementId, bool watched);
 
     const HouseAd* _houseAd;

@@ -4,7 +4,8 @@
 #include "engine/Settings.h"
 #include "platform/PlatformClock.h"
 
-void DesktopRemoteSettings::FetchConfigs(const RemoteUserAttributes& /*user*/, const RemoteAppAttributes& /*app*/) {
+void DesktopRemoteSettings::FetchConfigs(const RemoteUserAttributes& /*user*/,
+                                         const RemoteAppAttributes& /*app*/) {
     std::weak_ptr<bool> alive = _alive;
     PlatformClock::After(0.0f, [this, alive] {
         if (!alive.lock()) return;

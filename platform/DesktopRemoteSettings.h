@@ -9,9 +9,9 @@
 #include "platform/RemoteSettingsBase.h"
 
 class DesktopRemoteSettings : public RemoteSettingsBase {
-public:
+  public:
     void FetchConfigs(const RemoteUserAttributes& user, const RemoteAppAttributes& app) override;
 
-private:
+  private:
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };

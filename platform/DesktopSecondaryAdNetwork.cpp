@@ -43,8 +43,12 @@ void DesktopSecondaryAdNetwork::Load(bool rewarded) {
     });
 }
 
-void DesktopSecondaryAdNetwork::LoadRewardedVideo() { Load(true); }
-void DesktopSecondaryAdNetwork::PreloadInterstitial() { Load(false); }
+void DesktopSecondaryAdNetwork::LoadRewardedVideo() {
+    Load(true);
+}
+void DesktopSecondaryAdNetwork::PreloadInterstitial() {
+    Load(false);
+}
 
 void DesktopSecondaryAdNetwork::Play(bool rewarded) {
     bool& ready = rewarded ? _rewardedReady : _interReady;
@@ -68,13 +72,18 @@ void DesktopSecondaryAdNetwork::Play(bool rewarded) {
     PlatformClock::After(Settings::GetFloat("ads.desktop.seconds", 3.0f), [done] { done(true); });
 }
 
-void DesktopSecondaryAdNetwork::ShowRewardedVideo() { Play(true); }
-void DesktopSecondaryAdNetwork::ShowInterstitial() { Play(false); }
+void DesktopSecondaryAdNetwork::ShowRewardedVideo() {
+    Play(true);
+}
+void DesktopSecondaryAdNetwork::ShowInterstitial() {
+    Play(false);
+}
 
 void DesktopSecondaryAdNetwork::ShowBanner(int positionX, int positionY) {
     if (!_initialized || _banner) return;
     _banner = true;
-    Debug::Log("SecondaryAdNetwork: banner at " + std::to_string(positionX) + ", " + std::to_string(positionY));
+    Debug::Log("SecondaryAdNetwork: banner at " + std::to_string(positionX) + ", " +
+               std::to_string(positionY));
     if (_houseAd && _houseAd->bannerVisible) _houseAd->bannerVisible(kTag, true);
 }
 

@@ -11,7 +11,7 @@
 #include "platform/SecondaryAdNetwork.h"
 
 class DesktopSecondaryAdNetwork : public SecondaryAdNetwork {
-public:
+  public:
     static constexpr const char* kTag = "secondary";
 
     explicit DesktopSecondaryAdNetwork(const HouseAd* houseAd) : _houseAd(houseAd) {}
@@ -29,7 +29,7 @@ public:
     void ShowBanner(int positionX, int positionY) override;
     void HideBanner() override;
 
-private:
+  private:
     void Post(const std::string& event, float seconds = 0.0f);
     void Load(bool rewarded);
     void Play(bool rewarded);

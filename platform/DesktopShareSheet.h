@@ -5,6 +5,6 @@
 #include "platform/ShareSheet.h"
 
 class DesktopShareSheet : public ShareSheet {
-public:
+  public:
     Outcome ShareText(const std::string& text) override;
 };

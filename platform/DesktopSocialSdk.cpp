@@ -7,7 +7,9 @@ void DesktopSocialSdk::Init(InitDone onInitComplete, VisibilityChanged onVisibil
     if (onInitComplete) onInitComplete();
 }
 
-void DesktopSocialSdk::ActivateApp() { Record("activateApp", "", {}, _log); }
+void DesktopSocialSdk::ActivateApp() {
+    Record("activateApp", "", {}, _log);
+}
 
 void DesktopSocialSdk::FetchDeferredAppLinkData(std::function<void(const std::string& url)> done) {
     Record("fetchDeferredAppLink", "", {}, _log);
@@ -15,8 +17,8 @@ void DesktopSocialSdk::FetchDeferredAppLinkData(std::function<void(const std::st
 }
 
 void DesktopSocialSdk::LogPurchase(float amount, const std::string& currency, const nlohmann::json& params) {
-    Record("purchase", currency, {{"amount", amount}, {"params", params.is_null() ? nlohmann::json::object() : params}},
-           _log);
+    Record("purchase", currency,
+           {{"amount", amount}, {"params", params.is_null() ? nlohmann::json::object() : params}}, _log);
 }
 
 void DesktopSocialSdk::LogAppEvent(const std::string& name, std::optional<float> valueToSum,

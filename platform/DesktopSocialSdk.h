@@ -6,7 +6,7 @@
 #include "platform/SocialSdk.h"
 
 class DesktopSocialSdk : public SocialSdk, public ServiceRecorder {
-public:
+  public:
     DesktopSocialSdk() : ServiceRecorder("SocialSdk") {}
 
     bool IsInitialized() const override { return _initialized; }
@@ -17,7 +17,7 @@ public:
     void LogAppEvent(const std::string& name, std::optional<float> valueToSum,
                      const nlohmann::json& params) override;
 
-protected:
+  protected:
     DesktopSocialSdk(std::string name, bool log) : ServiceRecorder(std::move(name)), _log(log) {}
     bool _initialized = false;
     bool _log = true;

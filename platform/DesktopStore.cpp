@@ -3,7 +3,6 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/Application.h"
@@ -17,7 +16,8 @@ std::string DesktopStore::FilePath() const {
     return folder.empty() ? std::string() : (std::filesystem::path(folder) / kFileName).string();
 }
 
-void DesktopStore::Initialize(store::Listener* listener, const std::vector<store::ProductDefinition>& products) {
+void DesktopStore::Initialize(store::Listener* listener,
+                              const std::vector<store::ProductDefinition>& products) {
     _listener = listener;
     _products.clear();
     for (const store::ProductDefinition& d : products) {
@@ -46,11 +46,13 @@ const store::Product* DesktopStore::WithID(const std::string& id) const {
 void DesktopStore::InitiatePurchase(const store::Product& product) {
     const std::string id = product.definition.id;
     if (_purchasing) {
-        if (_listener) _listener->OnPurchaseFailed(WithID(id), store::PurchaseFailureReason::ExistingPurchasePending);
+        if (_listener)
+            _listener->OnPurchaseFailed(WithID(id), store::PurchaseFailureReason::ExistingPurchasePending);
         return;
     }
     if (!WithID(id) || !product.availableToPurchase) {
-        if (_listener) _listener->OnPurchaseFailed(WithID(id), store::PurchaseFailureReason::ProductUnavailable);
+        if (_listener)
+            _listener->OnPurchaseFailed(WithID(id), store::PurchaseFailureReason::ProductUnavailable);
         return;
     }
     _purchasing = true;
@@ -79,7 +81,8 @@ void DesktopStore::Complete(const std::string& productId, bool confirmed) {
                          .count();
     product->hasReceipt = true;
     product->transactionId = "desktop-" + std::to_string(now);
-    product->receipt = nlohmann::json{{"Store", "desktop"}, {"TransactionID", product->transactionId},
+    product->receipt = nlohmann::json{{"Store", "desktop"},
+                                      {"TransactionID", product->transactionId},
                                       {"Payload", product->definition.storeSpecificId}}
                            .dump();
     if (!SaveReceipts()) {
@@ -126,7 +129,8 @@ bool DesktopStore::SaveReceipts() const {
             receipts = old["receipts"];
     }
     for (const store::Product& p : _products)
-        if (p.hasReceipt) receipts[p.definition.id] = {{"receipt", p.receipt}, {"transactionId", p.transactionId}};
+        if (p.hasReceipt)
+            receipts[p.definition.id] = {{"receipt", p.receipt}, {"transactionId", p.transactionId}};
     const std::string temp = path + ".tmp";
     {
         std::ofstream out(temp, std::ios::trunc);

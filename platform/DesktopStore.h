@@ -14,16 +14,18 @@
 #include "platform/StoreService.h"
 
 class DesktopStore : public StoreService, private store::Controller, private store::AppleExtensions {
-public:
+  public:
     static constexpr const char* kFileName = "store_receipts.json";
-    using Confirm = std::function<void(const std::string& productId, std::function<void(bool confirmed)> done)>;
+    using Confirm =
+        std::function<void(const std::string& productId, std::function<void(bool confirmed)> done)>;
 
     // `folder` empty: the data folder of the current engine.
     explicit DesktopStore(std::string folder = "") : _folder(std::move(folder)) {}
 
     Confirm confirm;
 
-    void Initialize(store::Listener* listener, const std::vector<store::ProductDefinition>& products) override;
+    void Initialize(store::Listener* listener,
+                    const std::vector<store::ProductDefinition>& products) override;
     void SetListener(store::Listener* listener) override { _listener = listener; }
     store::Listener* listener() const override { return _listener; }
     store::Controller* controller() override { return _initialized ? this : nullptr; }
@@ -31,7 +33,7 @@ public:
 
     std::string FilePath() const;
 
-private:
+  private:
     const store::Product* WithID(const std::string& id) const override;
     void InitiatePurchase(const store::Product& product) override;
     void RestoreTransactions(std::function<void(bool success)> done) override;

@@ -15,15 +15,17 @@ bool DesktopUrlOpener::OpenURL(const std::string& url) {
         return false;
     }
     const std::vector<std::string> argv = {"xdg-open", url};
-    const bool ok = _spawner ? _spawner(argv) : SpawnDetached(argv);
+    const bool ok = _spawner ? _spawner(argv) : Spawn(argv);
     if (!ok) Debug::LogWarning("OpenURL: could not start xdg-open");
     return ok;
 }
 
-bool DesktopUrlOpener::SpawnDetached(const std::vector<std::string>& argv) {
-    // Reap openers that finished since the last call.
-    while (waitpid(-1, nullptr, WNOHANG) > 0) {
-    }
+void DesktopUrlOpener::Reap() {
+    std::erase_if(_children, [](int pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
+}
+
+bool DesktopUrlOpener::Spawn(const std::vector<std::string>& argv) {
+    Reap();
     if (argv.empty()) return false;
     std::vector<char*> args;
     args.reserve(argv.size() + 1);
@@ -35,5 +37,6 @@ bool DesktopUrlOpener::SpawnDetached(const std::vector<std::string>& argv) {
         Debug::LogWarning(std::string("OpenURL: ") + argv[0] + ": " + std::strerror(rc));
         return false;
     }
+    _children.push_back(pid);
     return true;
 }

@@ -4,7 +4,7 @@
 #include <string>
 
 class DeviceInfo {
-public:
+  public:
     virtual ~DeviceInfo() = default;
     virtual std::string DeviceModel() const = 0;
     virtual std::string OperatingSystem() const = 0;

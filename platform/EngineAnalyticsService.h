@@ -2,12 +2,11 @@
 // properties and transactions.
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 class EngineAnalyticsService {
-public:
+  public:
     enum class Gender : int { Male = 0, Female = 1, Unknown = 2 };
 
     virtual ~EngineAnalyticsService() = default;

@@ -6,7 +6,7 @@
 #include "platform/DesktopAnalyticsAgent.h"
 
 class FakeAnalyticsAgent : public DesktopAnalyticsAgent {
-public:
+  public:
     FakeAnalyticsAgent() : DesktopAnalyticsAgent("FakeAnalyticsAgent", false) {}
     const std::string& key() const { return _key; }
     int StartCount() const { return static_cast<int>(Find("start").size()); }

@@ -8,7 +8,7 @@
 #include "platform/ServiceRecord.h"
 
 class FakeAppPlatformSdk : public AppPlatformSdk, public ServiceRecorder {
-public:
+  public:
     FakeAppPlatformSdk() : ServiceRecorder("FakeAppPlatformSdk") {}
 
     bool answerAtOnce = false;
@@ -33,12 +33,14 @@ public:
     void SetAnalyticsCollectionEnabled(bool enabled) override {
         Record("analyticsCollection", enabled ? "on" : "off", {}, false);
     }
-    void SetLogLevel(LogLevel level) override { Record("logLevel", std::to_string(static_cast<int>(level)), {}, false); }
+    void SetLogLevel(LogLevel level) override {
+        Record("logLevel", std::to_string(static_cast<int>(level)), {}, false);
+    }
     void SetCrashUserId(const std::string& userId) override { Record("crashUserId", userId, {}, false); }
     void SetCrashCustomKey(const std::string& key, const std::string& value) override {
         Record("crashCustomKey", key, {{"value", value}}, false);
     }
 
-private:
+  private:
     std::function<void(DependencyStatus)> _pending;
 };

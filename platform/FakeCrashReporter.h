@@ -6,7 +6,7 @@
 #include "platform/CrashReporter.h"
 
 class FakeCrashReporter : public CrashReporter {
-public:
+  public:
     void SetMetadata(const std::string& key, const std::string& value) override { metadata[key] = value; }
     std::string Metadata(const std::string& key) const override {
         const auto it = metadata.find(key);

@@ -4,7 +4,7 @@
 #include "platform/DeviceInfo.h"
 
 class FakeDeviceInfo : public DeviceInfo {
-public:
+  public:
     std::string model = "Test Phone";
     std::string os = "TestOS 1.0";
     std::string DeviceModel() const override { return model; }

@@ -5,7 +5,7 @@
 #include "platform/ServiceRecord.h"
 
 class FakeEngineAnalytics : public EngineAnalyticsService, public ServiceRecorder {
-public:
+  public:
     FakeEngineAnalytics() : ServiceRecorder("FakeEngineAnalytics") {}
 
     void CustomEvent(const std::string& name, const nlohmann::json& params) override {
@@ -15,10 +15,13 @@ public:
     void SetUserGender(Gender gender) override {
         Record("gender", std::to_string(static_cast<int>(gender)), {}, false);
     }
-    void SetUserBirthYear(int birthYear) override { Record("birthYear", std::to_string(birthYear), {}, false); }
+    void SetUserBirthYear(int birthYear) override {
+        Record("birthYear", std::to_string(birthYear), {}, false);
+    }
     void Transaction(const std::string& productId, double price, const std::string& currency,
                      const std::string& receipt, const std::string& signature) override {
         Record("transaction", productId,
-               {{"price", price}, {"currency", currency}, {"receipt", receipt}, {"signature", signature}}, false);
+               {{"price", price}, {"currency", currency}, {"receipt", receipt}, {"signature", signature}},
+               false);
     }
 };

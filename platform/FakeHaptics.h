@@ -6,7 +6,7 @@
 #include "platform/Haptics.h"
 
 class FakeHaptics : public Haptics {
-public:
+  public:
     std::vector<HapticType> pulses;
     int cancels = 0;
     void Haptic(HapticType type) override { pulses.push_back(type); }

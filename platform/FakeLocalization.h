@@ -6,7 +6,7 @@
 #include "platform/Localization.h"
 
 class FakeLocalization : public Localization {
-public:
+  public:
     std::map<std::string, std::string> names = {{"en", "Quadrop"}};
     std::string ApplicationName(const std::string& languageCode) const override {
         const auto it = names.find(languageCode);

@@ -10,7 +10,7 @@
 #include "platform/Permissions.h"
 
 class FakePermissions : public Permissions {
-public:
+  public:
     std::set<std::string> granted;
     std::map<std::string, RequestResult> answers;
     std::vector<std::string> requests;

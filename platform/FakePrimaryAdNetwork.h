@@ -10,7 +10,7 @@
 #include "platform/PrimaryAdNetworkBase.h"
 
 class FakePrimaryAdNetwork : public PrimaryAdNetworkBase {
-public:
+  public:
     bool supported = true;
     bool initializeSucceeds = true;  // Initialize sets the initialised state
     bool initialized = false;

@@ -5,7 +5,7 @@
 #include "platform/RemoteSettingsBase.h"
 
 class FakeRemoteSettings : public RemoteSettingsBase {
-public:
+  public:
     int fetchCount = 0;
     RemoteAppAttributes lastApp;
     RemoteUserAttributes lastUser;

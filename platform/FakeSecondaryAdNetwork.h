@@ -8,7 +8,7 @@
 #include "platform/SecondaryAdNetwork.h"
 
 class FakeSecondaryAdNetwork : public SecondaryAdNetwork {
-public:
+  public:
     std::string appKey;
     std::string receiverName;
     std::string verbose;
@@ -47,6 +47,6 @@ public:
         if (_handler) _handler(event);
     }
 
-private:
+  private:
     EventHandler _handler;
 };

@@ -6,7 +6,7 @@
 #include "platform/ShareSheet.h"
 
 class FakeShareSheet : public ShareSheet {
-public:
+  public:
     Outcome outcome = Outcome::Shared;
     std::vector<std::string> texts;
     Outcome ShareText(const std::string& text) override {

@@ -8,7 +8,7 @@
 #include "platform/DesktopSocialSdk.h"
 
 class FakeSocialSdk : public DesktopSocialSdk {
-public:
+  public:
     FakeSocialSdk() : DesktopSocialSdk("FakeSocialSdk", false) {}
 
     bool initAtOnce = false;
@@ -36,6 +36,6 @@ public:
     }
     int ActivateCount() const { return static_cast<int>(Find("activateApp").size()); }
 
-private:
+  private:
     InitDone _pendingInit;
 };

@@ -9,7 +9,7 @@
 #include "platform/StoreService.h"
 
 class FakeStore : public StoreService, private store::Controller, private store::AppleExtensions {
-public:
+  public:
     bool answerInitialize = true;  // answer Initialize at once
     bool initializeFails = false;
     bool available = true;
@@ -19,7 +19,8 @@ public:
     std::vector<std::string> purchases;  // ids of started purchases
     std::vector<std::string> ownedIds;   // products with a receipt at start
 
-    void Initialize(store::Listener* listener, const std::vector<store::ProductDefinition>& products) override {
+    void Initialize(store::Listener* listener,
+                    const std::vector<store::ProductDefinition>& products) override {
         ++initializeCount;
         _listener = listener;
         _products.clear();
@@ -36,7 +37,8 @@ public:
     }
     void AnswerInitialize() {
         if (initializeFails) {
-            if (_listener) _listener->OnInitializeFailed(store::InitializationFailureReason::PurchasingUnavailable);
+            if (_listener)
+                _listener->OnInitializeFailed(store::InitializationFailureReason::PurchasingUnavailable);
             return;
         }
         _started = true;
@@ -63,7 +65,7 @@ public:
         if (_listener) _listener->OnPurchaseFailed(product(id), reason);
     }
 
-private:
+  private:
     const store::Product* WithID(const std::string& id) const override {
         for (const auto& p : _products)
             if (p.definition.id == id) return &p;

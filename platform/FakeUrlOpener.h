@@ -7,7 +7,7 @@
 #include "platform/UrlOpener.h"
 
 class FakeUrlOpener : public UrlOpener {
-public:
+  public:
     std::vector<std::string> opened;  // addresses accepted
     std::vector<std::string> refused;
     bool OpenURL(const std::string& url) override {

@@ -2,7 +2,7 @@
 #pragma once
 
 class Haptics {
-public:
+  public:
     enum class HapticType : int {
         Selection = 0,
         Success = 1,

@@ -4,7 +4,7 @@
 #include <string>
 
 class Localization {
-public:
+  public:
     virtual ~Localization() = default;
     virtual std::string ApplicationName(const std::string& languageCode) const = 0;
 };

@@ -10,7 +10,7 @@
 
 struct LocalNotification {
     std::string alertBody;
-    int64_t fireDate = 0;  // local time, milliseconds since 1970
+    int64_t fireDate = 0;    // local time, milliseconds since 1970
     int repeatInterval = 0;  // 0: none
     std::map<std::string, std::string> userInfo;
     std::string soundName;
@@ -39,7 +39,7 @@ struct NotificationEvents {
 };
 
 class NotificationService {
-public:
+  public:
     // Registration types.
     static constexpr int kBadge = 1, kSound = 2, kAlert = 4;
 

@@ -9,7 +9,7 @@
 #include "platform/NotificationService.h"
 
 class NotificationServiceBase : public NotificationService {
-public:
+  public:
     int Subscribe(NotificationEvents events) override;
     void Unsubscribe(int id) override { _subscribers.erase(id); }
     void RegisterForNotifications(int types) override { registeredTypes = types; }
@@ -33,7 +33,7 @@ public:
     int remoteRegistrations = 0;
     bool failCancelAll = false;  // CancelAllLocalNotifications fails (for tests)
 
-private:
+  private:
     template <class F>
     void Each(F&& f) {
         const auto copy = _subscribers;

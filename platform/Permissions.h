@@ -6,7 +6,7 @@
 #include <string>
 
 class Permissions {
-public:
+  public:
     enum class RequestResult : int { DeniedForever = 0, Granted = 1, MayAskAgain = 2 };
 
     virtual ~Permissions() = default;

@@ -115,7 +115,9 @@ Localization& Platform::Localize() {
     return Get(R().localization, [] { return std::make_unique<DesktopLocalization>(); });
 }
 
-HouseAd& Platform::houseAd() { return R().houseAd; }
+HouseAd& Platform::houseAd() {
+    return R().houseAd;
+}
 
 void Platform::UseDesktop() {
     Registry& r = R();
@@ -163,13 +165,15 @@ FakePlatform& Platform::UseFakes() {
     return f;
 }
 
-FakePlatform* Platform::fakes() { return R().fakes.get(); }
+FakePlatform* Platform::fakes() {
+    return R().fakes.get();
+}
 
 // Replacing a service that a fake held makes that fake pointer stale.
-#define QD_PLATFORM_SET(Type, slot, fakeField)                 \
-    void Platform::Set(std::unique_ptr<Type> service) {        \
-        if (R().fakes) R().fakes->fakeField = nullptr;         \
-        Put(R().slot, std::move(service));                     \
+#define QD_PLATFORM_SET(Type, slot, fakeField)          \
+    void Platform::Set(std::unique_ptr<Type> service) { \
+        if (R().fakes) R().fakes->fakeField = nullptr;  \
+        Put(R().slot, std::move(service));              \
     }
 QD_PLATFORM_SET(EngineAnalyticsService, engineAnalytics, engineAnalytics)
 QD_PLATFORM_SET(AppPlatformSdk, appPlatform, appPlatform)

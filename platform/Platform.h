@@ -31,7 +31,7 @@ class Localization;
 struct FakePlatform;
 
 class Platform {
-public:
+  public:
     static EngineAnalyticsService& EngineAnalytics();
     static AppPlatformSdk& AppPlatform();
     static AnalyticsAgent& Agent();

@@ -9,10 +9,10 @@
 
 class PlatformClock : public Component {
     QD_COMPONENT(PlatformClock)
-public:
+  public:
     // Runs `call` later; without an engine it runs at once.
     static void After(float seconds, std::function<void()> call);
 
-private:
+  private:
     Routine Wait(float seconds, std::function<void()> call);
 };

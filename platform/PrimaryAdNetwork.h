@@ -5,12 +5,20 @@
 #include <string>
 
 class PrimaryAdNetwork {
-public:
+  public:
     enum class ShowResult : int { Failed = 0, Skipped = 1, Finished = 2 };
-    enum class BannerPosition : int { TopLeft, TopCenter, TopRight, BottomLeft, BottomCenter, BottomRight, Center };
+    enum class BannerPosition : int {
+        TopLeft,
+        TopCenter,
+        TopRight,
+        BottomLeft,
+        BottomCenter,
+        BottomRight,
+        Center
+    };
 
     class Listener {
-    public:
+      public:
         virtual ~Listener() = default;
         virtual void OnAdsReady(const std::string& placementId) = 0;
         virtual void OnAdsError(const std::string& message) = 0;

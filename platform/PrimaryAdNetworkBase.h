@@ -8,7 +8,7 @@
 #include "platform/PrimaryAdNetwork.h"
 
 class PrimaryAdNetworkBase : public PrimaryAdNetwork {
-public:
+  public:
     void AddListener(Listener* listener) override {
         if (listener && std::find(_listeners.begin(), _listeners.end(), listener) == _listeners.end())
             _listeners.push_back(listener);
@@ -18,7 +18,7 @@ public:
     }
     size_t listenerCount() const { return _listeners.size(); }
 
-protected:
+  protected:
     template <class F>
     void Notify(F&& f) {
         const std::vector<Listener*> copy = _listeners;
@@ -26,6 +26,6 @@ protected:
             if (std::find(_listeners.begin(), _listeners.end(), l) != _listeners.end()) f(*l);
     }
 
-private:
+  private:
     std::vector<Listener*> _listeners;
 };

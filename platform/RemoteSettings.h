@@ -17,7 +17,7 @@ struct RemoteAppAttributes {
 };
 
 class RemoteSettings {
-public:
+  public:
     enum class ConfigOrigin : int { Default = 0, Cached = 1, Remote = 2 };
     struct ConfigResponse {
         ConfigOrigin requestOrigin = ConfigOrigin::Default;

@@ -7,7 +7,7 @@
 #include "platform/RemoteSettings.h"
 
 class RemoteSettingsBase : public RemoteSettings {
-public:
+  public:
     int AddFetchCompleted(FetchCompleted handler) override {
         _handlers[_next] = std::move(handler);
         return _next++;
@@ -21,7 +21,8 @@ public:
     size_t handlerCount() const { return _handlers.size(); }
 
     // Sets the fetched configuration and tells every handler.
-    void Complete(ConfigOrigin origin, std::string assignmentId = "", std::map<std::string, bool> bools = {}) {
+    void Complete(ConfigOrigin origin, std::string assignmentId = "",
+                  std::map<std::string, bool> bools = {}) {
         _assignmentId = std::move(assignmentId);
         _bools = std::move(bools);
         const auto copy = _handlers;
@@ -29,7 +30,7 @@ public:
             if (_handlers.count(id) && h) h({origin});
     }
 
-private:
+  private:
     std::map<int, FetchCompleted> _handlers;
     int _next = 1;
     std::string _assignmentId;

@@ -7,7 +7,7 @@
 #include <string>
 
 class SecondaryAdNetwork {
-public:
+  public:
     // Event strings of the network.
     static constexpr const char* kLoadedRewarded = "LOADEDREWARDED";
     static constexpr const char* kLoadRewardedFailed = "LOADREWARDEDFAILED";

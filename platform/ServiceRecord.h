@@ -3,10 +3,9 @@
 // and the parameters as a JSON object.
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 struct ServiceRecord {
     std::string kind;
@@ -16,7 +15,7 @@ struct ServiceRecord {
 
 // The records of one service, oldest first.
 class ServiceRecorder {
-public:
+  public:
     explicit ServiceRecorder(std::string serviceName) : _serviceName(std::move(serviceName)) {}
 
     // Keeps the record and, when `log` is set, writes one debug line for it.
@@ -28,7 +27,7 @@ public:
     std::vector<ServiceRecord> Find(const std::string& kind, const std::string& name = "") const;
     void Clear() { _records.clear(); }
 
-private:
+  private:
     std::string _serviceName;
     std::vector<ServiceRecord> _records;
 };

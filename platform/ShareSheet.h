@@ -4,7 +4,7 @@
 #include <string>
 
 class ShareSheet {
-public:
+  public:
     enum class Outcome : int {
         Shared = 0,             // handed to the system's share sheet
         CopiedToClipboard = 1,  // desktop: the text is on the clipboard

@@ -4,13 +4,12 @@
 #pragma once
 
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 class SocialSdk {
-public:
+  public:
     // The SDK's standard app-event names.
     static constexpr const char* kEventSpentCredits = "spent_credits";
     static constexpr const char* kEventCompletedTutorial = "completed_tutorial";

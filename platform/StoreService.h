@@ -11,7 +11,11 @@
 namespace store {
 
 enum class ProductType : int { Consumable = 0, NonConsumable = 1, Subscription = 2 };
-enum class InitializationFailureReason : int { PurchasingUnavailable = 0, NoProductsAvailable = 1, AppNotKnown = 2 };
+enum class InitializationFailureReason : int {
+    PurchasingUnavailable = 0,
+    NoProductsAvailable = 1,
+    AppNotKnown = 2
+};
 enum class PurchaseFailureReason : int {
     PurchasingUnavailable = 0,
     ExistingPurchasePending,
@@ -44,7 +48,7 @@ struct Product {
 };
 
 class Controller {
-public:
+  public:
     virtual ~Controller() = default;
     // Null for an unknown id.
     virtual const Product* WithID(const std::string& id) const = 0;
@@ -53,13 +57,13 @@ public:
 
 // The Apple store's extension.
 class AppleExtensions {
-public:
+  public:
     virtual ~AppleExtensions() = default;
     virtual void RestoreTransactions(std::function<void(bool success)> done) = 0;
 };
 
 class Listener {
-public:
+  public:
     virtual ~Listener() = default;
     virtual void OnInitialized(Controller* controller, AppleExtensions* extensions) = 0;
     virtual void OnInitializeFailed(InitializationFailureReason reason) = 0;
@@ -74,10 +78,11 @@ const char* Name(PurchaseFailureReason reason);
 }  // namespace store
 
 class StoreService {
-public:
+  public:
     virtual ~StoreService() = default;
     // Starts the service with the products; answers through the listener.
-    virtual void Initialize(store::Listener* listener, const std::vector<store::ProductDefinition>& products) = 0;
+    virtual void Initialize(store::Listener* listener,
+                            const std::vector<store::ProductDefinition>& products) = 0;
     // The listener that receives results from now on (null: none). The
     // listener stays its owner's, who clears it before going.
     virtual void SetListener(store::Listener* listener) = 0;

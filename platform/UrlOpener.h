@@ -5,7 +5,7 @@
 #include <string>
 
 class UrlOpener {
-public:
+  public:
     virtual ~UrlOpener() = default;
     // False when the address is refused or could not be handed on.
     virtual bool OpenURL(const std::string& url) = 0;

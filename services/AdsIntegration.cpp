@@ -5,7 +5,9 @@
 #include "services/PrimaryAdsManager.h"
 #include "services/SecondaryAdsManager.h"
 
-AdsIntegration* AdsIntegration::Instance() { return FindOrCreate<AdsIntegration>(); }
+AdsIntegration* AdsIntegration::Instance() {
+    return FindOrCreate<AdsIntegration>();
+}
 
 template <class T>
 void AdsIntegration::AddNetwork() {

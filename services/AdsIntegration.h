@@ -13,7 +13,7 @@
 
 class AdsIntegration : public Component {
     QD_COMPONENT(AdsIntegration)
-public:
+  public:
     using AdsMessage = AdsObject::AdsMessage;
     using AdsType = AdsObject::AdsType;
 
@@ -43,7 +43,7 @@ public:
         return nullptr;
     }
 
-private:
+  private:
     template <class T>
     void AddNetwork();
 };

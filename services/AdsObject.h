@@ -7,7 +7,7 @@
 #include "engine/Component.h"
 
 class AdsObject : public Component {
-public:
+  public:
     enum class AdsType : int { BANNER = 0, INTERSTIRIAL = 1, REWARD = 2 };
     // Result of a rewarded advertisement: 1 watched (or granted), 0 not
     // watched, 2 the mediation is not started.

@@ -6,9 +6,13 @@
 #include "engine/Settings.h"
 #include "platform/Platform.h"
 
-AnalyticsAgentIntegration* AnalyticsAgentIntegration::Instance() { return FindOrCreate<AnalyticsAgentIntegration>(); }
+AnalyticsAgentIntegration* AnalyticsAgentIntegration::Instance() {
+    return FindOrCreate<AnalyticsAgentIntegration>();
+}
 
-void AnalyticsAgentIntegration::Awake() { _key = Settings::Get("analytics.agentKey"); }
+void AnalyticsAgentIntegration::Awake() {
+    _key = Settings::Get("analytics.agentKey");
+}
 
 void AnalyticsAgentIntegration::Initialize() {
     if (initialize || _key.empty()) return;
@@ -20,7 +24,8 @@ void AnalyticsAgentIntegration::Initialize() {
     options.messaging = true;
     agent.Build(options);
     agent.Start(_key);
-    Debug::Log("AnalyticsAgent: agent version " + agent.AgentVersion() + ", release " + agent.ReleaseVersion());
+    Debug::Log("AnalyticsAgent: agent version " + agent.AgentVersion() + ", release " +
+               agent.ReleaseVersion());
     agent.SetReportLocation(true);
     agent.SetVersionName(Application::version());
     agent.SetMessagingListener(&_listener);
@@ -30,8 +35,8 @@ void AnalyticsAgentIntegration::Initialize() {
     const AnalyticsAgent::Params params = {{"Platform", "desktop"}, {"Version", Application::version()}};
     const auto timed = agent.LogTimedEvent("AgentTimedStartTest", params);
     agent.EndTimedEvent("AgentTimedStartTest", params);
-    Debug::Log(std::string("AnalyticsAgent: test event ") + AnalyticsAgent::Name(plain) + ", timed test event " +
-               AnalyticsAgent::Name(timed));
+    Debug::Log(std::string("AnalyticsAgent: test event ") + AnalyticsAgent::Name(plain) +
+               ", timed test event " + AnalyticsAgent::Name(timed));
     initialize = true;
 }
 

@@ -9,7 +9,7 @@
 
 class AnalyticsAgentIntegration : public Component {
     QD_COMPONENT(AnalyticsAgentIntegration)
-public:
+  public:
     static AnalyticsAgentIntegration* Instance();
 
     bool initialize = false;
@@ -20,10 +20,10 @@ public:
 
     const std::string& key() const { return _key; }
 
-private:
+  private:
     // Writes debug lines only; handles nothing.
     class Listener : public AnalyticsAgent::MessagingListener {
-    public:
+      public:
         bool OnNotificationReceived(const std::string& message) override;
         bool OnNotificationClicked(const std::string& message) override;
         void OnNotificationCancelled(const std::string& message) override;

@@ -9,16 +9,23 @@
 
 const char* AnalyticsIntegration::CurrencyName(eCurrency currency) {
     switch (currency) {
-        case eCurrency::KRW: return "KRW";
-        case eCurrency::USD: return "USD";
-        case eCurrency::JPY: return "JPY";
+        case eCurrency::KRW:
+            return "KRW";
+        case eCurrency::USD:
+            return "USD";
+        case eCurrency::JPY:
+            return "JPY";
     }
     return "USD";
 }
 
-AnalyticsIntegration* AnalyticsIntegration::Instance() { return FindOrCreate<AnalyticsIntegration>(); }
+AnalyticsIntegration* AnalyticsIntegration::Instance() {
+    return FindOrCreate<AnalyticsIntegration>();
+}
 
-EngineAnalyticsIntegration* AnalyticsIntegration::engineReceiver() const { return _engineAnalytics.Get(); }
+EngineAnalyticsIntegration* AnalyticsIntegration::engineReceiver() const {
+    return _engineAnalytics.Get();
+}
 
 EngineAnalyticsIntegration* AnalyticsIntegration::Forward() const {
     return initialize ? _engineAnalytics.Get() : nullptr;
@@ -40,7 +47,9 @@ void AnalyticsIntegration::Initialize() {
     StartSession();
 }
 
-void AnalyticsIntegration::StartSession() { Log::Normal("Analytics - StartSession"); }
+void AnalyticsIntegration::StartSession() {
+    Log::Normal("Analytics - StartSession");
+}
 
 void AnalyticsIntegration::StopSession() {
     Log::Normal("Analytics - StopSession");
@@ -52,9 +61,13 @@ void AnalyticsIntegration::LogUserId(const std::string& userId) {
     if (auto* e = Forward()) e->LogUserId(userId);
 }
 
-void AnalyticsIntegration::LogUserLevel(int /*userLevel*/) { Log::Normal("Analytics - LogUserLevel"); }
+void AnalyticsIntegration::LogUserLevel(int /*userLevel*/) {
+    Log::Normal("Analytics - LogUserLevel");
+}
 
-void AnalyticsIntegration::LogUserFriendCount(int /*friendCount*/) { Log::Normal("Analytics - LogUserFriendCount"); }
+void AnalyticsIntegration::LogUserFriendCount(int /*friendCount*/) {
+    Log::Normal("Analytics - LogUserFriendCount");
+}
 
 void AnalyticsIntegration::LogGender(char gender) {
     Log::Normal("Analytics - LogGender");
@@ -82,9 +95,9 @@ void AnalyticsIntegration::LogTransaction(const std::string& productId, double p
     if (auto* s = Social()) s->LogPurchase(price, CurrencyName(currency), productId);
 }
 
-void AnalyticsIntegration::LogItem(const std::string& name, const std::string& sku, const std::string& category,
-                                   double price, int64_t quantity, eCurrency currency,
-                                   const std::string& signature) {
+void AnalyticsIntegration::LogItem(const std::string& name, const std::string& sku,
+                                   const std::string& category, double price, int64_t quantity,
+                                   eCurrency currency, const std::string& signature) {
     Log::Normal("Analytics - LogItem");
     auto* e = Forward();
     if (!e) return;

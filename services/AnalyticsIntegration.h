@@ -13,7 +13,7 @@ class EngineAnalyticsIntegration;
 
 class AnalyticsIntegration : public Component {
     QD_COMPONENT(AnalyticsIntegration)
-public:
+  public:
     enum class eCurrency : int { KRW = 0, USD = 1, JPY = 2 };
     static const char* CurrencyName(eCurrency currency);
 
@@ -31,8 +31,9 @@ public:
     void LogGender(char gender);
     void LogBirthYear(int birthYear);
     void LogScreen(const std::string& title);
-    void LogTransaction(const std::string& productId, double price, eCurrency currency, const std::string& receipt,
-                        const std::string& signature, const std::string& transactionId);
+    void LogTransaction(const std::string& productId, double price, eCurrency currency,
+                        const std::string& receipt, const std::string& signature,
+                        const std::string& transactionId);
     void LogItem(const std::string& name, const std::string& sku, const std::string& category, double price,
                  int64_t quantity, eCurrency currency, const std::string& signature);
     void LogFirstTimeExperience(const std::string& name);
@@ -41,12 +42,14 @@ public:
     void LogCustomCohort(int type, const std::string& filterName);
     void LogTiming(const std::string& category, int64_t interval);
     void LogTiming(const std::string& category, int64_t interval, const std::string& name);
-    void LogTiming(const std::string& category, int64_t interval, const std::string& name, const std::string& label);
-    void LogEvent(const std::string& category, const std::string& action, const std::string& label, int64_t value);
+    void LogTiming(const std::string& category, int64_t interval, const std::string& name,
+                   const std::string& label);
+    void LogEvent(const std::string& category, const std::string& action, const std::string& label,
+                  int64_t value);
 
     EngineAnalyticsIntegration* engineReceiver() const;
 
-private:
+  private:
     EngineAnalyticsIntegration* Forward() const;
     static class SocialManager* Social();
 

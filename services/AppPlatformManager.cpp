@@ -5,7 +5,9 @@
 #include "platform/AppPlatformSdk.h"
 #include "platform/Platform.h"
 
-AppPlatformManager* AppPlatformManager::Instance() { return FindOrCreate<AppPlatformManager>(); }
+AppPlatformManager* AppPlatformManager::Instance() {
+    return FindOrCreate<AppPlatformManager>();
+}
 
 void AppPlatformManager::Init() {
     if (isInit || isProcessing) return;

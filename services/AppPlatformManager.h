@@ -6,7 +6,7 @@
 
 class AppPlatformManager : public Component {
     QD_COMPONENT(AppPlatformManager)
-public:
+  public:
     static AppPlatformManager* Instance();
 
     bool isInit = false;        // the SDK is ready

@@ -7,9 +7,13 @@
 #include "services/AppPlatformManager.h"
 #include "services/PlatformCrashReportIntegration.h"
 
-CrashReportIntegration* CrashReportIntegration::Instance() { return FindOrCreate<CrashReportIntegration>(); }
+CrashReportIntegration* CrashReportIntegration::Instance() {
+    return FindOrCreate<CrashReportIntegration>();
+}
 
-PlatformCrashReportIntegration* CrashReportIntegration::receiver() const { return _platform.Get(); }
+PlatformCrashReportIntegration* CrashReportIntegration::receiver() const {
+    return _platform.Get();
+}
 
 void CrashReportIntegration::Initialize() {
     if (initialize) return;

@@ -12,7 +12,7 @@ class PlatformCrashReportIntegration;
 
 class CrashReportIntegration : public Component {
     QD_COMPONENT(CrashReportIntegration)
-public:
+  public:
     static constexpr const char* kUserId = "user_id";
     static constexpr const char* kUserPermission = "user_permission";
 
@@ -27,6 +27,6 @@ public:
 
     PlatformCrashReportIntegration* receiver() const;
 
-private:
+  private:
     Handle<PlatformCrashReportIntegration> _platform;
 };

@@ -7,15 +7,21 @@ void EngineAnalyticsIntegration::StopSession() {
     Platform::EngineAnalytics().CustomEvent("stopSession", {{"stopSession", ""}});
 }
 
-void EngineAnalyticsIntegration::LogUserId(const std::string& userId) { Platform::EngineAnalytics().SetUserId(userId); }
+void EngineAnalyticsIntegration::LogUserId(const std::string& userId) {
+    Platform::EngineAnalytics().SetUserId(userId);
+}
 
 void EngineAnalyticsIntegration::LogGender(char gender) {
     using Gender = EngineAnalyticsService::Gender;
     const int code = static_cast<int>(gender);
-    Platform::EngineAnalytics().SetUserGender(code == 0 ? Gender::Male : code == 1 ? Gender::Female : Gender::Unknown);
+    Platform::EngineAnalytics().SetUserGender(code == 0   ? Gender::Male
+                                              : code == 1 ? Gender::Female
+                                                          : Gender::Unknown);
 }
 
-void EngineAnalyticsIntegration::LogBirthYear(int birthYear) { Platform::EngineAnalytics().SetUserBirthYear(birthYear); }
+void EngineAnalyticsIntegration::LogBirthYear(int birthYear) {
+    Platform::EngineAnalytics().SetUserBirthYear(birthYear);
+}
 
 void EngineAnalyticsIntegration::LogScreen(const std::string& title) {
     if (title == "Loading") return;

@@ -9,7 +9,7 @@
 
 class EngineAnalyticsIntegration : public Component {
     QD_COMPONENT(EngineAnalyticsIntegration)
-public:
+  public:
     // The engine's service needs no set-up.
     void Initialize() {}
     void StopSession();

@@ -7,7 +7,7 @@
 
 class PlatformCrashReportIntegration : public Component {
     QD_COMPONENT(PlatformCrashReportIntegration)
-public:
+  public:
     void LogUserId(const std::string& userId);
     void SetCustomKey(const std::string& key, const std::string& value);
 };

@@ -53,9 +53,12 @@ bool PrimaryAdsManager::IsReady(AdsType adsType) {
         return false;
     }
     switch (adsType) {
-        case AdsType::REWARD: return network.IsReady(_zoneID);
-        case AdsType::INTERSTIRIAL: return network.IsReady(_interstitialId);
-        case AdsType::BANNER: return network.IsReady(_bannerId);
+        case AdsType::REWARD:
+            return network.IsReady(_zoneID);
+        case AdsType::INTERSTIRIAL:
+            return network.IsReady(_interstitialId);
+        case AdsType::BANNER:
+            return network.IsReady(_bannerId);
     }
     return false;
 }
@@ -92,7 +95,9 @@ void PrimaryAdsManager::OnAdsReady(const std::string& placementId) {
     Log::Normal("PrimaryAdsManager ready: " + placementId);
 }
 
-void PrimaryAdsManager::OnAdsError(const std::string& message) { Log::Normal("PrimaryAdsManager error: " + message); }
+void PrimaryAdsManager::OnAdsError(const std::string& message) {
+    Log::Normal("PrimaryAdsManager error: " + message);
+}
 
 void PrimaryAdsManager::OnAdsDidStart(const std::string& placementId) {
     Log::Normal("PrimaryAdsManager started: " + placementId);

@@ -13,7 +13,7 @@
 
 class PrimaryAdsManager : public AdsObject, private PrimaryAdNetwork::Listener {
     QD_COMPONENT(PrimaryAdsManager)
-public:
+  public:
     AdsMessage _delegate;
     std::string _zoneID = "rewardedVideo";
     std::string _bannerId;
@@ -38,7 +38,7 @@ public:
     void AdsResult();
     const std::string& tag() const { return _tag; }
 
-private:
+  private:
     void OnAdsReady(const std::string& placementId) override;
     void OnAdsError(const std::string& message) override;
     void OnAdsDidStart(const std::string& placementId) override;

@@ -19,7 +19,9 @@ void SetIsAds(bool on) {
 }
 }  // namespace
 
-void SecondaryAdsManager::Awake() { _tag = Settings::Get("ads.secondary.tag", "secondary"); }
+void SecondaryAdsManager::Awake() {
+    _tag = Settings::Get("ads.secondary.tag", "secondary");
+}
 
 bool SecondaryAdsManager::Initialize() {
     region = "default";
@@ -60,7 +62,8 @@ bool SecondaryAdsManager::IsReady(AdsType adsType) {
             if (network.IsInterstitialPreloaded()) return true;
             PreloadInterstitial();
             return false;
-        case AdsType::BANNER: return false;  // this network's banner is not part of the mediation
+        case AdsType::BANNER:
+            return false;  // this network's banner is not part of the mediation
     }
     return false;
 }
@@ -81,7 +84,9 @@ int SecondaryAdsManager::Show(AdsType adsType, AdsMessage del) {
             if (IsAds()) return 0;
             ShowInterstitial();
             return 1;
-        case AdsType::BANNER: ShowBanner(); return 1;
+        case AdsType::BANNER:
+            ShowBanner();
+            return 1;
     }
     return 0;
 }

@@ -12,7 +12,7 @@
 
 class SecondaryAdsManager : public AdsObject {
     QD_COMPONENT(SecondaryAdsManager)
-public:
+  public:
     static constexpr int kBannerPositionX = -10000;
     static constexpr int kBannerPositionY = -50000;
 
@@ -38,7 +38,7 @@ public:
     void AdsResult();
     const std::string& tag() const { return _tag; }
 
-private:
+  private:
     std::string _tag;
     bool _adOnScreen = false;  // the full-screen advertisement on screen is this network's
 };

@@ -5,7 +5,9 @@ ServiceHooks& ServiceHooks::Get() {
     return hooks;
 }
 
-void ServiceHooks::Reset() { Get() = ServiceHooks(); }
+void ServiceHooks::Reset() {
+    Get() = ServiceHooks();
+}
 
 void ServiceHooks::PauseSound() {
     if (Get().pauseSound) Get().pauseSound();

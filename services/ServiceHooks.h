@@ -20,13 +20,13 @@ struct MessageBoxRequest {
 };
 
 class ServiceHooks {
-public:
+  public:
     static ServiceHooks& Get();
     // Empties every hook.
     static void Reset();
 
-    std::function<void()> pauseSound;   // SoundManager.PauseSound
-    std::function<void()> resumeSound;  // SoundManager.ResumeSound
+    std::function<void()> pauseSound;            // SoundManager.PauseSound
+    std::function<void()> resumeSound;           // SoundManager.ResumeSound
     std::function<void(bool show)> showLoading;  // Global.ShowLoading
     std::function<void()> setNoAds;              // Global.SetNoAds
     // An instant message centred on screen for `seconds`.

@@ -7,7 +7,9 @@
 #include "platform/Platform.h"
 #include "platform/SocialSdk.h"
 
-SocialManager* SocialManager::Instance() { return FindOrCreate<SocialManager>(); }
+SocialManager* SocialManager::Instance() {
+    return FindOrCreate<SocialManager>();
+}
 
 SocialManager* SocialManager::Find() {
     if (!Engine::HasCurrent()) return nullptr;

@@ -11,7 +11,7 @@
 
 class SocialManager : public Component {
     QD_COMPONENT(SocialManager)
-public:
+  public:
     // Finds or creates the long-lived object.
     static SocialManager* Instance();
     // The existing component, or null; never creates one.
@@ -35,7 +35,7 @@ public:
     void InitCallback();
     void CallStoredCallback();
 
-private:
+  private:
     void InitSdk();
 
     bool _isInit = false;

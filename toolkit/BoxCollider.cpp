@@ -4,10 +4,10 @@
 
 #include "engine/FieldArchive.h"
 #include "engine/GameObject.h"
-#include "toolkit/ToolkitRegistration.h"
+#include "engine/TypeRegistry.h"
 #include "toolkit/UIWidget.h"
 
-QD_TOOLKIT_REGISTER(BoxCollider);
+QD_REGISTER_COMPONENT(BoxCollider)
 
 void BoxCollider::FitTo(const UIWidget& widget) {
     const glm::vec4 r = widget.localRect();

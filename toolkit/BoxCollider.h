@@ -11,7 +11,7 @@ class UIWidget;
 
 class BoxCollider : public Component {
     QD_COMPONENT(BoxCollider)
-public:
+  public:
     glm::vec3 size{0.0f};
     glm::vec3 center{0.0f};
 

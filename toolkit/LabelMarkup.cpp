@@ -92,15 +92,24 @@ MarkupText MarkupText::Parse(std::string_view text, bool encoding) {
                 glm::vec4 color;
                 if (tag == "-") {
                     if (!stack.empty()) stack.pop_back();
-                } else if (tag == "b") stack.push_back({Kind::Bold});
-                else if (tag == "i") stack.push_back({Kind::Italic});
-                else if (tag == "u") stack.push_back({Kind::Underline});
-                else if (tag == "s") stack.push_back({Kind::Strike});
-                else if (tag == "/b") RemoveLast(stack, Kind::Bold);
-                else if (tag == "/i") RemoveLast(stack, Kind::Italic);
-                else if (tag == "/u") RemoveLast(stack, Kind::Underline);
-                else if (tag == "/s") RemoveLast(stack, Kind::Strike);
-                else if (tag == "/url") RemoveLast(stack, Kind::Link);
+                } else if (tag == "b")
+                    stack.push_back({Kind::Bold});
+                else if (tag == "i")
+                    stack.push_back({Kind::Italic});
+                else if (tag == "u")
+                    stack.push_back({Kind::Underline});
+                else if (tag == "s")
+                    stack.push_back({Kind::Strike});
+                else if (tag == "/b")
+                    RemoveLast(stack, Kind::Bold);
+                else if (tag == "/i")
+                    RemoveLast(stack, Kind::Italic);
+                else if (tag == "/u")
+                    RemoveLast(stack, Kind::Underline);
+                else if (tag == "/s")
+                    RemoveLast(stack, Kind::Strike);
+                else if (tag == "/url")
+                    RemoveLast(stack, Kind::Link);
                 else if (tag == "sub" || tag == "/sub" || tag == "sup" || tag == "/sup" || tag == "/c") {
                 } else if (tag.rfind("url=", 0) == 0) {
                     Entry e{Kind::Link};
@@ -124,12 +133,24 @@ MarkupText MarkupText::Parse(std::string_view text, bool encoding) {
         c.codepoint = DecodeUtf8(text, i);
         for (const Entry& e : stack) {
             switch (e.kind) {
-                case Kind::Color: c.hasColor = true, c.color = e.color; break;
-                case Kind::Bold: c.bold = true; break;
-                case Kind::Italic: c.italic = true; break;
-                case Kind::Underline: c.underline = true; break;
-                case Kind::Strike: c.strike = true; break;
-                case Kind::Link: c.link = e.link; break;
+                case Kind::Color:
+                    c.hasColor = true, c.color = e.color;
+                    break;
+                case Kind::Bold:
+                    c.bold = true;
+                    break;
+                case Kind::Italic:
+                    c.italic = true;
+                    break;
+                case Kind::Underline:
+                    c.underline = true;
+                    break;
+                case Kind::Strike:
+                    c.strike = true;
+                    break;
+                case Kind::Link:
+                    c.link = e.link;
+                    break;
             }
         }
         AppendUtf8(out.plain, c.codepoint);
@@ -138,4 +159,6 @@ MarkupText MarkupText::Parse(std::string_view text, bool encoding) {
     return out;
 }
 
-std::string MarkupText::Strip(std::string_view text) { return Parse(text).plain; }
+std::string MarkupText::Strip(std::string_view text) {
+    return Parse(text).plain;
+}

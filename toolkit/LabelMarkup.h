@@ -7,11 +7,10 @@
 #pragma once
 
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 struct MarkupChar {
     uint32_t codepoint = 0;

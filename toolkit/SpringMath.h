@@ -9,12 +9,13 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/glm.hpp>
 
 namespace Spring {
 
-inline int Milliseconds(float dt) { return static_cast<int>(std::lround(std::clamp(dt, 0.0f, 1.0f) * 1000.0f)); }
+inline int Milliseconds(float dt) {
+    return static_cast<int>(std::lround(std::clamp(dt, 0.0f, 1.0f) * 1000.0f));
+}
 
 inline float SpringFactor(float strength, float dt) {
     const float step = std::clamp(strength * 0.001f, 0.0f, 1.0f);

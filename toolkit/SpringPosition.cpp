@@ -3,10 +3,10 @@
 #include "engine/FieldArchive.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
+#include "engine/TypeRegistry.h"
 #include "toolkit/SpringMath.h"
-#include "toolkit/ToolkitRegistration.h"
 
-QD_TOOLKIT_REGISTER(SpringPosition);
+QD_REGISTER_COMPONENT(SpringPosition)
 
 SpringPosition* SpringPosition::Begin(GameObject* object, const glm::vec3& pos, float strength) {
     if (!object) return nullptr;

@@ -3,15 +3,14 @@
 #pragma once
 
 #include <functional>
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/Component.h"
 
 class SpringPosition : public Component {
     QD_COMPONENT(SpringPosition)
-public:
+  public:
     glm::vec3 target{0.0f};
     float strength = 10.0f;
     bool worldSpace = false;

@@ -12,7 +12,7 @@
 #include <glm/glm.hpp>
 
 class TouchHandler {
-public:
+  public:
     virtual ~TouchHandler() = default;
     virtual void OnPress(bool /*pressed*/) {}
     virtual void OnClick() {}

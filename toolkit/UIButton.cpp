@@ -2,12 +2,12 @@
 
 #include "engine/FieldArchive.h"
 #include "engine/GameObject.h"
+#include "engine/TypeRegistry.h"
 #include "toolkit/BoxCollider.h"
-#include "toolkit/ToolkitRegistration.h"
 #include "toolkit/UISprite.h"
 #include "toolkit/UIWidget.h"
 
-QD_TOOLKIT_REGISTER(UIButton);
+QD_REGISTER_COMPONENT(UIButton)
 
 std::function<void(UIButton&)> UIButton::clickSound;
 
@@ -15,7 +15,9 @@ namespace {
 UIButton* g_current = nullptr;  // set only while click handlers run
 }
 
-UIButton* UIButton::current() { return g_current; }
+UIButton* UIButton::current() {
+    return g_current;
+}
 
 GameObject* UIButton::target() const {
     GameObject* t = tweenTarget.Get();
@@ -25,7 +27,8 @@ GameObject* UIButton::target() const {
 void UIButton::Awake() {
     if (!_defaultTaken) {
         if (UIWidget* w = target()->GetComponent<UIWidget>()) defaultColor = w->color();
-        if (UISprite* s = target()->GetComponent<UISprite>(); s && normalSprite.empty()) normalSprite = s->spriteName();
+        if (UISprite* s = target()->GetComponent<UISprite>(); s && normalSprite.empty())
+            normalSprite = s->spriteName();
         _defaultTaken = true;
     }
 }
@@ -74,10 +77,17 @@ void UIButton::Apply() {
     glm::vec4 c = defaultColor;
     const std::string* sprite = &normalSprite;
     switch (_state) {
-        case State::Normal: break;
-        case State::Hover: c = hoverColor, sprite = hoverSprite.empty() ? sprite : &hoverSprite; break;
-        case State::Pressed: c = pressedColor, sprite = pressedSprite.empty() ? sprite : &pressedSprite; break;
-        case State::Disabled: c = disabledColor, sprite = disabledSprite.empty() ? sprite : &disabledSprite; break;
+        case State::Normal:
+            break;
+        case State::Hover:
+            c = hoverColor, sprite = hoverSprite.empty() ? sprite : &hoverSprite;
+            break;
+        case State::Pressed:
+            c = pressedColor, sprite = pressedSprite.empty() ? sprite : &pressedSprite;
+            break;
+        case State::Disabled:
+            c = disabledColor, sprite = disabledSprite.empty() ? sprite : &disabledSprite;
+            break;
     }
     if (UIWidget* w = t->GetComponent<UIWidget>()) w->SetColor(c);
     if (UISprite* s = t->GetComponent<UISprite>(); s && !sprite->empty()) s->SetSpriteName(*sprite);

@@ -5,17 +5,16 @@
 #pragma once
 
 #include <functional>
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/Component.h"
 #include "toolkit/TouchHandler.h"
 
 class UIButton : public Component, public TouchHandler {
     QD_COMPONENT(UIButton)
-public:
+  public:
     enum class State { Normal, Hover, Pressed, Disabled };
 
     Handle<GameObject> tweenTarget;
@@ -49,7 +48,7 @@ public:
     void OnClick() override;
     void Serialize(FieldArchive& ar) override;
 
-private:
+  private:
     void Apply();
 
     State _state = State::Normal;

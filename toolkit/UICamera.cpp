@@ -5,13 +5,13 @@
 #include "engine/Engine.h"
 #include "engine/FieldArchive.h"
 #include "engine/GameObject.h"
+#include "engine/TypeRegistry.h"
 #include "toolkit/BoxCollider.h"
-#include "toolkit/ToolkitRegistration.h"
 #include "toolkit/TouchHandler.h"
 #include "toolkit/UIPanel.h"
 #include "toolkit/UIWidget.h"
 
-QD_TOOLKIT_REGISTER(UICamera);
+QD_REGISTER_COMPONENT(UICamera)
 
 namespace {
 // The enabled cameras in the order they were enabled; the toolkit's documented
@@ -22,7 +22,9 @@ std::vector<UICamera*>& Cameras() {
 }
 }  // namespace
 
-UICamera* UICamera::main() { return Cameras().empty() ? nullptr : Cameras().front(); }
+UICamera* UICamera::main() {
+    return Cameras().empty() ? nullptr : Cameras().front();
+}
 
 void UICamera::OnEnable() {
     auto& c = Cameras();
@@ -39,18 +41,32 @@ void UICamera::RouteTouches() {
     if (UICamera* cam = main()) cam->Route();
 }
 
-int UICamera::currentTouchID() { return main() ? main()->_currentTouchId : -1; }
-UICamera::TouchState* UICamera::currentTouch() { return main() ? main()->_current : nullptr; }
-GameObject* UICamera::lastHit() { return main() ? main()->_lastHit.Get() : nullptr; }
-glm::vec2 UICamera::lastTouchPosition() { return main() ? main()->_lastPos : glm::vec2(0); }
-glm::vec3 UICamera::lastWorldPosition() { return ScreenToWorld(lastTouchPosition()); }
-GameObject* UICamera::hoveredObject() { return main() ? main()->_hovered.Get() : nullptr; }
+int UICamera::currentTouchID() {
+    return main() ? main()->_currentTouchId : -1;
+}
+UICamera::TouchState* UICamera::currentTouch() {
+    return main() ? main()->_current : nullptr;
+}
+GameObject* UICamera::lastHit() {
+    return main() ? main()->_lastHit.Get() : nullptr;
+}
+glm::vec2 UICamera::lastTouchPosition() {
+    return main() ? main()->_lastPos : glm::vec2(0);
+}
+glm::vec3 UICamera::lastWorldPosition() {
+    return ScreenToWorld(lastTouchPosition());
+}
+GameObject* UICamera::hoveredObject() {
+    return main() ? main()->_hovered.Get() : nullptr;
+}
 bool UICamera::isDragging() {
     const TouchState* t = currentTouch();
     return t && t->dragStarted;
 }
 
-glm::vec3 UICamera::ScreenToWorld(glm::vec2 p) { return {p.x - 360.0f, p.y - 640.0f, 0.0f}; }
+glm::vec3 UICamera::ScreenToWorld(glm::vec2 p) {
+    return {p.x - 360.0f, p.y - 640.0f, 0.0f};
+}
 
 void UICamera::Collect(GameObject* object, int sortingOrder, int panelDepth, const glm::vec3& world) {
     if (!object->activeSelf() || object->IsDestroyed()) return;
@@ -65,7 +81,8 @@ void UICamera::Collect(GameObject* object, int sortingOrder, int panelDepth, con
         if (box && !box->IsDestroyed() && box->enabled() && box->Contains(world))
             _hits.push_back({box, sortingOrder, panelDepth, static_cast<int>(_hits.size())});
     }
-    for (size_t i = 0; i < object->childCount(); ++i) Collect(object->GetChild(i), sortingOrder, panelDepth, world);
+    for (size_t i = 0; i < object->childCount(); ++i)
+        Collect(object->GetChild(i), sortingOrder, panelDepth, world);
 }
 
 int UICamera::WidgetDepth(GameObject* object) const {
@@ -93,7 +110,8 @@ GameObject* UICamera::Raycast(glm::vec2 screenPos) {
         if (!best || c.sortingOrder > best->sortingOrder ||
             (c.sortingOrder == best->sortingOrder &&
              (c.panelDepth > best->panelDepth ||
-              (c.panelDepth == best->panelDepth && (d > bestDepth || (d == bestDepth && c.order > best->order)))))) {
+              (c.panelDepth == best->panelDepth &&
+               (d > bestDepth || (d == bestDepth && c.order > best->order)))))) {
             best = &c;
             bestDepth = d;
         }
@@ -168,12 +186,13 @@ void UICamera::Route() {
             GameObject* pressed = t->pressed.Get();
             Notify(pressed, [](TouchHandler& h) { h.OnPress(false); });
             if (t->dragStarted) Notify(pressed, [](TouchHandler& h) { h.OnDragEnd(); });
-            if (touch.phase == TouchPhase::Ended && t->clickNotification != ClickNotification::None && pressed &&
-                Raycast(touch.position) == pressed)
+            if (touch.phase == TouchPhase::Ended && t->clickNotification != ClickNotification::None &&
+                pressed && Raycast(touch.position) == pressed)
                 Notify(pressed, [](TouchHandler& h) { h.OnClick(); });
             const int id = t->id;
             _current = nullptr;
-            _touches.erase(std::remove_if(_touches.begin(), _touches.end(), [id](const TouchState& s) { return s.id == id; }),
+            _touches.erase(std::remove_if(_touches.begin(), _touches.end(),
+                                          [id](const TouchState& s) { return s.id == id; }),
                            _touches.end());
         }
     }

@@ -13,9 +13,8 @@
 // Touch positions are design pixels with the origin at the bottom-left.
 #pragma once
 
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/Component.h"
 #include "engine/Object.h"
@@ -25,7 +24,7 @@ class BoxCollider;
 
 class UICamera : public Component {
     QD_COMPONENT(UICamera)
-public:
+  public:
     enum class ClickNotification { None, Always, BasedOnDelta };
 
     struct TouchState {
@@ -63,7 +62,7 @@ public:
     void OnDisable() override;
     void Serialize(FieldArchive& ar) override;
 
-private:
+  private:
     // Sends an event to every enabled TouchHandler on `target`.
     template <class F>
     void Notify(GameObject* target, F&& call);

@@ -18,7 +18,9 @@ inline void MixF(uint64_t& h, float f) {
     std::memcpy(&bits, &f, 4);
     Mix(h, bits);
 }
-inline void MixId(uint64_t& h, ObjectId id) { Mix(h, (uint64_t(id.slot) << 32) | id.generation); }
+inline void MixId(uint64_t& h, ObjectId id) {
+    Mix(h, (uint64_t(id.slot) << 32) | id.generation);
+}
 
 DrawClip Intersect(const DrawClip& outer, const DrawClip& inner) {
     if (!outer.enabled) return inner;
@@ -32,7 +34,8 @@ DrawClip Intersect(const DrawClip& outer, const DrawClip& inner) {
 }
 }  // namespace
 
-void UIDrawBuilder::Walk(GameObject* object, const glm::mat4& parentMatrix, int panel, float alpha, uint64_t& hash) {
+void UIDrawBuilder::Walk(GameObject* object, const glm::mat4& parentMatrix, int panel, float alpha,
+                         uint64_t& hash) {
     if (!object->activeSelf() || object->IsDestroyed()) return;
     const glm::mat4 world = parentMatrix * object->transform().LocalMatrix();
     bool panelSeen = false, widgetSeen = false;
@@ -42,7 +45,8 @@ void UIDrawBuilder::Walk(GameObject* object, const glm::mat4& parentMatrix, int 
         if (!panelSeen) {
             if (auto* p = dynamic_cast<UIPanel*>(c.get())) {
                 panelSeen = true;
-                PanelRec rec{p, p->sortingOrder(), p->depth(), static_cast<int>(_panels.size()), _panels[panel].clip};
+                PanelRec rec{p, p->sortingOrder(), p->depth(), static_cast<int>(_panels.size()),
+                             _panels[panel].clip};
                 DrawClip own;
                 if (p->PixelClip(own)) rec.clip = Intersect(_panels[panel].clip, own);
                 childAlpha *= p->GetAlpha();
@@ -52,14 +56,16 @@ void UIDrawBuilder::Walk(GameObject* object, const glm::mat4& parentMatrix, int 
                 MixId(hash, p->Id());
                 Mix(hash, uint64_t(uint32_t(rec.sortingOrder)) << 32 | uint32_t(rec.depth));
                 MixF(hash, childAlpha);
-                MixF(hash, rec.clip.x0), MixF(hash, rec.clip.y0), MixF(hash, rec.clip.x1), MixF(hash, rec.clip.y1);
+                MixF(hash, rec.clip.x0), MixF(hash, rec.clip.y0), MixF(hash, rec.clip.x1),
+                    MixF(hash, rec.clip.y1);
                 MixF(hash, rec.clip.softX), MixF(hash, rec.clip.softY);
                 continue;
             }
         }
         if (auto* w = dynamic_cast<UIWidget*>(c.get())) {
             w->UpdateGeometry();
-            _widgets.push_back(WidgetRec{w, panel, w->depth(), static_cast<int>(_widgets.size()), alpha, world});
+            _widgets.push_back(
+                WidgetRec{w, panel, w->depth(), static_cast<int>(_widgets.size()), alpha, world});
             MixId(hash, w->Id());
             Mix(hash, (uint64_t(w->changeVersion()) << 32) | uint32_t(w->depth()));
             Mix(hash, w->ContentKey());
@@ -72,7 +78,8 @@ void UIDrawBuilder::Walk(GameObject* object, const glm::mat4& parentMatrix, int 
             }
         }
     }
-    for (size_t i = 0; i < object->childCount(); ++i) Walk(object->GetChild(i), world, panel, childAlpha, hash);
+    for (size_t i = 0; i < object->childCount(); ++i)
+        Walk(object->GetChild(i), world, panel, childAlpha, hash);
 }
 
 bool UIDrawBuilder::Build(World& world) {

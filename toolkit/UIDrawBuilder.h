@@ -7,9 +7,8 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/render/DrawList.h"
 
@@ -19,7 +18,7 @@ class UIPanel;
 class UIWidget;
 
 class UIDrawBuilder {
-public:
+  public:
     // True when the list was rebuilt.
     bool Build(World& world);
     const DrawList& list() const { return _list; }
@@ -29,7 +28,7 @@ public:
     // Forces the next Build to rebuild.
     void Invalidate() { _valid = false; }
 
-private:
+  private:
     struct PanelRec {
         UIPanel* panel;
         int sortingOrder, depth, order;

@@ -19,13 +19,16 @@ struct UIDrawContext {
     static glm::vec2 WorldToPixel(const glm::vec3& w) {
         return {w.x + DrawList::kWidth * 0.5f, DrawList::kHeight * 0.5f - w.y};
     }
-    glm::vec2 LocalToPixel(float x, float y) const { return WorldToPixel(glm::vec3(world * glm::vec4(x, y, 0, 1))); }
+    glm::vec2 LocalToPixel(float x, float y) const {
+        return WorldToPixel(glm::vec3(world * glm::vec4(x, y, 0, 1)));
+    }
 
     // A local rectangle [x0, x1] x [y0, y1] (y up) with texture coordinates in
     // 0..1 counted from the texture's top-left corner.
     void Quad(const Texture* texture, float x0, float y0, float x1, float y1, glm::vec2 uvTopLeft,
               glm::vec2 uvBottomRight, const glm::vec4& color) const {
-        const glm::vec2 c[4] = {LocalToPixel(x0, y0), LocalToPixel(x0, y1), LocalToPixel(x1, y1), LocalToPixel(x1, y0)};
+        const glm::vec2 c[4] = {LocalToPixel(x0, y0), LocalToPixel(x0, y1), LocalToPixel(x1, y1),
+                                LocalToPixel(x1, y0)};
         const glm::vec2 uv[4] = {{uvTopLeft.x, uvBottomRight.y},
                                  {uvTopLeft.x, uvTopLeft.y},
                                  {uvBottomRight.x, uvTopLeft.y},

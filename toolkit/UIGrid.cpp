@@ -4,10 +4,10 @@
 
 #include "engine/FieldArchive.h"
 #include "engine/GameObject.h"
+#include "engine/TypeRegistry.h"
 #include "toolkit/SpringPosition.h"
-#include "toolkit/ToolkitRegistration.h"
 
-QD_TOOLKIT_REGISTER(UIGrid);
+QD_REGISTER_COMPONENT(UIGrid)
 
 void UIGrid::GetChildList(std::vector<GameObject*>& out) const {
     out.clear();
@@ -19,7 +19,8 @@ void UIGrid::GetChildList(std::vector<GameObject*>& out) const {
         out.push_back(c);
     }
     if (sorting == Sorting::Alphabetic)
-        std::stable_sort(out.begin(), out.end(), [](GameObject* a, GameObject* b) { return a->name() < b->name(); });
+        std::stable_sort(out.begin(), out.end(),
+                         [](GameObject* a, GameObject* b) { return a->name() < b->name(); });
 }
 
 void UIGrid::Reposition() {
@@ -43,7 +44,9 @@ void UIGrid::Reposition() {
     if (onReposition) onReposition();
 }
 
-void UIGrid::Start() { Reposition(); }
+void UIGrid::Start() {
+    Reposition();
+}
 
 void UIGrid::Update() {
     if (repositionNow) Reposition();

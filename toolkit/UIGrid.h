@@ -12,7 +12,7 @@ class Transform;
 
 class UIGrid : public Component {
     QD_COMPONENT(UIGrid)
-public:
+  public:
     enum class Arrangement { Horizontal, Vertical };
     enum class Sorting { None, Alphabetic };
 

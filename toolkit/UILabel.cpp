@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "engine/GameObject.h"
-#include "toolkit/ToolkitRegistration.h"
+#include "engine/TypeRegistry.h"
 
-QD_TOOLKIT_REGISTER(UILabel);
+QD_REGISTER_COMPONENT(UILabel)
 
 void UILabel::SetText(const std::string& text) {
     if (text == _text) return;
@@ -142,7 +142,8 @@ bool UILabel::LayoutAt(int size, bool wrap, float maxWidth, float maxHeight, boo
         }
         x += advanceOf(k, prev);
         prev = cp;
-        if (wrap && x > maxWidth + 0.5f && lastSpace == SIZE_MAX) fits = false;  // a word longer than the line
+        if (wrap && x > maxWidth + 0.5f && lastSpace == SIZE_MAX)
+            fits = false;  // a word longer than the line
     }
     spans.push_back({lineBegin, chars.size(), x});
 
@@ -186,8 +187,8 @@ bool UILabel::LayoutAt(int size, bool wrap, float maxWidth, float maxHeight, boo
             if (!g) continue;
             const float gx = pen + g->offsetX;
             if (g->width > 0)
-                _glyphs.push_back({gx, top, gx + g->width, top + g->height, g->x, g->y, g->width, g->height, c.color,
-                                   c.hasColor});
+                _glyphs.push_back({gx, top, gx + g->width, top + g->height, g->x, g->y, g->width, g->height,
+                                   c.color, c.hasColor});
             const float adv = float(g->advance + _spacingX);
             if (c.underline) {
                 const float y = top + ascent + std::max(1.0f, size * 0.08f);
@@ -207,8 +208,8 @@ bool UILabel::LayoutAt(int size, bool wrap, float maxWidth, float maxHeight, boo
 }
 
 void UILabel::UpdateLayout() {
-    const Font* font = static_cast<const Font*>(_font.asset && _font.asset->kind() == AssetKind::Font ? _font.asset.get()
-                                                                                                     : nullptr);
+    const Font* font = static_cast<const Font*>(
+        _font.asset && _font.asset->kind() == AssetKind::Font ? _font.asset.get() : nullptr);
     if (_layoutVersion == _version && font == _layoutFont) return;
     _layoutVersion = _version;
     _layoutFont = font;
@@ -328,5 +329,9 @@ void UILabel::Serialize(FieldArchive& ar) {
 }
 
 uint32_t UILabel::ContentKey() const {
-    return _layoutFont && _layoutFont->texture() ? uint32_t(_layoutFont->texture()->width()) : 0u;
+    // A font assigned straight into the field, or a glyph atlas that grew, changes the quads.
+    const auto f = reinterpret_cast<uintptr_t>(_font.asset.get());
+    const uint32_t atlas =
+        _layoutFont && _layoutFont->texture() ? uint32_t(_layoutFont->texture()->width()) : 0u;
+    return static_cast<uint32_t>(f ^ (f >> 32)) ^ (atlas * 2654435761u);
 }

@@ -20,7 +20,7 @@
 
 class UILabel : public UIWidget {
     QD_COMPONENT(UILabel)
-public:
+  public:
     enum class Overflow { ShrinkContent, ClampContent, ResizeFreely, ResizeHeight };
     enum class Alignment { Automatic, Left, Center, Right };
     enum class Effect { None, Shadow, Outline };
@@ -58,7 +58,7 @@ public:
     void UpdateGeometry() override { UpdateLayout(); }
     uint32_t ContentKey() const override;
 
-private:
+  private:
     struct Glyph {
         float x0, y0, x1, y1;  // local, y up
         int u, v, w, h;        // atlas pixels

@@ -5,11 +5,11 @@
 
 #include "engine/FieldArchive.h"
 #include "engine/GameObject.h"
+#include "engine/TypeRegistry.h"
 #include "toolkit/SpringPosition.h"
-#include "toolkit/ToolkitRegistration.h"
 #include "toolkit/UIDrawContext.h"
 
-QD_TOOLKIT_REGISTER(UIPanel);
+QD_REGISTER_COMPONENT(UIPanel)
 
 glm::vec4 UIPanel::finalClipRegion() const {
     if (!clips() && _clipping != Clipping::ConstrainButDontClip)
@@ -27,8 +27,10 @@ bool UIPanel::PixelClip(DrawClip& out) const {
     if (!clips()) return false;
     const glm::vec4 r = finalClipRegion();
     const Transform& t = gameObject()->transform();
-    const glm::vec2 a = UIDrawContext::WorldToPixel(t.TransformPoint({r.x - r.z * 0.5f, r.y - r.w * 0.5f, 0}));
-    const glm::vec2 b = UIDrawContext::WorldToPixel(t.TransformPoint({r.x + r.z * 0.5f, r.y + r.w * 0.5f, 0}));
+    const glm::vec2 a =
+        UIDrawContext::WorldToPixel(t.TransformPoint({r.x - r.z * 0.5f, r.y - r.w * 0.5f, 0}));
+    const glm::vec2 b =
+        UIDrawContext::WorldToPixel(t.TransformPoint({r.x + r.z * 0.5f, r.y + r.w * 0.5f, 0}));
     const glm::vec3 scale = t.lossyScale();
     out.enabled = true;
     out.x0 = std::min(a.x, b.x);
@@ -59,12 +61,16 @@ glm::vec2 UIPanel::CalculateConstrainOffset(glm::vec2 min, glm::vec2 max) const 
         const float contentSize = max[i] - min[i], viewSize = vmax[i] - vmin[i];
         if (contentSize <= viewSize) {
             // Fits: keep it inside.
-            if (min[i] < vmin[i]) offset[i] = vmin[i] - min[i];
-            else if (max[i] > vmax[i]) offset[i] = vmax[i] - max[i];
+            if (min[i] < vmin[i])
+                offset[i] = vmin[i] - min[i];
+            else if (max[i] > vmax[i])
+                offset[i] = vmax[i] - max[i];
         } else {
             // Larger than the view: do not leave a gap on either side.
-            if (min[i] > vmin[i]) offset[i] = vmin[i] - min[i];
-            else if (max[i] < vmax[i]) offset[i] = vmax[i] - max[i];
+            if (min[i] > vmin[i])
+                offset[i] = vmin[i] - min[i];
+            else if (max[i] < vmax[i])
+                offset[i] = vmax[i] - max[i];
         }
     }
     return offset;
@@ -88,7 +94,9 @@ UIPanel* UIPanel::parentPanel() const {
     return p ? p->GetComponentInParent<UIPanel>(true) : nullptr;
 }
 
-UIPanel* UIPanel::Find(GameObject* object) { return object ? object->GetComponentInParent<UIPanel>(true) : nullptr; }
+UIPanel* UIPanel::Find(GameObject* object) {
+    return object ? object->GetComponentInParent<UIPanel>(true) : nullptr;
+}
 
 void UIPanel::Serialize(FieldArchive& ar) {
     ar.Field("_depth", _depth);

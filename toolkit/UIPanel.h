@@ -5,7 +5,6 @@
 #pragma once
 
 #include <functional>
-
 #include <glm/glm.hpp>
 
 #include "engine/AlphaTarget.h"
@@ -16,7 +15,7 @@ class Transform;
 
 class UIPanel : public Component, public AlphaTarget {
     QD_COMPONENT(UIPanel)
-public:
+  public:
     enum class Clipping { None, SoftClip, ConstrainButDontClip };
 
     int depth() const { return _depth; }
@@ -61,7 +60,7 @@ public:
 
     void Serialize(FieldArchive& ar) override;
 
-private:
+  private:
     int _depth = 0;
     int _sortingOrder = 0;
     int _startingRenderQueue = 3000;

@@ -1,9 +1,9 @@
 #include "toolkit/UIRoot.h"
 
 #include "engine/FieldArchive.h"
-#include "toolkit/ToolkitRegistration.h"
+#include "engine/TypeRegistry.h"
 
-QD_TOOLKIT_REGISTER(UIRoot);
+QD_REGISTER_COMPONENT(UIRoot)
 
 void UIRoot::Serialize(FieldArchive& ar) {
     ar.Field("manualWidth", manualWidth);

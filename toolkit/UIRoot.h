@@ -8,7 +8,7 @@
 
 class UIRoot : public Component {
     QD_COMPONENT(UIRoot)
-public:
+  public:
     int manualWidth = 720;
     int manualHeight = 1280;
 
@@ -16,7 +16,9 @@ public:
     Letterbox GetLetterbox(int windowWidth, int windowHeight) const {
         return Letterbox::Fit(windowWidth, windowHeight, manualWidth, manualHeight);
     }
-    static Letterbox Fit(int windowWidth, int windowHeight) { return Letterbox::Fit(windowWidth, windowHeight); }
+    static Letterbox Fit(int windowWidth, int windowHeight) {
+        return Letterbox::Fit(windowWidth, windowHeight);
+    }
 
     void Serialize(FieldArchive& ar) override;
 };

@@ -1,10 +1,11 @@
 #include "toolkit/UISprite.h"
 
 #include <algorithm>
+#include <cmath>
 
-#include "toolkit/ToolkitRegistration.h"
+#include "engine/TypeRegistry.h"
 
-QD_TOOLKIT_REGISTER(UISprite);
+QD_REGISTER_COMPONENT(UISprite)
 
 void UISprite::SetAtlas(std::shared_ptr<Atlas> atlas) {
     if (_atlas.asset == atlas) return;
@@ -42,15 +43,20 @@ void UISprite::SetInvert(bool v) {
 }
 
 const AtlasSprite* UISprite::GetAtlasSprite() {
-    const Atlas* a = static_cast<const Atlas*>(_atlas.asset && _atlas.asset->kind() == AssetKind::Atlas
-                                                   ? _atlas.asset.get()
-                                                   : nullptr);
+    const Atlas* a = static_cast<const Atlas*>(
+        _atlas.asset && _atlas.asset->kind() == AssetKind::Atlas ? _atlas.asset.get() : nullptr);
     if (_cacheValid && a == _cachedAtlas && _cachedName == _spriteName) return _cachedSprite;
     _cachedAtlas = a;
     _cachedName = _spriteName;
     _cachedSprite = a && !_spriteName.empty() ? a->GetSprite(_spriteName) : nullptr;
     _cacheValid = true;
     return _cachedSprite;
+}
+
+uint32_t UISprite::ContentKey() const {
+    // An atlas assigned straight into the field (by a loader) also changes what is drawn.
+    const auto p = reinterpret_cast<uintptr_t>(_atlas.asset.get());
+    return static_cast<uint32_t>(p ^ (p >> 32));
 }
 
 void UISprite::MakePixelPerfect() {
@@ -69,15 +75,21 @@ void UISprite::Fill(UIDrawContext& ctx) {
 
     // Texture coordinates across the sprite: u0..u3 left to right, v0..v3 top to bottom.
     auto quad = [&](float x0, float y0, float x1, float y1, float su0, float sv0, float su1, float sv1) {
+        // A stretched piece samples half a texel inside its edges, so linear
+        // filtering does not pull in the neighbouring piece or sprite.
+        if (std::fabs((x1 - x0) - (su1 - su0)) > 0.5f && su1 - su0 > 1.0f) su0 += 0.5f, su1 -= 0.5f;
+        if (std::fabs((y1 - y0) - (sv1 - sv0)) > 0.5f && sv1 - sv0 > 1.0f) sv0 += 0.5f, sv1 -= 0.5f;
         glm::vec2 tl(su0 / tw, sv0 / th), br(su1 / tw, sv1 / th);
         if (flipX) std::swap(tl.x, br.x);
         if (flipY) std::swap(tl.y, br.y);
         ctx.Quad(tex, x0, y0, x1, y1, tl, br, _color);
     };
-    const float sx0 = float(s->x), sy0 = float(s->y), sx1 = float(s->x + s->width), sy1 = float(s->y + s->height);
+    const float sx0 = float(s->x), sy0 = float(s->y), sx1 = float(s->x + s->width),
+                sy1 = float(s->y + s->height);
 
     if (_type == Type::Sliced && s->hasBorder()) {
-        float bl = float(s->borderLeft), br = float(s->borderRight), bt = float(s->borderTop), bb = float(s->borderBottom);
+        float bl = float(s->borderLeft), br = float(s->borderRight), bt = float(s->borderTop),
+              bb = float(s->borderBottom);
         const float w = r.z - r.x, h = r.w - r.y;
         // Borders shrink together when the widget is smaller than they are.
         if (bl + br > w && bl + br > 0) {
@@ -111,11 +123,15 @@ void UISprite::Fill(UIDrawContext& ctx) {
         float u0 = sx0, v0 = sy0, u1 = sx1, v1 = sy1;
         const float f = _fillAmount;
         if (_fillDirection == FillDirection::Horizontal) {
-            if (!_invert) x1 = x0 + (x1 - x0) * f, u1 = u0 + (u1 - u0) * f;  // left part
-            else x0 = x1 - (x1 - x0) * f, u0 = u1 - (u1 - u0) * f;           // right part
+            if (!_invert)
+                x1 = x0 + (x1 - x0) * f, u1 = u0 + (u1 - u0) * f;  // left part
+            else
+                x0 = x1 - (x1 - x0) * f, u0 = u1 - (u1 - u0) * f;  // right part
         } else {
-            if (!_invert) y1 = y0 + (y1 - y0) * f, v0 = v1 - (v1 - v0) * f;  // bottom part
-            else y0 = y1 - (y1 - y0) * f, v1 = v0 + (v1 - v0) * f;           // top part
+            if (!_invert)
+                y1 = y0 + (y1 - y0) * f, v0 = v1 - (v1 - v0) * f;  // bottom part
+            else
+                y0 = y1 - (y1 - y0) * f, v1 = v0 + (v1 - v0) * f;  // top part
         }
         glm::vec2 tl(u0 / tw, v0 / th), brc(u1 / tw, v1 / th);
         if (flipX) std::swap(tl.x, brc.x);

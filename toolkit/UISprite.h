@@ -12,7 +12,7 @@
 
 class UISprite : public UIWidget {
     QD_COMPONENT(UISprite)
-public:
+  public:
     enum class Type { Simple, Sliced, Tiled, Filled };
     enum class Flip { Nothing, Horizontally, Vertically, Both };
     enum class FillDirection { Horizontal, Vertical };
@@ -36,10 +36,11 @@ public:
     void SetInvert(bool v);
 
     void MakePixelPerfect() override;
+    uint32_t ContentKey() const override;
     void Fill(UIDrawContext& ctx) override;
     void Serialize(FieldArchive& ar) override;
 
-private:
+  private:
     AssetRef _atlas;
     std::string _spriteName;
     Type _type = Type::Simple;

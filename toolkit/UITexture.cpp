@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "toolkit/ToolkitRegistration.h"
+#include "engine/TypeRegistry.h"
 
-QD_TOOLKIT_REGISTER(UITexture);
+QD_REGISTER_COMPONENT(UITexture)
 
 void UITexture::SetMainTexture(std::shared_ptr<Texture> texture) {
     if (_texture.asset == texture) return;
@@ -20,6 +20,12 @@ void UITexture::SetMaterial(std::shared_ptr<Material> material) {
     MarkAsChanged();
 }
 
+uint32_t UITexture::ContentKey() const {
+    const auto t = reinterpret_cast<uintptr_t>(_texture.asset.get()),
+               m = reinterpret_cast<uintptr_t>(_material.asset.get());
+    return static_cast<uint32_t>(t ^ (t >> 32) ^ (m * 31) ^ (m >> 29));
+}
+
 void UITexture::MakePixelPerfect() {
     if (auto t = mainTexture()) SetDimensions(int(t->width() * _uvRect.z), int(t->height() * _uvRect.w));
 }
@@ -29,8 +35,8 @@ void UITexture::Fill(UIDrawContext& ctx) {
     if (auto m = material(); m && m->isBlur()) {
         // The blur covers the widget's screen-space bounding box.
         glm::vec2 mn(1e9f), mx(-1e9f);
-        for (glm::vec2 p : {ctx.LocalToPixel(r.x, r.y), ctx.LocalToPixel(r.x, r.w), ctx.LocalToPixel(r.z, r.w),
-                            ctx.LocalToPixel(r.z, r.y)}) {
+        for (glm::vec2 p : {ctx.LocalToPixel(r.x, r.y), ctx.LocalToPixel(r.x, r.w),
+                            ctx.LocalToPixel(r.z, r.w), ctx.LocalToPixel(r.z, r.y)}) {
             mn = glm::min(mn, p);
             mx = glm::max(mx, p);
         }
@@ -51,7 +57,8 @@ void UITexture::Fill(UIDrawContext& ctx) {
         for (int j = 0; j < 3; ++j)
             for (int i = 0; i < 3; ++i)
                 if (xs[i + 1] > xs[i] && ys[j] > ys[j + 1])
-                    ctx.Quad(tex.get(), xs[i], ys[j + 1], xs[i + 1], ys[j], {us[i], vs[j]}, {us[i + 1], vs[j + 1]}, _color);
+                    ctx.Quad(tex.get(), xs[i], ys[j + 1], xs[i + 1], ys[j], {us[i], vs[j]},
+                             {us[i + 1], vs[j + 1]}, _color);
         return;
     }
     ctx.Quad(tex.get(), r.x, r.y, r.z, r.w, {u0, vTop}, {u1, vBottom}, _color);

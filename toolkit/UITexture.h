@@ -13,7 +13,7 @@
 
 class UITexture : public UIWidget {
     QD_COMPONENT(UITexture)
-public:
+  public:
     enum class Type { Simple, Sliced };
 
     std::shared_ptr<Texture> mainTexture() const { return _texture.As<Texture>(); }
@@ -29,10 +29,11 @@ public:
     void SetBorder(const glm::vec4& b) { _border = b, MarkAsChanged(); }
 
     void MakePixelPerfect() override;
+    uint32_t ContentKey() const override;
     void Fill(UIDrawContext& ctx) override;
     void Serialize(FieldArchive& ar) override;
 
-private:
+  private:
     AssetRef _texture;
     AssetRef _material;
     Type _type = Type::Simple;

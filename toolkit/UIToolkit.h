@@ -14,7 +14,7 @@
 class Engine;
 
 class UIToolkit : public DrawListSource {
-public:
+  public:
     explicit UIToolkit(Engine& engine);
     ~UIToolkit() override;
     UIToolkit(const UIToolkit&) = delete;
@@ -23,7 +23,7 @@ public:
     const DrawList& CurrentDrawList() override;
     UIDrawBuilder& builder() { return _builder; }
 
-private:
+  private:
     Engine& _engine;
     UIDrawBuilder _builder;
 };

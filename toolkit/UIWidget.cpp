@@ -4,11 +4,11 @@
 
 #include "engine/FieldArchive.h"
 #include "engine/GameObject.h"
+#include "engine/TypeRegistry.h"
 #include "toolkit/BoxCollider.h"
-#include "toolkit/ToolkitRegistration.h"
 #include "toolkit/UIPanel.h"
 
-QD_TOOLKIT_REGISTER(UIWidget);
+QD_REGISTER_COMPONENT(UIWidget)
 
 void UIWidget::SetDepth(int depth) {
     if (depth == _depth) return;
@@ -65,7 +65,9 @@ void UIWidget::GetWorldCorners(glm::vec3 out[4]) const {
     out[3] = t.TransformPoint({r.z, r.y, 0});
 }
 
-UIPanel* UIWidget::panel() const { return gameObject()->GetComponentInParent<UIPanel>(true); }
+UIPanel* UIWidget::panel() const {
+    return gameObject()->GetComponentInParent<UIPanel>(true);
+}
 
 void UIWidget::SetAutoResizeBoxCollider(bool on) {
     _autoResizeBoxCollider = on;

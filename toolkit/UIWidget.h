@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdint>
-
 #include <glm/glm.hpp>
 
 #include "engine/AlphaTarget.h"
@@ -17,7 +16,7 @@ class UIPanel;
 
 class UIWidget : public Component, public AlphaTarget {
     QD_COMPONENT(UIWidget)
-public:
+  public:
     enum class Pivot { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
 
     int depth() const { return _depth; }
@@ -64,7 +63,7 @@ public:
     void Serialize(FieldArchive& ar) override;
     void Awake() override;
 
-protected:
+  protected:
     int _depth = 0;
     int _width = 100;
     int _height = 100;

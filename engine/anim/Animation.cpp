@@ -3,7 +3,10 @@
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "engine/anim/ClipLookup.h"
+#include "engine/TypeRegistry.h"
+#include "engine/assets/AssetDatabase.h"
+
+QD_REGISTER_COMPONENT(Animation)
 
 namespace {
 // Frame times are sums of floats: a clip of exactly N frames must end on frame N.
@@ -150,15 +153,19 @@ void Animation::Serialize(FieldArchive& ar) {
     if (auto clip = _clipRef.As<AnimationClip>()) SetClip(std::move(clip));
 }
 
+std::shared_ptr<AnimationClip> Animation::FindClip(const std::string& folder, const std::string& name) {
+    auto clip = AssetCast<AnimationClip>(AssetDatabase::Current().Resolve(folder, name, AssetKind::AnimationClip));
+    if (!clip) Debug::LogError("AnimationClip " + folder + name + " not found");
+    return clip;
+}
+
 void Animation::ResolveClipPaths() {
     for (const std::string& path : _clipPaths) {
         const size_t slash = path.rfind('/');
         const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
         if (GetState(name)) continue;
-        if (auto clip = ClipLookup::Find(path)) AddClip(std::move(clip), name);
+        if (auto clip = FindClip(path.substr(0, path.size() - name.size()), name)) AddClip(std::move(clip), name);
     }
-    if (!_clip && !_clipRef.empty())
-        if (auto clip = ClipLookup::Find(_clipRef.folder + _clipRef.name)) SetClip(std::move(clip));
 }
 
 void Animation::Awake() { ResolveClipPaths(); }

@@ -51,14 +51,19 @@ public:
     WrapMode wrapMode() const { return _wrapMode; }
     void SetWrapMode(WrapMode mode) { _wrapMode = mode; }
 
-    // _clip: the default clip; _clips: further clips by resource path.
+    // A clip by folder and name through the asset database; null, with an error line, when missing.
+    static std::shared_ptr<AnimationClip> FindClip(const std::string& folder, const std::string& name);
+
+    // _clip: the default clip; _clips: further clips by resource path ("InGame/Fx/Combo_Show").
     void Serialize(FieldArchive& ar) override;
     void Awake() override;
     void OnEnable() override;
     void Update() override;
 
-private:
+    // The wrap mode a state plays with: its own, else the component's, else its clip's.
     WrapMode ModeOf(const AnimationState& s) const;
+
+private:
     void SampleState(AnimationState& s);
     void ResolveClipPaths();
 

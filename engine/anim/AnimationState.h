@@ -25,7 +25,8 @@ public:
     // Default: the clip's own wrap mode.
     WrapMode wrapMode = WrapMode::Default;
 
-    float normalizedTime() const { return length() > 0.0f ? time / length() : (enabled ? 0.0f : 1.0f); }
+    // A clip without length counts as played through.
+    float normalizedTime() const { return length() > 0.0f ? time / length() : 1.0f; }
     void SetNormalizedTime(float t) { time = t * length(); }
     WrapMode effectiveWrapMode() const {
         return wrapMode != WrapMode::Default ? wrapMode : (_clip ? _clip->wrapMode() : WrapMode::Once);

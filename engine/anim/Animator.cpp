@@ -3,7 +3,10 @@
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "engine/anim/ClipLookup.h"
+#include "engine/TypeRegistry.h"
+#include "engine/anim/Animation.h"
+
+QD_REGISTER_COMPONENT(Animator)
 
 int Animator::StringToHash(std::string_view name) {
     // FNV-1a, 32 bits.
@@ -131,7 +134,9 @@ void Animator::Awake() {
             continue;
         }
         if (Find(StringToHash(parts[0]))) continue;
-        AddState(parts[0], ClipLookup::Find(parts[1]), parts.size() > 2 && parts[2] == "1",
+        const size_t slash = parts[1].rfind('/');
+        const size_t split = slash == std::string::npos ? 0 : slash + 1;
+        AddState(parts[0], Animation::FindClip(parts[1].substr(0, split), parts[1].substr(split)), parts.size() > 2 && parts[2] == "1",
                  parts.size() > 3 ? parts[3] : "");
     }
 }

@@ -25,7 +25,7 @@ constexpr AssetKind kAllKinds[] = {AssetKind::Template,      AssetKind::Scene,  
 }  // namespace
 
 AssetDatabase::AssetDatabase(std::string assetsDir) : _root(std::move(assetsDir)) {
-    if (!_root.empty() && _root.back() == '/') _root.pop_back();
+    while (_root.size() > 1 && _root.back() == '/') _root.pop_back();
 }
 
 AssetDatabase& AssetDatabase::Current() { return Engine::Current().assets(); }
@@ -50,6 +50,7 @@ bool AssetDatabase::ReadFile(const std::string& pathWithEnding, std::vector<uint
         Debug::LogWarning("Refused resource path: " + pathWithEnding);
         return false;
     }
+    if (_root.empty()) return false;  // no tree: never read from the file system's root
     std::ifstream in(_root + "/" + pathWithEnding, std::ios::binary);
     if (!in) return false;
     out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -57,7 +58,7 @@ bool AssetDatabase::ReadFile(const std::string& pathWithEnding, std::vector<uint
 }
 
 bool AssetDatabase::Exists(const std::string& path, AssetKind kind) const {
-    if (!IsSafePath(path)) return false;
+    if (_root.empty() || !IsSafePath(path)) return false;
     std::error_code ec;
     for (const std::string& ending : AssetLoaders::Endings(kind))
         if (fs::is_regular_file(_root + "/" + path + ending, ec)) return true;
@@ -78,6 +79,7 @@ AssetPtr AssetDatabase::LoadBytes(const std::vector<uint8_t>& bytes, const std::
 }
 
 AssetPtr AssetDatabase::LoadFile(const std::string& path, AssetKind kind) {
+    if (_root.empty()) return nullptr;
     if (!IsSafePath(path)) {
         Debug::LogWarning("Refused resource path: " + path);
         return nullptr;
@@ -134,6 +136,7 @@ std::vector<AssetPtr> AssetDatabase::LoadFolder(const std::string& folder, Asset
         Debug::LogWarning("Refused resource path: " + folder);
         return out;
     }
+    if (_root.empty()) return out;
     const fs::path dir = fs::path(_root) / folder;
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) return out;
@@ -175,25 +178,24 @@ size_t AssetDatabase::DropUnused() {
 
 AsyncOperationPtr AssetDatabase::UnloadUnusedAssets() {
     auto op = std::make_shared<AsyncOperation>();
-    _pending.push_back({Engine::HasCurrent() ? Time::frameCount() : 0, op});
+    RunLater([this, op] {
+        DropUnused();
+        op->Complete();
+    });
     return op;
+}
+
+void AssetDatabase::RunLater(std::function<void()> work) {
+    _pending.push_back({Engine::HasCurrent() ? Time::frameCount() : 0, std::move(work)});
 }
 
 void AssetDatabase::ProcessPending() {
     if (_pending.empty()) return;
     const uint64_t now = Time::frameCount();
-    bool any = false;
-    for (auto& p : _pending) any = any || p.frame < now;
-    if (!any) return;
-    DropUnused();
-    std::vector<PendingRelease> later;
-    for (auto& p : _pending) {
-        if (p.frame < now)
-            p.operation->Complete();
-        else
-            later.push_back(p);
-    }
-    _pending = std::move(later);
+    std::vector<Deferred> due, later;
+    for (auto& d : _pending) (d.frame < now ? due : later).push_back(std::move(d));
+    _pending = std::move(later);  // work queued by `due` waits for the next frame
+    for (auto& d : due) d.work();
 }
 
 AssetPtr AssetDatabase::Resolve(const std::string& folder, const std::string& name, std::optional<AssetKind> kind) {

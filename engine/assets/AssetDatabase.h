@@ -51,8 +51,10 @@ public:
     AsyncOperationPtr UnloadUnusedAssets();
     // Drops them now; returns how many went.
     size_t DropUnused();
-    // The engine's frame step: finishes the release requests of earlier frames.
+    // The engine's frame step: runs the work queued on earlier frames.
     void ProcessPending();
+    // Runs `work` in the asset phase of a later frame (asynchronous loads and releases).
+    void RunLater(std::function<void()> work);
     size_t cachedCount() const { return _cache.size(); }
 
     // Asset references of template and scene files resolve here. The default
@@ -69,12 +71,12 @@ public:
 private:
     AssetPtr LoadFile(const std::string& path, AssetKind kind);
 
-    struct PendingRelease {
+    struct Deferred {
         uint64_t frame;
-        AsyncOperationPtr operation;
+        std::function<void()> work;
     };
     std::string _root;
     std::map<std::string, AssetPtr> _cache;  // path + "|" + kind
-    std::vector<PendingRelease> _pending;
+    std::vector<Deferred> _pending;
     Resolver _resolver;
 };

@@ -39,7 +39,8 @@ std::shared_ptr<Atlas> Atlas::Parse(const std::vector<uint8_t>& xml, const Asset
     if (auto slash = ctx.path.rfind('/'); slash != std::string::npos) folder = ctx.path.substr(0, slash + 1);
     std::shared_ptr<Texture> texture;
     std::vector<uint8_t> png;
-    if (ctx.fetch && ctx.fetch(folder + textureFile, png)) texture = Texture::Decode(png, folder + textureFile);
+    if (ctx.fetch && ctx.fetch(folder + textureFile, png))
+        texture = Texture::Decode(png, folder + textureFile);
     if (!texture) Debug::LogError("Atlas " + ctx.path + " texture " + textureFile + " is missing");
 
     auto atlas = std::make_shared<Atlas>();
@@ -69,4 +70,6 @@ const AtlasSprite* Atlas::GetSprite(std::string_view name) const {
     return &_sprites[it->second];
 }
 
-bool Atlas::HasSprite(std::string_view name) const { return _byName.count(std::string(name)) != 0; }
+bool Atlas::HasSprite(std::string_view name) const {
+    return _byName.count(std::string(name)) != 0;
+}

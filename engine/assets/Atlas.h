@@ -23,7 +23,7 @@ struct AtlasSprite {
 };
 
 class Atlas : public Asset {
-public:
+  public:
     static constexpr AssetKind kKind = AssetKind::Atlas;
     AssetKind kind() const override { return kKind; }
 
@@ -39,7 +39,7 @@ public:
     const std::vector<AtlasSprite>& sprites() const { return _sprites; }
     void AddSprite(AtlasSprite sprite);
 
-private:
+  private:
     std::shared_ptr<Texture> _texture;
     std::vector<AtlasSprite> _sprites;
     std::unordered_map<std::string, size_t> _byName;

@@ -1,10 +1,10 @@
 #include "engine/assets/Font.h"
 
-#include <fstream>
-#include <iterator>
-
 #include <SDL.h>
 #include <SDL_ttf.h>
+
+#include <fstream>
+#include <iterator>
 
 #include "engine/Debug.h"
 
@@ -128,7 +128,8 @@ const FontGlyph* Font::GetGlyph(uint32_t codepoint, int size, int style) {
     g.advance = advance;
     g.offsetX = minx < 0 ? minx : 0;
     SDL_Surface* s = nullptr;
-    if (codepoint != ' ' && codepoint != '\t') s = TTF_RenderGlyph32_Blended(f, codepoint, SDL_Color{255, 255, 255, 255});
+    if (codepoint != ' ' && codepoint != '\t')
+        s = TTF_RenderGlyph32_Blended(f, codepoint, SDL_Color{255, 255, 255, 255});
     TTF_SetFontStyle(f, TTF_STYLE_NORMAL);
     if (s) {
         SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);

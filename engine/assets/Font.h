@@ -23,7 +23,7 @@ struct FontGlyph {
 };
 
 class Font : public Asset {
-public:
+  public:
     static constexpr AssetKind kKind = AssetKind::Font;
     AssetKind kind() const override { return kKind; }
 
@@ -45,7 +45,7 @@ public:
     float whiteV() const { return 2.0f; }
     size_t glyphCount() const { return _glyphs.size(); }
 
-private:
+  private:
     TTF_Font* SizedFont(int size);
     bool Pack(int w, int h, int& x, int& y);
 

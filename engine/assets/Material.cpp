@@ -1,7 +1,6 @@
 #include "engine/assets/Material.h"
 
 #include <cstdlib>
-
 #include <pugixml.hpp>
 
 #include "engine/Debug.h"
@@ -26,7 +25,8 @@ std::shared_ptr<Material> Material::Parse(const std::vector<uint8_t>& xml, const
     }
     auto m = Create(root.attribute("shader").as_string());
     m->_renderQueue = root.attribute("renderQueue").as_int(3000);
-    for (pugi::xml_node f : root.children("Float")) m->SetFloat(f.attribute("name").as_string(), f.attribute("value").as_float());
+    for (pugi::xml_node f : root.children("Float"))
+        m->SetFloat(f.attribute("name").as_string(), f.attribute("value").as_float());
     return m;
 }
 

@@ -1,6 +1,6 @@
 // A material: a shader by name plus float properties and a render queue.
-// File form (".mat.xml"): <Material shader="Blur/Blur3" renderQueue="3000"><Float name="_Radius" value="3"/></Material>
-// Shaders known to the renderers: "Unlit/Transparent Colored" (default) and
+// File form (".mat.xml"): <Material shader="Blur/Blur3" renderQueue="3000"><Float name="_Radius"
+// value="3"/></Material> Shaders known to the renderers: "Unlit/Transparent Colored" (default) and
 // "Blur/BlurN", which softens what was drawn behind the widget (radius N, or "_Radius").
 #pragma once
 
@@ -12,7 +12,7 @@
 #include "engine/assets/Asset.h"
 
 class Material : public Asset {
-public:
+  public:
     static constexpr AssetKind kKind = AssetKind::Material;
     AssetKind kind() const override { return kKind; }
 
@@ -33,7 +33,7 @@ public:
     // Radius in design pixels: "_Radius" when set, else the number after "Blur/Blur", else 3.
     float blurRadius() const;
 
-private:
+  private:
     std::string _shader = "Unlit/Transparent Colored";
     int _renderQueue = 3000;
     std::map<std::string, float> _floats;

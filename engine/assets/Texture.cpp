@@ -6,6 +6,29 @@
 #include "engine/Debug.h"
 
 namespace {
+// Gives fully transparent pixels the colour of their visible neighbours, so
+// linear filtering at a sprite's edge does not blend in black.
+void BleedIntoTransparent(SDL_Surface* s) {
+    const int w = s->w, h = s->h;
+    auto px = [&](int x, int y) { return static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * 4; };
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = px(x, y);
+            if (p[3] != 0) continue;
+            int r = 0, g = 0, b = 0, n = 0;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int nx = x + dx, ny = y + dy;
+                    if ((dx | dy) == 0 || nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+                    const uint8_t* q = px(nx, ny);
+                    if (q[3] == 0) continue;
+                    r += q[0], g += q[1], b += q[2], ++n;
+                }
+            if (n) p[0] = uint8_t(r / n), p[1] = uint8_t(g / n), p[2] = uint8_t(b / n);
+        }
+    }
+}
+
 SDL_Surface* ToRgba(SDL_Surface* s) {
     if (!s) return nullptr;
     if (s->format->format == SDL_PIXELFORMAT_RGBA32) return s;
@@ -27,6 +50,7 @@ std::shared_ptr<Texture> Texture::Adopt(SDL_Surface* rgbaSurface) {
     t->_width = rgbaSurface->w;
     t->_height = rgbaSurface->h;
     SDL_SetSurfaceBlendMode(rgbaSurface, SDL_BLENDMODE_NONE);
+    BleedIntoTransparent(rgbaSurface);
     return t;
 }
 
@@ -35,8 +59,9 @@ std::shared_ptr<Texture> Texture::Create(int width, int height, uint32_t rgba) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     if (!s) return nullptr;
     auto t = Adopt(s);
-    SDL_FillRect(s, nullptr,
-                 SDL_MapRGBA(s->format, (rgba >> 24) & 255, (rgba >> 16) & 255, (rgba >> 8) & 255, rgba & 255));
+    SDL_FillRect(
+        s, nullptr,
+        SDL_MapRGBA(s->format, (rgba >> 24) & 255, (rgba >> 16) & 255, (rgba >> 8) & 255, rgba & 255));
     return t;
 }
 
@@ -57,6 +82,10 @@ std::shared_ptr<Texture> Texture::LoadFile(const std::string& path) {
         return nullptr;
     }
     return Adopt(s);
+}
+
+void Texture::BleedEdges() {
+    if (_surface) BleedIntoTransparent(_surface), ++_version;
 }
 
 void Texture::SetPixel(int x, int y, uint32_t rgba) {

@@ -13,7 +13,7 @@
 struct SDL_Surface;
 
 class Texture : public Asset, public std::enable_shared_from_this<Texture> {
-public:
+  public:
     static constexpr AssetKind kKind = AssetKind::Texture;
     AssetKind kind() const override { return kKind; }
 
@@ -34,10 +34,13 @@ public:
     void MarkChanged() { ++_version; }
     void SetPixel(int x, int y, uint32_t rgba);
     uint32_t GetPixel(int x, int y) const;
+    // Colours fully transparent pixels like their visible neighbours (done on load;
+    // call it after drawing pixels by code).
+    void BleedEdges();
     // Replaces the pixels with a bigger surface that keeps the old ones at the top-left.
     void Grow(int width, int height);
 
-private:
+  private:
     SDL_Surface* _surface = nullptr;
     int _width = 0;
     int _height = 0;

@@ -3,7 +3,10 @@
 #include <algorithm>
 
 #include "engine/GameObject.h"
+#include "engine/TypeRegistry.h"
 #include "engine/audio/AudioSystem.h"
+
+QD_REGISTER_COMPONENT(AudioSource)
 
 AudioSource::AudioSource() { _oneShots.reserve(8); }
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "engine/Component.h"
 #include "engine/audio/AudioBackend.h"
@@ -27,6 +28,10 @@ public:
 
     AudioBackend& backend() { return *_backend; }
     RecordingAudioBackend* recording() { return _recording; }
+
+    // Plays a clip once without a source (interface sounds); `source` names
+    // the caller in records. 0 when it cannot play.
+    VoiceId PlayClip(std::shared_ptr<AudioClip> clip, float volume, std::string source);
 
     float masterVolume() const { return _masterVolume; }
     void SetMasterVolume(float volume);

@@ -4,7 +4,9 @@
 #include <cmath>
 
 namespace {
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+uint8_t ToByte(float v) {
+    return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
 
 bool SameClip(const DrawClip& a, const DrawClip& b) {
     if (a.enabled != b.enabled) return false;
@@ -12,7 +14,9 @@ bool SameClip(const DrawClip& a, const DrawClip& b) {
     return a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 && a.y1 == b.y1;
 }
 
-bool Near(float a, float b) { return std::fabs(a - b) < 0.01f; }
+bool Near(float a, float b) {
+    return std::fabs(a - b) < 0.01f;
+}
 
 float EdgeFactor(float v, float lo, float hi, float soft) {
     if (soft <= 0.0f) return 1.0f;
@@ -29,7 +33,8 @@ void DrawList::Clear() {
 DrawBatch& DrawList::BatchFor(const Texture* texture, const DrawClip& clip) {
     if (!_batches.empty()) {
         DrawBatch& last = _batches.back();
-        if (last.kind == DrawBatchKind::Geometry && last.texture == texture && SameClip(last.scissor, clip)) return last;
+        if (last.kind == DrawBatchKind::Geometry && last.texture == texture && SameClip(last.scissor, clip))
+            return last;
     }
     DrawBatch b;
     b.texture = texture;
@@ -40,8 +45,8 @@ DrawBatch& DrawList::BatchFor(const Texture* texture, const DrawClip& clip) {
     return _batches.back();
 }
 
-void DrawList::Emit(const Texture* texture, const glm::vec2 p[4], const glm::vec2 uv[4], const uint8_t rgba[4][4],
-                    const DrawClip& clip) {
+void DrawList::Emit(const Texture* texture, const glm::vec2 p[4], const glm::vec2 uv[4],
+                    const uint8_t rgba[4][4], const DrawClip& clip) {
     DrawBatch& b = BatchFor(texture, clip);
     const int base = static_cast<int>(_vertices.size() - b.firstVertex);
     for (int i = 0; i < 4; ++i)
@@ -52,8 +57,8 @@ void DrawList::Emit(const Texture* texture, const glm::vec2 p[4], const glm::vec
     b.indexCount += 6;
 }
 
-void DrawList::AddQuad(const Texture* texture, const glm::vec2 c[4], const glm::vec2 uv[4], const glm::vec4& color,
-                       const DrawClip& clip) {
+void DrawList::AddQuad(const Texture* texture, const glm::vec2 c[4], const glm::vec2 uv[4],
+                       const glm::vec4& color, const DrawClip& clip) {
     const uint8_t r = ToByte(color.r), g = ToByte(color.g), bl = ToByte(color.b);
     const float alpha = std::clamp(color.a, 0.0f, 1.0f);
     if (alpha <= 0.0f) return;
@@ -88,13 +93,15 @@ void DrawList::AddQuad(const Texture* texture, const glm::vec2 c[4], const glm::
         return uv[0] + s * (uv[3] - uv[0]) + t * (uv[1] - uv[0]);
     };
     auto alphaAt = [&](float x, float y) {
-        const float f = std::min(EdgeFactor(x, clip.x0, clip.x1, clip.softX), EdgeFactor(y, clip.y0, clip.y1, clip.softY));
+        const float f = std::min(EdgeFactor(x, clip.x0, clip.x1, clip.softX),
+                                 EdgeFactor(y, clip.y0, clip.y1, clip.softY));
         return ToByte(alpha * f);
     };
     for (int j = 0; j + 1 < ny; ++j) {
         for (int i = 0; i + 1 < nx; ++i) {
             // Bottom-left, top-left, top-right, bottom-right in pixel space (y down).
-            const glm::vec2 p[4] = {{xs[i], ys[j + 1]}, {xs[i], ys[j]}, {xs[i + 1], ys[j]}, {xs[i + 1], ys[j + 1]}};
+            const glm::vec2 p[4] = {
+                {xs[i], ys[j + 1]}, {xs[i], ys[j]}, {xs[i + 1], ys[j]}, {xs[i + 1], ys[j + 1]}};
             glm::vec2 t[4];
             uint8_t cols[4][4];
             bool any = false;
@@ -112,7 +119,8 @@ void DrawList::AddQuad(const Texture* texture, const glm::vec2 c[4], const glm::
     }
 }
 
-void DrawList::AddBlur(float x0, float y0, float x1, float y1, float radius, float alpha, const DrawClip& clip) {
+void DrawList::AddBlur(float x0, float y0, float x1, float y1, float radius, float alpha,
+                       const DrawClip& clip) {
     if (clip.enabled) {
         x0 = std::max(x0, clip.x0);
         y0 = std::max(y0, clip.y0);

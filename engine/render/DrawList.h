@@ -9,9 +9,8 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 class Texture;
 
@@ -43,7 +42,7 @@ struct DrawBatch {
 };
 
 class DrawList {
-public:
+  public:
     static constexpr int kWidth = 720;
     static constexpr int kHeight = 1280;
 
@@ -52,8 +51,8 @@ public:
 
     // corners: bottom-left, top-left, top-right, bottom-right (as on screen before
     // rotation); uv in 0..1 of the texture; colour r, g, b, a in 0..1.
-    void AddQuad(const Texture* texture, const glm::vec2 corners[4], const glm::vec2 uv[4], const glm::vec4& color,
-                 const DrawClip& clip);
+    void AddQuad(const Texture* texture, const glm::vec2 corners[4], const glm::vec2 uv[4],
+                 const glm::vec4& color, const DrawClip& clip);
     // Softens the pixels drawn so far inside the rectangle.
     void AddBlur(float x0, float y0, float x1, float y1, float radius, float alpha, const DrawClip& clip);
 
@@ -66,7 +65,7 @@ public:
     uint64_t version() const { return _version; }
     void SetVersion(uint64_t v) { _version = v; }
 
-private:
+  private:
     DrawBatch& BatchFor(const Texture* texture, const DrawClip& clip);
     void Emit(const Texture* texture, const glm::vec2 p[4], const glm::vec2 uv[4], const uint8_t rgba[4][4],
               const DrawClip& clip);

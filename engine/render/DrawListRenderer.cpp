@@ -1,9 +1,10 @@
 #include "engine/render/DrawListRenderer.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include <SDL.h>
+#include <cstring>
 
 #include "engine/assets/Texture.h"
 
@@ -30,7 +31,8 @@ void BoxBlur(std::vector<uint32_t>& px, std::vector<uint32_t>& tmp, int w, int h
                     sum[2] += (p >> 16) & 255;
                     sum[3] += p >> 24;
                 }
-                d[i * step] = (sum[0] / n) | ((sum[1] / n) << 8) | ((sum[2] / n) << 16) | ((sum[3] / n) << 24);
+                d[i * step] =
+                    (sum[0] / n) | ((sum[1] / n) << 8) | ((sum[2] / n) << 16) | ((sum[3] / n) << 24);
             }
         }
     };
@@ -39,7 +41,68 @@ void BoxBlur(std::vector<uint32_t>& px, std::vector<uint32_t>& tmp, int w, int h
 }
 }  // namespace
 
-DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer) : _renderer(renderer) {}
+DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer) : _renderer(renderer) {
+    SDL_RendererInfo info;
+    _software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
+
+void DrawListRenderer::DrawBatchAsRects(const DrawBatch& b, SDL_Texture* tex, const DrawList& list) {
+    const auto* all = reinterpret_cast<const SDL_Vertex*>(list.vertices().data());
+    const SDL_Vertex* v = all + b.firstVertex;
+    const int quads = static_cast<int>(b.vertexCount / 4);
+    int tw = 0, th = 0;
+    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
+    int runStart = -1;  // consecutive quads that need the triangle path
+    auto flushRun = [&](int end) {
+        if (runStart < 0) return;
+        for (int q = runStart; q < end; ++q) {
+            SDL_RenderGeometry(_renderer, tex, v + q * 4, 4, kQuad, 6);
+            ++_drawCalls;
+        }
+        runStart = -1;
+    };
+    for (int q = 0; q < quads; ++q) {
+        const SDL_Vertex* p = v + q * 4;  // bottom-left, top-left, top-right, bottom-right
+        const bool rect = p[0].position.x == p[1].position.x && p[2].position.x == p[3].position.x &&
+                          p[0].position.y == p[3].position.y && p[1].position.y == p[2].position.y &&
+                          p[0].tex_coord.x == p[1].tex_coord.x && p[2].tex_coord.x == p[3].tex_coord.x &&
+                          p[0].tex_coord.y == p[3].tex_coord.y && p[1].tex_coord.y == p[2].tex_coord.y &&
+                          std::memcmp(&p[0].color, &p[1].color, 4) == 0 &&
+                          std::memcmp(&p[0].color, &p[2].color, 4) == 0 &&
+                          std::memcmp(&p[0].color, &p[3].color, 4) == 0;
+        if (!rect) {
+            if (runStart < 0) runStart = q;
+            continue;
+        }
+        flushRun(q);
+        const float x0 = std::min(p[0].position.x, p[3].position.x),
+                    x1 = std::max(p[0].position.x, p[3].position.x);
+        const float y0 = std::min(p[0].position.y, p[1].position.y),
+                    y1 = std::max(p[0].position.y, p[1].position.y);
+        if (x1 <= x0 || y1 <= y0) continue;
+        const float u0 = std::min(p[0].tex_coord.x, p[3].tex_coord.x),
+                    u1 = std::max(p[0].tex_coord.x, p[3].tex_coord.x);
+        const float v0 = std::min(p[0].tex_coord.y, p[1].tex_coord.y),
+                    v1 = std::max(p[0].tex_coord.y, p[1].tex_coord.y);
+        const bool flipX = (p[3].tex_coord.x < p[0].tex_coord.x) != (p[3].position.x < p[0].position.x);
+        const bool flipY = (p[1].tex_coord.y > p[0].tex_coord.y) != (p[1].position.y > p[0].position.y);
+        // Whole texels covering the range (sprites inset it by half a texel for filtering).
+        SDL_Rect src{static_cast<int>(std::floor(u0 * tw + 0.01f)),
+                     static_cast<int>(std::floor(v0 * th + 0.01f)), 0, 0};
+        src.w = std::max(1, static_cast<int>(std::ceil(u1 * tw - 0.01f)) - src.x);
+        src.h = std::max(1, static_cast<int>(std::ceil(v1 * th - 0.01f)) - src.y);
+        SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+        SDL_SetTextureColorMod(tex, p[0].color.r, p[0].color.g, p[0].color.b);
+        SDL_SetTextureAlphaMod(tex, p[0].color.a);
+        const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+        SDL_RenderCopyExF(_renderer, tex, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        ++_drawCalls;
+    }
+    flushRun(quads);
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+}
 
 DrawListRenderer::~DrawListRenderer() {
     for (auto& [key, e] : _textures)
@@ -105,7 +168,8 @@ void DrawListRenderer::Draw(const DrawList& list, uint32_t clear) {
     _drawCalls = 0;
     SDL_RenderSetClipRect(_renderer, nullptr);
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(_renderer, (clear >> 24) & 255, (clear >> 16) & 255, (clear >> 8) & 255, clear & 255);
+    SDL_SetRenderDrawColor(_renderer, (clear >> 24) & 255, (clear >> 16) & 255, (clear >> 8) & 255,
+                           clear & 255);
     SDL_RenderClear(_renderer);
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
     const auto* verts = reinterpret_cast<const SDL_Vertex*>(list.vertices().data());
@@ -132,8 +196,12 @@ void DrawListRenderer::Draw(const DrawList& list, uint32_t clear) {
         if (b.indexCount == 0) continue;
         SDL_Texture* tex = b.texture ? Resolve(b.texture) : nullptr;
         if (b.texture && !tex) continue;
-        SDL_RenderGeometry(_renderer, tex, verts + b.firstVertex, static_cast<int>(b.vertexCount), indices + b.firstIndex,
-                           static_cast<int>(b.indexCount));
+        if (_software && tex) {
+            DrawBatchAsRects(b, tex, list);
+            continue;
+        }
+        SDL_RenderGeometry(_renderer, tex, verts + b.firstVertex, static_cast<int>(b.vertexCount),
+                           indices + b.firstIndex, static_cast<int>(b.indexCount));
         ++_drawCalls;
     }
     if (clipped) SDL_RenderSetClipRect(_renderer, nullptr);
@@ -152,21 +220,25 @@ void DrawListRenderer::DrawBlur(const DrawBatch& b, size_t blurIndex, uint64_t l
     if (entry.listVersion != listVersion || !entry.texture) {
         // Read what is drawn so far, shrink it, blur it twice (close to a Gaussian), keep it.
         _pixels.resize(size_t(region.w) * region.h);
-        if (SDL_RenderReadPixels(_renderer, &region, SDL_PIXELFORMAT_RGBA32, _pixels.data(), region.w * 4) != 0) return;
+        if (SDL_RenderReadPixels(_renderer, &region, SDL_PIXELFORMAT_RGBA32, _pixels.data(), region.w * 4) !=
+            0)
+            return;
         _small.assign(size_t(sw) * sh, 0);
         for (int y = 0; y < sh; ++y) {
             for (int x = 0; x < sw; ++x) {
                 uint32_t sum[4] = {0, 0, 0, 0};
                 int n = 0;
                 for (int yy = y * kBlurDownscale; yy < std::min(region.h, (y + 1) * kBlurDownscale); ++yy)
-                    for (int xx = x * kBlurDownscale; xx < std::min(region.w, (x + 1) * kBlurDownscale); ++xx, ++n) {
+                    for (int xx = x * kBlurDownscale; xx < std::min(region.w, (x + 1) * kBlurDownscale);
+                         ++xx, ++n) {
                         uint32_t p = _pixels[size_t(yy) * region.w + xx];
                         sum[0] += p & 255;
                         sum[1] += (p >> 8) & 255;
                         sum[2] += (p >> 16) & 255;
                     }
                 n = std::max(n, 1);
-                _small[size_t(y) * sw + x] = (sum[0] / n) | ((sum[1] / n) << 8) | ((sum[2] / n) << 16) | (255u << 24);
+                _small[size_t(y) * sw + x] =
+                    (sum[0] / n) | ((sum[1] / n) << 8) | ((sum[2] / n) << 16) | (255u << 24);
             }
         }
         const int r = std::max(1, static_cast<int>(std::lround(b.blurRadius)));
@@ -174,7 +246,8 @@ void DrawListRenderer::DrawBlur(const DrawBatch& b, size_t blurIndex, uint64_t l
         BoxBlur(_small, _scratch, sw, sh, r);
         if (!entry.texture || entry.width != sw || entry.height != sh) {
             if (entry.texture) SDL_DestroyTexture(entry.texture);
-            entry.texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, sw, sh);
+            entry.texture =
+                SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, sw, sh);
             if (!entry.texture) return;
             SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
             SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
@@ -184,7 +257,8 @@ void DrawListRenderer::DrawBlur(const DrawBatch& b, size_t blurIndex, uint64_t l
         SDL_UpdateTexture(entry.texture, nullptr, _small.data(), sw * 4);
         entry.listVersion = listVersion;
     }
-    SDL_SetTextureAlphaMod(entry.texture, static_cast<uint8_t>(std::clamp(b.alpha, 0.0f, 1.0f) * 255.0f + 0.5f));
+    SDL_SetTextureAlphaMod(entry.texture,
+                           static_cast<uint8_t>(std::clamp(b.alpha, 0.0f, 1.0f) * 255.0f + 0.5f));
     SDL_Rect dst = region;
     SDL_RenderCopy(_renderer, entry.texture, nullptr, &dst);
     ++_drawCalls;

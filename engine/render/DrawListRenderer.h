@@ -16,7 +16,7 @@ struct SDL_Texture;
 class Texture;
 
 class DrawListRenderer {
-public:
+  public:
     explicit DrawListRenderer(SDL_Renderer* renderer);
     ~DrawListRenderer();
     DrawListRenderer(const DrawListRenderer&) = delete;
@@ -28,7 +28,7 @@ public:
     int drawCalls() const { return _drawCalls; }
     size_t cachedTextures() const { return _textures.size(); }
 
-private:
+  private:
     struct Entry {
         std::weak_ptr<const Texture> owner;
         bool owned = false;
@@ -45,6 +45,8 @@ private:
     SDL_Texture* Resolve(const Texture* texture);
     void DrawBlur(const DrawBatch& batch, size_t blurIndex, uint64_t listVersion);
     void PurgeGone();
+    // Software renderer: plain rectangles go through the (much faster) blitter.
+    void DrawBatchAsRects(const DrawBatch& batch, SDL_Texture* texture, const DrawList& list);
 
     SDL_Renderer* _renderer;
     std::unordered_map<const Texture*, Entry> _textures;
@@ -52,4 +54,5 @@ private:
     std::vector<uint32_t> _pixels, _small, _scratch;
     uint64_t _lastVersion = ~0ull;
     int _drawCalls = 0;
+    bool _software = false;
 };

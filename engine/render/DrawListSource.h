@@ -5,7 +5,7 @@
 #include "engine/render/DrawList.h"
 
 class DrawListSource {
-public:
+  public:
     virtual ~DrawListSource() = default;
     virtual const DrawList& CurrentDrawList() = 0;
 };

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <algorithm>
-
 #include <glm/glm.hpp>
 
 struct Letterbox {

@@ -6,7 +6,8 @@
 #include "engine/Debug.h"
 
 SoftwareCanvas::SoftwareCanvas(int width, int height) : _width(width), _height(height) {
-    _surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    // ARGB8888: SDL's blitters have fast paths into it from RGBA textures.
+    _surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (_surface) _renderer = SDL_CreateSoftwareRenderer(_surface);
     if (!_renderer) {
         Debug::LogError(std::string("Software renderer unavailable: ") + SDL_GetError());
@@ -38,6 +39,9 @@ bool SoftwareCanvas::SavePng(const std::string& path) const {
 
 uint32_t SoftwareCanvas::Pixel(int x, int y) const {
     if (!_surface || x < 0 || y < 0 || x >= _width || y >= _height) return 0;
-    const auto* p = static_cast<const uint8_t*>(_surface->pixels) + y * _surface->pitch + x * 4;
-    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+    const auto* row = static_cast<const uint8_t*>(_surface->pixels) + y * _surface->pitch;
+    const uint32_t raw = reinterpret_cast<const uint32_t*>(row)[x];
+    uint8_t r, g, b, a;
+    SDL_GetRGBA(raw, _surface->format, &r, &g, &b, &a);
+    return (uint32_t(r) << 24) | (uint32_t(g) << 16) | (uint32_t(b) << 8) | a;
 }

@@ -13,7 +13,7 @@ struct SDL_Surface;
 struct SDL_Renderer;
 
 class SoftwareCanvas {
-public:
+  public:
     SoftwareCanvas(int width = DrawList::kWidth, int height = DrawList::kHeight);
     ~SoftwareCanvas();
     SoftwareCanvas(const SoftwareCanvas&) = delete;
@@ -29,7 +29,7 @@ public:
     int height() const { return _height; }
     const DrawListRenderer& drawer() const { return *_drawer; }
 
-private:
+  private:
     int _width, _height;
     SDL_Surface* _surface = nullptr;
     SDL_Renderer* _renderer = nullptr;

@@ -106,3 +106,22 @@ TEST(ProgramTest, BadScriptStopsBeforeRunningWithItsLine) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ProgramTest, WindowWithoutDisplaySaysSoAndSuggestsHeadless) {
+    TempFolder dir;
+    std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '" + std::string(QD_APP_PATH) +
+                      "' --frames 1 --data-dir '" + dir.path() + "' 2>&1";
+    std::string out;
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    char buf[512];
+    while (fgets(buf, sizeof buf, p)) out += buf;
+    int raw = pclose(p);
+    EXPECT_EQ(WEXITSTATUS(raw), 1);
+    EXPECT_NE(out.find("--headless"), std::string::npos) << out;
+    EXPECT_NE(out.find("xvfb-run"), std::string::npos) << out;
+}
+
+}  // namespace

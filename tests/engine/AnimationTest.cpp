@@ -4,7 +4,7 @@
 #include "engine/GameObject.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
-#include "engine/anim/ClipLookup.h"
+#include "engine/assets/AssetDatabase.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestApp.h"
 
@@ -196,11 +196,13 @@ TEST_F(AnimationTest, DefaultClipPlaysAutomaticallyOnEachActivation) {
     EXPECT_FLOAT_EQ(other->transform().localPosition.x, 0.0f);
 }
 
-TEST_F(AnimationTest, ClipsNamedByPathComeThroughTheLookup) {
-    ClipLookup::Install([](const std::string& path) -> std::shared_ptr<AnimationClip> {
-        if (path == "InGame/Fx/Spin") return Ramp("Spin", WrapMode::Loop);
-        return nullptr;
-    });
+TEST_F(AnimationTest, ClipsNamedByPathComeThroughTheAssetDatabase) {
+    AssetDatabase::Current().SetResolver(
+        [](const std::string& folder, const std::string& name, std::optional<AssetKind> kind) -> AssetPtr {
+            if (folder == "InGame/Fx/" && name == "Spin" && kind == AssetKind::AnimationClip)
+                return Ramp("Spin", WrapMode::Loop);
+            return nullptr;
+        });
     LogCapture log;
     GameObject* other = GameObject::Create("Loaded");
     other->SetActive(false);
@@ -225,7 +227,6 @@ TEST_F(AnimationTest, ClipsNamedByPathComeThroughTheLookup) {
     } archive;
     a->Serialize(archive);
     other->SetActive(true);
-    ClipLookup::Install(nullptr);
     EXPECT_NE(a->GetState("Spin"), nullptr);
     EXPECT_EQ(a->GetClipCount(), 1);
     EXPECT_TRUE(log.Contains("InGame/Fx/Gone"));
@@ -284,6 +285,57 @@ TEST_F(AnimatorTest, PlayKeepsTheCurrentStateUnlessATimeIsGiven) {
     animator->Play("Nope");
     EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(0).name, "Idle");
     EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+}
+
+}  // namespace
+
+#include "engine/Instantiate.h"
+#include "engine/assets/TemplateAsset.h"
+#include "engine/audio/AudioSource.h"
+#include "tests/support/AssetTreeApp.h"
+
+namespace {
+
+// Clips and sounds named in a template file load from the resource tree.
+TEST(AnimationTemplateTest, TemplateFilesNameClipsAndSounds) {
+    AssetTreeApp app;
+    app.Write("InGame/Fx/Show.anim.xml", R"(<AnimationClip wrap="once">
+        <Curve path="Label" property="position.y"><Key time="0" value="0"/><Key time="0.5" value="40"/></Curve>
+      </AnimationClip>)");
+    app.Write("InGame/Fx/Spin.anim.xml", R"(<AnimationClip wrap="loop" length="1">
+        <Curve path="" property="rotation.z"><Key time="0" value="0"/><Key time="1" value="360"/></Curve>
+      </AnimationClip>)");
+    auto beep = AudioClip::CreateSilent("Beep", 0.25f);
+    app.Write("Sound/Beep.wav", std::string(beep->bytes().begin(), beep->bytes().end()));
+    app.Write("InGame/Fx/Prefab_Fx.prefab.xml", R"(<Object name="Prefab_Fx">
+        <Component type="Animation" _clip="InGame/Fx/:Show" _playAutomatically="true">
+          <List field="_clips"><Item>InGame/Fx/Spin</Item></List>
+        </Component>
+        <Component type="AudioSource" _clip="Sound/:Beep" _volume="0.5" _loop="true"/>
+        <Object name="Label"/>
+      </Object>)");
+    GameObject* fx = Instantiate(AssetDatabase::Current().Load("InGame/Fx/Prefab_Fx", AssetKind::Template));
+    ASSERT_NE(fx, nullptr);
+    auto* anim = fx->GetComponent<Animation>();
+    ASSERT_NE(anim, nullptr);
+    EXPECT_EQ(anim->GetClipCount(), 2);
+    EXPECT_TRUE(anim->IsPlaying("Show"));
+    ASSERT_NE(anim->GetState("Spin"), nullptr);
+    EXPECT_EQ(anim->ModeOf(*anim->GetState("Spin")), WrapMode::Loop);
+    app.Step(15);
+    EXPECT_NEAR(fx->Find("Label")->transform().localPosition.y, 20.0f, 1e-3);
+
+    auto* source = fx->GetComponent<AudioSource>();
+    ASSERT_NE(source, nullptr);
+    ASSERT_TRUE(source->clip());
+    EXPECT_FLOAT_EQ(source->clip()->length(), 0.25f);
+    EXPECT_FLOAT_EQ(source->volume(), 0.5f);
+    EXPECT_TRUE(source->loop());
+
+    GameObject* copy = Instantiate(fx);
+    auto* copied = copy->GetComponent<Animation>();
+    EXPECT_EQ(copied->GetClipCount(), 2);
+    EXPECT_EQ(copy->GetComponent<AudioSource>()->clip(), source->clip());
 }
 
 }  // namespace

@@ -89,7 +89,7 @@ TEST(DesktopCrashDeathTest, ASegmentationFaultLeavesAReport) {
 }
 
 class RecordingListener : public store::Listener {
-public:
+  public:
     store::Controller* controller = nullptr;
     store::AppleExtensions* extensions = nullptr;
     std::vector<std::string> processed;
@@ -108,7 +108,8 @@ public:
     }
 };
 
-const std::vector<store::ProductDefinition> kProducts = {{"remove_ads", store::ProductType::NonConsumable, {}, ""}};
+const std::vector<store::ProductDefinition> kProducts = {
+    {"remove_ads", store::ProductType::NonConsumable, {}, ""}};
 
 TEST_F(DesktopServicesTest, StoreReceiptSurvivesARestartOnTheSameFolder) {
     {
@@ -147,7 +148,8 @@ TEST_F(DesktopServicesTest, StoreConfirmationHookDecidesAndDeclineLeavesNoReceip
     ASSERT_TRUE(answer);
     // A second purchase while the first waits is refused, not started twice.
     listener.controller->InitiatePurchase(*listener.controller->WithID("remove_ads"));
-    EXPECT_EQ(listener.failures, std::vector<store::PurchaseFailureReason>{store::PurchaseFailureReason::ExistingPurchasePending});
+    EXPECT_EQ(listener.failures, std::vector<store::PurchaseFailureReason>{
+                                     store::PurchaseFailureReason::ExistingPurchasePending});
     answer(false);
     EXPECT_TRUE(listener.processed.empty());
     EXPECT_EQ(listener.failures.back(), store::PurchaseFailureReason::UserCancelled);
@@ -161,7 +163,8 @@ TEST_F(DesktopServicesTest, StoreReportsAFailedReceiptWriteAsAFailedPurchase) {
     store.Initialize(&listener, kProducts);
     listener.controller->InitiatePurchase(*listener.controller->WithID("remove_ads"));
     EXPECT_TRUE(listener.processed.empty());
-    EXPECT_EQ(listener.failures, std::vector<store::PurchaseFailureReason>{store::PurchaseFailureReason::Unknown});
+    EXPECT_EQ(listener.failures,
+              std::vector<store::PurchaseFailureReason>{store::PurchaseFailureReason::Unknown});
     EXPECT_FALSE(listener.controller->WithID("remove_ads")->hasReceipt);
 }
 
@@ -200,6 +203,15 @@ TEST_F(DesktopServicesTest, UrlOpenerPassesAllowedAddressesAsOneArgumentAndRefus
     }
 }
 
+TEST_F(DesktopServicesTest, SpawnStartsAProgramWithoutAShellAndReportsAMissingOne) {
+    DesktopUrlOpener opener;
+    // One argument with shell syntax reaches the program unchanged; no shell runs it.
+    const std::string marker = app.dataDir().file("made-by-shell");
+    EXPECT_TRUE(opener.Spawn({"true", "; touch " + marker}));
+    EXPECT_FALSE(opener.Spawn({"quadrop-no-such-program-xyz"}));
+    EXPECT_FALSE(std::filesystem::exists(marker));
+}
+
 TEST_F(DesktopServicesTest, ShareWithoutVideoGoesToTheLog) {
     DesktopShareSheet share;
     EXPECT_EQ(share.ShareText("I scored 12,345 points"), ShareSheet::Outcome::Logged);
@@ -222,7 +234,8 @@ TEST_F(DesktopServicesTest, PermissionsAreGrantedUnlessSettingsRefuseThem) {
 TEST_F(DesktopServicesTest, RemoteSettingsAnswerDefaultsUnlessTheSettingsGiveValues) {
     DesktopRemoteSettings remote;
     std::vector<RemoteSettings::ConfigOrigin> origins;
-    remote.AddFetchCompleted([&](const RemoteSettings::ConfigResponse& r) { origins.push_back(r.requestOrigin); });
+    remote.AddFetchCompleted(
+        [&](const RemoteSettings::ConfigResponse& r) { origins.push_back(r.requestOrigin); });
     remote.FetchConfigs({}, {});
     EXPECT_TRUE(origins.empty());  // answered from the engine's frame
     app.Step(2);

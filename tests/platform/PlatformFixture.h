@@ -15,7 +15,7 @@
 #include "tests/support/TestApp.h"
 
 class PlatformFixture : public ::testing::Test {
-protected:
+  protected:
     PlatformFixture() {
         Platform::UseDesktop();
         Settings::Reset();

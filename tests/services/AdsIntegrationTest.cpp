@@ -16,7 +16,7 @@ using AdsType = AdsObject::AdsType;
 using ShowResult = PrimaryAdNetwork::ShowResult;
 
 class AdsIntegrationTest : public ServiceFixture {
-protected:
+  protected:
     AdsIntegrationTest() {
         Settings::Set("ads.primary.gameId.android", "1234567");
         Settings::Set("ads.primary.interstitialId", "inter");
@@ -36,7 +36,8 @@ protected:
     }
     std::vector<std::string> Retention() const {
         std::vector<std::string> out;
-        for (const auto& r : fakes.engineAnalytics->Find("event", "Retention")) out.push_back(r.params["Action"]);
+        for (const auto& r : fakes.engineAnalytics->Find("event", "Retention"))
+            out.push_back(r.params["Action"]);
         return out;
     }
 
@@ -91,8 +92,8 @@ TEST_F(AdsIntegrationTest, RewardedGoesToTheFirstReadyNetworkOrIsGrantedAtOnce) 
         results.clear();
         EXPECT_TRUE(ads->Show(Recorder()));
         const std::string by = c.shownBy;
-        EXPECT_EQ(fakes.primaryAds->shown, by == "primary" ? std::vector<std::string>{"rewardedVideo"}
-                                                           : std::vector<std::string>{})
+        EXPECT_EQ(fakes.primaryAds->shown,
+                  by == "primary" ? std::vector<std::string>{"rewardedVideo"} : std::vector<std::string>{})
             << by;
         EXPECT_EQ(fakes.secondaryAds->shown,
                   by == "secondary" ? std::vector<std::string>{"rewarded"} : std::vector<std::string>{})
@@ -152,7 +153,8 @@ TEST_F(AdsIntegrationTest, SecondaryRewardedCountsAsWatchedOnlyWithTheNextLoad) 
         const char* loadEvent;
         int callback;
         const char* retention;
-    } cases[] = {{"LOADEDREWARDED", 1, "ads_view_secondary"}, {"LOADREWARDEDFAILED", 0, "ads_fail_secondary"}};
+    } cases[] = {{"LOADEDREWARDED", 1, "ads_view_secondary"},
+                 {"LOADREWARDEDFAILED", 0, "ads_fail_secondary"}};
     for (const auto& c : cases) {
         results.clear();
         fakes.engineAnalytics->Clear();
@@ -278,7 +280,7 @@ TEST_F(AdsIntegrationTest, TestModeLogsTheStartUpTime) {
     EXPECT_FALSE(log.Contains("PrimaryAdsManager started in"));
     fakes.primaryAds->initialized = true;
     app.RunSeconds(0.2f);
-    EXPECT_TRUE(log.Contains("PrimaryAdsManager started in 0.")) ;
+    EXPECT_TRUE(log.Contains("PrimaryAdsManager started in 0."));
     EXPECT_TRUE(fakes.primaryAds->initializeCalls[0].second);
 }
 

@@ -14,7 +14,7 @@
 namespace {
 
 class AnalyticsIntegrationTest : public ServiceFixture {
-protected:
+  protected:
     AnalyticsIntegration* analytics = AnalyticsIntegration::Instance();
 
     // Makes the social receiver initialised through the fake SDK.
@@ -35,8 +35,8 @@ protected:
         analytics->LogBirthYear(1990);
         analytics->LogScreen("Title");
         analytics->LogTransaction("noads", 1.99, AnalyticsIntegration::eCurrency::USD, "rcpt", "sig", "tx");
-        analytics->LogItem("Refresh", "sku1", "item", 2.5, int64_t{1} << 40, AnalyticsIntegration::eCurrency::KRW,
-                           "sig2");
+        analytics->LogItem("Refresh", "sku1", "item", 2.5, int64_t{1} << 40,
+                           AnalyticsIntegration::eCurrency::KRW, "sig2");
         analytics->LogFirstTimeExperience("Tutorial_Basic");
         analytics->LogRetention("ads_view_primary");
         analytics->LogRetention("ads_fail_secondary", "label");
@@ -56,12 +56,13 @@ TEST_F(AnalyticsIntegrationTest, BeforeInitializeEveryCallTracesAndNothingIsForw
     EXPECT_TRUE(fakes.engineAnalytics->records().empty());
     EXPECT_TRUE(fakes.social->Find("appEvent").empty());
     EXPECT_TRUE(fakes.social->Find("purchase").empty());
-    for (const char* line : {"Analytics - StopSession", "Analytics - LogUserId", "Analytics - LogUserLevel",
-                             "Analytics - LogUserFriendCount", "Analytics - LogGender", "Analytics - LogBirthYear",
-                             "Analytics - LogScreen - Title", "Analytics - LogTransaction", "Analytics - LogItem",
-                             "Analytics - LogFirstTimeExperience", "Analytics - LogRetention",
-                             "Analytics - LogCustomCohort", "Analytics - LogTiming 1", "Analytics - LogTiming 2",
-                             "Analytics - LogTiming 3", "Analytics - LogEvent"})
+    for (const char* line :
+         {"Analytics - StopSession", "Analytics - LogUserId", "Analytics - LogUserLevel",
+          "Analytics - LogUserFriendCount", "Analytics - LogGender", "Analytics - LogBirthYear",
+          "Analytics - LogScreen - Title", "Analytics - LogTransaction", "Analytics - LogItem",
+          "Analytics - LogFirstTimeExperience", "Analytics - LogRetention", "Analytics - LogCustomCohort",
+          "Analytics - LogTiming 1", "Analytics - LogTiming 2", "Analytics - LogTiming 3",
+          "Analytics - LogEvent"})
         EXPECT_TRUE(log.Contains(line)) << line;
 }
 
@@ -109,7 +110,9 @@ TEST_F(AnalyticsIntegrationTest, EngineReceiverMapsEachCall) {
         {"gender", "1", nlohmann::json::object()},
         {"birthYear", "1990", nlohmann::json::object()},
         {"event", "sceneChange", {{"sceneName", "Title"}}},
-        {"transaction", "noads", {{"price", 1.99}, {"currency", "USD"}, {"receipt", "rcpt"}, {"signature", "sig"}}},
+        {"transaction",
+         "noads",
+         {{"price", 1.99}, {"currency", "USD"}, {"receipt", "rcpt"}, {"signature", "sig"}}},
         {"event",
          "buyItem",
          {{"transactionId", "sig2"},

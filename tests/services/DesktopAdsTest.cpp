@@ -13,7 +13,7 @@ namespace {
 // The mediation over the desktop networks, which finish their advertisements
 // on the engine's clock or through the house-advertisement hook.
 class DesktopAdsTest : public ::testing::Test {
-protected:
+  protected:
     DesktopAdsTest() {
         Platform::UseDesktop();
         Settings::Reset();

@@ -12,7 +12,7 @@
 #include "tests/support/TestApp.h"
 
 class ServiceFixture : public ::testing::Test {
-protected:
+  protected:
     ServiceFixture() : fakes(Platform::UseFakes()) {
         Settings::Reset();
         ServiceHooks::Reset();

@@ -1,8 +1,8 @@
-#include <cstdlib>
-#include <filesystem>
-
 #include <SDL.h>
 #include <SDL_image.h>
+
+#include <cstdlib>
+#include <filesystem>
 
 #include "tests/toolkit/ToolkitFixture.h"
 #include "tests/toolkit/ToolkitSampleScreen.h"
@@ -10,7 +10,8 @@
 using namespace toolkit_test;
 
 namespace {
-// Mean absolute difference per channel (0..255) between two RGBA images of the same size; -1 when they differ in size.
+// Mean absolute difference per channel (0..255) between two RGBA images of the same size; -1 when they differ
+// in size.
 double MeanDifference(SDL_Surface* a, SDL_Surface* b) {
     if (!a || !b || a->w != b->w || a->h != b->h) return -1;
     SDL_Surface* ca = SDL_ConvertSurfaceFormat(a, SDL_PIXELFORMAT_RGBA32, 0);
@@ -40,7 +41,8 @@ TEST_F(ScreenshotTest, SampleScreenMatchesReference) {
     const std::string out = std::filesystem::temp_directory_path() / "quadrop_toolkit_sample.png";
     ASSERT_TRUE(headless->SaveScreenshot(out));
     const std::string reference = std::string(QD_SOURCE_DIR) + "/tests/reference/ToolkitSample.png";
-    if (std::getenv("QD_UPDATE_REFERENCE")) std::filesystem::copy_file(out, reference, std::filesystem::copy_options::overwrite_existing);
+    if (std::getenv("QD_UPDATE_REFERENCE"))
+        std::filesystem::copy_file(out, reference, std::filesystem::copy_options::overwrite_existing);
 
     SDL_Surface* shot = IMG_Load(out.c_str());
     SDL_Surface* ref = IMG_Load(reference.c_str());

@@ -3,11 +3,11 @@
 // touch driver that feeds the engine's input at the start of the next frame.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <memory>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "engine/GameObject.h"
 #include "engine/assets/Atlas.h"
@@ -58,13 +58,14 @@ inline std::shared_ptr<Atlas> MakeTestAtlas() {
         {"Disc", 64, 0, 64, 64, 0, 0, 0, 0},
         {"Arrow", 128, 0, 64, 64, 0, 0, 0, 0},
     };
+    tex->BleedEdges();
     auto atlas = Atlas::Create(tex, sprites);
     atlas->SetIdentity("Test/TestAtlas", "TestAtlas");
     return atlas;
 }
 
 class ToolkitFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         toolkit = std::make_unique<UIToolkit>(app.engine());
         headless = std::make_unique<HeadlessApp>(app.engine(), toolkit.get());
@@ -133,7 +134,7 @@ protected:
     UICamera* camera = nullptr;
     std::shared_ptr<Atlas> atlas;
 
-private:
+  private:
     std::vector<std::function<void(InputState&)>> _pending;
 };
 

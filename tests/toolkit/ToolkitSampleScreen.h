@@ -62,13 +62,14 @@ inline SampleScreen BuildSampleScreen(GameObject* root, const std::shared_ptr<At
     GameObject* back = GameObject::Create("Background", root);
     back->AddComponent<UIPanel>()->SetDepth(0);
     AddSprite(back, "Fill", atlas, "White", {0, 0}, {720, 1280}, {0.10f, 0.35f, 0.45f, 1}, 0);
-    const glm::vec4 colors[] = {{1, 0.3f, 0.3f, 1}, {0.3f, 0.9f, 0.4f, 1}, {1, 0.85f, 0.2f, 1}, {0.6f, 0.4f, 1, 1}};
+    const glm::vec4 colors[] = {
+        {1, 0.3f, 0.3f, 1}, {0.3f, 0.9f, 0.4f, 1}, {1, 0.85f, 0.2f, 1}, {0.6f, 0.4f, 1, 1}};
     for (int i = 0; i < 12; ++i)
         AddSprite(back, "Stripe" + std::to_string(i), atlas, "White", {-360 + 30 + i * 60.0f, 0}, {24, 1280},
                   colors[i % 4] * glm::vec4(1, 1, 1, 0.6f), 1);
     for (int i = 0; i < 6; ++i)
-        AddSprite(back, "Ball" + std::to_string(i), atlas, "Disc", {-250 + i * 100.0f, 420 - (i % 2) * 120.0f},
-                  {120, 120}, colors[(i + 1) % 4], 2);
+        AddSprite(back, "Ball" + std::to_string(i), atlas, "Disc",
+                  {-250 + i * 100.0f, 420 - (i % 2) * 120.0f}, {120, 120}, colors[(i + 1) % 4], 2);
 
     // Popup panel: blur of what is behind, a dim layer, a sliced frame with content.
     GameObject* popup = GameObject::Create("Popup", root);
@@ -89,10 +90,11 @@ inline SampleScreen BuildSampleScreen(GameObject* root, const std::shared_ptr<At
         d->SetDepth(-9);
     }
     AddSprite(popup, "Frame", atlas, "Frame", {0, -40}, {600, 760}, {1, 1, 1, 1}, 0, UISprite::Type::Sliced);
-    out.label = AddLabel(popup, "Title", font,
-                         "Hello [FF2020]red[-] [b]bold[/b] [i]italic[/i]\n[u]underlined[/u] and a [url=https://example.org]"
-                         "[2060FF]link[-][/url]",
-                         {0, 230}, {520, 110}, 34, 2);
+    out.label = AddLabel(
+        popup, "Title", font,
+        "Hello [FF2020]red[-] [b]bold[/b] [i]italic[/i]\n[u]underlined[/u] and a [url=https://example.org]"
+        "[2060FF]link[-][/url]",
+        {0, 230}, {520, 110}, 34, 2);
     out.label->SetColor({0.1f, 0.1f, 0.15f, 1});
 
     // Button.

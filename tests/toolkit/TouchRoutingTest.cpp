@@ -11,7 +11,7 @@ namespace {
 // Records the events its object receives.
 class Recorder : public Component, public TouchHandler {
     QD_COMPONENT(Recorder)
-public:
+  public:
     std::vector<std::string> events;
     glm::vec2 dragged{0};
     bool cancelClickOnDrag = false;
@@ -21,14 +21,15 @@ public:
     void OnDrag(glm::vec2 d) override {
         dragged += d;
         // What a scroll view does: a drag decides by distance whether the release still clicks.
-        if (cancelClickOnDrag) UICamera::currentTouch()->clickNotification = UICamera::ClickNotification::BasedOnDelta;
+        if (cancelClickOnDrag)
+            UICamera::currentTouch()->clickNotification = UICamera::ClickNotification::BasedOnDelta;
     }
     void OnDragEnd() override { events.push_back("dragend"); }
     void OnScroll(float d) override { events.push_back("scroll " + std::to_string(int(d))); }
 };
 
 class TouchRoutingTest : public ToolkitFixture {
-protected:
+  protected:
     // A touchable sprite at (x, y) of size w x h with a recorder.
     Recorder* Touchable(GameObject* parent, const char* name, float x, float y, int w, int h, int depth) {
         UISprite* s = Sprite(parent, name, "White", w, h, glm::vec4(1), depth);

@@ -9,7 +9,9 @@ HeadlessApp::HeadlessApp(Engine& engine, DrawListSource* source, float frameTime
     };
 }
 
-HeadlessApp::~HeadlessApp() { _engine.draw = nullptr; }
+HeadlessApp::~HeadlessApp() {
+    _engine.draw = nullptr;
+}
 
 void HeadlessApp::StepFrames(int frames) {
     for (int i = 0; i < frames; ++i) _engine.Step(_frameTime);

@@ -14,7 +14,7 @@
 class Engine;
 
 class HeadlessApp {
-public:
+  public:
     // `source` may be null (nothing is drawn). Frames are drawn only when `drawEveryFrame`
     // or a screenshot asks for one, so stepping stays cheap.
     HeadlessApp(Engine& engine, DrawListSource* source, float frameTime = 1.0f / 60.0f);
@@ -33,7 +33,7 @@ public:
     SoftwareCanvas& canvas() { return _canvas; }
     Engine& engine() { return _engine; }
 
-private:
+  private:
     Engine& _engine;
     DrawListSource* _source;
     float _frameTime;

@@ -1,0 +1,33 @@
+// Downloaded bundles kept in the data folder, one file per bundle version:
+// <dataDir>/BundleCache/<bundle name>/<hash>. Storing a version removes the
+// older ones of that bundle. Names and hashes are checked (BundleManifest) so a
+// manifest cannot make the cache write outside its folder.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/assets/AssetBundle.h"
+
+class BundleCache {
+public:
+    explicit BundleCache(std::string dataDir);
+    // The cache of the current engine's data folder.
+    static BundleCache Current();
+
+    bool ready() const { return !_root.empty(); }
+    // The file of one version, or "" for a bad name or hash.
+    std::string PathOf(const std::string& name, const std::string& hash) const;
+    bool IsVersionCached(const std::string& name, const std::string& hash) const;
+    // Writes the version through a temporary file, so a crash never leaves half a bundle.
+    bool Store(const std::string& name, const std::string& hash, const std::vector<uint8_t>& bytes);
+    // Opens a cached version; null when it is not there.
+    AssetBundlePtr Load(const std::string& name, const std::string& hash) const;
+    // Marks a version as just used (its file time).
+    void MarkAsUsed(const std::string& name, const std::string& hash) const;
+    bool Clear();
+
+private:
+    std::string _root;  // <dataDir>/BundleCache
+};

@@ -1,0 +1,77 @@
+// The windowed front end: a resizable portrait SDL window showing the
+// 720 x 1280 design area letterboxed. Each frame is drawn into a 720 x 1280
+// target texture which is then scaled into the window.
+//
+//   SdlWindowApp app(engine, &toolkit);
+//   if (!app.Open()) return 1;   // logs "No display: ..." without a display
+//   return app.Run();
+//
+// Input: the left mouse button is touch 0 (positions in design pixels, origin
+// bottom-left), right and middle are mouse buttons 1 and 2, the wheel scrolls,
+// Escape (and the Android back key) is KeyCode::Escape. Losing focus or being
+// minimised pauses the engine, getting it back resumes; closing quits.
+#pragma once
+
+#include <functional>
+#include <glm/glm.hpp>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/render/DrawListSource.h"
+#include "engine/render/Letterbox.h"
+
+class Engine;
+class InputState;
+class DrawListRenderer;
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+struct WindowConfig {
+    std::string title = "Quadrop";
+    int width = 450;  // 720 x 1280 at 0.625
+    int height = 800;
+    bool vsync = true;
+};
+
+class SdlWindowApp {
+  public:
+    SdlWindowApp(Engine& engine, DrawListSource* source, WindowConfig config = {});
+    ~SdlWindowApp();
+    SdlWindowApp(const SdlWindowApp&) = delete;
+    SdlWindowApp& operator=(const SdlWindowApp&) = delete;
+
+    // Creates the window and renderer; false (with a log line) without a display.
+    bool Open();
+    // Runs frames until the engine asks to quit or the window closes; returns the exit code.
+    int Run();
+    // Runs `frames` frames at once, without waiting for the frame rate (tests, scripted runs).
+    void StepFrames(int frames, float frameTime = 1.0f / 60.0f);
+    // Writes the design area of the last frame as a 720 x 1280 PNG.
+    bool SaveScreenshot(const std::string& path);
+
+    // Text typed this frame (UTF-8), for text inputs.
+    std::function<void(std::string_view)> onTextInput;
+
+    Letterbox letterbox() const { return _mouseBox; }
+    // Window point to touch position (design pixels, origin bottom-left).
+    glm::vec2 WindowToTouch(int x, int y) const;
+    SDL_Window* window() const { return _window; }
+
+  private:
+    void PumpEvents(InputState& in);
+    void DrawFrame();
+    void UpdateLayout();
+
+    Engine& _engine;
+    DrawListSource* _source;
+    WindowConfig _config;
+    SDL_Window* _window = nullptr;
+    SDL_Renderer* _renderer = nullptr;
+    SDL_Texture* _target = nullptr;
+    std::unique_ptr<DrawListRenderer> _drawer;
+    Letterbox _mouseBox;   // in window coordinates (mouse events)
+    Letterbox _outputBox;  // in renderer output pixels
+    bool _videoInit = false;
+};

@@ -1,0 +1,118 @@
+// Key framework screens drawn headless and compared with reference images:
+// a popup over a scene with its dark, blurred background, a two-button
+// message box, an instant message and the loading screen.
+// QD_UPDATE_REFERENCE=1 rewrites the references.
+#include <cstdlib>
+#include <filesystem>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "engine/backend/headless/HeadlessApp.h"
+#include "framework/InstanceMsg.h"
+#include "framework/Loading.h"
+#include "framework/MsgBox.h"
+#include "framework/Option.h"
+#include "framework/PopupManager.h"
+#include "framework/PopupQuit.h"
+#include "tests/framework/FrameworkFixture.h"
+#include "toolkit/UIRoot.h"
+#include "toolkit/UIToolkit.h"
+
+namespace {
+
+double MeanDifference(SDL_Surface* a, SDL_Surface* b) {
+    if (!a || !b || a->w != b->w || a->h != b->h) return -1;
+    SDL_Surface* ca = SDL_ConvertSurfaceFormat(a, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_Surface* cb = SDL_ConvertSurfaceFormat(b, SDL_PIXELFORMAT_RGBA32, 0);
+    double sum = 0;
+    for (int y = 0; y < ca->h; ++y) {
+        const auto* ra = static_cast<const uint8_t*>(ca->pixels) + y * ca->pitch;
+        const auto* rb = static_cast<const uint8_t*>(cb->pixels) + y * cb->pitch;
+        for (int x = 0; x < ca->w * 4; ++x)
+            if (x % 4 != 3) sum += std::abs(int(ra[x]) - int(rb[x]));
+    }
+    const double n = double(ca->w) * ca->h * 3;
+    SDL_FreeSurface(ca);
+    SDL_FreeSurface(cb);
+    return sum / n;
+}
+
+class FrameworkScreenshotTest : public FrameworkTest {
+protected:
+    void SetUp() override {
+        FrameworkTest::SetUp();
+        // A scene with something behind the popups: the game background and a few widgets.
+        app.engine().scenes().Register("Shot", [] {
+            GameObject* uiRoot = GameObject::Create("UI Root");
+            uiRoot->AddComponent<UIRoot>();
+            GameObject* root = GameObject::Create("Root", uiRoot);
+            root->AddComponent<UIPanel>();
+            GameObject* back = GameObject::Create("Background", root);
+            auto* tex = back->AddComponent<UITexture>();
+            tex->SetMainTexture(AssetCast<Texture>(ResManager::GetTexture2D("InGame/", "Game_Background")));
+            tex->SetDimensions(720, 1280);
+            GameObject* title = GameObject::Create("Title", root);
+            title->transform().localPosition = glm::vec3(0, 420, 0);
+            auto* logo = title->AddComponent<UITexture>();
+            logo->SetMainTexture(AssetCast<Texture>(ResManager::GetTexture2D("Common/", "Title_Logo")));
+            logo->SetDimensions(680, 280);
+            logo->SetDepth(1);
+            GameObject::Create("Scene")->AddComponent<TestScene>();
+        });
+        Open("Shot");
+    }
+
+    void Check(const std::string& name) {
+        headless.StepFrames(1);
+        const std::string out = (std::filesystem::temp_directory_path() / ("quadrop_" + name + ".png")).string();
+        ASSERT_TRUE(headless.SaveScreenshot(out));
+        const std::string reference = std::string(QD_SOURCE_DIR) + "/tests/reference/" + name + ".png";
+        if (std::getenv("QD_UPDATE_REFERENCE"))
+            std::filesystem::copy_file(out, reference, std::filesystem::copy_options::overwrite_existing);
+        SDL_Surface* shot = IMG_Load(out.c_str());
+        SDL_Surface* ref = IMG_Load(reference.c_str());
+        ASSERT_TRUE(shot);
+        ASSERT_TRUE(ref) << "missing " << reference << " (run once with QD_UPDATE_REFERENCE=1)";
+        const double diff = MeanDifference(shot, ref);
+        EXPECT_GE(diff, 0);
+        EXPECT_LT(diff, 2.0) << "screenshot " << out << " differs from " << reference;
+        SDL_FreeSurface(shot);
+        SDL_FreeSurface(ref);
+    }
+
+    UIToolkit toolkit{app.engine()};
+    HeadlessApp headless{app.engine(), &toolkit};
+};
+
+TEST_F(FrameworkScreenshotTest, QuitPopupOverTheSceneWithBlurredBackground) {
+    SetMemoryClass(3);
+    PopupManager::Instance()->Show<PopupQuit>(PopupManager::PopupAnimation::Open, true);
+    headless.StepFrames(40);  // past the open clip
+    Check("FrameworkPopupQuit");
+}
+
+TEST_F(FrameworkScreenshotTest, TwoButtonMessageBox) {
+    MsgBox::Instance()->Show(MsgBox::MSGBOXTYPE::MsgBox_Two,
+                             std::string("The connection was lost.\nTry again?"));
+    headless.StepFrames(40);
+    Check("FrameworkMsgBoxTwo");
+}
+
+TEST_F(FrameworkScreenshotTest, InstantMessagesAtTopAndBottom) {
+    InstanceMsg::Instance()->AddMsg(std::string("Settings saved"), InstanceMsg::Position::Top, 5.0f);
+    InstanceMsg::Instance()->AddMsg(std::string("No network connection"), InstanceMsg::Position::Bottom, 5.0f);
+    headless.StepFrames(40);
+    Check("FrameworkInstanceMsg");
+}
+
+TEST_F(FrameworkScreenshotTest, LoadingScreen) {
+    Option::SetOption(Option::OptionType::Boys, 1);  // picture l-01
+    Loading* loading = Loading::Instance();
+    loading->StartLoading();
+    loading->ChangeTip("Four blocks of one colour in a square make a big block.");
+    headless.StepFrames(60);  // the bar grows to half
+    Check("FrameworkLoading");
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/assets/Atlas.h"
+#include "engine/assets/Font.h"
+#include "engine/assets/Material.h"
+#include "engine/assets/Texture.h"
+#include "tests/support/LogCapture.h"
+
+namespace {
+std::vector<uint8_t> Bytes(const std::string& s) {
+    return {s.begin(), s.end()};
+}
+
+// A 4 x 2 PNG: red left half, transparent right half.
+std::vector<uint8_t> SmallPng() {
+    auto t = Texture::Create(4, 2, 0);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x) t->SetPixel(x, y, 0xFF0000FFu);
+    std::vector<uint8_t> out(4096);
+    SDL_RWops* rw = SDL_RWFromMem(out.data(), int(out.size()));
+    IMG_SavePNG_RW(t->surface(), rw, 0);
+    out.resize(size_t(SDL_RWtell(rw)));
+    SDL_RWclose(rw);
+    return out;
+}
+}  // namespace
+
+TEST(RenderAssetsTest, LoadersAreRegisteredForTheirEndings) {
+    for (const char* ending : {".png", ".atlas.xml", ".ttf", ".mat.xml"})
+        EXPECT_NE(AssetLoaders::Find(ending), nullptr) << ending;
+}
+
+TEST(RenderAssetsTest, AtlasReadsItsSpritesAndFetchesItsTexture) {
+    const std::string xml =
+        "<Atlas texture=\"Sheet.png\" width=\"4\" height=\"2\">"
+        "<Sprite name=\"Red\" x=\"0\" y=\"0\" width=\"2\" height=\"2\" left=\"0\" right=\"0\" top=\"0\" "
+        "bottom=\"0\"/>"
+        "<Sprite name=\"Frame\" x=\"0\" y=\"0\" width=\"4\" height=\"2\" left=\"1\" right=\"1\" top=\"0\" "
+        "bottom=\"1\"/>"
+        "</Atlas>";
+    std::vector<std::string> asked;
+    AssetLoadContext ctx;
+    ctx.path = "InGame/Block/Prefab_Battle_Block";
+    ctx.name = "Prefab_Battle_Block";
+    ctx.ending = ".atlas.xml";
+    ctx.fetch = [&](const std::string& p, std::vector<uint8_t>& out) {
+        asked.push_back(p);
+        out = SmallPng();
+        return true;
+    };
+    const AssetLoader* loader = AssetLoaders::Find(".atlas.xml");
+    ASSERT_NE(loader, nullptr);
+    auto atlas = AssetCast<Atlas>((*loader)(Bytes(xml), ctx));
+    ASSERT_TRUE(atlas);
+    EXPECT_EQ(asked, (std::vector<std::string>{"InGame/Block/Sheet.png"}));
+    ASSERT_TRUE(atlas->texture());
+    EXPECT_EQ(atlas->texture()->width(), 4);
+    EXPECT_EQ(atlas->texture()->GetPixel(0, 0), 0xFF0000FFu);
+    // A transparent pixel next to a red one takes its colour (filtering does not darken edges).
+    EXPECT_EQ(atlas->texture()->GetPixel(2, 0), 0xFF000000u);
+    const AtlasSprite* frame = atlas->GetSprite("Frame");
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->borderLeft, 1);
+    EXPECT_EQ(frame->borderBottom, 1);
+
+    LogCapture log;
+    EXPECT_EQ(atlas->GetSprite("Nope"), nullptr);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].text.find("Nope"), std::string::npos);
+}
+
+TEST(RenderAssetsTest, BrokenInputsGiveNullWithALogLine) {
+    LogCapture log;
+    AssetLoadContext ctx;
+    ctx.path = "X/Broken";
+    EXPECT_EQ(Texture::Decode(Bytes("not a png"), "X/Broken"), nullptr);
+    EXPECT_EQ(Atlas::Parse(Bytes("<nope"), ctx), nullptr);
+    EXPECT_EQ(Material::Parse(Bytes("<Other/>"), ctx), nullptr);
+    EXPECT_EQ(Font::FromTtf({}, "X/Empty"), nullptr);
+    EXPECT_EQ(Font::FromTtf(Bytes("garbage bytes"), "X/Garbage"), nullptr);
+    EXPECT_GE(log.Count(LogLevel::Error), 5);
+    // An atlas whose picture is missing still answers its sprites, drawing nothing.
+    auto atlas = Atlas::Parse(
+        Bytes("<Atlas texture=\"Gone.png\"><Sprite name=\"A\" width=\"2\" height=\"2\"/></Atlas>"), ctx);
+    ASSERT_TRUE(atlas);
+    EXPECT_EQ(atlas->texture(), nullptr);
+    EXPECT_NE(atlas->GetSprite("A"), nullptr);
+}
+
+TEST(RenderAssetsTest, MaterialShaderBlurRadiusAndCopies) {
+    AssetLoadContext ctx;
+    auto m = Material::Parse(Bytes("<Material shader=\"Blur/Blur3\" renderQueue=\"3100\"/>"), ctx);
+    ASSERT_TRUE(m);
+    EXPECT_TRUE(m->isBlur());
+    EXPECT_EQ(m->renderQueue(), 3100);
+    EXPECT_FLOAT_EQ(m->blurRadius(), 3.0f);
+    m->SetFloat("_Radius", 5);
+    EXPECT_FLOAT_EQ(m->blurRadius(), 5.0f);
+    auto copy = m->Clone();
+    copy->SetRenderQueue(2000);
+    EXPECT_EQ(m->renderQueue(), 3100);
+    EXPECT_FALSE(Material::Create("Unlit/Transparent Colored")->isBlur());
+}

@@ -1,0 +1,136 @@
+// The window front end under SDL's dummy video driver: events pushed into
+// SDL's queue reach the engine as the game would see them.
+#include <SDL.h>
+
+#include <filesystem>
+
+#include "engine/backend/sdl/SdlWindowApp.h"
+#include "tests/toolkit/ToolkitFixture.h"
+#include "tests/toolkit/ToolkitSampleScreen.h"
+#include "toolkit/UIButton.h"
+
+using namespace toolkit_test;
+
+class WindowAppTest : public ToolkitFixture {
+  protected:
+    void SetUp() override {
+        ToolkitFixture::SetUp();
+        app.engine().pollInput = nullptr;
+        window = std::make_unique<SdlWindowApp>(app.engine(), toolkit.get());
+        if (!window->Open()) GTEST_SKIP() << "no video driver";
+        // A real display (under xvfb-run) sends its own first events: shown, focus, size.
+        for (int i = 0; i < 5; ++i) {
+            SDL_Delay(20);
+            window->StepFrames(1);
+        }
+    }
+    void TearDown() override {
+        window.reset();
+        ToolkitFixture::TearDown();
+    }
+    void PushMouse(Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = y;
+        e.button.windowID = SDL_GetWindowID(window->window());
+        SDL_PushEvent(&e);
+    }
+    void PushWindow(Uint8 event) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = event;
+        e.window.windowID = SDL_GetWindowID(window->window());
+        SDL_PushEvent(&e);
+    }
+    std::unique_ptr<SdlWindowApp> window;
+};
+
+TEST_F(WindowAppTest, MouseIsTouchZeroInDesignCoordinates) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window->window(), &w, &h);
+    // A button at the top-left quarter of the design area.
+    GameObject* panel = Panel("Panel", 1);
+    UISprite* s = Sprite(panel, "Button", "White", 200, 200, glm::vec4(1), 0);
+    s->transform().localPosition = {-180, 320, 0};
+    s->gameObject()->AddComponent<BoxCollider>();
+    int clicks = 0;
+    s->gameObject()->AddComponent<UIButton>()->AddOnClick([&] { ++clicks; });
+
+    const Letterbox box = window->letterbox();
+    const int x = int(box.x + box.width * 0.25f), y = int(box.y + box.height * 0.25f);
+    const glm::vec2 touch = window->WindowToTouch(x, y);
+    EXPECT_NEAR(touch.x, 180, 2);
+    EXPECT_NEAR(touch.y, 960, 2);
+    PushMouse(SDL_MOUSEBUTTONDOWN, x, y);
+    window->StepFrames(1);
+    ASSERT_EQ(app.engine().input().touches().size(), 1u);
+    EXPECT_EQ(app.engine().input().touches()[0].fingerId, 0);
+    PushMouse(SDL_MOUSEBUTTONUP, x, y);
+    window->StepFrames(1);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(WindowAppTest, FocusPausesEscapeIsBackAndCloseQuits) {
+    PushWindow(SDL_WINDOWEVENT_FOCUS_LOST);
+    window->StepFrames(1);
+    EXPECT_TRUE(app.engine().paused());
+    PushWindow(SDL_WINDOWEVENT_FOCUS_GAINED);
+    window->StepFrames(1);
+    EXPECT_FALSE(app.engine().paused());
+    PushWindow(SDL_WINDOWEVENT_MINIMIZED);
+    window->StepFrames(1);
+    EXPECT_TRUE(app.engine().paused());
+    PushWindow(SDL_WINDOWEVENT_RESTORED);
+    window->StepFrames(1);
+    EXPECT_FALSE(app.engine().paused());
+
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_ESCAPE;
+    SDL_PushEvent(&key);
+    window->StepFrames(1);
+    EXPECT_TRUE(app.engine().input().keyDown(KeyCode::Escape));
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    window->StepFrames(1);
+    EXPECT_TRUE(app.engine().quitRequested());
+}
+
+TEST_F(WindowAppTest, ScreenshotOfTheDesignArea) {
+    GameObject* panel = Panel("Panel", 1);
+    Sprite(panel, "Red", "White", 720, 640, glm::vec4(1, 0, 0, 1), 0)->transform().localPosition = {0, 320,
+                                                                                                    0};
+    window->StepFrames(1);
+    const std::string path = app.dataDir().path() + "/window.png";
+    ASSERT_TRUE(window->SaveScreenshot(path));
+    auto shot = Texture::LoadFile(path);
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->width(), 720);
+    EXPECT_EQ(shot->height(), 1280);
+    EXPECT_EQ(shot->GetPixel(360, 100), 0xFF0000FFu);
+    EXPECT_EQ(shot->GetPixel(360, 1000), 0x000000FFu);
+}
+
+TEST_F(WindowAppTest, SampleScreenLooksLikeTheHeadlessOne) {
+    auto font = Font::LoadFile(kFontPath);
+    ASSERT_TRUE(font);
+    BuildSampleScreen(root, atlas, font);
+    window->StepFrames(2);
+    const std::string path = std::filesystem::temp_directory_path() / "quadrop_window_sample.png";
+    ASSERT_TRUE(window->SaveScreenshot(path));
+    auto shot = Texture::LoadFile(path);
+    auto ref = Texture::LoadFile(std::string(QD_SOURCE_DIR) + "/tests/reference/ToolkitSample.png");
+    ASSERT_TRUE(shot && ref);
+    double sum = 0;
+    for (int y = 0; y < 1280; y += 2)
+        for (int x = 0; x < 720; x += 2) {
+            const uint32_t a = shot->GetPixel(x, y), b = ref->GetPixel(x, y);
+            for (int c = 8; c < 32; c += 8) sum += std::abs(int((a >> c) & 255) - int((b >> c) & 255));
+        }
+    // Another renderer filters and blurs a little differently; the picture is the same.
+    EXPECT_LT(sum / (360.0 * 640 * 3), 6.0) << path;
+}
