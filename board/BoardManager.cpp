@@ -12,7 +12,10 @@
 #include "board/GameSceneQuery.h"
 #include "board/InGameData.h"
 #include "engine/Debug.h"
+#include "data/ResManager.h"
 #include "engine/Instantiate.h"
+#include "engine/assets/TemplateAsset.h"
+#include "framework/SoundManager.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
@@ -41,9 +44,8 @@ BlockCollector* BoardManager::blockCollector() const { return _blockCollector.Ge
 void BoardManager::Awake() {
     gameObject()->SetName("Board");
     BlockView::EnsureTypes();
-    // Straight from the asset database until the resource manager (bundles first) is merged.
     const std::string path = _prefabBlockItem.folder + _prefabBlockItem.name;
-    _prefabBlockItem.asset = AssetDatabase::Current().TryLoad(path, AssetKind::Template);
+    _prefabBlockItem.asset = ResManager::GetObject(_prefabBlockItem.folder, _prefabBlockItem.name);
     if (!_prefabBlockItem.asset)
         Debug::LogWarning("block template not found: " + path + "; block objects are made without their view");
 }
@@ -453,9 +455,9 @@ void BoardManager::DestroyBlock(int index, bool dropBlock) {
             score = GetScore(d._linkBlockList);
             hearts = FindHeartBlock(d._linkBlockList);
             heartList = &hearts;
-            // "BigBlock_1" ... "BigBlock_5": the sound manager plays it once it is merged.
+            // "BigBlock_1" ... "BigBlock_5" are Sound 3 ... 7.
             const int sound = Random::Range(1, 6);
-            (void)sound;
+            if (SoundManager* sm = SoundManager::Instance()) sm->PlaySE(static_cast<SoundManager::Sound>(2 + sound));
         }
         if (_boardDelegate) _boardDelegate(index, score, heartList, 1);
         const BlockList group = d._linkBlockList;  // the clear below recycles the anchor's record
@@ -550,11 +552,12 @@ GameObject* BoardManager::SpawnFx(const std::string& name, const glm::vec3& pos)
     // A missing effect template is skipped and named once in the log.
     const std::string path = "InGame/Fx/" + name;
     AssetPtr tmpl = AssetDatabase::Current().TryLoad(path, AssetKind::Template);
+    if (tmpl) tmpl = ResManager::GetObject("InGame/Fx/", name);  // bundles first
     if (!tmpl) {
         if (_missingFx.insert(name).second) Debug::LogWarning("effect template not found: " + path);
         return nullptr;
     }
-    GameObject* fx = Instantiate(tmpl, _fxRoot.Get());
+    GameObject* fx = ResManager::Instantiate(AssetCast<TemplateAsset>(tmpl), _fxRoot.Get());
     if (fx) fx->transform().localPosition = pos;
     return fx;
 }
