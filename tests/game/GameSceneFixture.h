@@ -49,8 +49,12 @@ protected:
         Platform::UseDesktop();
     }
 
-    // Marks the basic tutorial page cleared, so the start gate goes straight to the game.
-    void SkipTutorial() { Option::SetOption(std::string_view("Prefab_Tutorial_Basic"), 1); }
+    // Accepts the terms and marks the basic tutorial page cleared, so the start gate goes
+    // straight to the game.
+    void SkipTutorial() {
+        Option::SetOption(Option::OptionType::ServicesPolicy, short(GameScene::kTermsVersion));
+        Option::SetOption(std::string_view("Prefab_Tutorial_Basic"), 1);
+    }
 
     void LoadGame() {
         SceneManager::LoadSceneAsync("Game");
