@@ -24,6 +24,7 @@
 #include "platform/Haptics.h"
 
 class GameFactor;
+class InAppPurchase;
 class InGameData;
 
 class GameScene : public SceneBase {
@@ -130,6 +131,7 @@ public:
     void Serialize(FieldArchive& ar) override;
 
     Handle<InGameData> _inGameData;
+    Handle<InAppPurchase> _iap;  // the purchase component; starts the store by itself
     Handle<BoardManager> _boardManager;
     Handle<GameFactor> _gameFactor;
     Handle<GameObject> _mainUI;
