@@ -17,14 +17,6 @@
 
 QD_REGISTER_COMPONENT(PopupGiftItemGet)
 
-namespace {
-// The item stock display lives with the item buttons; refreshed when the scene has it.
-template <class S>
-void RefreshItemButtons(S* scene) {
-    if constexpr (requires { scene->UpdateUsedItemUI(); }) scene->UpdateUsedItemUI();
-}
-}  // namespace
-
 void PopupGiftItemGet::InitPopup(GameFactor* gameFactor, InGameData* inGameData) {
     _given.clear();
     std::vector<PopupPause::eItem> candidates;
@@ -39,13 +31,14 @@ void PopupGiftItemGet::InitPopup(GameFactor* gameFactor, InGameData* inGameData)
         const PopupPause::eItem item = candidates[static_cast<size_t>(at)];
         candidates.erase(candidates.begin() + at);
         _given.push_back(item);
-        PopupPause::AddItemCount(item, OfferItems::Limit(*gameFactor, item), gameFactor->_adItemChanceGiftCount);
+        PopupPause::AddItemCount(item, GameItem::Limit(*gameFactor, item), gameFactor->_adItemChanceGiftCount);
     }
     ItemSlotGrid::Fill(gameObject(), m, [this](GameObject* slot, int i) {
         if (UISprite* sprite = slot->GetComponent<UISprite>())
             sprite->SetSpriteName(Format("Item{0}_on", PopupPause::Name(_given[static_cast<size_t>(i - 1)])));
     });
-    if (GameScene* scene = OfferAds::CurrentGameScene()) RefreshItemButtons(scene);
+    // The item buttons show the new stock.
+    if (GameScene* scene = OfferAds::CurrentGameScene()) scene->UpdateUsedItemUI();
 }
 
 void PopupGiftItemGet::Message(GameObject* btn) {

@@ -28,7 +28,7 @@ protected:
     }
     std::vector<std::string> Retention() const {
         std::vector<std::string> out;
-        for (const auto& r : fakes.engineAnalytics->Find("event", "Retention")) out.push_back(r.params["Action"]);
+        for (const auto& r : fakes->engineAnalytics->Find("event", "Retention")) out.push_back(r.params["Action"]);
         return out;
     }
 };
@@ -46,7 +46,7 @@ TEST_F(AdMomentsTest, BannerFiveSecondsAfterTheBoardStartsWhenAdsAreOnAndOneIsRe
         SCOPED_TRACE(c.name);
         PopupPause::SetMenuOn(PopupPause::eMenu::ad, c.adsOn);
         SetReady(kBanner, c.bannerReady);
-        fakes.primaryAds->shown.clear();
+        fakes->primaryAds->shown.clear();
         StartBoard();
         app.RunSeconds(GameScene::kBannerDelay - 0.2f);
         EXPECT_EQ(Shown(std::string("banner:") + kBanner), 0);
@@ -128,7 +128,7 @@ TEST_F(AdMomentsTest, SkippedInterstitialCountsAsViewedSkippedRewardedGrantsNoth
     const int plays = Data()->_playCount;
     Resume();
     ASSERT_EQ(Shown(kInterstitial), 1);
-    fakes.engineAnalytics->Clear();
+    fakes->engineAnalytics->Clear();
     Finish(kInterstitial, ShowResult::Skipped);
     EXPECT_EQ(Retention(), std::vector<std::string>{"ads_view_primary"});
     EXPECT_EQ(Data()->_playCount, plays);
@@ -138,7 +138,7 @@ TEST_F(AdMomentsTest, SkippedInterstitialCountsAsViewedSkippedRewardedGrantsNoth
     PopupContinue* popup = Open<PopupContinue>();
     ASSERT_NE(popup, nullptr);
     Press(popup, "Ads");
-    fakes.engineAnalytics->Clear();
+    fakes->engineAnalytics->Clear();
     Finish(kRewarded, ShowResult::Skipped);
     EXPECT_EQ(Retention(), std::vector<std::string>{"ads_fail_primary"});
     EXPECT_EQ(Open<PopupContinue>(), popup);

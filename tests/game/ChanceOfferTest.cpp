@@ -200,6 +200,10 @@ TEST_F(ChanceOfferTest, WatchedItemChanceOpensTheGiftBoxThenTheGiftAddsTheItem) 
     PopupGiftItemGet* gift = Open<PopupGiftItemGet>();
     EXPECT_EQ(gift->givenItems(), std::vector<eItem>{eItem::HeartPlus});
     EXPECT_EQ(PopupPause::ItemCount(eItem::HeartPlus, 3), 3);  // 2 + the gift count 1
+    // The item button shows the new stock at once.
+    GameObject* heartPlusCount = Scene()->mainUI()->Find("Item/HeartPlus/CountLable");
+    ASSERT_NE(heartPlusCount, nullptr);
+    EXPECT_EQ(heartPlusCount->GetComponent<UILabel>()->text(), "Max");
     const auto slots = Slots(gift);
     ASSERT_EQ(slots.size(), 1u);
     EXPECT_EQ(slots[0]->GetComponent<UISprite>()->spriteName(), "ItemHeartPlus_on");

@@ -13,6 +13,7 @@
 #include "board/GameFactor.h"
 #include "board/InGameData.h"
 #include "board/Shaking.h"
+#include "game/PopupResult.h"
 #include "tests/game/GameSceneFixture.h"
 #include "toolkit/UILabel.h"
 
@@ -199,7 +200,12 @@ TEST_F(GameSceneBoardEventTest, LastPlayDarkensTheScreenCatchesTapsAndStartsTheN
     app.RunSeconds(1.6f);
     EXPECT_FALSE(scene->IsGrayRunning());
     EXPECT_NEAR(gray->GetComponent<UISprite>()->color().a, GameScene::kGrayAlpha, 1e-3);
-    // The next game: a fresh load of the scene.
+    // The result popup; its "Close" starts the next game: a fresh load of the scene.
+    PopupResult* result = PopupManager::Instance()->GetPopupScript<PopupResult>();
+    ASSERT_NE(result, nullptr);
+    GameObject* close = result->gameObject()->Find("Close");
+    ASSERT_NE(close, nullptr);
+    result->Message(close);
     Handle<GameScene> old(scene);
     ASSERT_TRUE(app.StepUntil([&] { return !old.Get() && Scene() != nullptr; }, 180));
     app.RunSeconds(0.2f);

@@ -1,4 +1,4 @@
-// The scene "Game" with fake advertisement networks: the primary network
+// The scene "Game" with the fake platform of its fixture and the advertisement settings: the primary network
 // starts with the game scene and the test decides which placements are ready
 // and how a shown advertisement ends. Helpers reach the open popups, press
 // their buttons through their click handlers and spend plays as plain taps.
@@ -27,7 +27,7 @@ protected:
     static constexpr const char* kInterstitial = "inter";
     static constexpr const char* kBanner = "bottom";
 
-    OfferFixture() : fakes(Platform::UseFakes()) {
+    OfferFixture() {
         Settings::Reset();
         ServiceHooks::Reset();
         Settings::Set("ads.primary.gameId.android", "1234567");
@@ -38,7 +38,6 @@ protected:
         app.engine().Shutdown();
         ServiceHooks::Reset();
         Settings::Reset();
-        Platform::UseDesktop();
     }
 
     void SetUp() override {
@@ -49,19 +48,19 @@ protected:
 
     void SetReady(const char* placement, bool ready) {
         if (ready)
-            fakes.primaryAds->readyPlacements.insert(placement);
+            fakes->primaryAds->readyPlacements.insert(placement);
         else
-            fakes.primaryAds->readyPlacements.erase(placement);
+            fakes->primaryAds->readyPlacements.erase(placement);
     }
     int Shown(const std::string& placement) const {
         int n = 0;
-        for (const auto& p : fakes.primaryAds->shown) n += p == placement;
+        for (const auto& p : fakes->primaryAds->shown) n += p == placement;
         return n;
     }
     // The primary network ends the advertisement on screen; the mediation's result
     // (0.01 s) and the popup's grant (0.1 s) have run when this returns.
     void Finish(const char* placement, ShowResult result) {
-        fakes.primaryAds->Finish(placement, result);
+        fakes->primaryAds->Finish(placement, result);
         app.RunSeconds(0.2f);
     }
 
@@ -111,6 +110,4 @@ protected:
         Data()->_playCount = 1;
         PlainTap();
     }
-
-    FakePlatform& fakes;
 };

@@ -22,6 +22,9 @@ class OfferScreenTest : public GamePopupFixture {
 protected:
     void SetUp() override {
         GamePopupFixture::SetUp();
+        // Only the offer over a game-like screen: the start gate's terms popup goes.
+        Manager()->CloseAllPopup();
+        app.Step(2);
         game_test::AddGameLikeBackground(GameObject::FindRoot("UI Root"));
         factor = GameObject::Create("Factor")->AddComponent<GameFactor>();
         data = GameObject::Create("Data")->AddComponent<InGameData>();
