@@ -3,8 +3,18 @@
 #include <fstream>
 
 #include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/Prefs.h"
 #include "engine/Settings.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/backend/headless/RecordingAudioBackend.h"
+#include "framework/MsgBox.h"
+#include "framework/PopupManager.h"
+#include "board/BoardManager.h"
+#include "game/GameSceneInspector.h"
+#include "platform/DesktopEngineAnalytics.h"
+#include "toolkit/BoxCollider.h"
+#include "toolkit/UIButton.h"
 
 ScenarioRunner::ScenarioRunner(Engine& engine) : _engine(engine) {
     _engine.pollInput = [this](InputState& in) {
@@ -31,6 +41,52 @@ void ScenarioRunner::Tap(glm::vec2 screen) {
     _frames.push_back({Event{Event::Kind::Down, screen}});
     _frames.push_back({Event{Event::Kind::Up, screen}});
     Step(2);
+}
+
+glm::vec2 ScenarioRunner::ScreenCentre(GameObject* object) const {
+    // World space is design units around the screen centre, y up; touches count from the bottom-left.
+    glm::vec3 centre = object->transform().position();
+    if (auto* collider = object->GetComponent<BoxCollider>()) {
+        glm::vec3 extents;
+        collider->GetWorldBounds(centre, extents);
+    }
+    return glm::vec2(centre.x, centre.y) + glm::vec2(_engine.config().screenWidth, _engine.config().screenHeight) * 0.5f;
+}
+
+namespace {
+bool NameMatches(GameObject* o, const std::string& name) {
+    if (o->name() == name) return true;
+    const std::string path = o->Path();
+    return path.size() > name.size() && path.compare(path.size() - name.size(), name.size(), name) == 0 &&
+           path[path.size() - name.size() - 1] == '/';
+}
+
+GameObject* FindButtonUnder(GameObject* root, const std::string& name) {
+    std::vector<UIButton*> buttons;
+    root->GetComponentsInChildren(buttons);
+    for (UIButton* b : buttons)
+        if (b->isActiveAndEnabled() && b->isEnabled() && NameMatches(b->gameObject(), name)) return b->gameObject();
+    return nullptr;
+}
+}  // namespace
+
+GameObject* ScenarioRunner::FindButton(const std::string& name) const {
+    // Topmost first: message boxes, newest first; popups, top first; then the whole scene.
+    if (MsgBox* boxes = MsgBox::Find()) {
+        const auto& open = boxes->openBoxes();
+        for (auto it = open.rbegin(); it != open.rend(); ++it)
+            if (GameObject* box = it->Get())
+                if (GameObject* b = FindButtonUnder(box, name)) return b;
+    }
+    if (PopupManager* popups = PopupManager::Find()) {
+        std::vector<GameObject*> open = popups->OpenPopups();
+        for (auto it = open.rbegin(); it != open.rend(); ++it)
+            if (GameObject* b = FindButtonUnder(*it, name)) return b;
+    }
+    for (auto& root : _engine.world().roots())
+        if (!root->IsDestroyed())
+            if (GameObject* b = FindButtonUnder(root.get(), name)) return b;
+    return nullptr;
 }
 
 bool ScenarioRunner::RunSetup(const std::vector<ScenarioCommand>& commands, std::string& error) {
@@ -72,10 +128,31 @@ bool ScenarioRunner::Execute(const ScenarioCommand& c, std::string& error) {
             return true;
         case K::Setting: Settings::Set(c.text, c.value); return true;
         case K::Dump: return WriteDump(c.text, error) || fail(error);
-        case K::UntilSettled:
-        case K::Tap:
-        case K::TapObject:
-        case K::Press: return fail("this command needs the game scene, which this build does not have");
+        case K::UntilSettled: {
+            const int limit = static_cast<int>(c.seconds / kFrame + 0.5f);
+            for (int i = 0; i < limit && !GameSceneInspector::IsBoardSettled(); ++i) Step();
+            return true;
+        }
+        case K::Tap: {
+            glm::vec2 at;
+            if (!GameSceneInspector::CellScreenPosition(c.count, c.col, at, _engine.config().screenWidth,
+                                                        _engine.config().screenHeight))
+                return fail("there is no board to tap");
+            Tap(at);
+            return true;
+        }
+        case K::TapObject: {
+            GameObject* target = GameObject::FindPath(c.text);
+            if (!target || !target->activeInHierarchy()) return fail("no active object at '" + c.text + "'");
+            Tap(ScreenCentre(target));
+            return true;
+        }
+        case K::Press: {
+            GameObject* button = FindButton(c.text);
+            if (!button) return fail("no active button '" + c.text + "'");
+            Tap(ScreenCentre(button));
+            return true;
+        }
     }
     return fail("unknown command");
 }
@@ -92,7 +169,49 @@ nlohmann::json ScenarioRunner::Dump() const {
         std::visit([&](auto&& x) { prefs[key] = x; }, *v);
     }
     j["prefs"] = prefs;
+
+    nlohmann::json game = GameSceneInspector::Dump();
+    nlohmann::json state;  // null without a board
+    if (BoardManager* board = GameSceneInspector::Board()) {
+        static const char* const kStates[] = {"None", "Clear", "Rotate", "Drop", "Max"};
+        const int s = static_cast<int>(board->boardState());
+        state = s >= 0 && s <= 4 ? kStates[s] : "Max";
+    }
+    j["board"] = {{"state", state}, {"cells", game["cells"]}};
+    j["queue"] = game["queue"];
+    j["collector"] = game["collector"];
+    j["game"] = game["inGame"];
+    j["ui"] = game["labels"];
+
+    nlohmann::json popups = nlohmann::json::array();
+    if (PopupManager* pm = PopupManager::Find())
+        for (GameObject* p : pm->OpenPopups()) popups.push_back(pm->GetPopupName(p));
+    j["popups"] = popups;
+    nlohmann::json boxes = nlohmann::json::array();
+    if (MsgBox* mb = MsgBox::Find())
+        for (const auto& h : mb->openBoxes())
+            if (GameObject* o = h.Get()) boxes.push_back(o->name());
+    j["msgBoxes"] = boxes;
+
+    j["events"] = Events();
+    nlohmann::json sounds = nlohmann::json::array();
+    if (RecordingAudioBackend* rec = AudioSystem::Recording())
+        for (const AudioRecord& r : rec->records()) sounds.push_back(r.clip);
+    j["sounds"] = sounds;
     return j;
+}
+
+nlohmann::json ScenarioRunner::Events() const {
+    // The desktop analytics service keeps every event as one JSON line in the data folder.
+    nlohmann::json events = nlohmann::json::array();
+    std::ifstream in(_engine.config().dataDir + "/" + DesktopEngineAnalytics::kFileName);
+    std::string line;
+    while (std::getline(in, line)) {
+        nlohmann::json e = nlohmann::json::parse(line, nullptr, false);
+        if (e.is_discarded() || e.value("kind", "") != "event") continue;
+        events.push_back({{"name", e.value("name", "")}, {"params", e.value("params", nlohmann::json::object())}});
+    }
+    return events;
 }
 
 bool ScenarioRunner::WriteDump(const std::string& file, std::string& error) const {

@@ -13,6 +13,7 @@
 #include "engine/Input.h"
 
 class Engine;
+class GameObject;
 
 class ScenarioRunner {
 public:
@@ -34,6 +35,9 @@ private:
     void Step(int frames = 1);
     // A touch pressed in one frame and released in the next, at a screen position.
     void Tap(glm::vec2 screen);
+    glm::vec2 ScreenCentre(GameObject* object) const;
+    GameObject* FindButton(const std::string& name) const;
+    nlohmann::json Events() const;
 
     struct Event {
         enum class Kind { Down, Up, KeyDown, KeyUp } kind;

@@ -1,8 +1,8 @@
 #include "framework/InstanceInput.h"
 
 #include "engine/GameObject.h"
-#include "framework/SceneRoot.h"
 #include "engine/TypeRegistry.h"
+#include "framework/SceneRoot.h"
 #include "toolkit/UIInput.h"
 #include "toolkit/UILabel.h"
 #include "toolkit/UITexture.h"

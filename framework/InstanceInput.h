@@ -13,7 +13,7 @@ class UIInput;
 
 class InstanceInput : public Component {
     QD_COMPONENT(InstanceInput)
-public:
+  public:
     static constexpr int kCharacterLimit = 16;
 
     static InstanceInput* Instance();
@@ -31,6 +31,6 @@ public:
     Handle<UILabel> _label;
     Handle<UIInput> _input;
 
-private:
+  private:
     void ApplySettings();
 };

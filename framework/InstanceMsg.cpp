@@ -1,12 +1,13 @@
 #include "framework/InstanceMsg.h"
 
-#include "framework/Log.h"
-#include "framework/SceneRoot.h"
 #include "data/ResManager.h"
 #include "data/TableManager.h"
 #include "engine/TypeRegistry.h"
 #include "engine/assets/TemplateAsset.h"
 #include "framework/AnimationSequence.h"
+#include "framework/ClipSequence.h"
+#include "framework/Log.h"
+#include "framework/SceneRoot.h"
 #include "toolkit/UILabel.h"
 #include "toolkit/UIPanel.h"
 
@@ -16,9 +17,12 @@ constexpr const char* kRootName = "InstanceMsg";
 
 const char* InstanceMsg::PositionName(Position pos) {
     switch (pos) {
-        case Position::Top: return "Top";
-        case Position::Bottom: return "Bottom";
-        default: return "Center";
+        case Position::Top:
+            return "Top";
+        case Position::Bottom:
+            return "Bottom";
+        default:
+            return "Center";
     }
 }
 
@@ -85,7 +89,7 @@ void InstanceMsgData::Open(const std::string& msg, float duration) {
     if (GameObject* o = gameObject()->Find("Msg"))
         if (UILabel* label = o->GetComponent<UILabel>()) label->SetText(msg);
     Handle<InstanceMsgData> self(this);
-    gameObject()->AddComponent<AnimationSequence>()->PlaySequence("InstanceMsgOpen", [self](GameObject*) {
+    ClipSequence::Play(gameObject(), "InstanceMsgOpen", [self] {
         if (InstanceMsgData* d = self.Get()) d->Invoke(&InstanceMsgData::CloseWaiting, d->_duration);
     });
 }
@@ -95,7 +99,7 @@ void InstanceMsgData::CloseWaiting() {
     gameObject()->GetComponents(sequences);
     for (AnimationSequence* s : sequences) GameObject::Destroy(s);
     Handle<GameObject> holder(gameObject()->parent());
-    gameObject()->AddComponent<AnimationSequence>()->PlaySequence("InstanceMsgClose", [holder](GameObject*) {
+    ClipSequence::Play(gameObject(), "InstanceMsgClose", [holder] {
         if (GameObject* o = holder.Get()) GameObject::Destroy(o);
     });
 }

@@ -15,7 +15,7 @@ class UIPanel;
 
 class InstanceMsg : public Component {
     QD_COMPONENT(InstanceMsg)
-public:
+  public:
     enum class Position : int { Top = 0, Center = 1, Bottom = 2 };
     static const char* PositionName(Position pos);
 
@@ -38,7 +38,7 @@ public:
 // One shown message: opens, waits `_duration` seconds, closes and removes itself.
 class InstanceMsgData : public Component {
     QD_COMPONENT(InstanceMsgData)
-public:
+  public:
     void Open(const std::string& msg, float duration);
     void CloseWaiting();
 

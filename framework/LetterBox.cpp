@@ -4,8 +4,8 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "framework/Option.h"
 #include "engine/TypeRegistry.h"
+#include "framework/Option.h"
 #include "toolkit/UIInput.h"
 #include "toolkit/UILabel.h"
 #include "toolkit/UITexture.h"
@@ -80,6 +80,8 @@ void LetterBox::UpdateLetterBox() {
     }
 }
 
-void LetterBox::Serialize(FieldArchive& ar) { ar.Field("_boxHeight", _boxHeight); }
+void LetterBox::Serialize(FieldArchive& ar) {
+    ar.Field("_boxHeight", _boxHeight);
+}
 
 QD_REGISTER_COMPONENT(LetterBox)

@@ -13,7 +13,7 @@ class UITexture;
 
 class LetterBox : public Component {
     QD_COMPONENT(LetterBox)
-public:
+  public:
     static constexpr int kDesignWidth = 720;
     static constexpr int kDesignHeight = 1280;
 
@@ -25,7 +25,7 @@ public:
     Handle<GameObject> _top, _bottom, _left, _right, _back;
     Handle<UITexture> _backTex;
 
-private:
+  private:
     void FindParts();
     bool _found = false;
 };

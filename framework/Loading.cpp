@@ -2,16 +2,16 @@
 
 #include <algorithm>
 
+#include "data/ResManager.h"
+#include "data/TableManager.h"
 #include "engine/Format.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
-#include "framework/Log.h"
-#include "framework/Option.h"
-#include "data/ResManager.h"
-#include "data/TableManager.h"
 #include "engine/TypeRegistry.h"
 #include "engine/assets/Texture.h"
+#include "framework/Log.h"
+#include "framework/Option.h"
 #include "toolkit/UILabel.h"
 #include "toolkit/UISlider.h"
 #include "toolkit/UITexture.h"
@@ -56,13 +56,17 @@ void Loading::StartLoading() {
     _curValue = 0.0f;
     _nextValue = 1.0f / static_cast<float>(_loadingStep);
 
-    ChangeTip(TableManager::String(Random::Range(kFirstTipId, kLastTipId + 1)));
+    // The tables carry no tip texts in this game: the template's own tip stays then.
+    const std::string tip = TableManager::String(Random::Range(kFirstTipId, kLastTipId + 1));
+    if (!tip.empty()) ChangeTip(tip);
 
-    _pictureIndex = Option::GetOption(Option::OptionType::Boys, 0) == 1 ? 1 : Random::Range(1, kPictureCount + 1);
+    _pictureIndex =
+        Option::GetOption(Option::OptionType::Boys, 0) == 1 ? 1 : Random::Range(1, kPictureCount + 1);
     const std::string pictureName = Format("l-{0:00}", _pictureIndex);
     if (GameObject* image = root->Find("Image")) {
         auto texture = AssetCast<Texture>(ResManager::GetTexture2D("LoadingImg/", pictureName));
-        if (UITexture* widget = image->GetComponent<UITexture>(); widget && texture) widget->SetMainTexture(texture);
+        if (UITexture* widget = image->GetComponent<UITexture>(); widget && texture)
+            widget->SetMainTexture(texture);
     }
     root->SetActive(true);
 }
@@ -88,8 +92,12 @@ void Loading::ChangeTip(const std::string& tip) {
     if (UILabel* label = _tip.Get()) label->SetText(tip);
 }
 
-void Loading::EndLoading() { gameObject()->SetActive(false); }
+void Loading::EndLoading() {
+    gameObject()->SetActive(false);
+}
 
-void Loading::Serialize(FieldArchive& ar) { ar.Field("_loadingStep", _loadingStep); }
+void Loading::Serialize(FieldArchive& ar) {
+    ar.Field("_loadingStep", _loadingStep);
+}
 
 QD_REGISTER_COMPONENT(Loading)

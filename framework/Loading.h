@@ -12,7 +12,7 @@ class UISlider;
 
 class Loading : public Component {
     QD_COMPONENT(Loading)
-public:
+  public:
     static constexpr int kFirstTipId = 2001;
     static constexpr int kLastTipId = 2029;
     static constexpr int kPictureCount = 7;

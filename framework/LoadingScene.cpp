@@ -5,4 +5,6 @@
 
 QD_REGISTER_COMPONENT(LoadingScene)
 
-void LoadingScene::Start() { SceneDirector::EndLoading(SceneDirector::GetLastScene()); }
+void LoadingScene::Start() {
+    SceneDirector::EndLoading(SceneDirector::GetLastScene());
+}

@@ -6,6 +6,6 @@
 
 class LoadingScene : public Component {
     QD_COMPONENT(LoadingScene)
-public:
+  public:
     void Start() override;
 };

@@ -2,16 +2,16 @@
 
 #include <algorithm>
 
-#include "framework/Log.h"
-#include "framework/SceneRoot.h"
 #include "data/ResManager.h"
 #include "data/TableManager.h"
+#include "engine/TypeRegistry.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/assets/TemplateAsset.h"
-#include "engine/TypeRegistry.h"
-#include "framework/AnimationSequence.h"
+#include "framework/ClipSequence.h"
+#include "framework/Log.h"
 #include "framework/PopupBackground.h"
+#include "framework/SceneRoot.h"
 #include "framework/SoundManager.h"
 #include "toolkit/BoxCollider.h"
 #include "toolkit/UIButton.h"
@@ -32,20 +32,29 @@ UIPanel* PanelOf(GameObject* o) {
 
 const char* MsgBox::TypeName(MSGBOXTYPE type) {
     switch (type) {
-        case MSGBOXTYPE::None: return "None";
-        case MSGBOXTYPE::MsgBox_One: return "MsgBox_One";
-        case MSGBOXTYPE::MsgBox_Two: return "MsgBox_Two";
-        case MSGBOXTYPE::MsgBox_One_Big: return "MsgBox_One_Big";
-        default: return "Max";
+        case MSGBOXTYPE::None:
+            return "None";
+        case MSGBOXTYPE::MsgBox_One:
+            return "MsgBox_One";
+        case MSGBOXTYPE::MsgBox_Two:
+            return "MsgBox_Two";
+        case MSGBOXTYPE::MsgBox_One_Big:
+            return "MsgBox_One_Big";
+        default:
+            return "Max";
     }
 }
 
 const char* MsgBox::AnimationName(PopupAnimation animation) {
     switch (animation) {
-        case PopupAnimation::None: return "None";
-        case PopupAnimation::Open: return "Open";
-        case PopupAnimation::Close: return "Close";
-        default: return "Max";
+        case PopupAnimation::None:
+            return "None";
+        case PopupAnimation::Open:
+            return "Open";
+        case PopupAnimation::Close:
+            return "Close";
+        default:
+            return "Max";
     }
 }
 
@@ -117,7 +126,8 @@ GameObject* MsgBox::Show(MSGBOXTYPE type, const std::string& msg, PopupMessage c
     Animation* animation = box->GetComponent<Animation>();
     if (!animation) animation = box->AddComponent<Animation>();
     for (int i = 0; i < static_cast<int>(PopupAnimation::Max); ++i)
-        if (_animationList[i]) animation->AddClip(_animationList[i], AnimationName(static_cast<PopupAnimation>(i)));
+        if (_animationList[i])
+            animation->AddClip(_animationList[i], AnimationName(static_cast<PopupAnimation>(i)));
 
     std::vector<UIButton*> buttons;
     box->GetComponentsInChildren(buttons, true);
@@ -161,7 +171,7 @@ void MsgBox::Close(GameObject* popup, bool isImmediately, PopupAnimation closeAn
         return;
     }
     Handle<GameObject> target(holder);
-    popup->AddComponent<AnimationSequence>()->PlaySequence(AnimationName(closeAnimation), [target](GameObject*) {
+    ClipSequence::Play(popup, AnimationName(closeAnimation), [target] {
         if (GameObject* o = target.Get()) GameObject::Destroy(o);
     });
 }
@@ -211,7 +221,8 @@ void MsgBox::ChangeLabelYes(GameObject* popup, int languageID) {
     SetLabel(popup, "Background/Yes/Label", CommonOrString(languageID));
 }
 void MsgBox::ChangeLabelNo(GameObject* popup, int languageID) {
-    if (popup && popup->Find("Background/Close")) SetLabel(popup, "Background/Close/Label", CommonOrString(languageID));
+    if (popup && popup->Find("Background/Close"))
+        SetLabel(popup, "Background/Close/Label", CommonOrString(languageID));
 }
 void MsgBox::ChangeNotice(GameObject* popup, int languageID) {
     SetLabel(popup, "Background/Notice", CommonOrString(languageID));
@@ -234,7 +245,8 @@ void MsgBox::ChangeLabelButton(GameObject* popup, const std::string& yes, const 
 void MsgBox::ChangeDepth(GameObject* popup, int depth) {
     if (!popup) return;
     PanelOf(popup)->SetDepth(depth);
-    if (GameObject* holder = popup->parent(); holder && holder != gameObject()) PanelOf(holder)->SetDepth(depth - 1);
+    if (GameObject* holder = popup->parent(); holder && holder != gameObject())
+        PanelOf(holder)->SetDepth(depth - 1);
 }
 
 // --- opening ------------------------------------------------------------------

@@ -22,7 +22,7 @@ class Texture;
 
 class MsgBox : public Component {
     QD_COMPONENT(MsgBox)
-public:
+  public:
     enum class MSGBOXTYPE : int { None = 0, MsgBox_One = 1, MsgBox_Two = 2, MsgBox_One_Big = 3, Max = 4 };
     enum class PopupAnimation : int { None = 0, Open = 1, Close = 2, Max = 3 };
     // Receives the box and the clicked button.
@@ -41,7 +41,8 @@ public:
     GameObject* Show(MSGBOXTYPE type, const std::string& msg);
     GameObject* Show(MSGBOXTYPE type, int languageID, PopupMessage callBack);
     GameObject* Show(MSGBOXTYPE type, const std::string& msg, PopupMessage callBack);
-    GameObject* Show(MSGBOXTYPE type, const std::string& msg, PopupMessage callBack, PopupAnimation openAnimation);
+    GameObject* Show(MSGBOXTYPE type, const std::string& msg, PopupMessage callBack,
+                     PopupAnimation openAnimation);
 
     void Message(GameObject* obj, GameObject* btn);
     void Close(GameObject* popup) { Close(popup, false, PopupAnimation::Close); }
@@ -71,7 +72,7 @@ public:
     std::shared_ptr<Texture> _backgroundTexture;
     std::shared_ptr<Material> _backgroundMaterial;
 
-private:
+  private:
     struct Callback {
         Handle<GameObject> box;
         PopupMessage callBack;
@@ -87,10 +88,10 @@ private:
 // Opens a box: out of sight at first, back in place at the end of the frame with its clip.
 class MsgBoxBase : public Component {
     QD_COMPONENT(MsgBoxBase)
-public:
+  public:
     void OpenPopup(MsgBox::PopupAnimation openAnimation);
 
-private:
+  private:
     Routine Open(MsgBox::PopupAnimation openAnimation);
 };
 

@@ -12,8 +12,8 @@
 namespace {
 constexpr int kBlurRadius = 3;
 
-void AddLayer(GameObject* holder, const char* name, int widgetDepth, float alpha, const std::shared_ptr<Texture>& texture,
-              const std::shared_ptr<Material>& material) {
+void AddLayer(GameObject* holder, const char* name, int widgetDepth, float alpha,
+              const std::shared_ptr<Texture>& texture, const std::shared_ptr<Material>& material) {
     GameObject* o = GameObject::Create(name, holder);
     o->transform().localScale = glm::vec3(1.4f, 1.4f, 1.0f);
     UITexture* tex = o->AddComponent<UITexture>();
@@ -26,7 +26,9 @@ void AddLayer(GameObject* holder, const char* name, int widgetDepth, float alpha
 }
 }  // namespace
 
-std::shared_ptr<Texture> PopupBackground::MakeTexture() { return Texture::Create(1, 1, 0xFFFFFFFFu); }
+std::shared_ptr<Texture> PopupBackground::MakeTexture() {
+    return Texture::Create(1, 1, 0xFFFFFFFFu);
+}
 
 std::shared_ptr<Material> PopupBackground::MakeBlurMaterial() {
     auto m = Material::Create(Format("Blur/Blur{0}", kBlurRadius));
@@ -40,7 +42,8 @@ int PopupBackground::MemoryClass() {
 }
 
 GameObject* PopupBackground::MakeHolder(GameObject* parent, const std::string& name, int depth,
-                                        const glm::vec3& colliderSize, const std::shared_ptr<Texture>& texture,
+                                        const glm::vec3& colliderSize,
+                                        const std::shared_ptr<Texture>& texture,
                                         const std::shared_ptr<Material>& blur) {
     GameObject* holder = GameObject::Create(name, parent);
     holder->AddComponent<BoxCollider>()->size = colliderSize;

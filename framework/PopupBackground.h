@@ -3,17 +3,16 @@
 // stretched textures, and a panel one below the popup's depth.
 #pragma once
 
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
-
-#include <glm/glm.hpp>
 
 class GameObject;
 class Material;
 class Texture;
 
 class PopupBackground {
-public:
+  public:
     static constexpr float kDarkAlpha = 0.85f;
     static constexpr int kWidth = 724;
     static constexpr int kHeight = 1284;

@@ -1,7 +1,7 @@
 #include "framework/PopupBase.h"
 
 #include "engine/TypeRegistry.h"
-#include "framework/AnimationSequence.h"
+#include "framework/ClipSequence.h"
 
 QD_REGISTER_COMPONENT(IsEffectPopup)
 
@@ -18,11 +18,12 @@ void PopupBase::OpenAnimation(PopupManager::PopupAnimation openAnimation) {
 Routine PopupBase::Open(PopupManager::PopupAnimation openAnimation) {
     co_await EndOfFrame{};
     transform().localPosition = glm::vec3(0.0f);
-    AnimationSequence* sequence = gameObject()->AddComponent<AnimationSequence>();
     Handle<PopupBase> self(this);
-    sequence->PlaySequence(PopupManager::AnimationName(openAnimation), [self](GameObject*) {
+    ClipSequence::Play(gameObject(), PopupManager::AnimationName(openAnimation), [self] {
         if (PopupBase* p = self.Get()) p->OpenAnimationAnd(p->gameObject());
     });
 }
 
-void PopupBase::OpenAnimationAnd(GameObject* /*popup*/) { PopupOpenCall(); }
+void PopupBase::OpenAnimationAnd(GameObject* /*popup*/) {
+    PopupOpenCall();
+}

@@ -12,7 +12,7 @@
 
 class PopupBase : public Component {
     QD_COMPONENT(PopupBase)
-public:
+  public:
     static constexpr float kOffscreenY = 5000.0f;
 
     // Base: closes this popup with the Close clip.
@@ -32,7 +32,7 @@ public:
     // "PopupLock" when the popup sits in its own input-blocking holder.
     std::string _tag = "Untagged";
 
-protected:
+  protected:
     Routine Open(PopupManager::PopupAnimation openAnimation);
 };
 

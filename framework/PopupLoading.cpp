@@ -6,5 +6,6 @@ QD_REGISTER_COMPONENT(PopupLoading)
 
 void PopupLoading::Message(GameObject* btn) {
     if (!btn || btn->name() != "Close") return;
-    if (PopupManager* manager = PopupManager::Find()) manager->Close(gameObject(), PopupManager::PopupAnimation::Close);
+    if (PopupManager* manager = PopupManager::Find())
+        manager->Close(gameObject(), PopupManager::PopupAnimation::Close);
 }

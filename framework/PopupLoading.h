@@ -5,7 +5,7 @@
 
 class PopupLoading : public PopupBase {
     QD_COMPONENT(PopupLoading)
-public:
+  public:
     void InitPopup() {}
     void Message(GameObject* btn) override;
 };

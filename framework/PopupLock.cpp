@@ -18,7 +18,8 @@ void PopupLock::Show(float autoCloseTime) {
 }
 
 void PopupLock::Close() {
-    if (PopupManager* manager = PopupManager::Find()) manager->Close<PopupLock>(PopupManager::PopupAnimation::Close);
+    if (PopupManager* manager = PopupManager::Find())
+        manager->Close<PopupLock>(PopupManager::PopupAnimation::Close);
 }
 
 void PopupLock::InitPopup(float autoCloseTime) {
@@ -38,5 +39,6 @@ void PopupLock::Update() {
 }
 
 void PopupLock::ClosePopup() {
-    if (PopupManager* manager = PopupManager::Find()) manager->Close(gameObject(), PopupManager::PopupAnimation::Close);
+    if (PopupManager* manager = PopupManager::Find())
+        manager->Close(gameObject(), PopupManager::PopupAnimation::Close);
 }

@@ -6,7 +6,7 @@
 
 class PopupLock : public PopupBase {
     QD_COMPONENT(PopupLock)
-public:
+  public:
     // Opens the lock unless one is open already (the running lock keeps its time).
     static void Show(float autoCloseTime);
     static void Close();

@@ -2,17 +2,17 @@
 
 #include <algorithm>
 
-#include "engine/Time.h"
-#include "framework/Log.h"
-#include "framework/PopupBase.h"
-#include "framework/SceneRoot.h"
 #include "data/ResManager.h"
+#include "engine/Time.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/assets/TemplateAsset.h"
-#include "framework/AnimationSequence.h"
+#include "framework/ClipSequence.h"
+#include "framework/Log.h"
 #include "framework/PopupBackground.h"
+#include "framework/PopupBase.h"
+#include "framework/SceneRoot.h"
 #include "framework/SoundManager.h"
 #include "toolkit/BoxCollider.h"
 #include "toolkit/UIButton.h"
@@ -35,10 +35,14 @@ UIPanel* PanelOf(GameObject* o) {
 
 const char* PopupManager::AnimationName(PopupAnimation animation) {
     switch (animation) {
-        case PopupAnimation::None: return "None";
-        case PopupAnimation::Open: return "Open";
-        case PopupAnimation::Close: return "Close";
-        default: return "Max";
+        case PopupAnimation::None:
+            return "None";
+        case PopupAnimation::Open:
+            return "Open";
+        case PopupAnimation::Close:
+            return "Close";
+        default:
+            return "Max";
     }
 }
 
@@ -119,7 +123,8 @@ PopupBase* PopupManager::GetPopupScriptByName(const std::string& name) const {
 }
 
 int PopupManager::CheckOpenPopupCount() const {
-    return static_cast<int>(std::count_if(_list.begin(), _list.end(), [](const Entry& e) { return e.popup.Get(); }));
+    return static_cast<int>(
+        std::count_if(_list.begin(), _list.end(), [](const Entry& e) { return e.popup.Get(); }));
 }
 
 GameObject* PopupManager::GetTopPopup() const {
@@ -142,7 +147,8 @@ GameObject* PopupManager::GetTopPopup() const {
 
 GameObject* PopupManager::MakeLockHolder(const std::string& name, int depth) {
     return PopupBackground::MakeHolder(gameObject(), "Popup_" + name + "_Parent", depth,
-                                       glm::vec3(864.00006f, 1536.0f, 0.0f), _backgroundTexture, _backgroundMaterial);
+                                       glm::vec3(864.00006f, 1536.0f, 0.0f), _backgroundTexture,
+                                       _backgroundMaterial);
 }
 
 PopupBase* PopupManager::ShowPopup(const std::string& name, Factory factory, PopupAnimation openAnimation,
@@ -166,7 +172,8 @@ PopupBase* PopupManager::ShowPopup(const std::string& name, Factory factory, Pop
     Animation* animation = instance->GetComponent<Animation>();
     if (!animation) animation = instance->AddComponent<Animation>();
     for (int i = 0; i < static_cast<int>(PopupAnimation::Max); ++i)
-        if (_animationList[i]) animation->AddClip(_animationList[i], AnimationName(static_cast<PopupAnimation>(i)));
+        if (_animationList[i])
+            animation->AddClip(_animationList[i], AnimationName(static_cast<PopupAnimation>(i)));
 
     std::vector<UIButton*> buttons;
     instance->GetComponentsInChildren(buttons, true);
@@ -214,12 +221,6 @@ void PopupManager::Close(GameObject* popup, PopupAnimation closeAnimation) {
         std::vector<ParticleSystem*> particles;
         popup->GetComponentsInChildren(particles, true);
         for (ParticleSystem* p : particles) GameObject::Destroy(p);
-        AnimationSequence* sequence = popup->AddComponent<AnimationSequence>();
-        Handle<PopupManager> self(this);
-        Handle<GameObject> target(popup);
-        sequence->PlaySequence(AnimationName(closeAnimation), [self, target](GameObject*) {
-            if (PopupManager* m = self.Get()) m->CloseAnimationEnd(target.Get());
-        });
         PopupBase* script = popup->GetComponent<PopupBase>();
         GameObject* parent = popup->parent();
         if (script && script->_tag == kLockTag && parent) {
@@ -229,6 +230,11 @@ void PopupManager::Close(GameObject* popup, PopupAnimation closeAnimation) {
             if (GameObject* blur = parent->Find("BackgroundBlur"))
                 StartRoutine(DestroyLater(Handle<GameObject>(blur), kBlurDestroyDelay));
         }
+        Handle<PopupManager> self(this);
+        Handle<GameObject> target(popup);
+        ClipSequence::Play(popup, AnimationName(closeAnimation), [self, target] {
+            if (PopupManager* m = self.Get()) m->CloseAnimationEnd(target.Get());
+        });
     }
     Remove(name);
 }
@@ -245,7 +251,9 @@ void PopupManager::CloseAnimationEnd(GameObject* popup) {
     Invoke(&PopupManager::UnloadUnusedAssets, kUnloadDelay);
 }
 
-void PopupManager::UnloadUnusedAssets() { ResManager::UnloadUnusedAssets(); }
+void PopupManager::UnloadUnusedAssets() {
+    ResManager::UnloadUnusedAssets();
+}
 
 Routine PopupManager::DestroyLater(Handle<GameObject> target, float seconds) {
     co_await WaitSeconds{seconds};
@@ -299,4 +307,11 @@ void PopupManager::Update() {
         _allCloseTime = 0.0f;
         CloseAllPopup();
     }
+}
+
+std::vector<GameObject*> PopupManager::OpenPopups() const {
+    std::vector<GameObject*> out;
+    for (const Entry& e : _list)
+        if (GameObject* o = e.popup.Get()) out.push_back(o);
+    return out;
 }

@@ -27,7 +27,7 @@ class TemplateAsset;
 
 class PopupManager : public Component {
     QD_COMPONENT(PopupManager)
-public:
+  public:
     enum class PopupAnimation : int { None = 0, Open = 1, Close = 2, Max = 3 };
     static const char* AnimationName(PopupAnimation animation);
 
@@ -42,8 +42,8 @@ public:
 
     template <class T>
     T* Show(PopupAnimation openAnimation, bool isLock) {
-        return static_cast<T*>(ShowPopup(GetPopupName<T>(), [] { return std::unique_ptr<PopupBase>(new T()); },
-                                         openAnimation, isLock));
+        return static_cast<T*>(ShowPopup(
+            GetPopupName<T>(), [] { return std::unique_ptr<PopupBase>(new T()); }, openAnimation, isLock));
     }
     void Close(GameObject* popup, PopupAnimation closeAnimation);
     template <class T>
@@ -75,6 +75,8 @@ public:
     PopupBase* GetPopupScriptByName(const std::string& name) const;
 
     GameObject* GetTopPopup() const;
+    // The open popups, bottom first.
+    std::vector<GameObject*> OpenPopups() const;
     // The back key: presses the top popup's "Back" (shown) or "Close" button.
     bool CloseTopPopup();
     void CloseAllPopup();
@@ -106,7 +108,7 @@ public:
     std::shared_ptr<Texture> _backgroundTexture;
     std::shared_ptr<Material> _backgroundMaterial;
 
-private:
+  private:
     struct Entry {
         std::string name;
         Handle<GameObject> popup;

@@ -6,7 +6,7 @@
 
 class PopupQuit : public PopupBase {
     QD_COMPONENT(PopupQuit)
-public:
+  public:
     void InitPopup() {}
     void Message(GameObject* btn) override;
 };

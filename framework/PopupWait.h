@@ -5,7 +5,7 @@
 
 class PopupWait : public PopupBase {
     QD_COMPONENT(PopupWait)
-public:
+  public:
     static void Show();
     static void Close();
     void InitPopup() {}

@@ -1,15 +1,15 @@
 #include "framework/SceneBase.h"
 
+#include "data/ResManager.h"
 #include "engine/SceneLoader.h"
-#include "engine/TypeRegistry.h"
 #include "engine/Time.h"
+#include "engine/TypeRegistry.h"
 #include "framework/LetterBox.h"
 #include "framework/SceneDirector.h"
-#include "data/ResManager.h"
 #include "framework/UIPlaySound.h"
+#include "framework/Util.h"
 #include "services/AnalyticsIntegration.h"
 #include "toolkit/UICamera.h"
-#include "framework/Util.h"
 
 namespace {
 bool FindComponentByName(GameObject* o, const char* typeName) {
@@ -19,12 +19,15 @@ bool FindComponentByName(GameObject* o, const char* typeName) {
 }
 }  // namespace
 
-void SceneBase::Awake() { InitBase(); }
+void SceneBase::Awake() {
+    InitBase();
+}
 
 void SceneBase::InitBase() {
     GameObject* uiRoot = GameObject::FindRoot("UI Root");
     if (uiRoot)
-        if (UICamera* camera = uiRoot->GetComponentInChildren<UICamera>(true)) camera->allowMultiTouch = false;
+        if (UICamera* camera = uiRoot->GetComponentInChildren<UICamera>(true))
+            camera->allowMultiTouch = false;
 
     GameObject* root = uiRoot ? uiRoot->Find("Root") : nullptr;
     if (!root) root = GameObject::FindRoot("Root");
@@ -57,11 +60,19 @@ void SceneBase::InitLetterBox() {
     _letterBox = Handle<LetterBox>(box);
 }
 
-void SceneBase::InitSceneStart() { _loadingStartTime = Util::gettimeof64bit(); }
+void SceneBase::InitSceneStart() {
+    _loadingStartTime = Util::gettimeof64bit();
+}
 
-void SceneBase::EnterScene() { ReportTiming("SceneDuration"); }
-void SceneBase::ExitScene() { ReportTiming("SceneDuration"); }
-void SceneBase::EnterSceneEnd() { ReportTiming("SceneLoading"); }
+void SceneBase::EnterScene() {
+    ReportTiming("SceneDuration");
+}
+void SceneBase::ExitScene() {
+    ReportTiming("SceneDuration");
+}
+void SceneBase::EnterSceneEnd() {
+    ReportTiming("SceneLoading");
+}
 
 void SceneBase::ReportTiming(const std::string& category) {
     const int64_t elapsed = Util::gettimeof64bit() - _loadingStartTime;
@@ -81,5 +92,7 @@ void SceneBase::UpdateALLUIPlaySoundVolume(float volume) {
 void SceneBase::UpdateLetterBox() {
     if (LetterBox* box = _letterBox.Get()) box->UpdateLetterBox();
 }
-LetterBox* SceneBase::GetLetterBox() const { return _letterBox.Get(); }
+LetterBox* SceneBase::GetLetterBox() const {
+    return _letterBox.Get();
+}
 QD_REGISTER_COMPONENT(SceneBase)

@@ -18,7 +18,7 @@ class LetterBox;
 
 class SceneBase : public Component {
     QD_COMPONENT(SceneBase)
-public:
+  public:
     // Elapsed times up to this many milliseconds are not reported.
     static constexpr int64_t kReportThresholdMs = 3000;
 
@@ -45,7 +45,7 @@ public:
     Handle<LetterBox> _letterBox;
     int64_t _loadingStartTime = 0;
 
-protected:
+  protected:
     void InitBase();
     void InitLetterBox();
     // The elapsed time since InitSceneStart, reported when above the threshold.

@@ -16,10 +16,10 @@
 #include "framework/PopupQuit.h"
 #include "framework/SceneBase.h"
 #include "framework/SoundManager.h"
-#include "services/AnalyticsIntegration.h"
-#include "services/PushHandler.h"
 #include "framework/Util.h"
 #include "network/WebConnector.h"
+#include "services/AnalyticsIntegration.h"
+#include "services/PushHandler.h"
 #include "toolkit/UIButton.h"
 #include "toolkit/UIPanel.h"
 #include "toolkit/UITexture.h"
@@ -81,7 +81,8 @@ void SceneDirector::ForceChangeScene(const std::string& sceneName, LoadingType l
     d->LoadScene(sceneName, loadingType, true);
 }
 
-void SceneDirector::LoadScene(const std::string& sceneName, LoadingType loadingType, bool isForceChangeScene) {
+void SceneDirector::LoadScene(const std::string& sceneName, LoadingType loadingType,
+                              bool isForceChangeScene) {
     if (_isChangeScene || _isFade) return;
     Time::SetTimeScale(1.0f);
     _prevSceneName = SceneManager::GetActiveSceneName();
@@ -95,9 +96,15 @@ void SceneDirector::LoadScene(const std::string& sceneName, LoadingType loadingT
         return;
     }
     switch (loadingType) {
-        case LoadingType::FadeEffect: StartRoutine(FadeEffect()); break;
-        case LoadingType::Fade: StartRoutine(Fade()); break;
-        default: StartRoutine(ChangeSceneStart()); break;
+        case LoadingType::FadeEffect:
+            StartRoutine(FadeEffect());
+            break;
+        case LoadingType::Fade:
+            StartRoutine(Fade());
+            break;
+        default:
+            StartRoutine(ChangeSceneStart());
+            break;
     }
 }
 
@@ -131,7 +138,9 @@ SceneBase* SceneDirector::GetCurScene() {
     return d ? d->_curScene.Get() : nullptr;
 }
 
-void SceneDirector::SetCurrentScene(SceneBase* curScene) { _curScene = Handle<SceneBase>(curScene); }
+void SceneDirector::SetCurrentScene(SceneBase* curScene) {
+    _curScene = Handle<SceneBase>(curScene);
+}
 
 void SceneDirector::EnterScene() {
     if (SceneBase* s = _curScene.Get()) s->EnterScene();

@@ -8,10 +8,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
-
-#include <glm/glm.hpp>
 
 #include "engine/AsyncOperation.h"
 #include "engine/Component.h"
@@ -26,7 +25,7 @@ class UITexture;
 
 class SceneDirector : public Component {
     QD_COMPONENT(SceneDirector)
-public:
+  public:
     enum class LoadingType : int { Normal = 0, Fade = 1, FadeEffect = 2 };
 
     static constexpr float _fadeTime = 9.0f;
@@ -72,7 +71,7 @@ public:
     // _drawColor, above everything while a fading change runs. It is a widget
     // on a panel of the highest sorting order under the director's object.
     static constexpr int kVeilSortingOrder = 1 << 24;
-    static constexpr int kVeilWidth = 4000;   // covers the letterboxed area of any screen
+    static constexpr int kVeilWidth = 4000;  // covers the letterboxed area of any screen
     static constexpr int kVeilHeight = 4000;
     bool IsOverlayVisible() const;
     const glm::vec4& drawColor() const { return _drawColor; }
@@ -93,10 +92,10 @@ public:
     AsyncOperationPtr _Async;
     std::shared_ptr<Texture> _texture;
     Handle<UITexture> _veil;
-    int64_t _prevSendLogTime = 0;  // UTC milliseconds
+    int64_t _prevSendLogTime = 0;    // UTC milliseconds
     bool _waitingOnLoading = false;  // a change has asked for "Loading" and waits for EndLoading
 
-private:
+  private:
     Routine CheckRemainPacket();
     Routine ChangeSceneStart();
     Routine ChangeSceneEnd();

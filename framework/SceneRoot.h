@@ -5,7 +5,7 @@
 class GameObject;
 
 class SceneRoot {
-public:
+  public:
     // The current scene's root; null when the scene has none.
     static GameObject* Find();
     // The same, made when missing (under "UI Root" when there is one).

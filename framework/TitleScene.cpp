@@ -8,7 +8,9 @@
 
 QD_REGISTER_COMPONENT(TitleScene)
 
-void TitleScene::Serialize(FieldArchive& ar) { ar.Field("_stayTime", _stayTime); }
+void TitleScene::Serialize(FieldArchive& ar) {
+    ar.Field("_stayTime", _stayTime);
+}
 
 void TitleScene::InitScene() {
     InitSceneStart();

@@ -6,7 +6,7 @@
 
 class TitleScene : public SceneBase {
     QD_COMPONENT(TitleScene)
-public:
+  public:
     static constexpr float kStayTime = 1.5f;
 
     void InitScene() override;

@@ -16,6 +16,10 @@ int64_t Util::UtcNowMilliseconds() {
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
-int64_t Util::gettimeof64bit() { return UtcNowMilliseconds() + kUtcOffsetMilliseconds; }
+int64_t Util::gettimeof64bit() {
+    return UtcNowMilliseconds() + kUtcOffsetMilliseconds;
+}
 
-void Util::SetClockSource(ClockSource source) { Source() = std::move(source); }
+void Util::SetClockSource(ClockSource source) {
+    Source() = std::move(source);
+}

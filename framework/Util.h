@@ -5,7 +5,7 @@
 #include <functional>
 
 class Util {
-public:
+  public:
     // Milliseconds since 1970-01-01 00:00:00 on the clock UTC + 9 hours.
     static int64_t gettimeof64bit();
 

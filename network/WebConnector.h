@@ -7,7 +7,7 @@
 
 class WebConnector : public Component {
     QD_COMPONENT(WebConnector)
-public:
+  public:
     // The normal connector: the root object "WebConnector"; null when none exists.
     static WebConnector* Find();
 

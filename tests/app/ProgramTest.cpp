@@ -125,3 +125,57 @@ TEST(ProgramTest, WindowWithoutDisplaySaysSoAndSuggestsHeadless) {
 }
 
 }  // namespace
+
+namespace {
+
+nlohmann::json ReadJson(const std::string& file) {
+    std::ifstream in(file);
+    return nlohmann::json::parse(in, nullptr, false);
+}
+
+// The game through the scenario driver: the board fills and settles, a tap on a
+// small block spends one play, and the same seed replays the same game.
+TEST(ProgramTest, ScenarioPlaysTheBoardAndRepeatsWithItsSeed) {
+    TempFolder dir;
+    {
+        std::ofstream(dir.file("s.txt")) << "pref Option_ServicesPolicy int 1\n"
+                                            "pref Option_Prefab_Tutorial_Basic int 1\n"
+                                            "until-settled 20\n"
+                                            "dump "
+                                         << dir.file("settled.json")
+                                         << "\n"
+                                            "tap 7 0\n"
+                                            "until-settled 10\n";
+    }
+    auto run = [&](const std::string& dataDir, const std::string& out) {
+        std::filesystem::create_directories(dataDir);
+        return RunProgram("--seed 42 --script '" + dir.file("s.txt") + "' --data-dir '" + dataDir + "' --dump '" +
+                          out + "'");
+    };
+    Result a = run(dir.file("a"), dir.file("a.json"));
+    ASSERT_EQ(a.status, 0) << a.output;
+    nlohmann::json settled = ReadJson(dir.file("settled.json"));
+    ASSERT_EQ(settled["board"]["state"], "None");
+    int filled = 0;
+    for (auto& cell : settled["board"]["cells"])
+        if (!cell["type"].is_null()) ++filled;
+    EXPECT_EQ(filled, 64);
+    EXPECT_EQ(settled["ui"]["playCount"], "50");
+    EXPECT_EQ(settled["queue"].size(), 8u);
+
+    nlohmann::json end = ReadJson(dir.file("a.json"));
+    EXPECT_EQ(end["board"]["state"], "None");
+    const auto& tapped = settled["board"]["cells"][7];  // row 7, column 0
+    if (!tapped["isBig"].get<bool>()) {
+        EXPECT_EQ(end["ui"]["playCount"], "49");
+    }
+
+    Result b = run(dir.file("b"), dir.file("b.json"));
+    ASSERT_EQ(b.status, 0) << b.output;
+    nlohmann::json again = ReadJson(dir.file("b.json"));
+    EXPECT_EQ(again["board"], end["board"]);
+    EXPECT_EQ(again["queue"], end["queue"]);
+    EXPECT_EQ(again["game"], end["game"]);
+}
+
+}  // namespace

@@ -7,31 +7,31 @@
 #include <string>
 #include <vector>
 
-#include "engine/GameObject.h"
-#include "engine/SceneLoader.h"
-#include "framework/PopupBase.h"
-#include "framework/SceneBase.h"
-#include "framework/SceneDirector.h"
 #include "data/DataContainer.h"
 #include "data/ResManager.h"
+#include "engine/GameObject.h"
+#include "engine/SceneLoader.h"
 #include "engine/TypeRegistry.h"
 #include "engine/anim/Animation.h"
 #include "engine/assets/Material.h"
-#include "engine/assets/Texture.h"
 #include "engine/assets/TemplateAsset.h"
+#include "engine/assets/Texture.h"
+#include "framework/PopupBase.h"
+#include "framework/SceneBase.h"
+#include "framework/SceneDirector.h"
+#include "framework/Util.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TestApp.h"
 #include "toolkit/BoxCollider.h"
 #include "toolkit/UIButton.h"
 #include "toolkit/UIInput.h"
 #include "toolkit/UILabel.h"
 #include "toolkit/UIPanel.h"
 #include "toolkit/UITexture.h"
-#include "framework/Util.h"
-#include "tests/support/LogCapture.h"
-#include "tests/support/TestApp.h"
 
 class TestScene : public SceneBase {
     QD_COMPONENT(TestScene)
-public:
+  public:
     void InitScene() override {
         InitSceneStart();
         ++inits;
@@ -59,7 +59,7 @@ public:
 // A popup that records the buttons it was given.
 class PopupProbe : public PopupBase {
     QD_COMPONENT(PopupProbe)
-public:
+  public:
     void Message(GameObject* btn) override {
         clicked.push_back(btn ? btn->name() : "");
         if (closeOnClick) PopupBase::Message(btn);
@@ -83,7 +83,7 @@ class PopupMissing : public PopupProbe {
 };
 
 class FrameworkTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Util::SetClockSource([this] { return clockMs; });
         for (const char* name : {"A", "B", "C"})

@@ -2,11 +2,11 @@
 // a popup over a scene with its dark, blurred background, a two-button
 // message box, an instant message and the loading screen.
 // QD_UPDATE_REFERENCE=1 rewrites the references.
-#include <cstdlib>
-#include <filesystem>
-
 #include <SDL.h>
 #include <SDL_image.h>
+
+#include <cstdlib>
+#include <filesystem>
 
 #include "engine/backend/headless/HeadlessApp.h"
 #include "framework/InstanceMsg.h"
@@ -39,7 +39,7 @@ double MeanDifference(SDL_Surface* a, SDL_Surface* b) {
 }
 
 class FrameworkScreenshotTest : public FrameworkTest {
-protected:
+  protected:
     void SetUp() override {
         FrameworkTest::SetUp();
         // A scene with something behind the popups: the game background and a few widgets.
@@ -65,7 +65,8 @@ protected:
 
     void Check(const std::string& name) {
         headless.StepFrames(1);
-        const std::string out = (std::filesystem::temp_directory_path() / ("quadrop_" + name + ".png")).string();
+        const std::string out =
+            (std::filesystem::temp_directory_path() / ("quadrop_" + name + ".png")).string();
         ASSERT_TRUE(headless.SaveScreenshot(out));
         const std::string reference = std::string(QD_SOURCE_DIR) + "/tests/reference/" + name + ".png";
         if (std::getenv("QD_UPDATE_REFERENCE"))
@@ -101,7 +102,8 @@ TEST_F(FrameworkScreenshotTest, TwoButtonMessageBox) {
 
 TEST_F(FrameworkScreenshotTest, InstantMessagesAtTopAndBottom) {
     InstanceMsg::Instance()->AddMsg(std::string("Settings saved"), InstanceMsg::Position::Top, 5.0f);
-    InstanceMsg::Instance()->AddMsg(std::string("No network connection"), InstanceMsg::Position::Bottom, 5.0f);
+    InstanceMsg::Instance()->AddMsg(std::string("No network connection"), InstanceMsg::Position::Bottom,
+                                    5.0f);
     headless.StepFrames(40);
     Check("FrameworkInstanceMsg");
 }

@@ -11,7 +11,7 @@ namespace {
 using Type = MsgBox::MSGBOXTYPE;
 
 class MsgBoxTest : public FrameworkTest {
-protected:
+  protected:
     void SetUp() override {
         FrameworkTest::SetUp();
         Open("A");
@@ -71,10 +71,11 @@ TEST_F(MsgBoxTest, OneButtonBoxWithoutCallbackClosesWithTheCloseClip) {
 TEST_F(MsgBoxTest, TwoButtonBoxGivesTheCallbackTheCloseButton) {
     std::vector<std::string> clicks;
     GameObject* shown = nullptr;
-    GameObject* box = boxes->Show(Type::MsgBox_Two, std::string("sure?"), [&](GameObject* b, GameObject* btn) {
-        shown = b;
-        clicks.push_back(btn->name());
-    });
+    GameObject* box =
+        boxes->Show(Type::MsgBox_Two, std::string("sure?"), [&](GameObject* b, GameObject* btn) {
+            shown = b;
+            clicks.push_back(btn->name());
+        });
     EXPECT_TRUE(boxes->CloseTopMsg());
     EXPECT_EQ(shown, box);
     EXPECT_EQ(clicks, (std::vector<std::string>{"Close"}));
@@ -91,10 +92,10 @@ TEST_F(MsgBoxTest, TwoButtonBoxGivesTheCallbackTheCloseButton) {
 
 TEST_F(MsgBoxTest, IgnoreBackMarkerPassesTheKeyOnToPopupsAndScene) {
     RegisterTemplate("Common/", "Prefab_MsgBox_Two",
-                                 "<Object name=\"T\"><Component type=\"MsgBoxIgnoreBackButton\"/>"
-                                 "<Object name=\"Msg\"><Component type=\"UILabel\"/></Object>"
-                                 "<Object name=\"Background\"><Object name=\"Close\"><Component type=\"UIButton\"/>"
-                                 "</Object></Object></Object>");
+                     "<Object name=\"T\"><Component type=\"MsgBoxIgnoreBackButton\"/>"
+                     "<Object name=\"Msg\"><Component type=\"UILabel\"/></Object>"
+                     "<Object name=\"Background\"><Object name=\"Close\"><Component type=\"UIButton\"/>"
+                     "</Object></Object></Object>");
     boxes->Show(Type::MsgBox_Two, std::string("server error"));
     EXPECT_FALSE(boxes->CloseTopMsg());
     PopupProbe* probe = PopupManager::Instance()->Show<PopupProbe>(PopupManager::PopupAnimation::Open, true);
@@ -110,15 +111,15 @@ TEST_F(MsgBoxTest, IgnoreBackMarkerPassesTheKeyOnToPopupsAndScene) {
 
 TEST_F(MsgBoxTest, BoxWithoutTheExpectedButtonLeavesTheBackKeyAlone) {
     RegisterTemplate("Common/", "Prefab_MsgBox_One_Big",
-                                 "<Object name=\"T\"><Object name=\"Msg\"><Component type=\"UILabel\"/></Object>"
-                                 "<Object name=\"Background\"><Object name=\"Close\"><Component type=\"UIButton\"/>"
-                                 "</Object></Object></Object>");
+                     "<Object name=\"T\"><Object name=\"Msg\"><Component type=\"UILabel\"/></Object>"
+                     "<Object name=\"Background\"><Object name=\"Close\"><Component type=\"UIButton\"/>"
+                     "</Object></Object></Object>");
     boxes->Show(Type::MsgBox_One_Big, std::string("big"));
     EXPECT_TRUE(boxes->CloseTopMsg());  // "Close" for every box but the one-button one
     RegisterTemplate("Common/", "Prefab_MsgBox_One",
-                                 "<Object name=\"T\"><Object name=\"Msg\"><Component type=\"UILabel\"/></Object>"
-                                 "<Object name=\"Background\"><Object name=\"Close\"><Component type=\"UIButton\"/>"
-                                 "</Object></Object></Object>");
+                     "<Object name=\"T\"><Object name=\"Msg\"><Component type=\"UILabel\"/></Object>"
+                     "<Object name=\"Background\"><Object name=\"Close\"><Component type=\"UIButton\"/>"
+                     "</Object></Object></Object>");
     boxes->Show(Type::MsgBox_One, std::string("no yes button"));
     EXPECT_FALSE(boxes->CloseTopMsg());
 }
@@ -149,7 +150,8 @@ TEST_F(MsgBoxTest, InstantMessagesArePlacedStackedAndCloseThemselves) {
     };
     int depth = 30000;
     std::vector<Handle<GameObject>> holders;
-    for (Case c : {Case{InstanceMsg::Position::Top, "Top", 236.0f}, Case{InstanceMsg::Position::Center, "Center", 0.0f},
+    for (Case c : {Case{InstanceMsg::Position::Top, "Top", 236.0f},
+                   Case{InstanceMsg::Position::Center, "Center", 0.0f},
                    Case{InstanceMsg::Position::Bottom, "Bottom", -236.0f}}) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(msgs->GetLastDepth(), depth);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/anim/AnimationClip.h"
+#include "framework/ClipSequence.h"
 #include "framework/PopupLock.h"
 #include "framework/PopupManager.h"
 #include "framework/PopupWait.h"
@@ -10,7 +12,7 @@ namespace {
 using Anim = PopupManager::PopupAnimation;
 
 class PopupManagerTest : public FrameworkTest {
-protected:
+  protected:
     void SetUp() override {
         FrameworkTest::SetUp();
         Open("A");
@@ -237,6 +239,27 @@ TEST_F(PopupManagerTest, TemplatesAreLookedUpInPopupThenCommon) {
     EXPECT_NE(popups->GetPopupPrefab("Other"), nullptr);  // only in Common/
     EXPECT_NE(popups->GetPopupPrefab("Quit"), nullptr);   // the built-in one in Popup/
     EXPECT_EQ(popups->GetPopupPrefab("Nothing"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PopupManagerTest, ClipSequenceFinishesAtOnceWithoutTheClip) {
+    GameObject* o = GameObject::Create("Animated");
+    Animation* animation = o->AddComponent<Animation>();
+    animation->AddClip(
+        AssetCast<AnimationClip>(ResManager::GetAnimationClip("Common/Animation/", "Popup_Close")), "Close");
+    int done = 0;
+    ClipSequence::Play(o, "Open", [&] { ++done; });  // no such clip
+    EXPECT_EQ(done, 1);
+    ClipSequence::Play(o, "Close", [&] { ++done; });
+    EXPECT_EQ(done, 1);
+    app.RunSeconds(0.1f);
+    EXPECT_EQ(done, 1);
+    app.RunSeconds(0.2f);
+    EXPECT_EQ(done, 2);
+    EXPECT_TRUE(o->activeSelf());  // a sequence with a callback leaves its object alone
 }
 
 }  // namespace

@@ -107,7 +107,7 @@ TEST_F(SceneDirectorTest, FadeWaitsWhileTheRequestQueueIsNotClear) {
 // every value the fade writes is seen once.
 class VeilProbe : public Component {
     QD_COMPONENT(VeilProbe)
-public:
+  public:
     std::vector<float>* values = nullptr;
     void LateUpdate() override { Record(); }
     void Record() {
@@ -397,6 +397,35 @@ TEST_F(SceneDirectorTest, LoadingScreenStepsAndPicture) {
         seen.insert(loading->_pictureIndex);
     }
     EXPECT_EQ(seen, (std::set<int>{1, 2, 3, 4, 5, 6, 7}));
+}
+
+class ButtonTarget : public Component {
+    QD_COMPONENT(ButtonTarget)
+public:
+    void Message(GameObject* btn) { got.push_back(btn->name()); }
+    std::vector<std::string> got;
+};
+
+TEST_F(SceneDirectorTest, BuildButtonMessageReplacesEveryHandlerInactiveButtonsToo) {
+    GameObject* ui = GameObject::Create("UI");
+    GameObject* a = GameObject::Create("Pause", ui);
+    GameObject* b = GameObject::Create("Item", GameObject::Create("Hidden", ui));
+    b->parent()->SetActive(false);
+    int old = 0;
+    a->AddComponent<UIButton>()->onClick.push_back([&] { ++old; });
+    b->AddComponent<UIButton>();
+    ButtonTarget* target = GameObject::Create("Target")->AddComponent<ButtonTarget>();
+    SceneDirector::BuildButtonMessage(ui, target, &ButtonTarget::Message);
+    for (GameObject* o : {a, b}) {
+        UIButton* button = o->GetComponent<UIButton>();
+        ASSERT_EQ(button->onClick.size(), 1u);
+        button->onClick.front()();
+    }
+    EXPECT_EQ(old, 0);
+    EXPECT_EQ(target->got, (std::vector<std::string>{"Pause", "Item"}));
+    // A handler whose target is gone does nothing.
+    GameObject::Destroy(target->gameObject());
+    a->GetComponent<UIButton>()->onClick.front()();
 }
 
 TEST(UtilTest, TimeStampIsUtcPlusNineHours) {
