@@ -44,8 +44,12 @@ protected:
         PopupPause::ReloadOption();
     }
 
-    // Marks the basic tutorial page cleared, so the start gate goes straight to the game.
-    void SkipTutorial() { Option::SetOption(std::string_view("Prefab_Tutorial_Basic"), 1); }
+    // Marks every tutorial page cleared: the start gate goes straight to the game and
+    // no page covers the board when a star, heart or ice block is placed.
+    void SkipTutorial() {
+        for (int i = 0; i < Tutorial::kCount; ++i)
+            Option::SetOption(std::string_view(Tutorial::Name(static_cast<Tutorial::eTutorial>(i))), 1);
+    }
 
     void LoadGame() {
         SceneManager::LoadSceneAsync("Game");
