@@ -13,6 +13,7 @@
 #include "framework/PopupBackground.h"
 #include "framework/SceneDirector.h"
 #include "framework/SceneRoot.h"
+#include "framework/SoundManager.h"
 #include "game/CompTutorial.h"
 #include "game/GameScene.h"
 #include "toolkit/UIPanel.h"
@@ -68,6 +69,8 @@ bool Tutorial::Show(eTutorial tutorial) {
     CompTutorial* comp = page->GetComponent<CompTutorial>();
     if (!comp) comp = page->AddComponent<CompTutorial>();
     comp->SetTutorial(tutorial);
+    // The page's buttons click like every other button of the game.
+    if (SoundManager* sound = SoundManager::Instance()) sound->UpdateButtonSound(page);
     shows.push_back(tutorial);
     _page = page;
     if (PopupBackground::MemoryClass() >= 3) AddBackground(page);
