@@ -12,7 +12,10 @@
 #include "board/GameSceneQuery.h"
 #include "board/InGameData.h"
 #include "engine/Debug.h"
+#include "data/ResManager.h"
 #include "engine/Instantiate.h"
+#include "engine/assets/TemplateAsset.h"
+#include "framework/SoundManager.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
@@ -22,6 +25,7 @@
 #include "platform/Haptics.h"
 #include "platform/Platform.h"
 #include "engine/TypeRegistry.h"
+#include "toolkit/UISprite.h"
 
 namespace {
 using Color = BlockData::Color;
@@ -40,9 +44,8 @@ BlockCollector* BoardManager::blockCollector() const { return _blockCollector.Ge
 void BoardManager::Awake() {
     gameObject()->SetName("Board");
     BlockView::EnsureTypes();
-    // Straight from the asset database until the resource manager (bundles first) is merged.
     const std::string path = _prefabBlockItem.folder + _prefabBlockItem.name;
-    _prefabBlockItem.asset = AssetDatabase::Current().TryLoad(path, AssetKind::Template);
+    _prefabBlockItem.asset = ResManager::GetObject(_prefabBlockItem.folder, _prefabBlockItem.name);
     if (!_prefabBlockItem.asset)
         Debug::LogWarning("block template not found: " + path + "; block objects are made without their view");
 }
@@ -452,9 +455,9 @@ void BoardManager::DestroyBlock(int index, bool dropBlock) {
             score = GetScore(d._linkBlockList);
             hearts = FindHeartBlock(d._linkBlockList);
             heartList = &hearts;
-            // "BigBlock_1" ... "BigBlock_5": the sound manager plays it once it is merged.
+            // "BigBlock_1" ... "BigBlock_5" are Sound 3 ... 7.
             const int sound = Random::Range(1, 6);
-            (void)sound;
+            if (SoundManager* sm = SoundManager::Instance()) sm->PlaySE(static_cast<SoundManager::Sound>(2 + sound));
         }
         if (_boardDelegate) _boardDelegate(index, score, heartList, 1);
         const BlockList group = d._linkBlockList;  // the clear below recycles the anchor's record
@@ -500,8 +503,10 @@ int BoardManager::DestroyBlock(const BlockList& list, int score, bool /*isDouble
         } else {
             if (block->IceBlockSmash()) {
                 if (GameObject* fx = SpawnFx("Prefab_Destroy_Block_Ice_S", block->GetEffectPos())) {
-                    // The icon sprite "Ani/Icon" shows "ItemBreakLock_effect_" + colour once sprites are bound.
-                    (void)fx;
+                    GameObject* iconObject = fx->Find("Ani/Icon");
+                    UISprite* icon = iconObject ? iconObject->GetComponent<UISprite>() : nullptr;
+                    const char* color = BlockData::LowerColorName(d._color);
+                    if (icon && *color) icon->SetSpriteName(std::string("ItemBreakLock_effect_") + color);
                 }
             }
         }
@@ -525,19 +530,34 @@ std::string BoardManager::GetDestroyEffectName(const Block* block, int score) co
 void BoardManager::SetDestroy(Block* block, int score, bool /*isDouble*/) {
     block->SetDestroy(false);
     if (!block->_blockData._active) return;
-    SpawnFx(GetDestroyEffectName(block, score), block->GetEffectPos());
-    // The "GlassCrash" particle tint by colour follows once particle systems are merged.
+    const BlockData& d = block->_blockData;
+    GameObject* fx = SpawnFx(GetDestroyEffectName(block, score), block->GetEffectPos());
+    if (!fx || d._type == Type::Star) return;
+    // The shards take the block's colour: "GlassCrash" of the small effect, of the first child of the big ones.
+    GameObject* holder = d._isBig ? (fx->childCount() > 0 ? fx->GetChild(0) : nullptr) : fx;
+    GameObject* crash = holder ? holder->Find("GlassCrash") : nullptr;
+    glm::vec4 tint;
+    switch (d._color) {
+        case Color::Blue: tint = BlockData::ByteColor(0, 121, 233); break;
+        case Color::Green: tint = BlockData::ByteColor(24, 234, 24); break;
+        case Color::Red: tint = BlockData::ByteColor(255, 55, 55); break;
+        default: return;
+    }
+    if (!crash) return;
+    for (size_t i = 0; i < crash->childCount(); ++i)
+        if (UISprite* shard = crash->GetChild(i)->GetComponent<UISprite>()) shard->SetColor(tint);
 }
 
 GameObject* BoardManager::SpawnFx(const std::string& name, const glm::vec3& pos) {
     // A missing effect template is skipped and named once in the log.
     const std::string path = "InGame/Fx/" + name;
     AssetPtr tmpl = AssetDatabase::Current().TryLoad(path, AssetKind::Template);
+    if (tmpl) tmpl = ResManager::GetObject("InGame/Fx/", name);  // bundles first
     if (!tmpl) {
         if (_missingFx.insert(name).second) Debug::LogWarning("effect template not found: " + path);
         return nullptr;
     }
-    GameObject* fx = Instantiate(tmpl, _fxRoot.Get());
+    GameObject* fx = ResManager::Instantiate(AssetCast<TemplateAsset>(tmpl), _fxRoot.Get());
     if (fx) fx->transform().localPosition = pos;
     return fx;
 }

@@ -6,6 +6,7 @@
 #include "engine/Time.h"
 #include "game/GameScene.h"
 #include "engine/TypeRegistry.h"
+#include "toolkit/UISprite.h"
 
 void SpareBlockDestroy::DestroyBlock(float delay) {
     if (delay <= 0.0f) {
@@ -21,6 +22,13 @@ void SpareBlockDestroy::DestroyBlock(float delay) {
 
 void SpareBlockDestroy::SpareMoveEnd() {
     _depthOffset += 10;
+    std::vector<UISprite*> sprites;
+    gameObject()->GetComponentsInChildren(sprites, true);
+    for (UISprite* sprite : sprites) {
+        sprite->SetDepth(sprite->depth() + 10);
+        _sprites.emplace_back(sprite);
+        _spriteAlpha.push_back(sprite->color().a);
+    }
     _phase = Phase::Rise;
     _delay = 0.0f;
     _elapsed = 0.0f;
@@ -54,6 +62,8 @@ void SpareBlockDestroy::Update() {
     const float half = duration * 0.5f;
     const float ft = duration > 0.0f ? std::clamp((_elapsed - half) / duration, 0.0f, 1.0f) : 1.0f;
     _alpha = 1.0f - ft * ft;
+    for (size_t i = 0; i < _sprites.size(); ++i)
+        if (UISprite* sprite = _sprites[i].Get()) sprite->SetAlpha(_spriteAlpha[i] * _alpha);
     if (t >= 1.0f) {
         _phase = Phase::Idle;
         SpareDestroy(gameObject());

@@ -1,14 +1,18 @@
 // Takes a consumed item out of the display of upcoming blocks: it slides to the
 // grid's origin (after a delay), then rises 80 units while fading out, and is
-// destroyed. The motion runs here with the toolkit's easing shapes until the
-// toolkit's position and alpha tweens are bound.
+// destroyed. Its sprites are drawn 10 depth steps higher while it rises.
 #pragma once
 
+#include <vector>
+
 #include <glm/glm.hpp>
+
+#include "engine/Object.h"
 
 #include "engine/Component.h"
 
 class GameObject;
+class UISprite;
 
 class SpareBlockDestroy : public Component {
     QD_COMPONENT(SpareBlockDestroy)
@@ -29,4 +33,6 @@ private:
     float _elapsed = 0.0f;
     glm::vec3 _from{0.0f};
     glm::vec3 _to{0.0f};
+    std::vector<Handle<UISprite>> _sprites;
+    std::vector<float> _spriteAlpha;  // each sprite's alpha before the fade
 };

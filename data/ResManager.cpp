@@ -37,6 +37,7 @@ ResManager::BitmapFontName& BitmapFont() {
 }  // namespace
 
 void ResManager::SetSoundEffectVolumeSource(SoundEffectVolume source) { EffectVolume() = std::move(source); }
+const ResManager::SoundEffectVolume& ResManager::SoundEffectVolumeSource() { return EffectVolume(); }
 void ResManager::SetBitmapFontNameSource(BitmapFontName source) { BitmapFont() = std::move(source); }
 
 ResManager* ResManager::Instance() { return FindOrCreate<ResManager>(); }

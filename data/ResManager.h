@@ -34,6 +34,7 @@ public:
     // the sound layer (without it the update leaves volumes alone).
     using SoundEffectVolume = std::function<float()>;
     static void SetSoundEffectVolumeSource(SoundEffectVolume source);
+    static const SoundEffectVolume& SoundEffectVolumeSource();
     // The name of a label's bitmap font, nullopt when it has none. The toolkit's
     // labels draw dynamic fonts only, so by default no label has one.
     using BitmapFontName = std::function<std::optional<std::string>(const UILabel* label)>;

@@ -26,6 +26,7 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Atlas.h"
 #include "engine/audio/AudioListener.h"
+#include "data/ResManager.h"
 #include "framework/Option.h"
 #include "framework/SceneDirector.h"
 #include "game/EffectPlay.h"
@@ -39,7 +40,7 @@
 #include "services/AnalyticsIntegration.h"
 #include "services/AppPlatformManager.h"
 #include "toolkit/BoxCollider.h"
-#include "toolkit/SpringPosition.h"
+#include "toolkit/Tweens.h"
 #include "toolkit/UIButton.h"
 #include "toolkit/UIGrid.h"
 #include "toolkit/UILabel.h"
@@ -132,18 +133,18 @@ void GameScene::InitScene() {
     if (_sceneStarted) return;
     _sceneStarted = true;
     CallInitSceneStart<SceneBase>(*this);
-    Global::Instance().Init();
     GameObject* root = GameObject::FindRoot("Root");
-    if (!root || root->IsDestroyed()) root = gameObject();
-    _sceneRoot = root;
-    GameObject* factorObject = root->Find("GameFactor");
-    _gameFactor = factorObject ? factorObject->GetComponent<GameFactor>() : nullptr;
-    if (!_gameFactor) {
-        // A scene object without its scene (no tuning values): nothing to run.
-        Debug::LogWarning("GameScene: no \"GameFactor\" under the scene root; the game does not start");
+    GameObject* factorObject = root && !root->IsDestroyed() ? root->Find("GameFactor") : nullptr;
+    GameFactor* factor = factorObject ? factorObject->GetComponent<GameFactor>() : nullptr;
+    if (!factor) {
+        // A scene component outside its scene (no "Root" with tuning values): nothing to run.
+        Debug::LogWarning("GameScene: no \"Root/GameFactor\" in the scene; the game does not start");
         CallInitSceneEnd<SceneBase>(*this);
         return;
     }
+    Global::Instance().Init();
+    _sceneRoot = root;
+    _gameFactor = factor;
     _inGameData = gameObject()->AddComponent<InGameData>();
     GameSound::LoadSound();
     Invoke(&GameScene::InvokeInitScene, kInitSceneDelay);
@@ -199,8 +200,7 @@ void GameScene::InitGame() {
     _fxRoot = MakeFxLayer("FxRoot", glm::vec3(0.0f), 101);
 
     if (GameObject* old = _mainUI.Get()) GameObject::Destroy(old);
-    AssetPtr tmpl = AssetDatabase::Current().Load("InGame/Prefab_UI", AssetKind::Template);
-    GameObject* ui = tmpl ? Instantiate(tmpl, _sceneRoot.Get()) : nullptr;
+    GameObject* ui = ResManager::GetObject_Inst("InGame/", "Prefab_UI", _sceneRoot.Get());
     if (!ui) Debug::LogError("GameScene: the interface template InGame/Prefab_UI cannot be made");
     _mainUI = ui;
     RouteButtons(ui);
@@ -241,7 +241,7 @@ void GameScene::InitBoard() {
         GameObject* gray = GameObject::Create("gray", clipping);
         gray->SetActive(false);
         UISprite* sprite = gray->AddComponent<UISprite>();
-        auto atlas = AssetCast<Atlas>(AssetDatabase::Current().Load("InGame/Block/Prefab_Battle_Block", AssetKind::Atlas));
+        auto atlas = AssetCast<Atlas>(ResManager::GetAtlas("InGame/Block/", "Prefab_Battle_Block"));
         sprite->SetAtlas(atlas);
         sprite->SetSpriteName("effect_block_eraser");
         sprite->SetType(UISprite::Type::Sliced);
@@ -294,14 +294,8 @@ void GameScene::Haptic(Haptics::HapticType kind) {
 }
 
 GameObject* GameScene::SpawnEffect(const std::string& name, GameObject* parent) {
-    const std::string path = "InGame/Fx/" + name;
-    AssetPtr tmpl = AssetDatabase::Current().TryLoad(path, AssetKind::Template);
-    if (!tmpl) {
-        static std::set<std::string> missing;  // one log line per missing template
-        if (missing.insert(name).second) Debug::LogWarning("effect template not found: " + path);
-        return nullptr;
-    }
-    return Instantiate(tmpl, parent);
+    auto tmpl = ResManager::GetObject("InGame/Fx/", name);
+    return tmpl ? ResManager::Instantiate(tmpl, parent) : nullptr;
 }
 
 void GameScene::BoardDelegate(int index, int score, const BoardManager::BlockList* heartBlock, int playCount) {
@@ -487,8 +481,16 @@ void GameScene::DestroySpare() {
         children[i]->AddComponent<SpareBlockDestroy>()->DestroyBlock(_spareEffectDelayTime * static_cast<float>(i));
     for (int j = 0; j + k < n; ++j) {
         GameObject* c = children[j + k];
-        // The slide of 0.08 s, eased out: a stiff spring until the toolkit's position tween is used here.
-        SpringPosition::Begin(c, glm::vec3(grid->cellWidth * static_cast<float>(j), 0.0f, 0.0f), 40.0f);
+        const glm::vec3 to(grid->cellWidth * static_cast<float>(j), 0.0f, 0.0f);
+        if (TweenPosition* tween = TweenPosition::Begin(c, _spareEffectTime, to)) {
+            tween->from = c->transform().localPosition;
+            tween->method = UITweener::Method::EaseOut;
+            tween->style = UITweener::Style::Once;
+            tween->delay = _spareEffectDelayTime * static_cast<float>(j);
+            tween->onFinished.clear();
+            tween->ResetToBeginning();
+            tween->PlayForward();
+        }
     }
 }
 

@@ -1,9 +1,14 @@
 #include "game/Global.h"
 
-#include <SDL2/SDL_timer.h>
+#include <chrono>
 
 #include "engine/Engine.h"
 #include "framework/Option.h"
+#include "framework/PopupLoading.h"
+#include "framework/PopupManager.h"
+#include "game/PopupPause.h"
+#include "services/AdsIntegration.h"
+#include "services/ServiceHooks.h"
 
 Global& Global::Instance() {
     static Global instance;
@@ -18,13 +23,23 @@ const char* Global::Name(OPTION option) {
     return "";
 }
 
+void Global::InstallServiceHooks() {
+    ServiceHooks::Get().showLoading = [](bool show) { Global::ShowLoading(show); };
+    ServiceHooks::Get().setNoAds = [] { Global::Instance().SetNoAds(); };
+}
+
 void Global::Init() {
+    InstallServiceHooks();
     _isStartedGame = false;
     _gamePause = false;
-    if (Engine::HasCurrent()) {
-        Engine::Current().random().InitState(static_cast<uint32_t>(SDL_GetTicks()));
-        Engine::Current().SetTargetFrameRate(60);
-    }
+    _screenSleepAllowed = false;
+    if (!Engine::HasCurrent()) return;
+    Engine& engine = Engine::Current();
+    const auto ticks = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now().time_since_epoch());
+    engine.random().InitState(static_cast<uint32_t>(ticks.count()));
+    engine.SetTargetFrameRate(60);
+    engine.input().multiTouchEnabled = false;
 }
 
 std::string Global::GetOption(OPTION option, const std::string& defaultOption) const {
@@ -34,3 +49,36 @@ std::string Global::GetOption(OPTION option, const std::string& defaultOption) c
 void Global::SetOption(OPTION option, const std::string& value) {
     Option::SetOption(std::string_view(Name(option)), value);
 }
+
+bool Global::IsAds() const { return PopupPause::IsMenuOn(PopupPause::eMenu::ad); }
+
+void Global::SetNoAds() {
+    if (AdsIntegration* ads = AdsIntegration::Instance()) ads->HideBanner();
+    PopupPause::SetMenuOn(PopupPause::eMenu::ad, false);
+}
+
+void Global::SetAds() {
+    if (AdsIntegration* ads = AdsIntegration::Instance())
+        if (ads->IsReady(AdsIntegration::AdsType::BANNER)) ads->ShowBanner();
+    PopupPause::SetMenuOn(PopupPause::eMenu::ad, true);
+}
+
+void Global::ShowLoading(bool isShow) {
+    if (isShow) {
+        if (IsLoading()) return;
+        PopupManager* manager = PopupManager::Instance();
+        if (!manager) return;
+        PopupLoading* loading = manager->Show<PopupLoading>(PopupManager::PopupAnimation::None, true);
+        if (loading) loading->InitPopup();
+        _popupLoading = Handle<PopupLoading>(loading);
+        return;
+    }
+    PopupLoading* loading = _popupLoading.Get();
+    _popupLoading.Reset();
+    if (!loading) return;
+    if (PopupManager* manager = PopupManager::Find())
+        manager->Close(loading->gameObject(), PopupManager::PopupAnimation::None);
+}
+
+// A loading popup that went with its scene no longer counts.
+bool Global::IsLoading() { return static_cast<bool>(_popupLoading); }

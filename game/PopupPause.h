@@ -1,38 +1,86 @@
-// The class-level part of the pause popup: the four user switches (sound,
-// vibration, notifications, advertisements) and the persistent counters
-// (games started, counted resumes, item stock). Every caller reads them
-// through these operations, whether or not the popup is open; each first
-// reads the preferences once per process.
+// The pause popup and the game's persistent switches and counters.
+//
+// Class-level part (works whether or not the popup is open): the four user
+// switches (sound, vibration, notifications, advertisements), games started,
+// counted application resumes and the stock of each of the four items. They
+// are read from the preferences once per process and kept in memory; the
+// counters and the stock are written at once, the switches when the popup
+// closes or resets the game, or at once through SetMenuOn.
+//
+// The popup: opened by the in-game "Pause" button; version label, the sound,
+// vibration and notification switches, "Reset" (a new game, after an
+// interstitial when advertisements are on), "Help" (support mail), and the
+// purchase that removes advertisements ("Ad") with its restore ("Restore").
 #pragma once
 
-class PopupPause {
+#include <array>
+#include <string>
+
+#include "engine/GameObject.h"
+#include "engine/Object.h"
+#include "framework/PopupBase.h"
+
+class PopupPause : public PopupBase {
+    QD_COMPONENT(PopupPause)
 public:
     enum class eMenu : int { sound = 0, wave = 1, noti = 2, ad = 3, max = 4 };
     enum class eItem : int { Refresh = 0, MakeBigBlock = 1, BreakLock = 2, HeartPlus = 3, max = 4 };
     static constexpr int kMenuCount = static_cast<int>(eMenu::max);
     static constexpr int kItemCount = static_cast<int>(eItem::max);
 
+    static const char* Name(eMenu menu);
     static const char* Name(eItem item);
     // Option name of a switch ("Sound", "Vibrate", "Notice", "Ads").
     static const char* OptionName(eMenu menu);
+    // "itemCount_" + the item's name (the option store adds "Option_").
+    static std::string ItemKey(eItem item);
 
+    // --- class-level switches and counters ---
+    // Reads everything once per process.
     static void LoadOption();
-    // Reads the preferences again at the next call (a new data folder, tests).
-    static void ReloadOption() { isLoad = false; }
+    // Writes the four switches as 1 or 0.
     static void SaveOption();
     static bool IsMenuOn(eMenu menu);
+    // Stores a switch and shows it on the open pause and result popups, then saves.
     static void SetMenuOn(eMenu menu, bool isOn);
+    // Flips a switch in memory only (written by SaveOption).
+    static void FlipMenu(eMenu menu);
     static int GameCount();
     static void AddGameCount(int count);
     static int ResumeCount();
     static void AddResumeCount(int count);
     // The stored stock, or `limit` while the item was never used or given.
     static int ItemCount(eItem item, int limit);
+    // Stock += count, clamped to 0 ... limit (a never-written stock starts at limit).
     static void AddItemCount(eItem item, int limit, int count);
+    // Reads the preferences again at the next call (a new data folder).
+    static void ReloadOption() { isLoad = false; }
+    // Forgets the in-memory copy, as a new process would (tests, a new engine).
+    static void ResetClassData();
+
+    // --- the popup ---
+    static constexpr float kResetDelay = 1.0f;
+    // "sound_on", "wave_off", ...; the ad switch is "ads" or "ads_off".
+    static std::string MenuSpriteName(eMenu menu, bool isOn);
+    // Version label, switch buttons, switch states.
+    void InitPopup();
+    // Shows a switch's state on its button (normal sprite and sprite).
+    void SetMenuOnoff(eMenu menu, bool isOn);
+    void Message(GameObject* btn) override;
+    // Saves the switches and starts a new game.
+    void OnReset();
+
+    std::array<Handle<GameObject>, kMenuCount> menus;
+    bool isInvokeReset = false;
+    bool isReset = false;
 
     static inline bool isLoad = false;
-    static inline bool isMenuOn[kMenuCount] = {true, true, true, true};
+    static inline std::array<bool, kMenuCount> isMenuOn{true, true, true, true};
     static inline int gameCount = 0;
     static inline int resumeCount = 0;
-    static inline int itemCount[kItemCount] = {-1, -1, -1, -1};
+    static inline std::array<int, kItemCount> itemCount{-1, -1, -1, -1};
+
+private:
+    static int Index(eMenu menu) { return static_cast<int>(menu); }
+    static int Index(eItem item) { return static_cast<int>(item); }
 };

@@ -176,13 +176,15 @@ TEST_F(ResManagerTest, SoundVolumeReachesInactiveSourcesToo) {
     GameObject* child = GameObject::Create("Child", root);
     child->SetActive(false);
     auto* b = child->AddComponent<AudioSource>();
+    const ResManager::SoundEffectVolume saved = ResManager::SoundEffectVolumeSource();  // the sound layer's
+    ResManager::SetSoundEffectVolumeSource(nullptr);
     ResManager::UpdateSoundVolume(root);
     EXPECT_FLOAT_EQ(a->volume(), 1.0f) << "no volume source: unchanged";
     ResManager::SetSoundEffectVolumeSource([] { return 0.25f; });
     ResManager::UpdateSoundVolume(root);
     EXPECT_FLOAT_EQ(a->volume(), 0.25f);
     EXPECT_FLOAT_EQ(b->volume(), 0.25f);
-    ResManager::SetSoundEffectVolumeSource(nullptr);
+    ResManager::SetSoundEffectVolumeSource(saved);
 }
 
 TEST_F(ResManagerTest, WidgetSettersTakeAssetsOfTheirKindOnly) {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "board/Block.h"
 #include "board/BoardManager.h"
 #include "engine/GameObject.h"
 #include "engine/SceneLoader.h"
@@ -19,6 +20,8 @@
 #include "game/Global.h"
 #include "game/PopupPause.h"
 #include "game/Tutorial.h"
+#include "platform/FakePlatform.h"
+#include "platform/Platform.h"
 #include "tests/support/TestApp.h"
 #include "toolkit/UIToolkit.h"
 
@@ -29,6 +32,7 @@ protected:
     void SetUp() override {
         PopupPause::ReloadOption();
         Global::Instance()._gamePause = false;
+        fakes = &Platform::UseFakes();
         toolkit = std::make_unique<UIToolkit>(app.engine());
         headless = std::make_unique<HeadlessApp>(app.engine(), toolkit.get());
         app.engine().pollInput = [this](InputState& in) {
@@ -42,6 +46,7 @@ protected:
         headless.reset();
         toolkit.reset();
         PopupPause::ReloadOption();
+        Platform::UseDesktop();
     }
 
     // Marks every tutorial page cleared: the start gate goes straight to the game and
@@ -78,7 +83,37 @@ protected:
         app.Step();
     }
 
+    // Index of the first active big normal block on the board, or -1.
+    int FindBigNormalBlock() const {
+        BoardManager* board = Board();
+        if (!board) return -1;
+        for (int i = 0; i < board->_maxBlockCount; ++i)
+            if (const Block* b = board->FindBlock(i);
+                b && b->_blockData._isBig && b->_blockData._active && b->_blockData._type == BlockData::Type::Normal &&
+                b->_blockData._iceBlockCount <= 0)
+                return i;
+        return -1;
+    }
+    // Index of the first active small normal block without ice, or -1.
+    int FindSmallNormalBlock() const {
+        BoardManager* board = Board();
+        if (!board) return -1;
+        for (int i = 0; i < board->_maxBlockCount; ++i)
+            if (const Block* b = board->FindBlock(i);
+                b && !b->_blockData._isBig && b->_blockData._active && b->_blockData._bigLinkIndex < 0 &&
+                b->_blockData._type == BlockData::Type::Normal && b->_blockData._iceBlockCount <= 0)
+                return i;
+        return -1;
+    }
+    // Taps the block of a cell where it is drawn.
+    void TapCell(int index) {
+        glm::vec2 p;
+        ASSERT_TRUE(GameSceneInspector::CellScreenPosition(index, p));
+        Tap(p);
+    }
+
     TestApp app;
+    FakePlatform* fakes = nullptr;
     std::unique_ptr<UIToolkit> toolkit;
     std::unique_ptr<HeadlessApp> headless;
 

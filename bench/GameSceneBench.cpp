@@ -1,0 +1,151 @@
+// Frame cost of the game scene loaded from its scene file: during the first
+// fill of the board, during a group clear and its refill, and a whole
+// tap-to-settle cycle. Arg 0 measures the engine frame (input, touch routing,
+// updates, delayed calls, routines); arg 1 adds the toolkit's draw-list pass a
+// window front end runs every frame (rasterising is not included).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "board/Block.h"
+#include "board/BoardManager.h"
+#include "engine/Engine.h"
+#include "engine/SceneLoader.h"
+#include "framework/Option.h"
+#include "game/GameScene.h"
+#include "game/GameSceneInspector.h"
+#include "game/PopupPause.h"
+#include "toolkit/UIToolkit.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+struct BenchGame {
+    std::string dataDir;
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<UIToolkit> toolkit;
+    bool draw = false;
+
+    explicit BenchGame(bool drawList) : draw(drawList) {
+        dataDir = (std::filesystem::temp_directory_path() / "quadrop-bench-game").string();
+        std::filesystem::remove_all(dataDir);
+        std::filesystem::create_directories(dataDir);
+        EngineConfig config;
+        config.dataDir = dataDir;
+        config.assetsDir = std::string(QD_SOURCE_DIR) + "/assets";
+        config.seed = 4242;
+        config.logToFile = false;
+        engine = std::make_unique<Engine>(config);
+        toolkit = std::make_unique<UIToolkit>(*engine);
+        PopupPause::ReloadOption();
+        Option::SetOption(std::string_view("Prefab_Tutorial_Basic"), 1);
+    }
+    ~BenchGame() {
+        toolkit.reset();
+        engine.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dataDir, ec);
+    }
+
+    void Frame() {
+        engine->Step(kFrame);
+        if (draw) benchmark::DoNotOptimize(toolkit->CurrentDrawList());
+    }
+    // A fresh game, stepped until its board exists (the first fill starts).
+    void StartGame() {
+        Handle<GameScene> old(GameSceneInspector::Scene());
+        SceneManager::LoadSceneAsync("Game");
+        for (int i = 0; i < 600; ++i) {
+            GameScene* now = GameSceneInspector::Scene();
+            if (now && !old.Get() && GameSceneInspector::Board()) break;
+            engine->Step(kFrame);
+        }
+    }
+    void RunUntilPlayable() {
+        for (int i = 0; i < 2000; ++i) {
+            GameScene* s = GameSceneInspector::Scene();
+            if (s && s->IsFirstEndDrop() && GameSceneInspector::IsBoardSettled()) return;
+            engine->Step(kFrame);
+        }
+    }
+    int FindBig() const {
+        BoardManager* board = GameSceneInspector::Board();
+        if (!board) return -1;
+        for (int i = 0; i < board->_maxBlockCount; ++i)
+            if (const Block* b = board->FindBlock(i); b && b->_blockData._isBig && b->_blockData._active &&
+                                                      b->_blockData._type == BlockData::Type::Normal)
+                return i;
+        return -1;
+    }
+    // A big block of a playable board; a board without one is replaced by a new game.
+    int PrepareBig() {
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            RunUntilPlayable();
+            const int big = FindBig();
+            if (big >= 0) return big;
+            StartGame();
+        }
+        return -1;
+    }
+    void TapBig() {
+        const int big = PrepareBig();
+        if (big >= 0) GameSceneInspector::Board()->OnTouchBlock(big);
+    }
+};
+
+void BM_GameFirstFillFrame(benchmark::State& state) {
+    BenchGame game(state.range(0) != 0);
+    game.StartGame();
+    for (auto _ : state) {
+        if (GameSceneInspector::IsBoardSettled()) {
+            state.PauseTiming();
+            game.StartGame();
+            state.ResumeTiming();
+        }
+        game.Frame();
+    }
+}
+BENCHMARK(BM_GameFirstFillFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_GameGroupClearRefillFrame(benchmark::State& state) {
+    BenchGame game(state.range(0) != 0);
+    game.StartGame();
+    game.TapBig();
+    for (auto _ : state) {
+        if (GameSceneInspector::IsBoardSettled()) {
+            state.PauseTiming();
+            game.TapBig();
+            state.ResumeTiming();
+        }
+        game.Frame();
+    }
+}
+BENCHMARK(BM_GameGroupClearRefillFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_GameTapToSettle(benchmark::State& state) {
+    BenchGame game(state.range(0) != 0);
+    game.StartGame();
+    int64_t frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const int big = game.PrepareBig();
+        state.ResumeTiming();
+        if (big >= 0) GameSceneInspector::Board()->OnTouchBlock(big);
+        int cycle = 0;
+        while (!GameSceneInspector::IsBoardSettled() && cycle < 5000) {
+            game.Frame();
+            ++cycle;
+        }
+        frames += cycle;
+
+    }
+    state.counters["frames"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_GameTapToSettle)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,106 @@
+#include "game/PopupResult.h"
+
+#include "board/GameFactor.h"
+#include "board/InGameData.h"
+#include "engine/Application.h"
+#include "engine/Format.h"
+#include "engine/GameObject.h"
+#include "engine/Settings.h"
+#include "engine/TypeRegistry.h"
+#include "framework/Log.h"
+#include "framework/PopupManager.h"
+#include "framework/SceneDirector.h"
+#include "framework/SoundManager.h"
+#include "game/GameScene.h"
+#include "game/Global.h"
+#include "game/PopupPause.h"
+#include "game/PopupService.h"
+#include "platform/Platform.h"
+#include "platform/UrlOpener.h"
+#include "services/AdsIntegration.h"
+#include "services/Sender.h"
+#include "toolkit/UIButton.h"
+#include "toolkit/UILabel.h"
+#include "toolkit/UISprite.h"
+
+QD_REGISTER_COMPONENT(PopupResult)
+
+namespace {
+void SetLabel(GameObject* root, const char* path, const std::string& text) {
+    GameObject* o = root->Find(path);
+    UILabel* label = o ? o->GetComponent<UILabel>() : nullptr;
+    if (label)
+        label->SetText(text);
+    else
+        Log::Warning(std::string("PopupResult: no label ") + path);
+}
+
+void SetActive(GameObject* root, const char* path, bool active) {
+    if (GameObject* o = root->Find(path)) o->SetActive(active);
+}
+
+// The store page of this platform (a setting).
+std::string StorePageUrl() {
+    return Settings::Get(Application::platform() == RuntimePlatform::IPhonePlayer ? "store.iosUrl" : "store.androidUrl");
+}
+}  // namespace
+
+bool PopupResult::IsInterstitialDue(int gameCount, int interstitialCount, int interstitialTryCount) {
+    if (gameCount <= interstitialCount) return false;
+    if (interstitialTryCount <= 0) return false;  // no period: never due
+    return (gameCount - interstitialCount) % interstitialTryCount == 0;
+}
+
+void PopupResult::InitPopup(InGameData* data) {
+    _data = Handle<InGameData>(data);
+    const int score = data ? data->_score : 0;
+    const int highScore = data ? data->_highScore : 0;
+    SetLabel(gameObject(), "HighScore", Format("[I]{0}[-]", Format("{0:N0}", highScore)));
+    SetLabel(gameObject(), "Score", Format("[I]{0}[-]", Format("{0:N0}", score)));
+
+    const bool newRecord = data && score > 0 && score >= data->_prevHighScore;
+    SetActive(gameObject(), "Static", !newRecord);
+    SetActive(gameObject(), "NewRecord", newRecord);
+
+    SetAdsMenuOnoff(PopupPause::IsMenuOn(PopupPause::eMenu::ad));
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlayBGM(SoundManager::Sound::Result);
+
+    if (!Global::Instance().IsAds()) return;
+    GameScene* scene = PopupService::CurrentGameScene();
+    GameFactor* factor = scene ? scene->_gameFactor.Get() : nullptr;
+    if (!factor) return;
+    if (!IsInterstitialDue(PopupPause::GameCount(), factor->_interstitialCount, factor->_interstitialTryCount)) return;
+    if (AdsIntegration* ads = AdsIntegration::Instance())
+        if (ads->IsReady(AdsIntegration::AdsType::INTERSTIRIAL)) ads->ShowInterstitial();
+}
+
+void PopupResult::SetAdsMenuOnoff(bool isOn) {
+    GameObject* button = gameObject()->Find("Ad");
+    if (!button) return;
+    const std::string sprite = PopupPause::MenuSpriteName(PopupPause::eMenu::ad, isOn);
+    if (auto* b = button->GetComponent<UIButton>()) b->normalSprite = sprite;
+    if (auto* s = button->GetComponent<UISprite>()) s->SetSpriteName(sprite);
+}
+
+void PopupResult::Message(GameObject* btn) {
+    if (!btn) return;
+    const std::string& name = btn->name();
+    if (name == "Close") {
+        if (SoundManager* sound = SoundManager::Instance()) sound->PlayBGM(SoundManager::Sound::BackgroundSound);
+        if (!isReset) {
+            isReset = true;
+            OnReset();
+        }
+    } else if (name == "Review") {
+        const std::string url = StorePageUrl();
+        if (url.empty() || !Platform::Urls().OpenURL(url)) Log::Warning("PopupResult: the store page did not open");
+    } else if (name == "Ad") {
+        if (Global::Instance().IsAds()) PopupService::BuyNoAds();
+    } else if (name == "Share") {
+        InGameData* data = _data.Get();
+        Sender::ShareTo(data ? data->_score : 0);
+    }
+}
+
+// The scene change removes the popup with the old scene.
+void PopupResult::OnReset() { SceneDirector::ChangeScene("Game", SceneDirector::LoadingType::FadeEffect); }

@@ -1,0 +1,31 @@
+#include "game/PopupService.h"
+
+#include "engine/GameObject.h"
+#include "framework/Log.h"
+#include "framework/SceneDirector.h"
+#include "game/GameScene.h"
+#include "services/InAppPurchase.h"
+
+GameScene* PopupService::CurrentGameScene() { return dynamic_cast<GameScene*>(SceneDirector::GetCurScene()); }
+
+InAppPurchase* PopupService::Purchase() {
+    GameScene* scene = CurrentGameScene();
+    if (!scene) return nullptr;
+    InAppPurchase* iap = scene->gameObject()->GetComponent<InAppPurchase>();
+    if (!iap) Log::Warning("PopupService: the game scene has no purchase component");
+    return iap;
+}
+
+bool PopupService::BuyNoAds() {
+    InAppPurchase* iap = Purchase();
+    if (!iap) return false;
+    iap->BuyProductID(iap->_productId);
+    return true;
+}
+
+bool PopupService::RestoreNoAds() {
+    InAppPurchase* iap = Purchase();
+    if (!iap) return false;
+    iap->RestoreProductID(iap->_productId);
+    return true;
+}

@@ -1,0 +1,63 @@
+// Screens of the four popups as the popup manager opens them (holder with
+// the dark background, depths, wired buttons) over the game scene.
+#include <filesystem>
+
+#include "board/InGameData.h"
+#include "framework/PopupQuit.h"
+#include "game/PopupAgreement.h"
+#include "game/PopupPause.h"
+#include "game/PopupResult.h"
+#include "tests/game/GamePopupFixture.h"
+#include "tests/game/PopupScreenFixture.h"
+
+namespace {
+
+class GamePopupScreenTest : public GamePopupFixture {
+protected:
+    void SetUp() override {
+        GamePopupFixture::SetUp();
+        game_test::AddGameLikeBackground(GameObject::FindRoot("UI Root"));
+    }
+    void ExpectScreen(const std::string& name) {
+        app.RunSeconds(1.0f);  // the open animation
+        const std::string out = (std::filesystem::temp_directory_path() / ("quadrop_" + name + ".png")).string();
+        ASSERT_TRUE(headless->SaveScreenshot(out));
+        const std::string reference = std::string(QD_SOURCE_DIR) + "/tests/reference/" + name + ".png";
+        if (std::getenv("QD_UPDATE_REFERENCE"))
+            std::filesystem::copy_file(out, reference, std::filesystem::copy_options::overwrite_existing);
+        ASSERT_TRUE(std::filesystem::exists(reference)) << "missing " << reference << " (QD_UPDATE_REFERENCE=1)";
+        const double diff = game_test::MeanDifference(out, reference);
+        EXPECT_GE(diff, 0);
+        EXPECT_LT(diff, 2.0) << out << " differs from " << reference;
+    }
+};
+
+TEST_F(GamePopupScreenTest, Pause) {
+    PopupPause::FlipMenu(PopupPause::eMenu::wave);
+    Show<PopupPause>()->InitPopup();
+    ExpectScreen("PopupPause");
+}
+
+TEST_F(GamePopupScreenTest, ResultWithANewRecord) {
+    auto* data = GameObject::Create("Data")->AddComponent<InGameData>();
+    data->_score = 128450;
+    data->_highScore = 128450;
+    data->_prevHighScore = 96200;
+    Show<PopupResult>()->InitPopup(data);
+    ExpectScreen("PopupResult");
+}
+
+TEST_F(GamePopupScreenTest, AgreementWithTheFirstBoxTicked) {
+    auto* agreement = Show<PopupAgreement>();
+    agreement->InitPopup(1);
+    agreement->_agree1 = true;
+    agreement->ButtonUpdate();
+    ExpectScreen("PopupAgreement");
+}
+
+TEST_F(GamePopupScreenTest, Quit) {
+    Show<PopupQuit>()->InitPopup();
+    ExpectScreen("PopupQuit");
+}
+
+}  // namespace

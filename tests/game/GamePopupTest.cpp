@@ -1,0 +1,337 @@
+// The pause, result, agreement and quit popups opened through the popup
+// manager in a headless game scene.
+#include <gtest/gtest.h>
+
+#include "board/InGameData.h"
+#include "engine/Engine.h"
+#include "engine/Prefs.h"
+#include "engine/audio/AudioListener.h"
+#include "framework/Option.h"
+#include "framework/PopupLoading.h"
+#include "framework/PopupQuit.h"
+#include "game/InputMark.h"
+#include "game/PopupAgreement.h"
+#include "game/PopupPause.h"
+#include "game/PopupResult.h"
+#include "game/Tutorial.h"
+#include "services/AdsIntegration.h"
+#include "tests/game/GamePopupFixture.h"
+#include "toolkit/UILabel.h"
+#include "toolkit/UISprite.h"
+
+namespace {
+
+using eMenu = PopupPause::eMenu;
+
+std::string SpriteOf(Component* popup, const std::string& path) {
+    GameObject* o = popup->gameObject()->Find(path);
+    auto* s = o ? o->GetComponent<UISprite>() : nullptr;
+    auto* b = o ? o->GetComponent<UIButton>() : nullptr;
+    if (!s || !b) return "<missing>";
+    if (s->spriteName() != b->normalSprite) return "<differ: " + s->spriteName() + " / " + b->normalSprite + ">";
+    return s->spriteName();
+}
+std::string TextOf(Component* popup, const std::string& path) {
+    GameObject* o = popup->gameObject()->Find(path);
+    auto* l = o ? o->GetComponent<UILabel>() : nullptr;
+    return l ? l->text() : "<missing>";
+}
+bool Shown(Component* popup, const std::string& path) {
+    GameObject* o = popup->gameObject()->Find(path);
+    return o && o->activeSelf();
+}
+
+class GamePopupTest : public GamePopupFixture {
+protected:
+    void SetUp() override {
+        GamePopupFixture::SetUp();
+        AdsIntegration::Instance()->Init();
+    }
+    PopupPause* OpenPause() {
+        Global::Instance()._gamePause = true;
+        auto* p = Show<PopupPause>();
+        p->InitPopup();
+        app.Step(2);
+        return p;
+    }
+    PopupResult* OpenResult(int score, int prevHighScore) {
+        data = GameObject::Create("Data")->AddComponent<InGameData>();
+        data->_score = score;
+        data->_prevHighScore = prevHighScore;
+        data->_highScore = std::max(score, prevHighScore);
+        auto* p = Show<PopupResult>();
+        p->InitPopup(data);
+        app.Step(2);
+        return p;
+    }
+    InGameData* data = nullptr;
+};
+
+// ---- pause ----
+
+TEST_F(GamePopupTest, PauseShowsTheVersionAndTheStoredSwitches) {
+    Option::SetOption(Option::OptionType::Option_Sound, 0);
+    Option::SetOption(Option::OptionType::Option_Ads, 0);
+    PopupPause::ReloadOption();  // as stored at the start of the process
+    PopupPause* pause = OpenPause();
+    EXPECT_EQ(TextOf(pause, "Version"), "V1.0.0");
+    EXPECT_EQ(SpriteOf(pause, "Menu/Sound"), "sound_off");
+    EXPECT_EQ(SpriteOf(pause, "Menu/Vibrate"), "wave_on");
+    EXPECT_EQ(SpriteOf(pause, "Menu/Notice"), "noti_on");
+    EXPECT_EQ(SpriteOf(pause, "Menu/Ad"), "ads_off");
+}
+
+TEST_F(GamePopupTest, SoundOffMutesAtOnceAndSurvivesAfterClose) {
+    PopupPause* pause = OpenPause();
+    AudioListener::SetVolume(1.0f);
+    Press(pause, "Menu/Sound");
+    EXPECT_FLOAT_EQ(AudioListener::volume(), 0.0f);
+    EXPECT_EQ(SpriteOf(pause, "Menu/Sound"), "sound_off");
+    Press(pause, "Menu/Vibrate");
+    Press(pause, "Menu/Notice");
+    Press(pause, "Menu/Notice");
+    EXPECT_EQ(SpriteOf(pause, "Menu/Vibrate"), "wave_off");
+    EXPECT_EQ(SpriteOf(pause, "Menu/Notice"), "noti_on");
+    EXPECT_FALSE(Prefs::HasKey("Option_Option_Sound")) << "flips wait for Close";
+
+    Press(pause, "Close");
+    EXPECT_FALSE(Global::Instance()._gamePause);
+    EXPECT_FALSE(Manager()->IsOpenPopup<PopupPause>());
+    EXPECT_EQ(Prefs::GetInt("Option_Option_Sound", -1), 0);
+    EXPECT_EQ(Prefs::GetInt("Option_Option_Vibrate", -1), 0);
+    EXPECT_EQ(Prefs::GetInt("Option_Option_Notice", -1), 1);
+    PopupPause::ResetClassData();  // a restart
+    EXPECT_FALSE(PopupPause::IsMenuOn(eMenu::sound));
+    Press(OpenPause(), "Menu/Sound");
+    EXPECT_FLOAT_EQ(AudioListener::volume(), 1.0f);
+}
+
+TEST_F(GamePopupTest, ResetWithAdsShowsAReadyInterstitialAndStartsOneGameASecondLater) {
+    MakeInterstitialReady();
+    PopupPause* pause = OpenPause();
+    Press(pause, "Reset");
+    EXPECT_EQ(InterstitialsShown(), 1);
+    app.RunSeconds(0.5f);
+    Press(pause, "Reset");  // pressed again while waiting
+    EXPECT_EQ(InterstitialsShown(), 1) << "one advertisement on screen at a time";
+    EXPECT_EQ(gameLoads, 0);
+    EXPECT_TRUE(Global::Instance()._gamePause);
+    app.RunSeconds(0.6f);
+    EXPECT_FALSE(Global::Instance()._gamePause);
+    EXPECT_TRUE(SceneDirector::Instance()->IsChangeScene());
+    RunChange();
+    EXPECT_EQ(gameLoads, 1);
+}
+
+TEST_F(GamePopupTest, ResetWithoutAdsStartsTheNewGameAtOnceWithoutAnAdvertisement) {
+    MakeInterstitialReady();
+    PopupPause::SetMenuOn(eMenu::ad, false);
+    PopupPause* pause = OpenPause();
+    Press(pause, "Menu/Sound");
+    Press(pause, "Reset");
+    EXPECT_TRUE(SceneDirector::Instance()->IsChangeScene());
+    EXPECT_EQ(Prefs::GetInt("Option_Option_Sound", -1), 0) << "a reset saves the switches";
+    Press(pause, "Reset");
+    RunChange();
+    EXPECT_EQ(gameLoads, 1);
+    EXPECT_EQ(InterstitialsShown(), 0);
+}
+
+TEST_F(GamePopupTest, AdBuysTheProductAndThePurchaseTurnsBothAdButtonsOff) {
+    app.Step();  // the purchase component starts the store
+    PopupPause* pause = OpenPause();
+    PopupResult* result = OpenResult(10, 20);
+    EXPECT_EQ(SpriteOf(result, "Ad"), "ads");
+    Press(pause, "Menu/Ad");
+    ASSERT_EQ(fakes.store->purchases, std::vector<std::string>{"remove_ads"});
+    fakes.store->Complete("remove_ads");
+    EXPECT_FALSE(Global::Instance().IsAds());
+    EXPECT_EQ(SpriteOf(pause, "Menu/Ad"), "ads_off");
+    EXPECT_EQ(SpriteOf(result, "Ad"), "ads_off");
+    // With advertisements off, "Ad" and "Restore" do nothing.
+    Press(pause, "Menu/Ad");
+    Press(pause, "Restore");
+    Press(result, "Ad");
+    EXPECT_EQ(fakes.store->purchases.size(), 1u);
+    EXPECT_EQ(fakes.store->restoreCount, 0);
+}
+
+TEST_F(GamePopupTest, HelpOpensTheSupportMail) {
+    Settings::Set("support.mail", "help@example.org");
+    Press(OpenPause(), "Help");
+    ASSERT_EQ(fakes.urls->opened.size(), 1u);
+    EXPECT_EQ(fakes.urls->opened[0].rfind("mailto:help@example.org", 0), 0u) << fakes.urls->opened[0];
+}
+
+// ---- result ----
+
+TEST_F(GamePopupTest, ResultMarksANewRecordOnlyForAScoreAtOrAboveTheOldBest) {
+    const struct {
+        int score, prev;
+        bool record;
+    } cases[] = {{0, 0, false}, {100, 100, true}, {101, 100, true}, {99, 100, false}, {12345, 0, true}};
+    for (const auto& c : cases) {
+        PopupResult* result = OpenResult(c.score, c.prev);
+        EXPECT_EQ(Shown(result, "NewRecord"), c.record) << c.score << " vs " << c.prev;
+        EXPECT_EQ(Shown(result, "Static"), !c.record) << c.score << " vs " << c.prev;
+    }
+    PopupResult* result = OpenResult(12345, 0);
+    EXPECT_EQ(TextOf(result, "Score"), "[I]12,345[-]");
+    EXPECT_EQ(TextOf(result, "HighScore"), "[I]12,345[-]");
+}
+
+TEST_F(GamePopupTest, AnInterstitialFollowsEverySecondGameAfterTheThird) {
+    MakeInterstitialReady();
+    GameFactor* factor = Scene()->_gameFactor.Get();
+    ASSERT_NE(factor, nullptr);
+    factor->_interstitialCount = 3;
+    factor->_interstitialTryCount = 2;
+    PopupPause::AddGameCount(-PopupPause::GameCount());
+    const bool due[] = {false, false, false, false, true, false, true, false, true};
+    for (int game = 1; game <= 9; ++game) {
+        PopupPause::AddGameCount(1);
+        const int before = InterstitialsShown();
+        OpenResult(10, 0);
+        EXPECT_EQ(InterstitialsShown() - before, due[game - 1] ? 1 : 0) << "game " << game;
+        AdsIntegration::Instance()->_isAds = false;  // the advertisement ended
+    }
+    PopupPause::SetMenuOn(eMenu::ad, false);
+    PopupPause::AddGameCount(2);  // game 11 would be due
+    const int before = InterstitialsShown();
+    OpenResult(10, 0);
+    EXPECT_EQ(InterstitialsShown(), before) << "no interstitial once advertisements are off";
+}
+
+TEST_F(GamePopupTest, ResultButtonsStartOneGameOpenTheStoreAndShareTheScore) {
+    PopupResult* result = OpenResult(4321, 5000);
+    Press(result, "Review");
+    EXPECT_EQ(fakes.urls->opened, std::vector<std::string>{"https://example.org/store/quadrop"});
+    Press(result, "Share");
+    ASSERT_EQ(fakes.share->texts.size(), 1u);
+    EXPECT_NE(fakes.share->texts[0].find("4,321"), std::string::npos) << fakes.share->texts[0];
+    Press(result, "Close");
+    Press(result, "Close");
+    RunChange();
+    EXPECT_EQ(gameLoads, 1);
+}
+
+// ---- agreement ----
+
+TEST_F(GamePopupTest, AgreementStartsPlayAtTheSecondTickAndStoresTheVersion) {
+    const int games = PopupPause::GameCount();
+    auto initGames = [&] { return PopupPause::GameCount() - games; };  // InitGame counts the game
+    Option::SetOption(std::string_view("Prefab_Tutorial_Basic"), 1);  // the basic page is cleared
+    auto* agreement = Show<PopupAgreement>();
+    agreement->InitPopup(1);
+    app.Step(2);
+    EXPECT_FALSE(Shown(agreement, "Agree1/cb/check"));
+    Press(agreement, "Agree1/cb");
+    Press(agreement, "Agree1/cb");
+    EXPECT_FALSE(agreement->_agree1) << "a second tick unticks";
+    EXPECT_FALSE(Shown(agreement, "Agree1/cb/check"));
+    Press(agreement, "Agree1/cb");
+    EXPECT_TRUE(Shown(agreement, "Agree1/cb/check"));
+    EXPECT_EQ(Option::GetOption(Option::OptionType::ServicesPolicy, short(0)), 0);
+    EXPECT_EQ(initGames(), 0);
+    Press(agreement, "Agree2/cb");
+    EXPECT_TRUE(Shown(agreement, "Agree2/cb/check"));
+    EXPECT_EQ(Option::GetOption(Option::OptionType::ServicesPolicy, short(0)), 1);
+    EXPECT_FALSE(Manager()->IsOpenPopup<PopupAgreement>());
+    EXPECT_EQ(initGames(), 1);
+}
+
+TEST_F(GamePopupTest, AgreementWithoutTheBasicPageClearedAsksForTheTutorial) {
+    const int before = Tutorial::Instance()->requestCount[0];
+    auto* agreement = Show<PopupAgreement>();
+    agreement->InitPopup(1);
+    Press(agreement, "Agree2/cb");
+    EXPECT_EQ(Tutorial::Instance()->requestCount[0], before);
+    Press(agreement, "Agree1/cb");
+    EXPECT_EQ(Tutorial::Instance()->requestCount[0], before + 1);
+}
+
+TEST_F(GamePopupTest, AgreementCloseReloadsTheGameSceneWithoutAccepting) {
+    auto* agreement = Show<PopupAgreement>();
+    agreement->InitPopup(1);
+    Press(agreement, "Agree1/cb");
+    Press(agreement, "Close");
+    EXPECT_FALSE(Prefs::HasKey("Option_ServicesPolicy"));
+    RunChange();
+    EXPECT_EQ(gameLoads, 1);
+}
+
+// ---- quit ----
+
+TEST_F(GamePopupTest, QuitCloseStaysAndYesQuits) {
+    auto* quit = Show<PopupQuit>();
+    quit->InitPopup();
+    Press(quit, "Close");
+    EXPECT_FALSE(Manager()->IsOpenPopup<PopupQuit>());
+    EXPECT_FALSE(app.engine().quitRequested());
+    quit = Show<PopupQuit>();
+    Press(quit, "Yes");
+    EXPECT_TRUE(app.engine().quitRequested());
+}
+
+TEST_F(GamePopupTest, TheBackKeyActsAsClose) {
+    PopupPause* pause = OpenPause();
+    (void)pause;
+    EXPECT_TRUE(Manager()->CloseTopPopup());
+    EXPECT_FALSE(Global::Instance()._gamePause);
+    PopupResult* result = OpenResult(5, 0);
+    (void)result;
+    EXPECT_TRUE(Manager()->CloseTopPopup());
+    RunChange();
+    EXPECT_EQ(gameLoads, 1) << "the back key on the result popup starts a new game";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GamePopupTest, ThePurchaseKeepsOneLoadingPopupUntilTheStoreAnswers) {
+    app.Step();
+    PopupPause* pause = OpenPause();
+    Global::ShowLoading(false);  // none up: nothing happens
+    EXPECT_FALSE(Global::IsLoading());
+    Press(pause, "Menu/Ad");
+    EXPECT_TRUE(Global::IsLoading());
+    EXPECT_TRUE(Manager()->IsOpenPopup<PopupLoading>());
+    GameObject* first = Manager()->GetPopup<PopupLoading>();
+    Global::ShowLoading(true);
+    EXPECT_EQ(Manager()->GetPopup<PopupLoading>(), first) << "a second request keeps the one up";
+    fakes.store->Fail("remove_ads", store::PurchaseFailureReason::UserCancelled);
+    EXPECT_FALSE(Global::IsLoading());
+    EXPECT_FALSE(Manager()->IsOpenPopup<PopupLoading>());
+    EXPECT_TRUE(Global::Instance().IsAds()) << "a cancelled purchase leaves advertisements on";
+    EXPECT_TRUE(Manager()->IsOpenPopup<PopupPause>());
+}
+
+TEST_F(GamePopupTest, RestoreAsksTheStoreWhileAdvertisementsAreOn) {
+    app.Step();
+    PopupPause* pause = OpenPause();
+    Press(pause, "Restore");
+    EXPECT_TRUE(Global::Instance().IsAds()) << "no receipt: nothing to restore";
+    ASSERT_NE(fakes.store->product("remove_ads"), nullptr);
+    fakes.store->product("remove_ads")->hasReceipt = true;
+    Press(pause, "Restore");
+    app.Step(2);
+    EXPECT_FALSE(Global::Instance().IsAds()) << "the receipt restores the purchase";
+    EXPECT_EQ(SpriteOf(pause, "Menu/Ad"), "ads_off");
+    EXPECT_FALSE(Global::IsLoading());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GamePopupTest, TheSceneBaseGivesTheSceneRootATouchMark) {
+    GameObject* root = GameObject::FindRoot("Root");
+    ASSERT_NE(root, nullptr);
+    auto* mark = root->GetComponent<InputMark>();
+    ASSERT_NE(mark, nullptr);
+    EXPECT_TRUE(mark->_prefabMark);
+    EXPECT_NE(mark->ShowMark({360, 640}), nullptr);
+}
+
+}  // namespace

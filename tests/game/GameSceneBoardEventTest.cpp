@@ -1,0 +1,216 @@
+// What the game scene makes of the board's events: score, plays, combo and
+// score effects, shaking, flying hearts, haptic feedback and the gray-out.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "board/Block.h"
+#include "board/BoardClipping.h"
+#include "board/GameFactor.h"
+#include "board/InGameData.h"
+#include "board/Shaking.h"
+#include "tests/game/GameSceneFixture.h"
+#include "toolkit/UILabel.h"
+
+namespace {
+
+class GameSceneBoardEventTest : public GameSceneFixture {
+protected:
+    void SetUp() override {
+        GameSceneFixture::SetUp();
+        SkipTutorial();
+        ASSERT_TRUE(StartAndSettle());
+        scene = Scene();
+        data = scene->_inGameData.Get();
+        factor = scene->_gameFactor.Get();
+        board = Board();
+    }
+    Shaking* Shaker() const { return board->_boardClipping->shaking(); }
+    GameObject* FxChild(GameObject* layer, const std::string& name) const {
+        for (size_t i = 0; i < layer->childCount(); ++i)
+            if (GameObject* c = layer->GetChild(i); !c->IsDestroyed() && c->name() == name) return c;
+        return nullptr;
+    }
+    GameScene* scene = nullptr;
+    InGameData* data = nullptr;
+    GameFactor* factor = nullptr;
+    BoardManager* board = nullptr;
+};
+
+TEST_F(GameSceneBoardEventTest, TapOnASmallBlockThroughTheTouchRoutingSpendsOnePlay) {
+    const int index = FindSmallNormalBlock();
+    ASSERT_GE(index, 0);
+    Block* tapped = board->FindBlock(index);
+    TapCell(index);
+    EXPECT_EQ(data->_playCount, 49);
+    EXPECT_EQ(data->_accumPlayCount, 1);
+    EXPECT_EQ(data->_score, 0);
+    EXPECT_EQ(GameSceneInspector::Labels()["playCount"], "49");
+    EXPECT_EQ(GameSceneInspector::Labels()["level"], "1 : Lv.1");
+    EXPECT_NE(board->FindBlock(index), tapped);  // the tapped block left its cell
+    EXPECT_NE(FxChild(scene->_playCountFx.Get(), "Prefab_PlayCountFx"), nullptr);
+}
+
+TEST_F(GameSceneBoardEventTest, TapOnABigBlockScoresRaisesTheComboAndStoresTheHighScore) {
+    const int index = FindBigNormalBlock();
+    ASSERT_GE(index, 0);
+    TapCell(index);
+    EXPECT_EQ(data->_playCount, 50);  // a group clear costs no play
+    EXPECT_EQ(data->_combo, 1);
+    EXPECT_GT(data->_score, 0);
+    EXPECT_EQ(data->_highScore, data->_score);
+    EXPECT_EQ(Global::Instance().GetOption(Global::OPTION::HighScore, "0"), std::to_string(data->_score));
+    EXPECT_EQ(GameSceneInspector::Labels()["score"], GameSceneInspector::Labels()["highScore"]);
+    EXPECT_EQ(FxChild(scene->_fxRoot.Get(), "Prefab_ComboFx"), nullptr);  // combo 1 shows nothing
+    ASSERT_EQ(fakes->haptics->pulses.size(), 1u);
+    EXPECT_EQ(fakes->haptics->pulses[0], factor->_vibrationNormal);
+}
+
+TEST_F(GameSceneBoardEventTest, ScoreGradeAndComboEffectFollowTheTuningValues) {
+    const int index = FindBigNormalBlock();
+    ASSERT_GE(index, 0);
+    struct Case {
+        int score;
+        int combo;
+        const char* grade;
+        bool comboShown;
+    } cases[] = {
+        {factor->_scoreNormal, 1, "Normal", false},
+        {factor->_scoreNormal + 1, 2, "Good", true},
+        {factor->_scoreGood, 3, "Good", true},
+        {factor->_scoreGood + 1, 1, "Great", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.grade + std::string(" ") + std::to_string(c.score));
+        data->_combo = c.combo;
+        scene->BoardDelegate(index, c.score, nullptr, 0);
+        GameObject* fxLayer = scene->_boardFxRoot.Get();
+        GameObject* fx = fxLayer->GetChild(fxLayer->childCount() - 1);
+        ASSERT_EQ(fx->name(), "Prefab_ScoreFx");
+        for (const char* g : {"Normal", "Good", "Great"}) EXPECT_EQ(fx->Find(g)->activeSelf(), std::string(g) == c.grade);
+        EXPECT_EQ(fx->Find(std::string(c.grade) + "/CountLabel")->GetComponent<UILabel>()->text(), std::to_string(c.score));
+        GameObject* combo = FxChild(scene->_fxRoot.Get(), "Prefab_ComboFx");
+        EXPECT_EQ(combo != nullptr, c.comboShown);
+        if (combo) {
+            EXPECT_EQ(combo->Find("Labels/CountLabel")->GetComponent<UILabel>()->text(), std::to_string(c.combo));
+        }
+        app.RunSeconds(1.2f);  // effects end and remove themselves
+        EXPECT_EQ(FxChild(scene->_fxRoot.Get(), "Prefab_ComboFx"), nullptr);
+    }
+    EXPECT_EQ(FxChild(scene->_boardFxRoot.Get(), "Prefab_ScoreFx"), nullptr);
+}
+
+TEST_F(GameSceneBoardEventTest, NoHapticFeedbackWithTheVibrationSwitchOff) {
+    PopupPause::SetMenuOn(PopupPause::eMenu::wave, false);
+    const int index = FindBigNormalBlock();
+    ASSERT_GE(index, 0);
+    TapCell(index);
+    EXPECT_GT(data->_score, 0);
+    EXPECT_TRUE(fakes->haptics->pulses.empty());
+}
+
+TEST_F(GameSceneBoardEventTest, PlainTapsShakeTheBoardFromFivePlaysLeftDown) {
+    const int index = FindSmallNormalBlock();
+    ASSERT_GE(index, 0);
+    struct Case {
+        int before;
+        bool shakes;
+    } cases[] = {{7, false}, {6, true}, {3, true}, {1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before);
+        Shaker()->StopShaking();
+        data->_playCount = c.before;
+        scene->BoardDelegate(index, 0, nullptr, 1);
+        EXPECT_EQ(data->_playCount, c.before - 1);
+        EXPECT_EQ(Shaker()->_shaking, c.shakes);
+        if (c.shakes) {
+            EXPECT_FLOAT_EQ(Shaker()->_shakeAmount, factor->_boardShakingAmount);
+        }
+    }
+}
+
+TEST_F(GameSceneBoardEventTest, HeartsLeaveOneAfterAnotherAndEachGivesAPlayWhenItLands) {
+    // Two heart blocks of two hearts each.
+    std::vector<Handle<Block>> hearts;
+    for (int i = 0; i < board->_maxBlockCount && hearts.size() < 2; ++i)
+        if (Block* b = board->FindBlock(i); b && b->_blockData._active) {
+            b->_blockData._heartCount = 2;
+            hearts.emplace_back(b);
+        }
+    ASSERT_EQ(hearts.size(), 2u);
+    const int big = FindBigNormalBlock();
+    ASSERT_GE(big, 0);
+    const int before = data->_playCount;
+    scene->BoardDelegate(big, 10, &hearts, 0);
+    EXPECT_EQ(data->_playCount, before);  // not at the tap
+    // Flights of 0.6 s leaving at 0, 0.2, 0.4 and 0.6 s land at 0.6, 0.8, 1.0 and 1.2 s.
+    std::vector<int> landedAt;
+    int seen = before;
+    for (int frame = 1; frame <= 90; ++frame) {
+        app.Step();
+        for (; seen < data->_playCount; ++seen) landedAt.push_back(frame);
+    }
+    ASSERT_EQ(landedAt.size(), 4u);
+    for (size_t i = 0; i < landedAt.size(); ++i) {
+        const int expected = 36 + 12 * static_cast<int>(i);
+        EXPECT_NEAR(landedAt[i], expected, 1) << "heart " << i;
+    }
+    EXPECT_EQ(GameSceneInspector::Labels()["playCount"], std::to_string(before + 4));
+}
+
+TEST_F(GameSceneBoardEventTest, HeartsStartFromTheirBlockNotFromWhereTheyWaited) {
+    std::vector<Handle<Block>> hearts;
+    Block* heartBlock = board->FindBlock(FindSmallNormalBlock());
+    heartBlock->_blockData._heartCount = 2;
+    hearts.emplace_back(heartBlock);
+    scene->BoardDelegate(FindBigNormalBlock(), 10, &hearts, 0);
+    // The second heart waits 0.2 s off screen, then starts at the heart block.
+    GameObject* fxLayer = scene->_fxRoot.Get();
+    GameObject* second = fxLayer->GetChild(fxLayer->childCount() - 1);
+    app.RunSeconds(0.2f);
+    app.Step();
+    const glm::vec3 start = heartBlock->transform().position();
+    const glm::vec3 now = second->transform().position();
+    EXPECT_LT(std::abs(now.x - start.x), 40.0f);
+    EXPECT_LT(std::abs(now.y - start.y), 60.0f);
+}
+
+TEST_F(GameSceneBoardEventTest, LastPlayDarkensTheScreenCatchesTapsAndStartsTheNextGame) {
+    const int index = FindSmallNormalBlock();
+    ASSERT_GE(index, 0);
+    data->_playCount = 1;
+    TapCell(index);
+    EXPECT_EQ(data->_playCount, 0);
+    EXPECT_TRUE(scene->IsGrayRunning());
+    EXPECT_TRUE(Shaker()->_shaking);
+    GameObject* gray = scene->grayObject();
+    ASSERT_TRUE(gray->activeSelf());
+    scene->SetGray();  // a second gray-out is ignored
+    app.RunSeconds(0.3f);
+    // The overlay catches taps on the board.
+    const int other = FindSmallNormalBlock();
+    ASSERT_GE(other, 0);
+    TapCell(other);
+    EXPECT_EQ(data->_accumPlayCount, 1);
+    app.RunSeconds(1.6f);
+    EXPECT_FALSE(scene->IsGrayRunning());
+    EXPECT_NEAR(gray->GetComponent<UISprite>()->color().a, GameScene::kGrayAlpha, 1e-3);
+    // The next game: a fresh load of the scene.
+    Handle<GameScene> old(scene);
+    ASSERT_TRUE(app.StepUntil([&] { return !old.Get() && Scene() != nullptr; }, 180));
+    app.RunSeconds(0.2f);
+    EXPECT_EQ(PopupPause::GameCount(), 2);
+}
+
+TEST_F(GameSceneBoardEventTest, ButtonsAreIgnoredUntilTheFirstSettleIsHandled) {
+    GameObject* pause = scene->mainUI()->Find("Pause");
+    ASSERT_NE(pause, nullptr);
+    scene->_isFirstEndDrop = false;
+    scene->Message(pause);  // ignored, no log line
+    scene->_isFirstEndDrop = true;
+    scene->Message(pause);
+    EXPECT_FALSE(Global::Instance()._gamePause);  // the pause popup is not built yet
+}
+
+}  // namespace

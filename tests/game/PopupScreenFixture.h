@@ -1,0 +1,99 @@
+// Headless screens of the game's popups: a game-like background under a
+// "UI Root" with a camera, and screenshots compared against tests/reference/.
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include "engine/GameObject.h"
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/Texture.h"
+#include "tests/toolkit/ToolkitFixture.h"
+#include "toolkit/UIPanel.h"
+#include "toolkit/UISprite.h"
+#include "toolkit/UITexture.h"
+
+namespace game_test {
+
+// Mean absolute difference per colour channel (0..255); -1 when the sizes differ.
+inline double MeanDifference(const std::string& a, const std::string& b) {
+    SDL_Surface* sa = IMG_Load(a.c_str());
+    SDL_Surface* sb = IMG_Load(b.c_str());
+    double result = -1;
+    if (sa && sb && sa->w == sb->w && sa->h == sb->h) {
+        SDL_Surface* ca = SDL_ConvertSurfaceFormat(sa, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_Surface* cb = SDL_ConvertSurfaceFormat(sb, SDL_PIXELFORMAT_RGBA32, 0);
+        double sum = 0;
+        for (int y = 0; y < ca->h; ++y) {
+            const auto* ra = static_cast<const uint8_t*>(ca->pixels) + y * ca->pitch;
+            const auto* rb = static_cast<const uint8_t*>(cb->pixels) + y * cb->pitch;
+            for (int x = 0; x < ca->w * 4; ++x)
+                if (x % 4 != 3) sum += std::abs(int(ra[x]) - int(rb[x]));
+        }
+        result = sum / (double(ca->w) * ca->h * 3);
+        SDL_FreeSurface(ca);
+        SDL_FreeSurface(cb);
+    }
+    if (sa) SDL_FreeSurface(sa);
+    if (sb) SDL_FreeSurface(sb);
+    return result;
+}
+
+// A game-like screen from atlas sprites under `parent`: a dark backdrop, two
+// score panels, the board well and a board of blocks.
+inline void AddGameLikeBackground(GameObject* parent) {
+    GameObject* back = GameObject::Create("Background", parent);
+    back->AddComponent<UIPanel>()->SetDepth(0);
+    auto common = AssetCast<Atlas>(AssetDatabase::Current().Load("Common/Prefab_Common_UI", AssetKind::Atlas));
+    auto blocks = AssetCast<Atlas>(AssetDatabase::Current().Load("InGame/Block/Prefab_Battle_Block", AssetKind::Atlas));
+    auto add = [&](const std::shared_ptr<Atlas>& a, const char* sprite, glm::vec2 pos, glm::ivec2 size,
+                   glm::vec4 color, int depth, bool sliced) {
+        auto* s = GameObject::Create(sprite, back)->AddComponent<UISprite>();
+        s->SetAtlas(a);
+        s->SetSpriteName(sprite);
+        s->SetType(sliced ? UISprite::Type::Sliced : UISprite::Type::Simple);
+        s->SetDimensions(size.x, size.y);
+        s->SetColor(color);
+        s->SetDepth(depth);
+        s->transform().localPosition = {pos, 0};
+    };
+    add(common, "white", {0, 0}, {720, 1280}, {0.16f, 0.22f, 0.42f, 1}, 0, true);
+    add(common, "hud_panel", {-200, 520}, {300, 110}, {1, 1, 1, 1}, 1, true);
+    add(common, "hud_panel", {200, 520}, {300, 110}, {1, 1, 1, 1}, 1, true);
+    add(blocks, "board_bg", {0, -80}, {680, 680}, {1, 1, 1, 1}, 1, true);
+    const char* kinds[] = {"Block_1_S", "Block_2_S", "Block_3_S"};
+    for (int row = 0; row < 8; ++row)
+        for (int col = 0; col < 8; ++col)
+            add(blocks, kinds[(row * 5 + col * 3 + row * col) % 3], {-280 + col * 80.0f, -360 + row * 80.0f},
+                {76, 76}, {1, 1, 1, 1}, 2, false);
+}
+
+class PopupScreenFixture : public toolkit_test::ToolkitFixture {
+protected:
+    void SetUp() override {
+        ToolkitFixture::SetUp();
+        AddGameLikeBackground(root);
+    }
+
+    // Saves the current frame as "<name>.png" in the temporary folder and
+    // compares it with tests/reference/<name>.png (QD_UPDATE_REFERENCE=1 writes it).
+    void ExpectScreen(const std::string& name) {
+        app.Step(2);
+        const std::string out = (std::filesystem::temp_directory_path() / ("quadrop_" + name + ".png")).string();
+        ASSERT_TRUE(headless->SaveScreenshot(out));
+        const std::string reference = std::string(QD_SOURCE_DIR) + "/tests/reference/" + name + ".png";
+        if (std::getenv("QD_UPDATE_REFERENCE"))
+            std::filesystem::copy_file(out, reference, std::filesystem::copy_options::overwrite_existing);
+        ASSERT_TRUE(std::filesystem::exists(reference)) << "missing " << reference << " (QD_UPDATE_REFERENCE=1)";
+        const double diff = MeanDifference(out, reference);
+        EXPECT_GE(diff, 0);
+        EXPECT_LT(diff, 2.0) << out << " differs from " << reference;
+    }
+};
+
+}  // namespace game_test
