@@ -30,9 +30,13 @@
 #include "framework/Option.h"
 #include "framework/SceneDirector.h"
 #include "game/EffectPlay.h"
+#include "game/GameItem.h"
 #include "game/GameSound.h"
 #include "game/Global.h"
+#include "framework/PopupManager.h"
+#include "game/PopupAgreement.h"
 #include "game/PopupPause.h"
+#include "services/InAppPurchase.h"
 #include "game/Tutorial.h"
 #include "platform/Platform.h"
 #include "services/AdsIntegration.h"
@@ -146,6 +150,7 @@ void GameScene::InitScene() {
     _sceneRoot = root;
     _gameFactor = factor;
     _inGameData = gameObject()->AddComponent<InGameData>();
+    _iap = gameObject()->AddComponent<InAppPurchase>();
     GameSound::LoadSound();
     Invoke(&GameScene::InvokeInitScene, kInitSceneDelay);
     CallInitSceneEnd<SceneBase>(*this);
@@ -160,9 +165,13 @@ void GameScene::InvokeInitScene() {
     GameSound::PlayBackgroundMusic();
 
     if (Option::GetOption(std::string_view("ServicesPolicy"), short(0)) < kTermsVersion) {
-        // The terms agreement popup continues the start once both terms are accepted;
-        // until it exists the start goes on to the tutorial check.
-        Debug::Log("GameScene: terms not accepted yet; the agreement popup is not part of this build");
+        // The agreement popup continues the start once both terms are accepted.
+        if (PopupManager* popups = PopupManager::Instance())
+            if (auto* agreement = popups->Show<PopupAgreement>(PopupManager::PopupAnimation::Open, true)) {
+                agreement->InitPopup(kTermsVersion);
+                return;
+            }
+        Debug::LogError("GameScene: the agreement popup did not open; starting without it");
     }
     if (Tutorial::IsClear(Tutorial::eTutorial::Prefab_Tutorial_Basic)) {
         InitGame();
@@ -216,6 +225,8 @@ void GameScene::InitGame() {
     if (UIGrid* grid = _spareGrid.Get()) DestroyChildren(grid->gameObject());
 
     UpdateUI();
+    UpdateItemUI();
+    UpdateUsedItemUI();
     Invoke(&GameScene::InvokeInitBoard, factor->_initBoardDelayTime);
 }
 
@@ -402,7 +413,7 @@ void GameScene::UpdateUI() {
     if (data->_highScore < data->_score) {
         data->_highScore = data->_score;
         Global::Instance().SetOption(Global::OPTION::HighScore, std::to_string(data->_highScore));
-        // The item buttons that the new high score unlocks open here once items exist.
+        CheckOpenItemUI();
     }
     SetLabel(_highScore, Format("{0:N0}", data->_highScore));
     UpdatePlayCount();
@@ -554,11 +565,18 @@ void GameScene::Message(GameObject* btn) {
     if (!_isFirstEndDrop || !btn) return;
     const std::string& name = btn->name();
     if (name == "Pause") {
-        Debug::Log("GameScene: Pause pressed; the pause popup is not part of this build");
+        Global::Instance()._gamePause = true;
+        PopupManager* popups = PopupManager::Instance();
+        auto* pause = popups ? popups->Show<PopupPause>(PopupManager::PopupAnimation::Open, true) : nullptr;
+        if (pause)
+            pause->InitPopup();
+        else
+            Global::Instance()._gamePause = false;  // no popup to close it again: keep the board playable
         return;
     }
-    if (name == "Refresh" || name == "MakeBigBlock" || name == "BreakLock" || name == "HeartPlus") {
-        Debug::Log("GameScene: item " + name + " pressed; items are not part of this build");
+    if (PopupPause::eItem item; GameItem::FromButtonName(name, item)) {
+        // A locked, used or empty item does nothing.
+        OpenItemPopup(item);
         return;
     }
 }

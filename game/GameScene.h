@@ -17,12 +17,14 @@
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "framework/SceneBase.h"
+#include "game/PopupPause.h"
 #include "toolkit/UIGrid.h"
 #include "toolkit/UILabel.h"
 #include "toolkit/UISprite.h"
 #include "platform/Haptics.h"
 
 class GameFactor;
+class InAppPurchase;
 class InGameData;
 
 class GameScene : public SceneBase {
@@ -90,6 +92,27 @@ public:
     void OpenResultPopup();
     void StartNextGame();
 
+    // ---- Item buttons and item use (game/GameSceneItems.cpp) ----
+    // Unlock state at game start from the high score stored before this game.
+    void UpdateItemUI();
+    // Unlocks, during the game, the items the current high score reaches.
+    void CheckOpenItemUI();
+    // The "_on"/"_off" sprites and the stock labels ("Max" at the limit).
+    void UpdateUsedItemUI();
+    // Opens the item's confirmation when it is unused, unlocked and in stock; false otherwise.
+    bool OpenItemPopup(PopupPause::eItem item);
+    // True when the item may be used now (unused in this game, unlocked, in stock).
+    bool CanUseItem(PopupPause::eItem item) const;
+    void ItemRefreshGame();
+    void ItemMakeBigBlockGame();
+    void ItemBreakLockGame();
+    void ItemHeartPlusGame();
+    void InvokeItemMakeBigBlockGame(GameObject* obj);
+    void InvokeItemBreakLockGame(GameObject* obj);
+    // The interface's button "Item/<name>", or null.
+    GameObject* ItemButton(PopupPause::eItem item) const;
+    // ---- end of the item block ----
+
     // The object under the scene root that holds effects in board coordinates, and so on.
     GameObject* sceneRoot() const { return _sceneRoot.Get(); }
     UILabel* scoreLabel() const { return _score.Get(); }
@@ -108,6 +131,7 @@ public:
     void Serialize(FieldArchive& ar) override;
 
     Handle<InGameData> _inGameData;
+    Handle<InAppPurchase> _iap;  // the purchase component; starts the store by itself
     Handle<BoardManager> _boardManager;
     Handle<GameFactor> _gameFactor;
     Handle<GameObject> _mainUI;

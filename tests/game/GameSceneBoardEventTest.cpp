@@ -2,6 +2,9 @@
 // score effects, shaking, flying hearts, haptic feedback and the gray-out.
 #include <gtest/gtest.h>
 
+#include "framework/PopupManager.h"
+#include "game/PopupPause.h"
+
 #include <string>
 #include <vector>
 
@@ -207,10 +210,13 @@ TEST_F(GameSceneBoardEventTest, ButtonsAreIgnoredUntilTheFirstSettleIsHandled) {
     GameObject* pause = scene->mainUI()->Find("Pause");
     ASSERT_NE(pause, nullptr);
     scene->_isFirstEndDrop = false;
-    scene->Message(pause);  // ignored, no log line
+    scene->Message(pause);  // ignored
+    EXPECT_FALSE(Global::Instance()._gamePause);
+    EXPECT_FALSE(PopupManager::Instance()->IsOpenPopup<PopupPause>());
     scene->_isFirstEndDrop = true;
     scene->Message(pause);
-    EXPECT_FALSE(Global::Instance()._gamePause);  // the pause popup is not built yet
+    EXPECT_TRUE(Global::Instance()._gamePause);
+    EXPECT_TRUE(PopupManager::Instance()->IsOpenPopup<PopupPause>());
 }
 
 }  // namespace

@@ -49,9 +49,11 @@ protected:
         Platform::UseDesktop();
     }
 
-    // Marks every tutorial page cleared: the start gate goes straight to the game and
-    // no page covers the board when a star, heart or ice block is placed.
+    // Accepts the terms and marks every tutorial page cleared: the start gate goes
+    // straight to the game and no page covers the board when a star, heart or ice
+    // block is placed.
     void SkipTutorial() {
+        Option::SetOption(Option::OptionType::ServicesPolicy, short(GameScene::kTermsVersion));
         for (int i = 0; i < Tutorial::kCount; ++i)
             Option::SetOption(std::string_view(Tutorial::Name(static_cast<Tutorial::eTutorial>(i))), 1);
     }

@@ -1,0 +1,97 @@
+// The item confirmations over the game screen and the item bar in its states
+// (locked with the unlock score, "Max", a used item's "_off" sprite and count,
+// an item opened during the game), drawn headless and compared loosely with
+// the references in tests/reference/. QD_UPDATE_REFERENCE=1 rewrites them;
+// QD_SHOT_DIR keeps the pictures for looking at.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "tests/game/GameItemFixture.h"
+
+namespace {
+
+using eItem = PopupPause::eItem;
+
+double MeanDifference(SDL_Surface* a, SDL_Surface* b) {
+    if (!a || !b || a->w != b->w || a->h != b->h) return -1;
+    SDL_Surface* ca = SDL_ConvertSurfaceFormat(a, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_Surface* cb = SDL_ConvertSurfaceFormat(b, SDL_PIXELFORMAT_RGBA32, 0);
+    double sum = 0;
+    for (int y = 0; y < ca->h; ++y) {
+        const auto* ra = static_cast<const uint8_t*>(ca->pixels) + y * ca->pitch;
+        const auto* rb = static_cast<const uint8_t*>(cb->pixels) + y * cb->pitch;
+        for (int x = 0; x < ca->w * 4; ++x)
+            if (x % 4 != 3) sum += std::abs(int(ra[x]) - int(rb[x]));
+    }
+    const double n = double(ca->w) * ca->h * 3;
+    SDL_FreeSurface(ca);
+    SDL_FreeSurface(cb);
+    return sum / n;
+}
+
+class GameItemScreenTest : public GameItemFixture {
+  protected:
+    void Check(const std::string& name) {
+        const char* dir = std::getenv("QD_SHOT_DIR");
+        const std::filesystem::path folder = dir && *dir ? dir : std::filesystem::temp_directory_path();
+        const std::string out = (folder / ("quadrop_" + name + ".png")).string();
+        ASSERT_TRUE(headless->SaveScreenshot(out));
+        const std::string reference = std::string(QD_SOURCE_DIR) + "/tests/reference/" + name + ".png";
+        if (std::getenv("QD_UPDATE_REFERENCE"))
+            std::filesystem::copy_file(out, reference, std::filesystem::copy_options::overwrite_existing);
+        SDL_Surface* shot = IMG_Load(out.c_str());
+        SDL_Surface* ref = IMG_Load(reference.c_str());
+        ASSERT_TRUE(shot);
+        ASSERT_TRUE(ref) << "missing " << reference << " (run once with QD_UPDATE_REFERENCE=1)";
+        const double diff = MeanDifference(shot, ref);
+        EXPECT_GE(diff, 0);
+        EXPECT_LT(diff, 3.0) << "screenshot " << out << " differs from " << reference;
+        SDL_FreeSurface(shot);
+        SDL_FreeSurface(ref);
+    }
+};
+
+TEST_F(GameItemScreenTest, EachConfirmationOverTheGame) {
+    const struct {
+        eItem item;
+        const char* shot;
+    } cases[] = {
+        {eItem::Refresh, "GamePopupItemRefresh"},
+        {eItem::MakeBigBlock, "GamePopupItemMakeBigBlock"},
+        {eItem::BreakLock, "GamePopupItemBreakLock"},
+        {eItem::HeartPlus, "GamePopupItemHeartPlus"},
+    };
+    StartWithHighScore(kAllOpen);
+    Data()._playCount = 4;
+    Scene()->UpdateUI();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shot);
+        ClickItem(c.item);
+        PopupBase* popup = ItemPopup(c.item);
+        ASSERT_NE(popup, nullptr);
+        Settle(0.6f);
+        Check(c.shot);
+        ClickIn(popup, "Close");
+        Settle(0.6f);
+        ASSERT_EQ(OpenPopups(), 0);
+    }
+}
+
+TEST_F(GameItemScreenTest, ItemBarStates) {
+    // HeartPlus and BreakLock open; MakeBigBlock opens during the game; Refresh stays locked.
+    StartWithHighScore(12000);
+    ClickItem(eItem::HeartPlus);
+    Settle(0.5f);
+    ClickIn(Popup<PopupItemHeartPlus>(), "Ads");
+    Data()._score = 15000;
+    Scene()->UpdateUI();
+    Settle(2.0f);
+    Check("GameItemBar");
+}
+
+}  // namespace
