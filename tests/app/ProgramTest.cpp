@@ -140,6 +140,9 @@ TEST(ProgramTest, ScenarioPlaysTheBoardAndRepeatsWithItsSeed) {
     {
         std::ofstream(dir.file("s.txt")) << "pref Option_ServicesPolicy int 1\n"
                                             "pref Option_Prefab_Tutorial_Basic int 1\n"
+                                            "pref Option_Prefab_Tutorial_Balloon int 1\n"
+                                            "pref Option_Prefab_Tutorial_Heart int 1\n"
+                                            "pref Option_Prefab_Tutorial_Lock int 1\n"
                                             "until-settled 20\n"
                                             "dump "
                                          << dir.file("settled.json")
