@@ -1,8 +1,25 @@
 #include "game/Tutorial.h"
 
+#include <algorithm>
+#include <string>
+
+#include "data/ResManager.h"
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
+#include "engine/TypeRegistry.h"
+#include "engine/assets/Material.h"
+#include "engine/assets/Texture.h"
 #include "framework/Option.h"
+#include "framework/PopupBackground.h"
+#include "framework/SceneDirector.h"
+#include "framework/SceneRoot.h"
+#include "framework/SoundManager.h"
+#include "game/CompTutorial.h"
+#include "game/GameScene.h"
+#include "toolkit/UIPanel.h"
+#include "toolkit/UITexture.h"
+
+QD_REGISTER_COMPONENT(Tutorial)
 
 const char* Tutorial::Name(eTutorial tutorial) {
     switch (tutorial) {
@@ -14,21 +31,83 @@ const char* Tutorial::Name(eTutorial tutorial) {
     return "";
 }
 
+Tutorial* Tutorial::Find() { return _instance.Get(); }
+
 Tutorial* Tutorial::Instance() {
-    GameObject* root = GameObject::FindRoot("Root");
-    GameObject* layer = root ? root->Find("Tutorial") : GameObject::FindRoot("Tutorial");
-    if (layer && !layer->IsDestroyed())
-        if (Tutorial* t = layer->GetComponent<Tutorial>()) return t;
-    layer = GameObject::Create("Tutorial", root);
-    return layer->AddComponent<Tutorial>();
+    if (Tutorial* t = _instance.Get()) return t;
+    GameObject* layer = GameObject::Create(kLayerName, SceneRoot::Get());
+    Tutorial* t = layer->AddComponent<Tutorial>();
+    UIPanel* panel = layer->AddComponent<UIPanel>();
+    panel->SetDepth(BaseDepth);
+    panel->SetStartingRenderQueue(BaseDepth);
+    panel->SetSortingOrder(1);
+    _instance = t;
+    t->InitTutorial();
+    return t;
+}
+
+void Tutorial::InitTutorial() {
+    _backgroundTexture = PopupBackground::MakeTexture();
+    _backgroundMaterial = PopupBackground::MakeBlurMaterial();
 }
 
 bool Tutorial::IsClear(eTutorial tutorial) { return Option::GetOption(std::string_view(Name(tutorial)), 0) == 1; }
 
 bool Tutorial::Show(eTutorial tutorial) {
-    ++requestCount[static_cast<int>(tutorial) & 3];
+    const int slot = static_cast<int>(tutorial);
+    if (slot < 0 || slot >= kCount) return false;
+    ++requestCount[slot];
     if (!shows.empty()) return false;
     if (IsClear(tutorial)) return false;
-    // The page templates come with the resource manager; until then no page loads.
-    return false;
+
+    GameObject* page = ResManager::GetObject_Inst(kFolder, Name(tutorial), gameObject());
+    if (!page) {
+        // Not cleared, so the page is due again next time.
+        Debug::LogWarning(std::string("Tutorial: page template \"") + kFolder + Name(tutorial) + "\" is missing");
+        return false;
+    }
+    CompTutorial* comp = page->GetComponent<CompTutorial>();
+    if (!comp) comp = page->AddComponent<CompTutorial>();
+    comp->SetTutorial(tutorial);
+    // The page's buttons click like every other button of the game.
+    if (SoundManager* sound = SoundManager::Instance()) sound->UpdateButtonSound(page);
+    shows.push_back(tutorial);
+    _page = page;
+    if (PopupBackground::MemoryClass() >= 3) AddBackground(page);
+    return true;
+}
+
+void Tutorial::AddBackground(GameObject* page) {
+    GameObject* o = GameObject::Create(kBlurName, page);
+    o->SetSiblingIndex(0);
+    o->transform().localScale = glm::vec3(kBlurScale, kBlurScale, 1.0f);
+    UITexture* tex = o->AddComponent<UITexture>();
+    tex->SetDepth(kBlurDepth);
+    tex->SetDimensions(kBlurWidth, kBlurHeight);
+    tex->SetMainTexture(_backgroundTexture);
+    tex->SetMaterial(_backgroundMaterial);
+    tex->SetType(UITexture::Type::Sliced);
+    tex->SetColor(glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
+}
+
+void Tutorial::Close(GameObject* page) {
+    CompTutorial* comp = page ? page->GetComponent<CompTutorial>() : nullptr;
+    if (!comp) {
+        Debug::LogWarning("Tutorial.Close: the object has no tutorial page");
+        return;
+    }
+    const eTutorial tutorial = comp->GetTutorial();
+    std::erase(shows, tutorial);
+    Option::SetOption(std::string_view(Name(tutorial)), 1);
+    // The layer goes with its pages; the next request builds a new one.
+    if (_instance.Get() == this) _instance.Reset();
+    _page.Reset();
+    GameObject::Destroy(gameObject());
+
+    if (tutorial == eTutorial::Prefab_Tutorial_Basic)
+        if (GameScene* scene = dynamic_cast<GameScene*>(SceneDirector::GetCurScene())) scene->InitGame();
+}
+
+void Tutorial::OnDestroy() {
+    if (_instance.Get() == this) _instance.Reset();
 }

@@ -1,11 +1,24 @@
-// The one-time tutorial pages. For now the part the board asks for: whether a
-// page is cleared, and a request to show it (refused while a page is open or
-// when it is cleared, or when its template cannot be loaded).
+// The one-time tutorial pages. `Tutorial` owns a screen layer ("Root/Tutorial",
+// panel depth 10000, sorting order 1, so it draws and takes touches above the
+// game and its popups) and shows one page template of "Tutorial/" on it at a
+// time. A page is remembered as cleared under the int option named after it
+// ("Option_Prefab_Tutorial_Heart" = 1) and never shown again.
+//
+// Show refuses while a page is open, when the page is cleared and when its
+// template cannot be loaded (then it stays due). Close clears the page,
+// destroys the whole layer and, after the basic page in the game scene,
+// starts the game.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Object.h"
+
+class GameObject;
+class Material;
+class Texture;
 
 class Tutorial : public Component {
     QD_COMPONENT(Tutorial)
@@ -16,14 +29,47 @@ public:
         Prefab_Tutorial_Heart = 2,
         Prefab_Tutorial_Lock = 3,
     };
+    static constexpr int kCount = 4;
     static constexpr int BaseDepth = 10000;
+    static constexpr const char* kFolder = "Tutorial/";
+    static constexpr const char* kLayerName = "Tutorial";
+    static constexpr const char* kBlurName = "BackgroundBlur";
+    static constexpr int kBlurDepth = -10;
+    static constexpr int kBlurWidth = 724;
+    static constexpr int kBlurHeight = 1284;
+    static constexpr float kBlurScale = 1.4f;
 
+    // The enumeration name: the page's template name and its option key.
     static const char* Name(eTutorial tutorial);
+    // The layer, made on demand under the scene's "Root".
     static Tutorial* Instance();
+    // The layer when it exists; never makes one.
+    static Tutorial* Find();
     static bool IsClear(eTutorial tutorial);
-    bool Show(eTutorial tutorial);
 
+    void InitTutorial();
+    // Opens the page; true when it is shown.
+    bool Show(eTutorial tutorial);
+    // Closes the page whose CompTutorial is on `page`.
+    void Close(GameObject* page);
+
+    // The open page's object, or null.
+    GameObject* CurrentPage() const { return _page.Get(); }
+    const std::shared_ptr<Texture>& backgroundTexture() const { return _backgroundTexture; }
+    static const std::shared_ptr<Material>& backgroundMaterial() { return _backgroundMaterial; }
+
+    // Pages open now (at most one).
     std::vector<eTutorial> shows;
-    // Requests per page, shown or not (read by tests).
-    int requestCount[4] = {0, 0, 0, 0};
+    // Requests per page, shown or not; kept for the layer's life.
+    int requestCount[kCount] = {0, 0, 0, 0};
+
+    void OnDestroy() override;
+
+private:
+    void AddBackground(GameObject* page);
+
+    static inline Handle<Tutorial> _instance;
+    static inline std::shared_ptr<Material> _backgroundMaterial;
+    std::shared_ptr<Texture> _backgroundTexture;
+    Handle<GameObject> _page;
 };

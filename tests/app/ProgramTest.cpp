@@ -9,27 +9,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/ProgramRun.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
 
-struct Result {
-    int status;
-    std::string output;
-};
-
-Result RunProgram(const std::string& args) {
-    std::string cmd = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") + QD_APP_PATH + "' " + args + " 2>&1";
-    Result r{-1, ""};
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
-    int raw = pclose(p);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
-}
+using Result = ProgramResult;
 
 TEST(ProgramTest, AnswersVersionAndHelp) {
     Result v = RunProgram("--version");
@@ -128,11 +113,6 @@ TEST(ProgramTest, WindowWithoutDisplaySaysSoAndSuggestsHeadless) {
 
 namespace {
 
-nlohmann::json ReadJson(const std::string& file) {
-    std::ifstream in(file);
-    return nlohmann::json::parse(in, nullptr, false);
-}
-
 // The game through the scenario driver: the board fills and settles, a tap on a
 // small block spends one play, and the same seed replays the same game.
 TEST(ProgramTest, ScenarioPlaysTheBoardAndRepeatsWithItsSeed) {
@@ -140,6 +120,9 @@ TEST(ProgramTest, ScenarioPlaysTheBoardAndRepeatsWithItsSeed) {
     {
         std::ofstream(dir.file("s.txt")) << "pref Option_ServicesPolicy int 1\n"
                                             "pref Option_Prefab_Tutorial_Basic int 1\n"
+                                            "pref Option_Prefab_Tutorial_Balloon int 1\n"
+                                            "pref Option_Prefab_Tutorial_Heart int 1\n"
+                                            "pref Option_Prefab_Tutorial_Lock int 1\n"
                                             "until-settled 20\n"
                                             "dump "
                                          << dir.file("settled.json")
@@ -154,7 +137,7 @@ TEST(ProgramTest, ScenarioPlaysTheBoardAndRepeatsWithItsSeed) {
     };
     Result a = run(dir.file("a"), dir.file("a.json"));
     ASSERT_EQ(a.status, 0) << a.output;
-    nlohmann::json settled = ReadJson(dir.file("settled.json"));
+    nlohmann::json settled = ReadJsonFile(dir.file("settled.json"));
     ASSERT_EQ(settled["board"]["state"], "None");
     int filled = 0;
     for (auto& cell : settled["board"]["cells"])
@@ -163,7 +146,7 @@ TEST(ProgramTest, ScenarioPlaysTheBoardAndRepeatsWithItsSeed) {
     EXPECT_EQ(settled["ui"]["playCount"], "50");
     EXPECT_EQ(settled["queue"].size(), 8u);
 
-    nlohmann::json end = ReadJson(dir.file("a.json"));
+    nlohmann::json end = ReadJsonFile(dir.file("a.json"));
     EXPECT_EQ(end["board"]["state"], "None");
     const auto& tapped = settled["board"]["cells"][7];  // row 7, column 0
     if (!tapped["isBig"].get<bool>()) {
@@ -172,7 +155,7 @@ TEST(ProgramTest, ScenarioPlaysTheBoardAndRepeatsWithItsSeed) {
 
     Result b = run(dir.file("b"), dir.file("b.json"));
     ASSERT_EQ(b.status, 0) << b.output;
-    nlohmann::json again = ReadJson(dir.file("b.json"));
+    nlohmann::json again = ReadJsonFile(dir.file("b.json"));
     EXPECT_EQ(again["board"], end["board"]);
     EXPECT_EQ(again["queue"], end["queue"]);
     EXPECT_EQ(again["game"], end["game"]);

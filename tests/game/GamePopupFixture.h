@@ -20,6 +20,8 @@
 #include "game/GameScene.h"
 #include "game/Global.h"
 #include "game/PopupPause.h"
+#include "game/Tutorial.h"
+#include "framework/Option.h"
 #include "platform/FakePlatform.h"
 #include "platform/Platform.h"
 #include "services/InAppPurchase.h"
@@ -71,6 +73,9 @@ protected:
             root->AddComponent<InAppPurchase>();
             root->AddComponent<GameScene>();
         });
+        // Every tutorial page cleared, so no page covers the game or its popups.
+        for (int i = 0; i < Tutorial::kCount; ++i)
+            Option::SetOption(std::string_view(Tutorial::Name(static_cast<Tutorial::eTutorial>(i))), 1);
         SceneManager::LoadSceneAsync("Game");
         app.RunSeconds(0.5f);  // past the start gate: the first game is under way
         gameLoads = 0;

@@ -241,6 +241,7 @@ TEST_F(GamePopupTest, AgreementStartsPlayAtTheSecondTickAndStoresTheVersion) {
 }
 
 TEST_F(GamePopupTest, AgreementWithoutTheBasicPageClearedAsksForTheTutorial) {
+    Option::SetOption(std::string_view("Prefab_Tutorial_Basic"), 0);
     const int before = Tutorial::Instance()->requestCount[0];
     auto* agreement = Show<PopupAgreement>();
     agreement->InitPopup(1);

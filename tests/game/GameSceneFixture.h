@@ -49,11 +49,13 @@ protected:
         Platform::UseDesktop();
     }
 
-    // Accepts the terms and marks the basic tutorial page cleared, so the start gate goes
-    // straight to the game.
+    // Accepts the terms and marks every tutorial page cleared: the start gate goes
+    // straight to the game and no page covers the board when a star, heart or ice
+    // block is placed.
     void SkipTutorial() {
         Option::SetOption(Option::OptionType::ServicesPolicy, short(GameScene::kTermsVersion));
-        Option::SetOption(std::string_view("Prefab_Tutorial_Basic"), 1);
+        for (int i = 0; i < Tutorial::kCount; ++i)
+            Option::SetOption(std::string_view(Tutorial::Name(static_cast<Tutorial::eTutorial>(i))), 1);
     }
 
     void LoadGame() {
