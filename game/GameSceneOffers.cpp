@@ -41,7 +41,8 @@ GameScene::FirstEndDropOffer GameScene::ChooseFirstEndDropOffer() {
     const int g = PopupPause::GameCount();
     if (g > factor->_specialChanceCount && factor->_specialChanceRate > 0.0001f) {
         const int r = Random::Range(0, 10000);
-        if (static_cast<float>(r) / 10000.0f <= factor->_specialChanceRate) return FirstEndDropOffer::SpecialChance;
+        if (static_cast<float>(r) / 10000.0f <= factor->_specialChanceRate)
+            return FirstEndDropOffer::SpecialChance;
     }
     if (g > factor->_adItemChanceCount && data->_highScore >= OfferItems::MinUnlockScore(*factor) &&
         OfferItems::AnyBelowLimit(*factor))
@@ -55,9 +56,11 @@ void GameScene::OpenFirstEndDropOffer() {
             if (auto* popup = ShowPopup<PopupSpecialChance>()) popup->InitPopup(_gameFactor.Get());
             break;
         case FirstEndDropOffer::AdItemChance:
-            if (auto* popup = ShowPopup<PopupAdItemChance>()) popup->InitPopup(_gameFactor.Get(), _inGameData.Get());
+            if (auto* popup = ShowPopup<PopupAdItemChance>())
+                popup->InitPopup(_gameFactor.Get(), _inGameData.Get());
             break;
-        case FirstEndDropOffer::None: break;
+        case FirstEndDropOffer::None:
+            break;
     }
 }
 
@@ -119,6 +122,7 @@ void GameScene::OpenResultPopup() {
         return;
     }
     // Without its template the next game starts after a short pause, so play never stalls.
-    Debug::Log(Format("GameScene: game over with score {0}; the next game starts", _inGameData ? _inGameData->_score : 0));
+    Debug::Log(Format("GameScene: game over with score {0}; the next game starts",
+                      _inGameData ? _inGameData->_score : 0));
     Invoke(&GameScene::StartNextGame, kNextGameDelay);
 }

@@ -9,8 +9,9 @@
 class GameObject;
 
 class ItemSlotGrid {
-public:
+  public:
     // `fill(slot, i)` dresses slot i (1-based) after it is added. Returns the
     // number of slots made (0 when the popup has no grid or the grid no child).
-    static int Fill(GameObject* popup, int count, const std::function<void(GameObject*, int)>& fill = nullptr);
+    static int Fill(GameObject* popup, int count,
+                    const std::function<void(GameObject*, int)>& fill = nullptr);
 };

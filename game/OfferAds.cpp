@@ -5,7 +5,9 @@
 #include "framework/SceneDirector.h"
 #include "game/GameScene.h"
 
-GameScene* OfferAds::CurrentGameScene() { return dynamic_cast<GameScene*>(SceneDirector::GetCurScene()); }
+GameScene* OfferAds::CurrentGameScene() {
+    return dynamic_cast<GameScene*>(SceneDirector::GetCurScene());
+}
 
 bool OfferAds::IsRewardedReady() {
     AdsIntegration* ads = AdsIntegration::Instance();

@@ -10,7 +10,7 @@ class GameObject;
 class GameScene;
 
 class OfferAds {
-public:
+  public:
     // The game scene when it is the director's current scene, else null.
     static GameScene* CurrentGameScene();
     static bool IsRewardedReady();

@@ -11,7 +11,7 @@
 class GameFactor;
 
 class OfferItems {
-public:
+  public:
     using eItem = PopupPause::eItem;
 
     // The smallest unlock score of the four items.

@@ -12,7 +12,7 @@ class InGameData;
 
 class PopupAdItemChance : public PopupBase {
     QD_COMPONENT(PopupAdItemChance)
-public:
+  public:
     static constexpr float kGrantDelay = 0.1f;
 
     void InitPopup(GameFactor* gameFactor, InGameData* inGameData);
@@ -20,6 +20,6 @@ public:
     void AdsCallback(int isShow);
     void OnAdItemChanceGame();
 
-private:
+  private:
     bool _isClosed = false;
 };

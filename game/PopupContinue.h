@@ -14,7 +14,7 @@ class UILabel;
 
 class PopupContinue : public PopupBase {
     QD_COMPONENT(PopupContinue)
-public:
+  public:
     static constexpr float kCountdownTime = 6.0f;
     static constexpr float kGrantDelay = 0.1f;
 
@@ -34,7 +34,7 @@ public:
     Handle<UILabel> _timeLabel;
     bool _isAds = false;
 
-private:
+  private:
     // The popup has been closed (declined or granted); later presses do nothing.
     bool _isClosed = false;
 };

@@ -31,7 +31,8 @@ void PopupGiftItemGet::InitPopup(GameFactor* gameFactor, InGameData* inGameData)
         const PopupPause::eItem item = candidates[static_cast<size_t>(at)];
         candidates.erase(candidates.begin() + at);
         _given.push_back(item);
-        PopupPause::AddItemCount(item, GameItem::Limit(*gameFactor, item), gameFactor->_adItemChanceGiftCount);
+        PopupPause::AddItemCount(item, GameItem::Limit(*gameFactor, item),
+                                 gameFactor->_adItemChanceGiftCount);
     }
     ItemSlotGrid::Fill(gameObject(), m, [this](GameObject* slot, int i) {
         if (UISprite* sprite = slot->GetComponent<UISprite>())

@@ -15,13 +15,13 @@ class InGameData;
 
 class PopupGiftItemGet : public PopupBase {
     QD_COMPONENT(PopupGiftItemGet)
-public:
+  public:
     void InitPopup(GameFactor* gameFactor, InGameData* inGameData);
     void Message(GameObject* btn) override;
 
     // The items given by InitPopup, in slot order.
     const std::vector<PopupPause::eItem>& givenItems() const { return _given; }
 
-private:
+  private:
     std::vector<PopupPause::eItem> _given;
 };

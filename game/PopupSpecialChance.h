@@ -11,7 +11,7 @@ class GameFactor;
 
 class PopupSpecialChance : public PopupBase {
     QD_COMPONENT(PopupSpecialChance)
-public:
+  public:
     static constexpr float kGrantDelay = 0.1f;
 
     void InitPopup(GameFactor* gameFactor);
@@ -19,6 +19,6 @@ public:
     void AdsCallback(int isShow);
     void OnSpecialChanceGame();
 
-private:
+  private:
     bool _isClosed = false;
 };

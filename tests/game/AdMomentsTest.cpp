@@ -15,7 +15,7 @@
 namespace {
 
 class AdMomentsTest : public OfferFixture {
-protected:
+  protected:
     void StartBoard() {
         LoadGame();
         ASSERT_TRUE(app.StepUntil([this] { return Scene() && Scene()->boardManager(); }, 240));
@@ -28,7 +28,8 @@ protected:
     }
     std::vector<std::string> Retention() const {
         std::vector<std::string> out;
-        for (const auto& r : fakes->engineAnalytics->Find("event", "Retention")) out.push_back(r.params["Action"]);
+        for (const auto& r : fakes->engineAnalytics->Find("event", "Retention"))
+            out.push_back(r.params["Action"]);
         return out;
     }
 };

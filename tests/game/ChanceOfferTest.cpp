@@ -23,7 +23,7 @@ using Offer = GameScene::FirstEndDropOffer;
 constexpr eItem kItems[] = {eItem::Refresh, eItem::MakeBigBlock, eItem::BreakLock, eItem::HeartPlus};
 
 class ChanceOfferTest : public OfferFixture {
-protected:
+  protected:
     // Makes the next game scene load game number `game`.
     void NextGameIs(int game) { PopupPause::AddGameCount(game - 1 - PopupPause::GameCount()); }
     void SetGameNumber(int game) { PopupPause::AddGameCount(game - PopupPause::GameCount()); }
@@ -151,9 +151,8 @@ TEST_F(ChanceOfferTest, AdItemChanceShowsOneSlotPerGiftItem) {
         int belowLimit;  // items (in offer order) below their limit
         int slots;
     } cases[] = {
-        {30000, 2, 4, 2}, {30000, 5, 3, 3}, {30000, 2, 1, 1},
-        {6000, 2, 4, 1},  // only HeartPlus is unlocked
-        {12000, 3, 4, 2},  // HeartPlus and BreakLock
+        {30000, 2, 4, 2}, {30000, 5, 3, 3}, {30000, 2, 1, 1}, {6000, 2, 4, 1},  // only HeartPlus is unlocked
+        {12000, 3, 4, 2},                                                       // HeartPlus and BreakLock
     };
     SetReady(kRewarded, true);
     ASSERT_TRUE(StartAndSettle());
@@ -163,7 +162,8 @@ TEST_F(ChanceOfferTest, AdItemChanceShowsOneSlotPerGiftItem) {
         for (int i = 0; i < c.belowLimit; ++i) SetStock(kItems[i], 1);
         Data()->_highScore = c.highScore;
         Factor()->_adItemChanceMaxCount = c.maxCount;
-        auto* popup = PopupManager::Instance()->Show<PopupAdItemChance>(PopupManager::PopupAnimation::None, true);
+        auto* popup =
+            PopupManager::Instance()->Show<PopupAdItemChance>(PopupManager::PopupAnimation::None, true);
         ASSERT_NE(popup, nullptr);
         popup->InitPopup(Factor(), Data());
         const auto slots = Slots(popup);
@@ -227,7 +227,8 @@ TEST_F(ChanceOfferTest, GiftDrawsDifferentItemsAndAddsTheGiftCountToEach) {
     for (int round = 0; round < 12; ++round) {
         SetAllStock(1);
         Factor()->_adItemChanceMaxCount = 2 + round % 3;  // 2, 3, 4
-        auto* gift = PopupManager::Instance()->Show<PopupGiftItemGet>(PopupManager::PopupAnimation::None, true);
+        auto* gift =
+            PopupManager::Instance()->Show<PopupGiftItemGet>(PopupManager::PopupAnimation::None, true);
         ASSERT_NE(gift, nullptr);
         gift->InitPopup(Factor(), Data());
         const std::vector<eItem>& given = gift->givenItems();

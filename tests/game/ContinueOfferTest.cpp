@@ -13,7 +13,7 @@
 namespace {
 
 class ContinueOfferTest : public OfferFixture {
-protected:
+  protected:
     // A settled game with a rewarded advertisement ready.
     void StartReady() {
         SetReady(kRewarded, true);

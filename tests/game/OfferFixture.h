@@ -21,7 +21,7 @@
 #include "toolkit/UILabel.h"
 
 class OfferFixture : public GameSceneFixture {
-protected:
+  protected:
     using ShowResult = PrimaryAdNetwork::ShowResult;
     static constexpr const char* kRewarded = "rewardedVideo";
     static constexpr const char* kInterstitial = "inter";

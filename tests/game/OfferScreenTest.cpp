@@ -12,14 +12,14 @@
 #include "game/PopupContinue.h"
 #include "game/PopupGiftItemGet.h"
 #include "game/PopupSpecialChance.h"
-#include "toolkit/UITexture.h"
 #include "tests/game/GamePopupFixture.h"
 #include "tests/game/PopupScreenFixture.h"
+#include "toolkit/UITexture.h"
 
 namespace {
 
 class OfferScreenTest : public GamePopupFixture {
-protected:
+  protected:
     void SetUp() override {
         GamePopupFixture::SetUp();
         // Only the offer over a game-like screen: the start gate's terms popup goes.
@@ -37,12 +37,14 @@ protected:
     }
     void ExpectScreen(const std::string& name, float seconds = 1.0f) {
         app.RunSeconds(seconds);  // the open animation
-        const std::string out = (std::filesystem::temp_directory_path() / ("quadrop_" + name + ".png")).string();
+        const std::string out =
+            (std::filesystem::temp_directory_path() / ("quadrop_" + name + ".png")).string();
         ASSERT_TRUE(headless->SaveScreenshot(out));
         const std::string reference = std::string(QD_SOURCE_DIR) + "/tests/reference/" + name + ".png";
         if (std::getenv("QD_UPDATE_REFERENCE"))
             std::filesystem::copy_file(out, reference, std::filesystem::copy_options::overwrite_existing);
-        ASSERT_TRUE(std::filesystem::exists(reference)) << "missing " << reference << " (QD_UPDATE_REFERENCE=1)";
+        ASSERT_TRUE(std::filesystem::exists(reference))
+            << "missing " << reference << " (QD_UPDATE_REFERENCE=1)";
         const double diff = game_test::MeanDifference(out, reference);
         EXPECT_GE(diff, 0);
         EXPECT_LT(diff, 2.0) << out << " differs from " << reference;
@@ -88,7 +90,8 @@ TEST_F(OfferScreenTest, GiftBoxBurstingOpen) {
     GameObject* backdrop = GameObject::Create("Backdrop", root);
     backdrop->AddComponent<UIPanel>()->SetDepth(100);
     auto* texture = backdrop->AddComponent<UITexture>();
-    texture->SetMainTexture(AssetCast<Texture>(AssetDatabase::Current().Load("InGame/Game_Background", AssetKind::Texture)));
+    texture->SetMainTexture(
+        AssetCast<Texture>(AssetDatabase::Current().Load("InGame/Game_Background", AssetKind::Texture)));
     texture->SetDimensions(720, 1280);
     GameObject* layer = GameObject::Create("FxRoot", root);
     layer->AddComponent<UIPanel>()->SetDepth(101);
