@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioSystem.h"
+#include "engine/backend/headless/RecordingAudioBackend.h"
 #include "game/PopupContinue.h"
 #include "game/PopupResult.h"
 #include "tests/game/OfferFixture.h"
@@ -89,6 +91,9 @@ TEST_P(ContinueDeclineTest, ClosesTheOfferAndTheGrayOutLeadsToTheResult) {
             }
             EXPECT_EQ(seen, (std::vector<std::string>{"6", "5", "4", "3", "2", "1", "0"}));
             EXPECT_NEAR(elapsed, PopupContinue::kCountdownTime, 2 * TestApp::kFrame);
+            RecordingAudioBackend* audio = AudioSystem::Recording();
+            ASSERT_NE(audio, nullptr);
+            EXPECT_EQ(audio->CountPlayed("SE_Countdown"), 6) << "one tick per number after the 6";
             break;
         }
         case Decline::CloseButton:
