@@ -132,21 +132,24 @@ json GameSceneInspector::InGame() {
     GameScene* scene = Scene();
     const InGameData* d = scene ? scene->_inGameData.Get() : nullptr;
     if (!d) return json::object();
-    return {{"playCount", d->_playCount},
-            {"accumPlayCount", d->_accumPlayCount},
-            {"continuePlayCount", d->_continuePlayCount},
-            {"continueCount", d->_continueCount},
-            {"accumContinueCount", d->_accumContinueCount},
-            {"specialChancePlayCount", d->_specialChancePlayCount},
-            {"itemHeartPlusPlayCount", d->_itemHeartPlusPlayCount},
-            {"isUsedItemHeartPlus", d->_isUsedItemHeartPlus},
-            {"isUsedItemBreakLock", d->_isUsedItemBreakLock},
-            {"isUsedItemMakeBigBlock", d->_isUsedItemMakeBigBlock},
-            {"isUsedItemRefresh", d->_isUsedItemRefresh},
-            {"score", d->_score},
-            {"highScore", d->_highScore},
-            {"prevHighScore", d->_prevHighScore},
-            {"combo", d->_combo}};
+    // Keys are the field names themselves.
+#define QD_FIELD(f) {#f, d->f}
+    return {QD_FIELD(_playCount),
+            QD_FIELD(_accumPlayCount),
+            QD_FIELD(_continuePlayCount),
+            QD_FIELD(_continueCount),
+            QD_FIELD(_accumContinueCount),
+            QD_FIELD(_specialChancePlayCount),
+            QD_FIELD(_itemHeartPlusPlayCount),
+            QD_FIELD(_isUsedItemHeartPlus),
+            QD_FIELD(_isUsedItemBreakLock),
+            QD_FIELD(_isUsedItemMakeBigBlock),
+            QD_FIELD(_isUsedItemRefresh),
+            QD_FIELD(_score),
+            QD_FIELD(_highScore),
+            QD_FIELD(_prevHighScore),
+            QD_FIELD(_combo)};
+#undef QD_FIELD
 }
 
 json GameSceneInspector::Labels() {
