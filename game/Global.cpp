@@ -6,6 +6,7 @@
 #include "framework/Option.h"
 #include "framework/PopupLoading.h"
 #include "framework/PopupManager.h"
+#include "game/HouseAdView.h"
 #include "game/PopupPause.h"
 #include "services/AdsIntegration.h"
 #include "services/ServiceHooks.h"
@@ -30,6 +31,7 @@ void Global::InstallServiceHooks() {
 
 void Global::Init() {
     InstallServiceHooks();
+    HouseAdView::Install();
     _isStartedGame = false;
     _gamePause = false;
     _screenSleepAllowed = false;
