@@ -12,6 +12,9 @@
 #include "framework/PopupManager.h"
 #include "board/BoardManager.h"
 #include "game/GameSceneInspector.h"
+#include "game/Tutorial.h"
+#include "platform/DesktopStore.h"
+#include "services/AdsIntegration.h"
 #include "platform/DesktopEngineAnalytics.h"
 #include "toolkit/BoxCollider.h"
 #include "toolkit/UIButton.h"
@@ -193,12 +196,30 @@ nlohmann::json ScenarioRunner::Dump() const {
             if (GameObject* o = h.Get()) boxes.push_back(o->name());
     j["msgBoxes"] = boxes;
 
+    nlohmann::json tutorials = nlohmann::json::array();
+    if (Tutorial* tutorial = Tutorial::Find())
+        if (GameObject* page = tutorial->CurrentPage()) tutorials.push_back(page->name());
+    j["tutorials"] = tutorials;
+    GameObject* adsObject = GameObject::FindRoot(AdsIntegration::kTypeName);  // looked at, never made
+    AdsIntegration* ads = adsObject ? adsObject->GetComponent<AdsIntegration>() : nullptr;
+    j["ads"] = {{"_isAds", ads ? ads->_isAds : false}, {"banner", ads ? ads->_isBanner : false}};
+    j["store"] = {{"receipt", HasReceipt()}};
+
     j["events"] = Events();
     nlohmann::json sounds = nlohmann::json::array();
     if (RecordingAudioBackend* rec = AudioSystem::Recording())
         for (const AudioRecord& r : rec->records()) sounds.push_back(r.clip);
     j["sounds"] = sounds;
     return j;
+}
+
+bool ScenarioRunner::HasReceipt() const {
+    // The desktop store keeps its receipts in the data folder.
+    std::ifstream in(_engine.config().dataDir + "/" + DesktopStore::kFileName);
+    if (!in) return false;
+    nlohmann::json receipts = nlohmann::json::parse(in, nullptr, false);
+    const std::string product = Settings::Get("store.productId");
+    return !receipts.is_discarded() && !product.empty() && receipts.dump().find(product) != std::string::npos;
 }
 
 nlohmann::json ScenarioRunner::Events() const {

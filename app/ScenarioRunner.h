@@ -38,6 +38,7 @@ private:
     glm::vec2 ScreenCentre(GameObject* object) const;
     GameObject* FindButton(const std::string& name) const;
     nlohmann::json Events() const;
+    bool HasReceipt() const;
 
     struct Event {
         enum class Kind { Down, Up, KeyDown, KeyUp } kind;

@@ -43,7 +43,11 @@ struct BenchGame {
         engine = std::make_unique<Engine>(config);
         toolkit = std::make_unique<UIToolkit>(*engine);
         PopupPause::ReloadOption();
-        Option::SetOption(std::string_view("Prefab_Tutorial_Basic"), 1);
+        // A returning player: terms accepted, every tutorial page seen.
+        Option::SetOption(Option::OptionType::ServicesPolicy, short(GameScene::kTermsVersion));
+        for (const char* page : {"Prefab_Tutorial_Basic", "Prefab_Tutorial_Balloon", "Prefab_Tutorial_Heart",
+                                 "Prefab_Tutorial_Lock"})
+            Option::SetOption(std::string_view(page), 1);
     }
     ~BenchGame() {
         toolkit.reset();

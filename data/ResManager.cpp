@@ -79,7 +79,9 @@ std::string ResManager::BundleNameOf(const std::string& path) {
     return name + ".zip";
 }
 
-AssetPtr ResManager::Get(const std::string& path, const std::string& name) {
+AssetPtr ResManager::Get(const std::string& path, const std::string& name) { return Lookup(path, name, true); }
+
+AssetPtr ResManager::Lookup(const std::string& path, const std::string& name, bool logMissing) {
     DataContainer* dc = DataContainer::Instance();
     if (!dc || !Engine::HasCurrent()) return nullptr;
     const std::string key = path + name;
@@ -93,7 +95,7 @@ AssetPtr ResManager::Get(const std::string& path, const std::string& name) {
     if (!found) found = db.TryLoad(key);
     if (!found) found = db.TryLoad(AssetDatabase::kExcludeTree + key);
     if (!found) {
-        Debug::LogWarning("Resource not found: " + key);
+        if (logMissing) Debug::LogWarning("Resource not found: " + key);
         return nullptr;
     }
     dc->AddData(key, found);
@@ -174,7 +176,9 @@ AssetPtr ResManager::GetAnimationClip(const std::string& path, const std::string
     return Typed(path, name, AssetKind::AnimationClip);
 }
 AssetPtr ResManager::GetAudioClip(const std::string& path, const std::string& name) {
-    return Typed(path, name, AssetKind::AudioClip);
+    // Sounds are looked for in several folders in turn; the sound manager reports what is missing.
+    AssetPtr a = Lookup(path, name, false);
+    return a && a->kind() == AssetKind::AudioClip ? a : nullptr;
 }
 AssetPtr ResManager::GetTexture2D(const std::string& path, const std::string& name) {
     return Typed(path, name, AssetKind::Texture);

@@ -45,6 +45,8 @@ public:
     static ResManager* Instance();
 
     static AssetPtr Get(const std::string& path, const std::string& name);
+    // Get, with or without the log line for a resource found nowhere.
+    static AssetPtr Lookup(const std::string& path, const std::string& name, bool logMissing);
     // Every asset of a kind in the folder: the bundle's, else the built-in tree's,
     // else those under "ExcludeResource/". Neither reads nor fills the cache.
     static std::vector<AssetPtr> GetAll(const std::string& path, AssetKind kind);

@@ -14,7 +14,26 @@
 namespace {
 using json = nlohmann::json;
 
-int Num(auto e) { return static_cast<int>(e); }
+// Enumerations appear under their member names.
+const char* Name(BlockData::Type t) {
+    switch (t) {
+        case BlockData::Type::Normal: return "Normal";
+        case BlockData::Type::Star: return "Star";
+        case BlockData::Type::Max: return "Max";
+        case BlockData::Type::Empty: return "Empty";
+    }
+    return "?";
+}
+const char* Name(BlockData::Color c) {
+    static const char* const kNames[] = {"None", "Blue", "Green", "Red", "Max", "Star"};
+    const int i = static_cast<int>(c);
+    return i >= 0 && i < 6 ? kNames[i] : "?";
+}
+const char* Name(BlockData::BigLink b) {
+    static const char* const kNames[] = {"None", "LeftBottom", "RightBottom", "RightTop", "LeftTop", "Max"};
+    const int i = static_cast<int>(b);
+    return i >= 0 && i < 6 ? kNames[i] : "?";
+}
 
 
 json LabelOrNull(UILabel* label) { return label ? json(label->text()) : json(nullptr); }
@@ -85,10 +104,10 @@ json GameSceneInspector::Cells() {
         json links = json::array();
         for (const Handle<Block>& h : d._linkBlockList)
             if (const Block* l = h.Get()) links.push_back(l->_blockData._index);
-        cell["type"] = Num(d._type);
-        cell["color"] = Num(d._color);
+        cell["type"] = Name(d._type);
+        cell["color"] = Name(d._color);
         cell["isBig"] = d._isBig;
-        cell["bigLink"] = Num(d._bigLink);
+        cell["bigLink"] = Name(d._bigLink);
         cell["bigLinkIndex"] = d._bigLinkIndex;
         cell["active"] = d._active;
         cell["ice"] = d._iceBlockCount;
@@ -108,8 +127,8 @@ json GameSceneInspector::Queue() {
     for (const BlockData* d : collector->_spareList) {
         if (!d) continue;
         queue.push_back({{"spareIndex", d->_spareIndex},
-                         {"type", Num(d->_type)},
-                         {"color", Num(d->_color)},
+                         {"type", Name(d->_type)},
+                         {"color", Name(d->_color)},
                          {"ice", d->_iceBlockCount},
                          {"hearts", d->_heartCount}});
     }
@@ -122,7 +141,7 @@ json GameSceneInspector::Collector() {
     if (!collector) return json::object();
     GameScene* scene = Scene();
     const InGameData* data = scene ? scene->_inGameData.Get() : nullptr;
-    return {{"colors", {Num(collector->_color1), Num(collector->_color2), Num(collector->_color3)}},
+    return {{"colors", {Name(collector->_color1), Name(collector->_color2), Name(collector->_color3)}},
             {"curIndex", collector->_curIndex},
             {"prevLevel", collector->_prevLevel},
             {"level", collector->FindLevel_PlayCount(data ? data->_accumPlayCount : 0)}};

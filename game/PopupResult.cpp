@@ -19,6 +19,8 @@
 #include "platform/UrlOpener.h"
 #include "services/AdsIntegration.h"
 #include "services/Sender.h"
+#include "services/ServiceHooks.h"
+#include "services/ServiceHooks.h"
 #include "toolkit/UIButton.h"
 #include "toolkit/UILabel.h"
 #include "toolkit/UISprite.h"
@@ -98,7 +100,15 @@ void PopupResult::Message(GameObject* btn) {
         if (Global::Instance().IsAds()) PopupService::BuyNoAds();
     } else if (name == "Share") {
         InGameData* data = _data.Get();
-        Sender::ShareTo(data ? data->_score : 0);
+        // The desktop has no share sheet: the text goes to the clipboard, and the player is told.
+        const char* said = nullptr;
+        switch (Sender::ShareTo(data ? data->_score : 0)) {
+            case ShareSheet::Outcome::CopiedToClipboard: said = "Score copied to the clipboard"; break;
+            case ShareSheet::Outcome::Logged: said = "Score written to the log"; break;
+            case ShareSheet::Outcome::Failed: said = "Sharing is not available"; break;
+            case ShareSheet::Outcome::Shared: break;
+        }
+        if (said) ServiceHooks::ShowInstantMessage(said, 1.5f);
     }
 }
 

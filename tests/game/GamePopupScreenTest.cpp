@@ -2,6 +2,7 @@
 // the dark background, depths, wired buttons) over the game scene.
 #include <filesystem>
 
+#include "tests/support/ReferenceImage.h"
 #include "board/InGameData.h"
 #include "framework/PopupQuit.h"
 #include "game/PopupAgreement.h"
@@ -26,7 +27,7 @@ protected:
         if (std::getenv("QD_UPDATE_REFERENCE"))
             std::filesystem::copy_file(out, reference, std::filesystem::copy_options::overwrite_existing);
         ASSERT_TRUE(std::filesystem::exists(reference)) << "missing " << reference << " (QD_UPDATE_REFERENCE=1)";
-        const double diff = game_test::MeanDifference(out, reference);
+        const double diff = MeanImageDifference(out, reference);
         EXPECT_GE(diff, 0);
         EXPECT_LT(diff, 2.0) << out << " differs from " << reference;
     }

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/ReferenceImage.h"
 #include "tests/game/GameSceneFixture.h"
 
 namespace {
@@ -22,35 +23,11 @@ std::string ShotPath(const std::string& name) {
     return (p / name).string();
 }
 
-// Mean absolute difference per colour channel (0..255); -1 when the sizes differ or a file is missing.
-double MeanDifference(const std::string& fileA, const std::string& fileB) {
-    SDL_Surface* a = IMG_Load(fileA.c_str());
-    SDL_Surface* b = IMG_Load(fileB.c_str());
-    double result = -1;
-    if (a && b && a->w == b->w && a->h == b->h) {
-        SDL_Surface* ca = SDL_ConvertSurfaceFormat(a, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_Surface* cb = SDL_ConvertSurfaceFormat(b, SDL_PIXELFORMAT_RGBA32, 0);
-        double sum = 0;
-        for (int y = 0; y < ca->h; ++y) {
-            const auto* ra = static_cast<const uint8_t*>(ca->pixels) + y * ca->pitch;
-            const auto* rb = static_cast<const uint8_t*>(cb->pixels) + y * cb->pitch;
-            for (int x = 0; x < ca->w * 4; ++x)
-                if (x % 4 != 3) sum += std::abs(int(ra[x]) - int(rb[x]));
-        }
-        result = sum / (double(ca->w) * ca->h * 3);
-        SDL_FreeSurface(ca);
-        SDL_FreeSurface(cb);
-    }
-    if (a) SDL_FreeSurface(a);
-    if (b) SDL_FreeSurface(b);
-    return result;
-}
-
 void CheckReference(const std::string& shot, const char* name) {
     const std::string reference = std::string(QD_SOURCE_DIR) + "/tests/reference/" + name;
     if (std::getenv("QD_UPDATE_REFERENCE"))
         std::filesystem::copy_file(shot, reference, std::filesystem::copy_options::overwrite_existing);
-    const double diff = MeanDifference(shot, reference);
+    const double diff = MeanImageDifference(shot, reference);
     EXPECT_GE(diff, 0) << "missing or mis-sized " << reference << " (run once with QD_UPDATE_REFERENCE=1)";
     EXPECT_LT(diff, 3.0) << "screenshot " << shot << " differs from " << reference;
 }

@@ -3,6 +3,7 @@
 // tests/reference/ (QD_UPDATE_REFERENCE=1 rewrites them).
 #include <filesystem>
 
+#include "tests/support/ReferenceImage.h"
 #include "board/GameFactor.h"
 #include "board/InGameData.h"
 #include "engine/Instantiate.h"
@@ -45,7 +46,7 @@ class OfferScreenTest : public GamePopupFixture {
             std::filesystem::copy_file(out, reference, std::filesystem::copy_options::overwrite_existing);
         ASSERT_TRUE(std::filesystem::exists(reference))
             << "missing " << reference << " (QD_UPDATE_REFERENCE=1)";
-        const double diff = game_test::MeanDifference(out, reference);
+        const double diff = MeanImageDifference(out, reference);
         EXPECT_GE(diff, 0);
         EXPECT_LT(diff, 2.0) << out << " differs from " << reference;
     }

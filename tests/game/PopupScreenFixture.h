@@ -10,6 +10,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include "tests/support/ReferenceImage.h"
 #include "engine/GameObject.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Texture.h"
@@ -19,30 +20,6 @@
 #include "toolkit/UITexture.h"
 
 namespace game_test {
-
-// Mean absolute difference per colour channel (0..255); -1 when the sizes differ.
-inline double MeanDifference(const std::string& a, const std::string& b) {
-    SDL_Surface* sa = IMG_Load(a.c_str());
-    SDL_Surface* sb = IMG_Load(b.c_str());
-    double result = -1;
-    if (sa && sb && sa->w == sb->w && sa->h == sb->h) {
-        SDL_Surface* ca = SDL_ConvertSurfaceFormat(sa, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_Surface* cb = SDL_ConvertSurfaceFormat(sb, SDL_PIXELFORMAT_RGBA32, 0);
-        double sum = 0;
-        for (int y = 0; y < ca->h; ++y) {
-            const auto* ra = static_cast<const uint8_t*>(ca->pixels) + y * ca->pitch;
-            const auto* rb = static_cast<const uint8_t*>(cb->pixels) + y * cb->pitch;
-            for (int x = 0; x < ca->w * 4; ++x)
-                if (x % 4 != 3) sum += std::abs(int(ra[x]) - int(rb[x]));
-        }
-        result = sum / (double(ca->w) * ca->h * 3);
-        SDL_FreeSurface(ca);
-        SDL_FreeSurface(cb);
-    }
-    if (sa) SDL_FreeSurface(sa);
-    if (sb) SDL_FreeSurface(sb);
-    return result;
-}
 
 // A game-like screen from atlas sprites under `parent`: a dark backdrop, two
 // score panels, the board well and a board of blocks.
@@ -90,7 +67,7 @@ protected:
         if (std::getenv("QD_UPDATE_REFERENCE"))
             std::filesystem::copy_file(out, reference, std::filesystem::copy_options::overwrite_existing);
         ASSERT_TRUE(std::filesystem::exists(reference)) << "missing " << reference << " (QD_UPDATE_REFERENCE=1)";
-        const double diff = MeanDifference(out, reference);
+        const double diff = MeanImageDifference(out, reference);
         EXPECT_GE(diff, 0);
         EXPECT_LT(diff, 2.0) << out << " differs from " << reference;
     }

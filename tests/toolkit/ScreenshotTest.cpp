@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "tests/support/ReferenceImage.h"
 #include "tests/toolkit/ToolkitFixture.h"
 #include "tests/toolkit/ToolkitSampleScreen.h"
 
@@ -12,22 +13,6 @@ using namespace toolkit_test;
 namespace {
 // Mean absolute difference per channel (0..255) between two RGBA images of the same size; -1 when they differ
 // in size.
-double MeanDifference(SDL_Surface* a, SDL_Surface* b) {
-    if (!a || !b || a->w != b->w || a->h != b->h) return -1;
-    SDL_Surface* ca = SDL_ConvertSurfaceFormat(a, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_Surface* cb = SDL_ConvertSurfaceFormat(b, SDL_PIXELFORMAT_RGBA32, 0);
-    double sum = 0;
-    for (int y = 0; y < ca->h; ++y) {
-        const auto* ra = static_cast<const uint8_t*>(ca->pixels) + y * ca->pitch;
-        const auto* rb = static_cast<const uint8_t*>(cb->pixels) + y * cb->pitch;
-        for (int x = 0; x < ca->w * 4; ++x)
-            if (x % 4 != 3) sum += std::abs(int(ra[x]) - int(rb[x]));
-    }
-    const double n = double(ca->w) * ca->h * 3;
-    SDL_FreeSurface(ca);
-    SDL_FreeSurface(cb);
-    return sum / n;
-}
 }  // namespace
 
 class ScreenshotTest : public ToolkitFixture {};
@@ -50,7 +35,7 @@ TEST_F(ScreenshotTest, SampleScreenMatchesReference) {
     ASSERT_TRUE(ref) << "missing " << reference << " (run once with QD_UPDATE_REFERENCE=1)";
     EXPECT_EQ(shot->w, 720);
     EXPECT_EQ(shot->h, 1280);
-    const double diff = MeanDifference(shot, ref);
+    const double diff = MeanImageDifference(shot, ref);
     EXPECT_GE(diff, 0);
     EXPECT_LT(diff, 2.0) << "screenshot " << out << " differs from " << reference;
     SDL_FreeSurface(shot);
