@@ -250,6 +250,7 @@ void HouseAdView::SetBannerVisible(const std::string& network, bool visible) {
         if (HouseAdBanner* state = banner->GetComponent<HouseAdBanner>()) state->networks.insert(network);
         return;
     }
+    Debug::Log("HouseAdView: banner of " + network + " shown");
     banner = GameObject::Create(kBannerName, SceneRoot::Get());
     banner->AddComponent<HouseAdBanner>()->networks.insert(network);
     auto* panel = banner->AddComponent<UIPanel>();
