@@ -32,7 +32,7 @@ constexpr const char* kBlockAtlas = "Prefab_Battle_Block";
 constexpr const char* kFontFolder = "Font/";
 constexpr const char* kFont = "Global_Dynamic";
 constexpr int kBannerWidth = 720;
-constexpr int kBannerHeight = 100;
+constexpr int kBannerHeight = 96;  // below the item buttons of the game screen
 
 UISprite* AddSprite(GameObject* parent, const char* name, const char* folder, const char* atlas,
                     const char* sprite, glm::vec2 pos, glm::ivec2 size, glm::vec4 color, int depth,
