@@ -52,12 +52,12 @@ public:
     // Stand-in for the result popup: the next game starts this long after the gray-out.
     static constexpr float kNextGameDelay = 1.0f;
 
-    // Scene operations (virtual in the framework's scene base).
-    virtual void InitScene();
-    virtual void EnterScene();
-    virtual void PauseScene() {}
-    virtual void ResumeScene();
-    virtual bool AndroidBackButton() { return true; }
+    // Scene operations of the framework's scene base.
+    void InitScene() override;
+    void EnterScene() override;
+    void PauseScene() override {}
+    void ResumeScene() override;
+    bool AndroidBackButton() override { return true; }
 
     void InvokeInitScene();
     void InvokeEnterScene() {}

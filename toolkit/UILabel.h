@@ -97,5 +97,4 @@ class UILabel : public UIWidget {
     glm::vec2 _printed{0};
     int _finalSize = 0;
     int _lineCount = 0;
-    bool _resizing = false;
 };
