@@ -133,6 +133,8 @@ void GameScene::Awake() {
     if (!_sceneStarted) InitScene();
 }
 
+GameScene* GameScene::Current() { return dynamic_cast<GameScene*>(SceneDirector::GetCurScene()); }
+
 void GameScene::InitScene() {
     if (_sceneStarted) return;
     _sceneStarted = true;

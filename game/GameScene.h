@@ -37,6 +37,8 @@ public:
     static inline bool isItemOn[4] = {false, false, false, false};
 
     static constexpr int kTermsVersion = 1;
+    // The director's current scene when it is the game scene; null otherwise.
+    static GameScene* Current();
     static constexpr float kInitSceneDelay = 0.1f;
     static constexpr float kEnterSceneDelay = 0.3f;
     static constexpr float kBannerDelay = 5.0f;

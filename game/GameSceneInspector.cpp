@@ -39,7 +39,7 @@ const char* Name(BlockData::BigLink b) {
 json LabelOrNull(UILabel* label) { return label ? json(label->text()) : json(nullptr); }
 }  // namespace
 
-GameScene* GameSceneInspector::Scene() { return dynamic_cast<GameScene*>(SceneDirector::GetCurScene()); }
+GameScene* GameSceneInspector::Scene() { return GameScene::Current(); }
 
 BoardManager* GameSceneInspector::Board() {
     GameScene* scene = Scene();

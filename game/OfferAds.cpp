@@ -5,9 +5,7 @@
 #include "framework/SceneDirector.h"
 #include "game/GameScene.h"
 
-GameScene* OfferAds::CurrentGameScene() {
-    return dynamic_cast<GameScene*>(SceneDirector::GetCurScene());
-}
+GameScene* OfferAds::CurrentGameScene() { return GameScene::Current(); }
 
 bool OfferAds::IsRewardedReady() {
     AdsIntegration* ads = AdsIntegration::Instance();

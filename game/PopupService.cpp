@@ -6,7 +6,7 @@
 #include "game/GameScene.h"
 #include "services/InAppPurchase.h"
 
-GameScene* PopupService::CurrentGameScene() { return dynamic_cast<GameScene*>(SceneDirector::GetCurScene()); }
+GameScene* PopupService::CurrentGameScene() { return GameScene::Current(); }
 
 InAppPurchase* PopupService::Purchase() {
     GameScene* scene = CurrentGameScene();
