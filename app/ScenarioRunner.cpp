@@ -11,7 +11,7 @@
 #include "framework/MsgBox.h"
 #include "framework/PopupManager.h"
 #include "board/BoardManager.h"
-#include "game/GameSceneInspector.h"
+#include "game/GameSceneProbe.h"
 #include "game/Tutorial.h"
 #include "platform/DesktopStore.h"
 #include "services/AdsIntegration.h"
@@ -133,12 +133,12 @@ bool ScenarioRunner::Execute(const ScenarioCommand& c, std::string& error) {
         case K::Dump: return WriteDump(c.text, error) || fail(error);
         case K::UntilSettled: {
             const int limit = static_cast<int>(c.seconds / kFrame + 0.5f);
-            for (int i = 0; i < limit && !GameSceneInspector::IsBoardSettled(); ++i) Step();
+            for (int i = 0; i < limit && !GameSceneProbe::IsBoardSettled(); ++i) Step();
             return true;
         }
         case K::Tap: {
             glm::vec2 at;
-            if (!GameSceneInspector::CellScreenPosition(c.count, c.col, at, _engine.config().screenWidth,
+            if (!GameSceneProbe::CellScreenPosition(c.count, c.col, at, _engine.config().screenWidth,
                                                         _engine.config().screenHeight))
                 return fail("there is no board to tap");
             Tap(at);
@@ -173,9 +173,9 @@ nlohmann::json ScenarioRunner::Dump() const {
     }
     j["prefs"] = prefs;
 
-    nlohmann::json game = GameSceneInspector::Dump();
+    nlohmann::json game = GameSceneProbe::Dump();
     nlohmann::json state;  // null without a board
-    if (BoardManager* board = GameSceneInspector::Board()) {
+    if (BoardManager* board = GameSceneProbe::Board()) {
         static const char* const kStates[] = {"None", "Clear", "Rotate", "Drop", "Max"};
         const int s = static_cast<int>(board->boardState());
         state = s >= 0 && s <= 4 ? kStates[s] : "Max";

@@ -17,7 +17,7 @@
 #include "engine/SceneLoader.h"
 #include "framework/Option.h"
 #include "game/GameScene.h"
-#include "game/GameSceneInspector.h"
+#include "game/GameSceneProbe.h"
 #include "game/PopupPause.h"
 #include "toolkit/UIToolkit.h"
 
@@ -62,23 +62,23 @@ struct BenchGame {
     }
     // A fresh game, stepped until its board exists (the first fill starts).
     void StartGame() {
-        Handle<GameScene> old(GameSceneInspector::Scene());
+        Handle<GameScene> old(GameSceneProbe::Scene());
         SceneManager::LoadSceneAsync("Game");
         for (int i = 0; i < 600; ++i) {
-            GameScene* now = GameSceneInspector::Scene();
-            if (now && !old.Get() && GameSceneInspector::Board()) break;
+            GameScene* now = GameSceneProbe::Scene();
+            if (now && !old.Get() && GameSceneProbe::Board()) break;
             engine->Step(kFrame);
         }
     }
     void RunUntilPlayable() {
         for (int i = 0; i < 2000; ++i) {
-            GameScene* s = GameSceneInspector::Scene();
-            if (s && s->IsFirstEndDrop() && GameSceneInspector::IsBoardSettled()) return;
+            GameScene* s = GameSceneProbe::Scene();
+            if (s && s->IsFirstEndDrop() && GameSceneProbe::IsBoardSettled()) return;
             engine->Step(kFrame);
         }
     }
     int FindBig() const {
-        BoardManager* board = GameSceneInspector::Board();
+        BoardManager* board = GameSceneProbe::Board();
         if (!board) return -1;
         for (int i = 0; i < board->_maxBlockCount; ++i)
             if (const Block* b = board->FindBlock(i); b && b->_blockData._isBig && b->_blockData._active &&
@@ -98,7 +98,7 @@ struct BenchGame {
     }
     void TapBig() {
         const int big = PrepareBig();
-        if (big >= 0) GameSceneInspector::Board()->OnTouchBlock(big);
+        if (big >= 0) GameSceneProbe::Board()->OnTouchBlock(big);
     }
 };
 
@@ -106,7 +106,7 @@ void BM_GameFirstFillFrame(benchmark::State& state) {
     BenchGame game(state.range(0) != 0);
     game.StartGame();
     for (auto _ : state) {
-        if (GameSceneInspector::IsBoardSettled()) {
+        if (GameSceneProbe::IsBoardSettled()) {
             state.PauseTiming();
             game.StartGame();
             state.ResumeTiming();
@@ -121,7 +121,7 @@ void BM_GameGroupClearRefillFrame(benchmark::State& state) {
     game.StartGame();
     game.TapBig();
     for (auto _ : state) {
-        if (GameSceneInspector::IsBoardSettled()) {
+        if (GameSceneProbe::IsBoardSettled()) {
             state.PauseTiming();
             game.TapBig();
             state.ResumeTiming();
@@ -139,9 +139,9 @@ void BM_GameTapToSettle(benchmark::State& state) {
         state.PauseTiming();
         const int big = game.PrepareBig();
         state.ResumeTiming();
-        if (big >= 0) GameSceneInspector::Board()->OnTouchBlock(big);
+        if (big >= 0) GameSceneProbe::Board()->OnTouchBlock(big);
         int cycle = 0;
-        while (!GameSceneInspector::IsBoardSettled() && cycle < 5000) {
+        while (!GameSceneProbe::IsBoardSettled() && cycle < 5000) {
             game.Frame();
             ++cycle;
         }

@@ -23,26 +23,4 @@ void PopupAdItemChance::InitPopup(GameFactor* gameFactor, InGameData* inGameData
     ItemSlotGrid::Fill(gameObject(), m);
 }
 
-void PopupAdItemChance::Message(GameObject* btn) {
-    if (!btn || _isClosed) return;
-    const std::string& name = btn->name();
-    if (name == "Close") {
-        _isClosed = true;
-        OfferAds::ClosePopup(gameObject());
-    } else if (name == "Ads") {
-        if (OfferAds::IsRewardedReady() && OfferAds::CurrentGameScene()) OfferAds::ShowRewarded(this);
-    }
-}
-
-void PopupAdItemChance::AdsCallback(int isShow) {
-    if (isShow == 1) Invoke(&PopupAdItemChance::OnAdItemChanceGame, kGrantDelay);
-}
-
-void PopupAdItemChance::OnAdItemChanceGame() {
-    if (_isClosed) return;
-    GameScene* scene = OfferAds::CurrentGameScene();
-    if (!scene) return;
-    _isClosed = true;
-    OfferAds::ClosePopup(gameObject());
-    scene->AdItemChanceGame();
-}
+void PopupAdItemChance::Grant(GameScene& scene) { scene.AdItemChanceGame(); }

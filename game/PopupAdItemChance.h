@@ -5,21 +5,16 @@
 #pragma once
 
 #include "engine/Object.h"
-#include "framework/PopupBase.h"
+#include "game/PopupChanceOffer.h"
 
 class GameFactor;
 class InGameData;
 
-class PopupAdItemChance : public PopupBase {
+class PopupAdItemChance : public PopupChanceOffer {
     QD_COMPONENT(PopupAdItemChance)
   public:
-    static constexpr float kGrantDelay = 0.1f;
-
     void InitPopup(GameFactor* gameFactor, InGameData* inGameData);
-    void Message(GameObject* btn) override;
-    void AdsCallback(int isShow);
-    void OnAdItemChanceGame();
 
-  private:
-    bool _isClosed = false;
+  protected:
+    void Grant(GameScene& scene) override;
 };

@@ -32,26 +32,4 @@ void PopupSpecialChance::InitPopup(GameFactor* gameFactor) {
     SetCount(gameObject(), "PlayCount2/HeartPlus/CountLabel", extra);
 }
 
-void PopupSpecialChance::Message(GameObject* btn) {
-    if (!btn || _isClosed) return;
-    const std::string& name = btn->name();
-    if (name == "Close") {
-        _isClosed = true;
-        OfferAds::ClosePopup(gameObject());
-    } else if (name == "Ads") {
-        if (OfferAds::IsRewardedReady() && OfferAds::CurrentGameScene()) OfferAds::ShowRewarded(this);
-    }
-}
-
-void PopupSpecialChance::AdsCallback(int isShow) {
-    if (isShow == 1) Invoke(&PopupSpecialChance::OnSpecialChanceGame, kGrantDelay);
-}
-
-void PopupSpecialChance::OnSpecialChanceGame() {
-    if (_isClosed) return;
-    GameScene* scene = OfferAds::CurrentGameScene();
-    if (!scene) return;
-    _isClosed = true;
-    OfferAds::ClosePopup(gameObject());
-    scene->SpecialChanceGame();
-}
+void PopupSpecialChance::Grant(GameScene& scene) { scene.SpecialChanceGame(); }

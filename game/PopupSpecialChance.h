@@ -5,20 +5,15 @@
 #pragma once
 
 #include "engine/Object.h"
-#include "framework/PopupBase.h"
+#include "game/PopupChanceOffer.h"
 
 class GameFactor;
 
-class PopupSpecialChance : public PopupBase {
+class PopupSpecialChance : public PopupChanceOffer {
     QD_COMPONENT(PopupSpecialChance)
   public:
-    static constexpr float kGrantDelay = 0.1f;
-
     void InitPopup(GameFactor* gameFactor);
-    void Message(GameObject* btn) override;
-    void AdsCallback(int isShow);
-    void OnSpecialChanceGame();
 
-  private:
-    bool _isClosed = false;
+  protected:
+    void Grant(GameScene& scene) override;
 };

@@ -125,7 +125,7 @@ TEST_F(ChanceOfferTest, SpecialChanceAddsItsPlaysAfterAWatchedAdvertisement) {
     Finish(kRewarded, ShowResult::Finished);
     EXPECT_EQ(Open<PopupSpecialChance>(), nullptr);
     EXPECT_EQ(Data()->_playCount, plays + extra);
-    EXPECT_EQ(GameSceneInspector::Labels()["playCount"], std::to_string(plays + extra));
+    EXPECT_EQ(GameSceneProbe::Labels()["playCount"], std::to_string(plays + extra));
     EXPECT_EQ(Shown(kRewarded), 2);
 }
 

@@ -140,7 +140,7 @@ TEST_F(ContinueOfferTest, WatchedAdvertisementSetsThePlaysToTheContinueCount) {
     EXPECT_EQ(Open<PopupContinue>(), nullptr);
     EXPECT_EQ(Data()->_playCount, Factor()->_continuePlayCount);
     EXPECT_EQ(Data()->_accumContinueCount, 1);
-    EXPECT_EQ(GameSceneInspector::Labels()["playCount"], std::to_string(Factor()->_continuePlayCount));
+    EXPECT_EQ(GameSceneProbe::Labels()["playCount"], std::to_string(Factor()->_continuePlayCount));
     EXPECT_FALSE(GrayActive());
     app.RunSeconds(3.0f);
     EXPECT_FALSE(Scene()->IsGrayRunning());

@@ -165,7 +165,7 @@ TEST_F(GameItemTest, HeartPlusPreviewAndUseTakeFourPlaysToSeven) {
     Settle(0.5f);
     ClickIn(popup, "Ads");
     EXPECT_EQ(Data()._playCount, 7);
-    EXPECT_EQ(GameSceneInspector::Labels()["playCount"], "7");
+    EXPECT_EQ(GameSceneProbe::Labels()["playCount"], "7");
     EXPECT_TRUE(Data()._isUsedItemHeartPlus);
     EXPECT_EQ(Stock(eItem::HeartPlus), 2);
     EXPECT_EQ(SpriteName(eItem::HeartPlus), "ItemHeartPlus_off");
@@ -306,14 +306,14 @@ TEST_F(GameItemTest, BreakLockTakesTheIceOffWhenItsEffectEnds) {
 TEST_F(GameItemTest, RefreshEmptiesTheBoardAtOnceAndRefillsItFromTheQueue) {
     StartWithHighScore(kAllOpen);
     BoardManager* board = Board();
-    const int curIndex = GameSceneInspector::Collector()["curIndex"].get<int>();
+    const int curIndex = GameSceneProbe::Collector()["curIndex"].get<int>();
     ClickItem(eItem::Refresh);
     Settle(0.5f);
     ClickIn(Popup<PopupItemRefresh>(), "Ads");
     EXPECT_TRUE(Data()._isUsedItemRefresh);
     ASSERT_TRUE(StepUntilSettled());
     EXPECT_EQ(board->blockCount(), 64);
-    EXPECT_NE(GameSceneInspector::Collector()["curIndex"].get<int>(), curIndex);
+    EXPECT_NE(GameSceneProbe::Collector()["curIndex"].get<int>(), curIndex);
     EXPECT_EQ(Data()._score, 0);  // no score for the cleared blocks
 }
 

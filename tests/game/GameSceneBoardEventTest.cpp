@@ -50,8 +50,8 @@ TEST_F(GameSceneBoardEventTest, TapOnASmallBlockThroughTheTouchRoutingSpendsOneP
     EXPECT_EQ(data->_playCount, 49);
     EXPECT_EQ(data->_accumPlayCount, 1);
     EXPECT_EQ(data->_score, 0);
-    EXPECT_EQ(GameSceneInspector::Labels()["playCount"], "49");
-    EXPECT_EQ(GameSceneInspector::Labels()["level"], "1 : Lv.1");
+    EXPECT_EQ(GameSceneProbe::Labels()["playCount"], "49");
+    EXPECT_EQ(GameSceneProbe::Labels()["level"], "1 : Lv.1");
     EXPECT_NE(board->FindBlock(index), tapped);  // the tapped block left its cell
     EXPECT_NE(FxChild(scene->_playCountFx.Get(), "Prefab_PlayCountFx"), nullptr);
 }
@@ -65,7 +65,7 @@ TEST_F(GameSceneBoardEventTest, TapOnABigBlockScoresRaisesTheComboAndStoresTheHi
     EXPECT_GT(data->_score, 0);
     EXPECT_EQ(data->_highScore, data->_score);
     EXPECT_EQ(Global::Instance().GetOption(Global::OPTION::HighScore, "0"), std::to_string(data->_score));
-    EXPECT_EQ(GameSceneInspector::Labels()["score"], GameSceneInspector::Labels()["highScore"]);
+    EXPECT_EQ(GameSceneProbe::Labels()["score"], GameSceneProbe::Labels()["highScore"]);
     EXPECT_EQ(FxChild(scene->_fxRoot.Get(), "Prefab_ComboFx"), nullptr);  // combo 1 shows nothing
     ASSERT_EQ(fakes->haptics->pulses.size(), 1u);
     EXPECT_EQ(fakes->haptics->pulses[0], factor->_vibrationNormal);
@@ -160,7 +160,7 @@ TEST_F(GameSceneBoardEventTest, HeartsLeaveOneAfterAnotherAndEachGivesAPlayWhenI
         const int expected = 36 + 12 * static_cast<int>(i);
         EXPECT_NEAR(landedAt[i], expected, 1) << "heart " << i;
     }
-    EXPECT_EQ(GameSceneInspector::Labels()["playCount"], std::to_string(before + 4));
+    EXPECT_EQ(GameSceneProbe::Labels()["playCount"], std::to_string(before + 4));
 }
 
 TEST_F(GameSceneBoardEventTest, HeartsStartFromTheirBlockNotFromWhereTheyWaited) {

@@ -16,7 +16,7 @@
 #include "engine/backend/headless/HeadlessApp.h"
 #include "framework/Option.h"
 #include "game/GameScene.h"
-#include "game/GameSceneInspector.h"
+#include "game/GameSceneProbe.h"
 #include "game/Global.h"
 #include "game/PopupPause.h"
 #include "game/Tutorial.h"
@@ -62,7 +62,7 @@ protected:
         SceneManager::LoadSceneAsync("Game");
         app.Step(2);
     }
-    GameScene* Scene() const { return GameSceneInspector::Scene(); }
+    GameScene* Scene() const { return GameSceneProbe::Scene(); }
     BoardManager* Board() const {
         GameScene* s = Scene();
         return s ? s->boardManager() : nullptr;
@@ -70,11 +70,11 @@ protected:
     // Loads the game and steps until the first fill has settled and the scene handled it.
     bool StartAndSettle() {
         LoadGame();
-        return app.StepUntil([this] { return Scene() && Scene()->IsFirstEndDrop() && GameSceneInspector::IsBoardSettled(); },
+        return app.StepUntil([this] { return Scene() && Scene()->IsFirstEndDrop() && GameSceneProbe::IsBoardSettled(); },
                              1200);
     }
     bool StepUntilSettled(int maxFrames = 1200) {
-        return app.StepUntil([] { return GameSceneInspector::IsBoardSettled(); }, maxFrames);
+        return app.StepUntil([] { return GameSceneProbe::IsBoardSettled(); }, maxFrames);
     }
 
     // A touch at window pixels (origin bottom-left), pressed and released on two frames.
@@ -110,7 +110,7 @@ protected:
     // Taps the block of a cell where it is drawn.
     void TapCell(int index) {
         glm::vec2 p;
-        ASSERT_TRUE(GameSceneInspector::CellScreenPosition(index, p));
+        ASSERT_TRUE(GameSceneProbe::CellScreenPosition(index, p));
         Tap(p);
     }
 

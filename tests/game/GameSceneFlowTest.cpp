@@ -18,9 +18,9 @@ TEST_F(GameSceneFlowTest, SceneStartBuildsTheInterfaceThenTheBoardFillsAndSettle
     app.RunSeconds(0.2f);
     ASSERT_NE(scene->mainUI(), nullptr);
     EXPECT_EQ(scene->boardManager(), nullptr);  // the board waits for _initBoardDelayTime
-    EXPECT_EQ(GameSceneInspector::Labels()["playCount"], "50");
-    EXPECT_EQ(GameSceneInspector::Labels()["level"], "0 : Lv.1");
-    EXPECT_EQ(GameSceneInspector::Labels()["multiplier"], "1.0");
+    EXPECT_EQ(GameSceneProbe::Labels()["playCount"], "50");
+    EXPECT_EQ(GameSceneProbe::Labels()["level"], "0 : Lv.1");
+    EXPECT_EQ(GameSceneProbe::Labels()["multiplier"], "1.0");
     EXPECT_EQ(PopupPause::GameCount(), 1);
 
     ASSERT_TRUE(app.StepUntil([&] { return scene->boardManager() != nullptr; }, 120));
@@ -35,7 +35,7 @@ TEST_F(GameSceneFlowTest, SceneStartBuildsTheInterfaceThenTheBoardFillsAndSettle
     app.RunSeconds(0.2f);
     EXPECT_TRUE(scene->IsFirstEndDrop());
     ASSERT_TRUE(StepUntilSettled());
-    EXPECT_EQ(GameSceneInspector::Queue().size(), 8u);
+    EXPECT_EQ(GameSceneProbe::Queue().size(), 8u);
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ TEST_F(GameScreenshotTest, FirstSettleAndGroupClearMatchTheReferences) {
     const int big = FindBigNormalBlock();
     ASSERT_GE(big, 0);
     TapCell(big);
-    EXPECT_GT(GameSceneInspector::InGame()["_score"].get<int>(), 0);
+    EXPECT_GT(GameSceneProbe::InGame()["_score"].get<int>(), 0);
     app.Step(8);  // the clear and its effects in flight
     const std::string clear = ShotPath("game_group_clear.png");
     ASSERT_TRUE(headless->SaveScreenshot(clear));

@@ -13,7 +13,7 @@
 class BoardManager;
 class GameScene;
 
-class GameSceneInspector {
+class GameSceneProbe {
 public:
     static GameScene* Scene();
     static BoardManager* Board();

@@ -1,4 +1,4 @@
-#include "game/GameSceneInspector.h"
+#include "game/GameSceneProbe.h"
 
 #include "board/Block.h"
 #include "board/BlockCollector.h"
@@ -39,14 +39,14 @@ const char* Name(BlockData::BigLink b) {
 json LabelOrNull(UILabel* label) { return label ? json(label->text()) : json(nullptr); }
 }  // namespace
 
-GameScene* GameSceneInspector::Scene() { return GameScene::Current(); }
+GameScene* GameSceneProbe::Scene() { return GameScene::Current(); }
 
-BoardManager* GameSceneInspector::Board() {
+BoardManager* GameSceneProbe::Board() {
     GameScene* scene = Scene();
     return scene ? scene->boardManager() : nullptr;
 }
 
-bool GameSceneInspector::IsBoardSettled() {
+bool GameSceneProbe::IsBoardSettled() {
     BoardManager* board = Board();
     if (!board || board->_blockList.empty()) return false;
     if (board->boardState() != BoardManager::BoardState::None) return false;
@@ -59,7 +59,7 @@ bool GameSceneInspector::IsBoardSettled() {
     return true;
 }
 
-bool GameSceneInspector::CellScreenPosition(int index, glm::vec2& out, int windowWidth, int windowHeight) {
+bool GameSceneProbe::CellScreenPosition(int index, glm::vec2& out, int windowWidth, int windowHeight) {
     BoardManager* board = Board();
     if (!board || index < 0 || index >= board->_maxBlockCount) return false;
     int row = 0, col = 0;
@@ -80,13 +80,13 @@ bool GameSceneInspector::CellScreenPosition(int index, glm::vec2& out, int windo
     return true;
 }
 
-bool GameSceneInspector::CellScreenPosition(int row, int col, glm::vec2& out, int windowWidth, int windowHeight) {
+bool GameSceneProbe::CellScreenPosition(int row, int col, glm::vec2& out, int windowWidth, int windowHeight) {
     BoardManager* board = Board();
     if (!board || row < 0 || col < 0 || row >= board->_blockRow || col >= board->_blockCol) return false;
     return CellScreenPosition(board->GetBlockIndex(row, col), out, windowWidth, windowHeight);
 }
 
-json GameSceneInspector::Cells() {
+json GameSceneProbe::Cells() {
     json cells = json::array();
     BoardManager* board = Board();
     if (!board) return cells;
@@ -119,7 +119,7 @@ json GameSceneInspector::Cells() {
     return cells;
 }
 
-json GameSceneInspector::Queue() {
+json GameSceneProbe::Queue() {
     json queue = json::array();
     BoardManager* board = Board();
     BlockCollector* collector = board ? board->blockCollector() : nullptr;
@@ -135,7 +135,7 @@ json GameSceneInspector::Queue() {
     return queue;
 }
 
-json GameSceneInspector::Collector() {
+json GameSceneProbe::Collector() {
     BoardManager* board = Board();
     BlockCollector* collector = board ? board->blockCollector() : nullptr;
     if (!collector) return json::object();
@@ -147,7 +147,7 @@ json GameSceneInspector::Collector() {
             {"level", collector->FindLevel_PlayCount(data ? data->_accumPlayCount : 0)}};
 }
 
-json GameSceneInspector::InGame() {
+json GameSceneProbe::InGame() {
     GameScene* scene = Scene();
     const InGameData* d = scene ? scene->_inGameData.Get() : nullptr;
     if (!d) return json::object();
@@ -171,7 +171,7 @@ json GameSceneInspector::InGame() {
 #undef QD_FIELD
 }
 
-json GameSceneInspector::Labels() {
+json GameSceneProbe::Labels() {
     GameScene* scene = Scene();
     if (!scene) return json::object();
     return {{"score", LabelOrNull(scene->scoreLabel())},
@@ -181,7 +181,7 @@ json GameSceneInspector::Labels() {
             {"multiplier", LabelOrNull(scene->addPointLabel())}};
 }
 
-json GameSceneInspector::Dump() {
+json GameSceneProbe::Dump() {
     return {{"settled", IsBoardSettled()}, {"cells", Cells()},       {"queue", Queue()},
             {"collector", Collector()},   {"inGame", InGame()},     {"labels", Labels()}};
 }
