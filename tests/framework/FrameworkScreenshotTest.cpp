@@ -49,21 +49,9 @@ class FrameworkScreenshotTest : public FrameworkTest {
 
     void Check(const std::string& name) {
         headless.StepFrames(1);
-        const std::string out =
-            (std::filesystem::temp_directory_path() / ("quadrop_" + name + ".png")).string();
+        const std::string out = ScreenshotPath(name);
         ASSERT_TRUE(headless.SaveScreenshot(out));
-        const std::string reference = std::string(QD_SOURCE_DIR) + "/tests/reference/" + name + ".png";
-        if (std::getenv("QD_UPDATE_REFERENCE"))
-            std::filesystem::copy_file(out, reference, std::filesystem::copy_options::overwrite_existing);
-        SDL_Surface* shot = IMG_Load(out.c_str());
-        SDL_Surface* ref = IMG_Load(reference.c_str());
-        ASSERT_TRUE(shot);
-        ASSERT_TRUE(ref) << "missing " << reference << " (run once with QD_UPDATE_REFERENCE=1)";
-        const double diff = MeanImageDifference(shot, ref);
-        EXPECT_GE(diff, 0);
-        EXPECT_LT(diff, 2.0) << "screenshot " << out << " differs from " << reference;
-        SDL_FreeSurface(shot);
-        SDL_FreeSurface(ref);
+        ExpectMatchesReference(out, name, 2.0);
     }
 
     UIToolkit toolkit{app.engine()};

@@ -21,22 +21,9 @@ using eTutorial = Tutorial::eTutorial;
 class TutorialScreenshotTest : public GameSceneFixture {
 protected:
     void Check(const std::string& name) {
-        const char* dir = std::getenv("QD_SHOT_DIR");
-        const std::filesystem::path folder = dir && *dir ? dir : std::filesystem::temp_directory_path();
-        const std::string out = (folder / ("quadrop_" + name + ".png")).string();
+        const std::string out = ScreenshotPath(name);
         ASSERT_TRUE(headless->SaveScreenshot(out));
-        const std::string reference = std::string(QD_SOURCE_DIR) + "/tests/reference/" + name + ".png";
-        if (std::getenv("QD_UPDATE_REFERENCE"))
-            std::filesystem::copy_file(out, reference, std::filesystem::copy_options::overwrite_existing);
-        SDL_Surface* shot = IMG_Load(out.c_str());
-        SDL_Surface* ref = IMG_Load(reference.c_str());
-        ASSERT_TRUE(shot);
-        ASSERT_TRUE(ref) << "missing " << reference << " (run once with QD_UPDATE_REFERENCE=1)";
-        const double diff = MeanImageDifference(shot, ref);
-        EXPECT_GE(diff, 0);
-        EXPECT_LT(diff, 3.0) << "screenshot " << out << " differs from " << reference;
-        SDL_FreeSurface(shot);
-        SDL_FreeSurface(ref);
+        ExpectMatchesReference(out, name, 3.0);
     }
     static void SetCleared(eTutorial t, bool cleared) {
         Option::SetOption(std::string_view(Tutorial::Name(t)), cleared ? 1 : 0);

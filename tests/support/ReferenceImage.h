@@ -1,11 +1,14 @@
 // Screenshots compared with the committed reference images under tests/reference/.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 // Mean absolute difference per colour channel (alpha ignored), 0..255; -1 when
@@ -39,4 +42,30 @@ inline double MeanImageDifference(const std::string& fileA, const std::string& f
     SDL_FreeSurface(a);
     SDL_FreeSurface(b);
     return d;
+}
+
+// Where a test writes its screenshot "quadrop_<name>.png": $QD_SHOT_DIR, else the temporary folder.
+inline std::string ScreenshotPath(const std::string& name) {
+    const char* dir = std::getenv("QD_SHOT_DIR");
+    const std::filesystem::path folder = dir && *dir ? dir : std::filesystem::temp_directory_path();
+    return (folder / ("quadrop_" + name + ".png")).string();
+}
+
+// Compares a saved screenshot with tests/reference/<name>.png (copied there first
+// when QD_UPDATE_REFERENCE is set).
+inline void ExpectMatchesReference(const std::string& shotFile, const std::string& name, double tolerance) {
+    const std::string reference = std::string(QD_SOURCE_DIR) + "/tests/reference/" + name + ".png";
+    if (std::getenv("QD_UPDATE_REFERENCE"))
+        std::filesystem::copy_file(shotFile, reference, std::filesystem::copy_options::overwrite_existing);
+    SDL_Surface* shot = IMG_Load(shotFile.c_str());
+    SDL_Surface* ref = IMG_Load(reference.c_str());
+    EXPECT_TRUE(shot);
+    EXPECT_TRUE(ref) << "missing " << reference << " (run once with QD_UPDATE_REFERENCE=1)";
+    if (shot && ref) {
+        const double diff = MeanImageDifference(shot, ref);
+        EXPECT_GE(diff, 0);
+        EXPECT_LT(diff, tolerance) << "screenshot " << shotFile << " differs from " << reference;
+    }
+    SDL_FreeSurface(shot);
+    SDL_FreeSurface(ref);
 }
