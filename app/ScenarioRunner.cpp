@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "board/BoardManager.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Prefs.h"
@@ -10,12 +11,11 @@
 #include "engine/backend/headless/RecordingAudioBackend.h"
 #include "framework/MsgBox.h"
 #include "framework/PopupManager.h"
-#include "board/BoardManager.h"
 #include "game/GameSceneProbe.h"
 #include "game/Tutorial.h"
+#include "platform/DesktopEngineAnalytics.h"
 #include "platform/DesktopStore.h"
 #include "services/AdsIntegration.h"
-#include "platform/DesktopEngineAnalytics.h"
 #include "toolkit/BoxCollider.h"
 #include "toolkit/UIButton.h"
 
@@ -24,17 +24,27 @@ ScenarioRunner::ScenarioRunner(Engine& engine) : _engine(engine) {
         if (_frames.empty()) return;
         for (const Event& e : _frames.front()) {
             switch (e.kind) {
-                case Event::Kind::Down: in.TouchDown(0, e.position); break;
-                case Event::Kind::Up: in.TouchUp(0, e.position); break;
-                case Event::Kind::KeyDown: in.Key(e.key, true); break;
-                case Event::Kind::KeyUp: in.Key(e.key, false); break;
+                case Event::Kind::Down:
+                    in.TouchDown(0, e.position);
+                    break;
+                case Event::Kind::Up:
+                    in.TouchUp(0, e.position);
+                    break;
+                case Event::Kind::KeyDown:
+                    in.Key(e.key, true);
+                    break;
+                case Event::Kind::KeyUp:
+                    in.Key(e.key, false);
+                    break;
             }
         }
         _frames.pop_front();
     };
 }
 
-ScenarioRunner::~ScenarioRunner() { _engine.pollInput = nullptr; }
+ScenarioRunner::~ScenarioRunner() {
+    _engine.pollInput = nullptr;
+}
 
 void ScenarioRunner::Step(int frames) {
     for (int i = 0; i < frames; ++i) _engine.Step(kFrame);
@@ -53,7 +63,8 @@ glm::vec2 ScenarioRunner::ScreenCentre(GameObject* object) const {
         glm::vec3 extents;
         collider->GetWorldBounds(centre, extents);
     }
-    return glm::vec2(centre.x, centre.y) + glm::vec2(_engine.config().screenWidth, _engine.config().screenHeight) * 0.5f;
+    return glm::vec2(centre.x, centre.y) +
+           glm::vec2(_engine.config().screenWidth, _engine.config().screenHeight) * 0.5f;
 }
 
 namespace {
@@ -68,7 +79,8 @@ GameObject* FindButtonUnder(GameObject* root, const std::string& name) {
     std::vector<UIButton*> buttons;
     root->GetComponentsInChildren(buttons);
     for (UIButton* b : buttons)
-        if (b->isActiveAndEnabled() && b->isEnabled() && NameMatches(b->gameObject(), name)) return b->gameObject();
+        if (b->isActiveAndEnabled() && b->isEnabled() && NameMatches(b->gameObject(), name))
+            return b->gameObject();
     return nullptr;
 }
 }  // namespace
@@ -111,15 +123,23 @@ bool ScenarioRunner::Execute(const ScenarioCommand& c, std::string& error) {
         return false;
     };
     switch (c.kind) {
-        case K::Frames: Step(c.count); return true;
-        case K::Wait: Step(static_cast<int>(c.seconds / kFrame + 0.5f)); return true;
+        case K::Frames:
+            Step(c.count);
+            return true;
+        case K::Wait:
+            Step(static_cast<int>(c.seconds / kFrame + 0.5f));
+            return true;
         case K::Key:
             _frames.push_back({Event{Event::Kind::KeyDown, {}, KeyCode::Escape}});
             _frames.push_back({Event{Event::Kind::KeyUp, {}, KeyCode::Escape}});
             Step(2);
             return true;
-        case K::Pause: _engine.SetPaused(true); return true;
-        case K::Resume: _engine.SetPaused(false); return true;
+        case K::Pause:
+            _engine.SetPaused(true);
+            return true;
+        case K::Resume:
+            _engine.SetPaused(false);
+            return true;
         case K::Pref:
             if (c.type == "int")
                 Prefs::SetInt(c.text, std::stoi(c.value));
@@ -129,8 +149,11 @@ bool ScenarioRunner::Execute(const ScenarioCommand& c, std::string& error) {
                 Prefs::SetString(c.text, c.value);
             Prefs::Save();
             return true;
-        case K::Setting: Settings::Set(c.text, c.value); return true;
-        case K::Dump: return WriteDump(c.text, error) || fail(error);
+        case K::Setting:
+            Settings::Set(c.text, c.value);
+            return true;
+        case K::Dump:
+            return WriteDump(c.text, error) || fail(error);
         case K::UntilSettled: {
             const int limit = static_cast<int>(c.seconds / kFrame + 0.5f);
             for (int i = 0; i < limit && !GameSceneProbe::IsBoardSettled(); ++i) Step();
@@ -139,7 +162,7 @@ bool ScenarioRunner::Execute(const ScenarioCommand& c, std::string& error) {
         case K::Tap: {
             glm::vec2 at;
             if (!GameSceneProbe::CellScreenPosition(c.count, c.col, at, _engine.config().screenWidth,
-                                                        _engine.config().screenHeight))
+                                                    _engine.config().screenHeight))
                 return fail("there is no board to tap");
             Tap(at);
             return true;
@@ -230,7 +253,8 @@ nlohmann::json ScenarioRunner::Events() const {
     while (std::getline(in, line)) {
         nlohmann::json e = nlohmann::json::parse(line, nullptr, false);
         if (e.is_discarded() || e.value("kind", "") != "event") continue;
-        events.push_back({{"name", e.value("name", "")}, {"params", e.value("params", nlohmann::json::object())}});
+        events.push_back(
+            {{"name", e.value("name", "")}, {"params", e.value("params", nlohmann::json::object())}});
     }
     return events;
 }

@@ -3,11 +3,10 @@
 
 #include <deque>
 #include <functional>
-#include <string>
-#include <vector>
-
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "app/ScenarioScript.h"
 #include "engine/Input.h"
@@ -16,7 +15,7 @@ class Engine;
 class GameObject;
 
 class ScenarioRunner {
-public:
+  public:
     static constexpr float kFrame = 1.0f / 60.0f;
 
     explicit ScenarioRunner(Engine& engine);
@@ -30,7 +29,7 @@ public:
     nlohmann::json Dump() const;
     bool WriteDump(const std::string& file, std::string& error) const;
 
-private:
+  private:
     bool Execute(const ScenarioCommand& c, std::string& error);
     void Step(int frames = 1);
     // A touch pressed in one frame and released in the next, at a screen position.

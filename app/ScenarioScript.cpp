@@ -29,7 +29,9 @@ bool Float(const std::string& s, float& out) {
     }
 }
 
-bool Seconds(const std::string& s, float& out) { return Float(s, out) && out >= 0.0f; }
+bool Seconds(const std::string& s, float& out) {
+    return Float(s, out) && out >= 0.0f;
+}
 
 // The rest of the line after the first `skip` words, for paths and values with spaces.
 std::string Rest(const std::string& line, size_t skip) {
@@ -55,8 +57,10 @@ bool ScenarioCommand::RunsFrames() const {
         case Kind::Tap:
         case Kind::TapObject:
         case Kind::Press:
-        case Kind::Key: return true;
-        default: return false;
+        case Kind::Key:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -80,7 +84,8 @@ bool ScenarioScript::Parse(const std::string& text, std::vector<ScenarioCommand>
         using K = ScenarioCommand::Kind;
         if (name == "frames") {
             c.kind = K::Frames;
-            if (args != 1 || !Int(w[1], c.count) || c.count < 0) return fail("frames needs a number of frames");
+            if (args != 1 || !Int(w[1], c.count) || c.count < 0)
+                return fail("frames needs a number of frames");
         } else if (name == "wait") {
             c.kind = K::Wait;
             if (args != 1 || !Seconds(w[1], c.seconds)) return fail("wait needs a number of seconds");
@@ -91,8 +96,8 @@ bool ScenarioScript::Parse(const std::string& text, std::vector<ScenarioCommand>
                 return fail("until-settled takes an optional number of seconds");
         } else if (name == "tap") {
             c.kind = K::Tap;
-            if (args != 2 || !Int(w[1], c.count) || !Int(w[2], c.col) || c.count < 0 || c.count > 7 || c.col < 0 ||
-                c.col > 7)
+            if (args != 2 || !Int(w[1], c.count) || !Int(w[2], c.col) || c.count < 0 || c.count > 7 ||
+                c.col < 0 || c.col > 7)
                 return fail("tap needs a row and a column from 0 to 7");
         } else if (name == "tap-object") {
             c.kind = K::TapObject;

@@ -9,22 +9,35 @@
 #include <vector>
 
 struct ScenarioCommand {
-    enum class Kind { Frames, Wait, UntilSettled, Tap, TapObject, Press, Key, Pause, Resume, Pref, Setting, Dump };
+    enum class Kind {
+        Frames,
+        Wait,
+        UntilSettled,
+        Tap,
+        TapObject,
+        Press,
+        Key,
+        Pause,
+        Resume,
+        Pref,
+        Setting,
+        Dump
+    };
     Kind kind;
     int line = 0;
-    int count = 0;        // frames; tap row
-    int col = 0;          // tap column
-    float seconds = 0.0f; // wait; until-settled limit
-    std::string text;     // path, name, key, file
-    std::string type;     // pref kind
-    std::string value;    // pref / setting value
+    int count = 0;         // frames; tap row
+    int col = 0;           // tap column
+    float seconds = 0.0f;  // wait; until-settled limit
+    std::string text;      // path, name, key, file
+    std::string type;      // pref kind
+    std::string value;     // pref / setting value
 
     // Runs frames (so commands before the first of these act before the first scene loads).
     bool RunsFrames() const;
 };
 
 class ScenarioScript {
-public:
+  public:
     // False with "line N: reason" in `error` for an unknown command or a bad argument.
     static bool Parse(const std::string& text, std::vector<ScenarioCommand>& out, std::string& error);
 };

@@ -37,7 +37,9 @@ std::string FindAssets(const CommandLine& cl) {
 
 const char* kFirstScene = "Game";
 
-void LoadFirstScene(const CommandLine& cl) { SceneManager::LoadSceneAsync(cl.scene.empty() ? kFirstScene : cl.scene); }
+void LoadFirstScene(const CommandLine& cl) {
+    SceneManager::LoadSceneAsync(cl.scene.empty() ? kFirstScene : cl.scene);
+}
 
 int SaveScreenshot(HeadlessApp& app, const std::string& file) {
     if (file.empty()) return 0;
@@ -152,8 +154,8 @@ int main(int argc, char** argv) {
 
     UIToolkit toolkit(engine);
     int status = !cl.script.empty() ? RunScript(engine, toolkit, cl, commands)
-                 : cl.headless         ? RunHeadless(engine, toolkit, cl)
-                                       : RunWindow(engine, toolkit, cl);
+                 : cl.headless      ? RunHeadless(engine, toolkit, cl)
+                                    : RunWindow(engine, toolkit, cl);
     engine.Shutdown();
     return status;
 }

@@ -10,7 +10,7 @@ namespace {
 
 class Idle : public Component {
     QD_COMPONENT(Idle)
-public:
+  public:
     void Tick() { ++ticks; }
     int ticks = 0;
 };

@@ -146,9 +146,9 @@ void BM_GameTapToSettle(benchmark::State& state) {
             ++cycle;
         }
         frames += cycle;
-
     }
-    state.counters["frames"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
+    state.counters["frames"] =
+        benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_GameTapToSettle)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

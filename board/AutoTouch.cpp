@@ -26,7 +26,8 @@ void AutoTouch::Start() {
     if (_started) return;
     _started = true;
     _tinted = true;
-    if (Block* block = GetComponent<Block>()) block->SetSpriteTint(glm::vec3(1.0f, 0.92156863f, 0.015686275f));
+    if (Block* block = GetComponent<Block>())
+        block->SetSpriteTint(glm::vec3(1.0f, 0.92156863f, 0.015686275f));
     _createTime = std::chrono::system_clock::now();
     Invoke(&AutoTouch::OnTouch, kTouchDelay);
 }
@@ -36,7 +37,8 @@ void AutoTouch::OnTouch() {
     if (block) {
         const glm::vec2 size = block->_colliderSize;
         if (size.x != size.y) {
-            Debug::LogError(Format("{0} : col.size.x({1}) != col.size.y({2})", block->_blockData._index, size.x, size.y));
+            Debug::LogError(
+                Format("{0} : col.size.x({1}) != col.size.y({2})", block->_blockData._index, size.x, size.y));
         } else if (Tappable(block)) {
             block->OnTouch();
             GameObject::Destroy(this);

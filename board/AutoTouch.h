@@ -12,7 +12,7 @@ class BoardManager;
 
 class AutoTouch : public Component {
     QD_COMPONENT(AutoTouch)
-public:
+  public:
     static constexpr float kTouchDelay = 0.3f;
 
     // Adds the tapper when the block can be tapped and has none yet.
@@ -27,6 +27,6 @@ public:
     std::chrono::system_clock::time_point _createTime{};
     bool _tinted = false;  // the block's sprites show the tint
 
-private:
+  private:
     bool _started = false;
 };

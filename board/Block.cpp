@@ -9,11 +9,11 @@
 #include "board/TweenJump.h"
 #include "engine/FieldArchive.h"
 #include "engine/GameObject.h"
-#include "engine/Time.h"
-#include "game/Global.h"
-#include "engine/TypeRegistry.h"
 #include "engine/Instantiate.h"
+#include "engine/Time.h"
+#include "engine/TypeRegistry.h"
 #include "engine/anim/Animation.h"
+#include "game/Global.h"
 #include "toolkit/BoxCollider.h"
 #include "toolkit/UIButton.h"
 #include "toolkit/UIGrid.h"
@@ -30,7 +30,9 @@ template <class T>
 void ShowPart(const Handle<T>& part, bool shown) {
     if (T* p = part.Get()) ShowObject(p->gameObject(), shown);
 }
-void ShowPart(const Handle<GameObject>& part, bool shown) { ShowObject(part.Get(), shown); }
+void ShowPart(const Handle<GameObject>& part, bool shown) {
+    ShowObject(part.Get(), shown);
+}
 }  // namespace
 
 void Block::Awake() {
@@ -107,11 +109,16 @@ glm::vec3 Block::CalcPosition(const glm::vec3& pos) const {
     if (!_blockData._isBig && _blockData._bigLink == BlockData::BigLink::None) return pos;
     const float h = BlockSizeHalf();
     switch (_blockData._bigLink) {
-        case BlockData::BigLink::LeftBottom: return {pos.x + h, pos.y + h, 0.0f};
-        case BlockData::BigLink::LeftTop: return {pos.x + h, pos.y - h, 0.0f};
-        case BlockData::BigLink::RightTop: return {pos.x - h, pos.y - h, 0.0f};
-        case BlockData::BigLink::RightBottom: return {pos.x - h, pos.y + h, 0.0f};
-        default: return pos;
+        case BlockData::BigLink::LeftBottom:
+            return {pos.x + h, pos.y + h, 0.0f};
+        case BlockData::BigLink::LeftTop:
+            return {pos.x + h, pos.y - h, 0.0f};
+        case BlockData::BigLink::RightTop:
+            return {pos.x - h, pos.y - h, 0.0f};
+        case BlockData::BigLink::RightBottom:
+            return {pos.x - h, pos.y + h, 0.0f};
+        default:
+            return pos;
     }
 }
 
@@ -137,9 +144,14 @@ void Block::SetActive(bool active) {
 std::string Block::GetBlockSpriteName() const {
     std::string name;
     switch (_blockData._type) {
-        case BlockData::Type::Normal: name = "Block_" + std::to_string(static_cast<int>(_blockData._color)); break;
-        case BlockData::Type::Star: name = "Block_1"; break;
-        default: break;
+        case BlockData::Type::Normal:
+            name = "Block_" + std::to_string(static_cast<int>(_blockData._color));
+            break;
+        case BlockData::Type::Star:
+            name = "Block_1";
+            break;
+        default:
+            break;
     }
     return name + (_blockData._isBig ? "_L" : "_S");
 }
@@ -177,7 +189,9 @@ void Block::SetupSprite() {
     BuildBlockAttribute();
 }
 
-void Block::InitLink() { ResetLink(); }
+void Block::InitLink() {
+    ResetLink();
+}
 
 void Block::ResetLink() {
     _linkShown.fill(false);
@@ -188,10 +202,17 @@ void Block::ResetLink() {
 void Block::ChangeLinkColor() {
     glm::vec4 color;
     switch (_blockData._color) {
-        case BlockData::Color::Blue: color = BlockData::_blueColor; break;
-        case BlockData::Color::Green: color = BlockData::_greenColor; break;
-        case BlockData::Color::Red: color = BlockData::_redColor; break;
-        default: return;
+        case BlockData::Color::Blue:
+            color = BlockData::_blueColor;
+            break;
+        case BlockData::Color::Green:
+            color = BlockData::_greenColor;
+            break;
+        case BlockData::Color::Red:
+            color = BlockData::_redColor;
+            break;
+        default:
+            return;
     }
     for (auto& l : _view._link)
         if (UISprite* s = l.Get()) s->SetColor(color);
@@ -210,7 +231,8 @@ void Block::ShowLinkSprites() {
         return;
     }
     // A covered cell sits at its square's centre; its links belong on its own cell.
-    if (GameObject* link = _view._blockLink.Get()) link->transform().localPosition = _initPos - CalcPosition(_initPos);
+    if (GameObject* link = _view._blockLink.Get())
+        link->transform().localPosition = _initPos - CalcPosition(_initPos);
     for (int side = 0; side < BlockData::kLinkCount; ++side)
         if (_blockData._linkType[side]) ShowPart(_view._link[side], true);
 }
@@ -223,7 +245,9 @@ void Block::SetLink(BlockData::LinkType linkType, int linkBlockIndex) {
     _blockData._linkIndex[side] = linkBlockIndex;
 }
 
-void Block::SetLinked() { _blockData._isLinked = true; }
+void Block::SetLinked() {
+    _blockData._isLinked = true;
+}
 
 void Block::ApplyLink() {
     bool any = false;
@@ -413,7 +437,9 @@ void Block::EndJumpDelegate(GameObject*, int, int) {
     SetPosition(_initPos);
 }
 
-void Block::SetDestroy(bool isClear) { SetDestroy(isClear, 0.0f); }
+void Block::SetDestroy(bool isClear) {
+    SetDestroy(isClear, 0.0f);
+}
 
 void Block::SetDestroy(bool isClear, float delayTime) {
     if (isClear && _blockData._active) {
@@ -465,7 +491,9 @@ void Block::ResizeBoxCollider(float width, float height) {
     if (BoxCollider* box = _view._collider.Get()) box->size = glm::vec3(width, height, 1.0f);
 }
 
-void Block::OnIce(GameObject*) { ShowPart(_view._iceEffect, false); }
+void Block::OnIce(GameObject*) {
+    ShowPart(_view._iceEffect, false);
+}
 
 void Block::SetSpriteTint(const glm::vec3& tint) {
     std::vector<UISprite*> sprites;

@@ -11,7 +11,6 @@
 #pragma once
 
 #include <functional>
-
 #include <glm/glm.hpp>
 
 #include "board/BlockData.h"
@@ -24,7 +23,7 @@ class GameObject;
 
 class Block : public Component {
     QD_COMPONENT(Block)
-public:
+  public:
     static constexpr float DROP_SPEED = 1500.0f;
     static constexpr float kDropAcceleration = 6000.0f;
     static constexpr float kDropStagger = 0.018f;
@@ -118,7 +117,7 @@ public:
     // Tints every sprite under the block except "chain_glow" (alpha kept).
     void SetSpriteTint(const glm::vec3& tint);
 
-private:
+  private:
     void ShowLinkSprites();
     void PlayClear();
     float _makeBigTime = 0.0f;  // merge flash still showing

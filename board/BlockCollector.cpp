@@ -17,9 +17,13 @@ namespace {
 constexpr int kMinCollectorCount = 20;
 }
 
-void BlockCollector::Awake() { _curIndex = -1; }
+void BlockCollector::Awake() {
+    _curIndex = -1;
+}
 
-float BlockCollector::DrawRate() { return static_cast<float>(Random::Range(0, 10000)) / 10000.0f; }
+float BlockCollector::DrawRate() {
+    return static_cast<float>(Random::Range(0, 10000)) / 10000.0f;
+}
 
 void BlockCollector::InitCollector(int /*index*/, BoardManager* boardManager) {
     GameFactor* factor = GameSceneQuery::CurrentGameFactor();
@@ -166,7 +170,8 @@ BlockCollector::Pool BlockCollector::ShuffleList(const Pool& list) {
     std::vector<std::pair<uint32_t, BlockData*>> keyed;
     keyed.reserve(list.size());
     for (BlockData* record : list) keyed.emplace_back(local.NextU32(), record);
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     Pool out;
     out.reserve(keyed.size());
     for (auto& [key, record] : keyed) out.push_back(record);
@@ -186,7 +191,8 @@ BlockData* BlockCollector::GetNextBlock_PlayCount(int index, int playCount) {
     return record;
 }
 
-BlockData* BlockCollector::GetNextNormalBlockFromColor_PlayCount(int index, BlockData::Color color, int playCount) {
+BlockData* BlockCollector::GetNextNormalBlockFromColor_PlayCount(int index, BlockData::Color color,
+                                                                 int playCount) {
     auto it = _collectionList.find(FindLevel_PlayCount(playCount));
     if (it == _collectionList.end() || it->second.empty()) return nullptr;
     const Pool& pool = it->second;

@@ -17,7 +17,7 @@ class GameFactor;
 
 class BlockCollector : public Component {
     QD_COMPONENT(BlockCollector)
-public:
+  public:
     using Pool = std::vector<BlockData*>;
 
     void Awake() override;
@@ -62,7 +62,7 @@ public:
     Handle<BoardManager> _boardManager;
     Handle<GameFactor> _gameData;
 
-private:
+  private:
     struct Rates {
         float star, x, z, ice, heart;
     };

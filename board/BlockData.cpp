@@ -1,18 +1,22 @@
 #include "board/BlockData.h"
 
-#include "board/Block.h"
-
 #include <algorithm>
+
+#include "board/Block.h"
 
 const glm::vec4 BlockData::_blueColor = BlockData::ByteColor(67, 166, 245);
 const glm::vec4 BlockData::_greenColor = BlockData::ByteColor(48, 218, 47);
 const glm::vec4 BlockData::_redColor = BlockData::ByteColor(223, 34, 37);
 
 namespace {
-float Channel(int c) { return c == 0 ? 0.0f : static_cast<float>(c) / 255.0f; }
+float Channel(int c) {
+    return c == 0 ? 0.0f : static_cast<float>(c) / 255.0f;
+}
 }  // namespace
 
-glm::vec4 BlockData::ByteColor(int r, int g, int b) { return {Channel(r), Channel(g), Channel(b), 1.0f}; }
+glm::vec4 BlockData::ByteColor(int r, int g, int b) {
+    return {Channel(r), Channel(g), Channel(b), 1.0f};
+}
 
 glm::vec4 BlockData::ByteColor(int r, int g, int b, int a) {
     return {Channel(r), Channel(g), Channel(b), Channel(a)};
@@ -20,20 +24,29 @@ glm::vec4 BlockData::ByteColor(int r, int g, int b, int a) {
 
 const char* BlockData::LowerColorName(Color color) {
     switch (color) {
-        case Color::Blue: return "blue";
-        case Color::Green: return "green";
-        case Color::Red: return "red";
-        default: return "";
+        case Color::Blue:
+            return "blue";
+        case Color::Green:
+            return "green";
+        case Color::Red:
+            return "red";
+        default:
+            return "";
     }
 }
 
 BlockData::LinkType BlockData::Opposite(LinkType side) {
     switch (side) {
-        case LinkType::Left: return LinkType::Right;
-        case LinkType::Top: return LinkType::Bottom;
-        case LinkType::Right: return LinkType::Left;
-        case LinkType::Bottom: return LinkType::Top;
-        default: return LinkType::Max;
+        case LinkType::Left:
+            return LinkType::Right;
+        case LinkType::Top:
+            return LinkType::Bottom;
+        case LinkType::Right:
+            return LinkType::Left;
+        case LinkType::Bottom:
+            return LinkType::Top;
+        default:
+            return LinkType::Max;
     }
 }
 

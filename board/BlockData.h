@@ -6,19 +6,25 @@
 
 #include <array>
 #include <cstdint>
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/Object.h"
 
 class Block;
 
 class BlockData {
-public:
+  public:
     enum class Type : int { Normal = 0, Star = 1, Max = 2, Empty = 255 };
     enum class Color : int { None = 0, Blue = 1, Green = 2, Red = 3, Max = 4, Star = 5 };
-    enum class BigLink : int { None = 0, LeftBottom = 1, RightBottom = 2, RightTop = 3, LeftTop = 4, Max = 5 };
+    enum class BigLink : int {
+        None = 0,
+        LeftBottom = 1,
+        RightBottom = 2,
+        RightTop = 3,
+        LeftTop = 4,
+        Max = 5
+    };
     enum class LinkType : int { Left = 0, Top = 1, Right = 2, Bottom = 3, Max = 4 };
     static constexpr int kLinkCount = static_cast<int>(LinkType::Max);
 
@@ -61,7 +67,7 @@ public:
     bool _isLinked = false;
     std::vector<Handle<Block>> _linkBlockList;
 
-private:
+  private:
     // Indices of the listed blocks as a bit set, so the visited test of a flood is O(1).
     std::vector<uint64_t> _linkIndexMask;
 };

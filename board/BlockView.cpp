@@ -10,18 +10,24 @@
 #include "toolkit/UIGrid.h"
 #include "toolkit/UISprite.h"
 
-const char* const BlockView::kBigLinkNames[kBigLinkCount] = {"Left_Top", "Left_Bottom", "Right_Top", "Right_Bottom",
-                                                             "Top_Left", "Top_Right",   "Bottom_Left", "Bottom_Right"};
+const char* const BlockView::kBigLinkNames[kBigLinkCount] = {"Left_Top",     "Left_Bottom", "Right_Top",
+                                                             "Right_Bottom", "Top_Left",    "Top_Right",
+                                                             "Bottom_Left",  "Bottom_Right"};
 const char* const BlockView::kLinkNames[4] = {"Left", "Top", "Right", "Bottom"};
 
 int BlockView::BigLinkChild(int side, int bigLink) {
     // side: Left 0, Top 1, Right 2, Bottom 3; bigLink: LeftBottom 1, RightBottom 2, RightTop 3, LeftTop 4.
     switch (side) {
-        case 0: return bigLink == 4 ? 0 : bigLink == 1 ? 1 : -1;
-        case 2: return bigLink == 3 ? 2 : bigLink == 2 ? 3 : -1;
-        case 1: return bigLink == 4 ? 4 : bigLink == 3 ? 5 : -1;
-        case 3: return bigLink == 1 ? 6 : bigLink == 2 ? 7 : -1;
-        default: return -1;
+        case 0:
+            return bigLink == 4 ? 0 : bigLink == 1 ? 1 : -1;
+        case 2:
+            return bigLink == 3 ? 2 : bigLink == 2 ? 3 : -1;
+        case 1:
+            return bigLink == 4 ? 4 : bigLink == 3 ? 5 : -1;
+        case 3:
+            return bigLink == 1 ? 6 : bigLink == 2 ? 7 : -1;
+        default:
+            return -1;
     }
 }
 

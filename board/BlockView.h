@@ -65,6 +65,6 @@ struct BlockView {
     bool _gridLit = false;
     bool _gridBig = false;
 
-private:
+  private:
     bool _bound = false;
 };

@@ -23,6 +23,8 @@ void BoardClipping::SetClipping(const glm::vec4& clipping) {
     _shaking = Shaking::Add(gameObject());
 }
 
-Shaking* BoardClipping::shaking() const { return _shaking.Get(); }
+Shaking* BoardClipping::shaking() const {
+    return _shaking.Get();
+}
 
 QD_REGISTER_COMPONENT(BoardClipping)

@@ -13,7 +13,7 @@ class UIPanel;
 
 class BoardClipping : public Component {
     QD_COMPONENT(BoardClipping)
-public:
+  public:
     static constexpr int kPanelDepth = 4;
 
     void Awake() override;

@@ -11,20 +11,20 @@
 #include "board/GameFactor.h"
 #include "board/GameSceneQuery.h"
 #include "board/InGameData.h"
-#include "engine/Debug.h"
 #include "data/ResManager.h"
-#include "engine/Instantiate.h"
-#include "engine/assets/TemplateAsset.h"
-#include "framework/SoundManager.h"
-#include "engine/assets/AssetDatabase.h"
+#include "engine/Debug.h"
 #include "engine/GameObject.h"
+#include "engine/Instantiate.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
+#include "engine/TypeRegistry.h"
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/TemplateAsset.h"
+#include "framework/SoundManager.h"
 #include "game/Global.h"
 #include "game/Tutorial.h"
 #include "platform/Haptics.h"
 #include "platform/Platform.h"
-#include "engine/TypeRegistry.h"
 #include "toolkit/UISprite.h"
 
 namespace {
@@ -33,13 +33,19 @@ using Type = BlockData::Type;
 using BigLink = BlockData::BigLink;
 using LinkType = BlockData::LinkType;
 
-int CoinFlip() { return Random::Range(0, 2); }
-bool IsPlainColor(Color c) { return c == Color::Blue || c == Color::Green || c == Color::Red; }
+int CoinFlip() {
+    return Random::Range(0, 2);
+}
+bool IsPlainColor(Color c) {
+    return c == Color::Blue || c == Color::Green || c == Color::Red;
+}
 }  // namespace
 
 // ---------------------------------------------------------------- life cycle
 
-BlockCollector* BoardManager::blockCollector() const { return _blockCollector.Get(); }
+BlockCollector* BoardManager::blockCollector() const {
+    return _blockCollector.Get();
+}
 
 void BoardManager::Awake() {
     gameObject()->SetName("Board");
@@ -47,7 +53,8 @@ void BoardManager::Awake() {
     const std::string path = _prefabBlockItem.folder + _prefabBlockItem.name;
     _prefabBlockItem.asset = ResManager::GetObject(_prefabBlockItem.folder, _prefabBlockItem.name);
     if (!_prefabBlockItem.asset)
-        Debug::LogWarning("block template not found: " + path + "; block objects are made without their view");
+        Debug::LogWarning("block template not found: " + path +
+                          "; block objects are made without their view");
 }
 
 void BoardManager::InitBoard(InGameData* inGameData, GameObject* fxRoot, BoardDelegate boardDelegate,
@@ -88,7 +95,8 @@ void BoardManager::ResetBoardInfo(int row, int col) {
 
     if (BoardClipping* clipping = _boardClipping.Get()) {
         clipping->gameObject()->transform().localPosition = glm::vec3(0.0f, _boardPosOffsetY, 0.0f);
-        clipping->SetClipping(glm::vec4(0.0f, 0.0f, _blockSize * col + _blockSizeHalf, _blockSizeHalf + _blockSize * row));
+        clipping->SetClipping(
+            glm::vec4(0.0f, 0.0f, _blockSize * col + _blockSizeHalf, _blockSizeHalf + _blockSize * row));
         if (row > 8) clipping->gameObject()->transform().localScale = glm::vec3(720.0f / (_blockSize * row));
     }
     gameObject()->transform().localPosition =
@@ -239,7 +247,9 @@ void BoardManager::Update() {
 
 // ---------------------------------------------------------------- fill, gravity, refill
 
-void BoardManager::ClearBoard(float clearTime) { _boardClearBoardTime = clearTime; }
+void BoardManager::ClearBoard(float clearTime) {
+    _boardClearBoardTime = clearTime;
+}
 
 void BoardManager::ClearBoard() {
     _boardState = BoardState::Clear;
@@ -256,7 +266,8 @@ void BoardManager::ClearBoard() {
         for (int row = _blockRow - 1; row >= 0; --row) {
             Block* block = CreateBlock(row, col);
             if (!block) continue;
-            block->SetPosition(glm::vec3(_blockSize * col, _blockSize * row + _blockSize * (_blockRow + 1), 0.0f));
+            block->SetPosition(
+                glm::vec3(_blockSize * col, _blockSize * row + _blockSize * (_blockRow + 1), 0.0f));
             block->SetDrop(CellPosition(row, col), EndDropHandler(), true);
         }
 }
@@ -320,7 +331,8 @@ void BoardManager::DropCalcBlock(int row, int col) {
     while (row - k - 1 >= 0 && Calc(row - k - 1, col) == -1 && Calc(row - k - 1, col + 1) == -1) ++k;
     if (k == 0) return;
     // Lower cells first, so the upper ones land on the cells the lower ones left.
-    const std::array<std::array<int, 2>, 4> cells{{{row, col}, {row, col + 1}, {row + 1, col}, {row + 1, col + 1}}};
+    const std::array<std::array<int, 2>, 4> cells{
+        {{row, col}, {row, col + 1}, {row + 1, col}, {row + 1, col + 1}}};
     for (const auto& [r, c] : cells) {
         const int v = Calc(r, c);
         Calc(r, c) = -1;
@@ -401,7 +413,9 @@ Block* BoardManager::FindBlock(int row, int col) const {
     return index < 0 ? nullptr : FindBlock(index);
 }
 
-Block* BoardManager::FindBlock_LeftTop(int row, int col) const { return FindBlock(_blockRow - 1 - row, col); }
+Block* BoardManager::FindBlock_LeftTop(int row, int col) const {
+    return FindBlock(_blockRow - 1 - row, col);
+}
 
 // ---------------------------------------------------------------- taps
 
@@ -457,7 +471,8 @@ void BoardManager::DestroyBlock(int index, bool dropBlock) {
             heartList = &hearts;
             // "BigBlock_1" ... "BigBlock_5" are Sound 3 ... 7.
             const int sound = Random::Range(1, 6);
-            if (SoundManager* sm = SoundManager::Instance()) sm->PlaySE(static_cast<SoundManager::Sound>(2 + sound));
+            if (SoundManager* sm = SoundManager::Instance())
+                sm->PlaySE(static_cast<SoundManager::Sound>(2 + sound));
         }
         if (_boardDelegate) _boardDelegate(index, score, heartList, 1);
         const BlockList group = d._linkBlockList;  // the clear below recycles the anchor's record
@@ -516,7 +531,8 @@ int BoardManager::DestroyBlock(const BlockList& list, int score, bool /*isDouble
 
 std::string BoardManager::GetDestroyEffectName(const Block* block, int score) const {
     const BlockData& d = block->_blockData;
-    if (d._type == Type::Star) return d._isBig ? "Prefab_Destroy_Block_Star_L" : "Prefab_Destroy_Block_Star_S";
+    if (d._type == Type::Star)
+        return d._isBig ? "Prefab_Destroy_Block_Star_L" : "Prefab_Destroy_Block_Star_S";
     if (!d._isBig) return "Prefab_Destroy_Block_S";
     const InGameData* data = _inGameData.Get();
     const GameFactor* factor = data && data->gameFactor() ? data->gameFactor() : _gameData.Get();
@@ -533,15 +549,23 @@ void BoardManager::SetDestroy(Block* block, int score, bool /*isDouble*/) {
     const BlockData& d = block->_blockData;
     GameObject* fx = SpawnFx(GetDestroyEffectName(block, score), block->GetEffectPos());
     if (!fx || d._type == Type::Star) return;
-    // The shards take the block's colour: "GlassCrash" of the small effect, of the first child of the big ones.
+    // The shards take the block's colour: "GlassCrash" of the small effect, of the first child of the big
+    // ones.
     GameObject* holder = d._isBig ? (fx->childCount() > 0 ? fx->GetChild(0) : nullptr) : fx;
     GameObject* crash = holder ? holder->Find("GlassCrash") : nullptr;
     glm::vec4 tint;
     switch (d._color) {
-        case Color::Blue: tint = BlockData::ByteColor(0, 121, 233); break;
-        case Color::Green: tint = BlockData::ByteColor(24, 234, 24); break;
-        case Color::Red: tint = BlockData::ByteColor(255, 55, 55); break;
-        default: return;
+        case Color::Blue:
+            tint = BlockData::ByteColor(0, 121, 233);
+            break;
+        case Color::Green:
+            tint = BlockData::ByteColor(24, 234, 24);
+            break;
+        case Color::Red:
+            tint = BlockData::ByteColor(255, 55, 55);
+            break;
+        default:
+            return;
     }
     if (!crash) return;
     for (size_t i = 0; i < crash->childCount(); ++i)
@@ -575,7 +599,8 @@ void BoardManager::CheckLinkBlock() {
             }
     for (int row = 0; row < _blockRow; ++row)
         for (int col = 0; col < _blockCol; ++col)
-            if (Block* b = FindBlock(row, col); b && b->_blockData._type == Type::Normal && b->_blockData._isBig)
+            if (Block* b = FindBlock(row, col);
+                b && b->_blockData._type == Type::Normal && b->_blockData._isBig)
                 RecursiveLinkBlock(b, b, row, col);
     for (const Handle<Block>& h : _blockList)
         if (Block* b = h.Get()) b->ApplyLink();
@@ -626,8 +651,10 @@ float BoardManager::GetTouchMultiple() const {
     const InGameData* data = _inGameData.Get();
     if (!factor) return 1.0f;
     const int accum = data ? data->_accumPlayCount : 0;
-    const int steps = factor->_scorePlayCountMultipleStep > 0 ? accum / factor->_scorePlayCountMultipleStep : 0;
-    return factor->_scorePlayCountMultiple + factor->_scorePlayCountMultipleStepValue * static_cast<float>(steps);
+    const int steps =
+        factor->_scorePlayCountMultipleStep > 0 ? accum / factor->_scorePlayCountMultipleStep : 0;
+    return factor->_scorePlayCountMultiple +
+           factor->_scorePlayCountMultipleStepValue * static_cast<float>(steps);
 }
 
 int BoardManager::GetScore(const BlockList& list) const {
@@ -677,7 +704,8 @@ void BoardManager::CheckBigBlock() {
     for (int row = 0; row < _blockRow - 1; ++row)
         for (int col = 0; col < _blockCol - 1; ++col) {
             Block* b1 = FindBlock(row, col);
-            if (!b1 || b1->_blockData._bigLink != BigLink::None || b1->_blockData._iceBlockCount > 0) continue;
+            if (!b1 || b1->_blockData._bigLink != BigLink::None || b1->_blockData._iceBlockCount > 0)
+                continue;
             Block* b2 = FindBlock(row, col + 1);
             Block* b3 = FindBlock(row + 1, col);
             Block* b4 = FindBlock(row + 1, col + 1);
@@ -687,7 +715,8 @@ void BoardManager::CheckBigBlock() {
                 donor->_blockData._heartCount = 0;
                 donor->UpdateHeartBlock();
             }
-            const bool makeNormal = !b1->_isHighDrop && !b2->_isHighDrop && !b3->_isHighDrop && !b4->_isHighDrop;
+            const bool makeNormal =
+                !b1->_isHighDrop && !b2->_isHighDrop && !b3->_isHighDrop && !b4->_isHighDrop;
             b1->ChangeBigBlock(makeNormal);
             const std::array<std::pair<Block*, BigLink>, 3> covered{
                 {{b2, BigLink::RightBottom}, {b3, BigLink::LeftTop}, {b4, BigLink::RightTop}}};
@@ -763,8 +792,10 @@ void BoardManager::CreateBlockFromStarBlock(int index) {
     if (count == 0) {
         BlockCollector* collector = _blockCollector.Get();
         const InGameData* data = _inGameData.Get();
-        color = collector ? collector->GetRandomColor(collector->FindLevel_PlayCount(data ? data->_accumPlayCount : 0))
-                          : Color::Blue;
+        color =
+            collector
+                ? collector->GetRandomColor(collector->FindLevel_PlayCount(data ? data->_accumPlayCount : 0))
+                : Color::Blue;
     } else {
         Color chosen = Color::None;
         for (Color c : {Color::Blue, Color::Green, Color::Red}) {
@@ -787,7 +818,8 @@ Block* BoardManager::CreateBlockForStarBlock(int row, int col, BlockData::Color 
     Block* block = NewBlockObj();
     if (!block) return nullptr;
     const InGameData* data = _inGameData.Get();
-    BlockData* record = collector->GetNextNormalBlockFromColor_PlayCount(index, color, data ? data->_accumPlayCount : 0);
+    BlockData* record =
+        collector->GetNextNormalBlockFromColor_PlayCount(index, color, data ? data->_accumPlayCount : 0);
     if (!record) return nullptr;
     record->_iceBlockCount = -1;
     record->_heartCount = 0;
@@ -847,7 +879,8 @@ void BoardManager::UseItemMakeBigBlock(GameFactor* gameFactor) {
             }};
             const std::array<std::array<int, 2>, 3>* found = nullptr;
             for (const auto& sq : squares)
-                if (freeCell(sq[0][0], sq[0][1]) && freeCell(sq[1][0], sq[1][1]) && freeCell(sq[2][0], sq[2][1])) {
+                if (freeCell(sq[0][0], sq[0][1]) && freeCell(sq[1][0], sq[1][1]) &&
+                    freeCell(sq[2][0], sq[2][1])) {
                     found = &sq;
                     break;
                 }
@@ -856,8 +889,8 @@ void BoardManager::UseItemMakeBigBlock(GameFactor* gameFactor) {
                 BlockCollector* collector = _blockCollector.Get();
                 const InGameData* data = _inGameData.Get();
                 if (collector)
-                    b->_blockData._color =
-                        collector->GetRandomColor(collector->FindLevel_PlayCount(data ? data->_accumPlayCount : 0));
+                    b->_blockData._color = collector->GetRandomColor(
+                        collector->FindLevel_PlayCount(data ? data->_accumPlayCount : 0));
             }
             std::array<Block*, 4> four{b, FindBlock((*found)[0][0], (*found)[0][1]),
                                        FindBlock((*found)[1][0], (*found)[1][1]),

@@ -7,11 +7,10 @@
 #pragma once
 
 #include <functional>
+#include <glm/glm.hpp>
 #include <set>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "board/BlockData.h"
 #include "engine/Component.h"
@@ -28,13 +27,14 @@ class InGameData;
 
 class BoardManager : public Component {
     QD_COMPONENT(BoardManager)
-public:
+  public:
     enum class BoardState : int { None = 0, Clear = 1, Rotate = 2, Drop = 3, Max = 4 };
     enum class RotationDir : int { None = 0, Left = 1, Right = 2 };
 
     using BlockList = std::vector<Handle<Block>>;
     // heartBlock is null when the tap cleared no group.
-    using BoardDelegate = std::function<void(int index, int score, const BlockList* heartBlock, int playCount)>;
+    using BoardDelegate =
+        std::function<void(int index, int score, const BlockList* heartBlock, int playCount)>;
     using RefillDelegate = std::function<void(float refillTime)>;
     using FirstEndDropDelegate = std::function<void()>;
 
@@ -120,7 +120,7 @@ public:
     bool _isStarBlockClear = false;
     float _blockSize = 80.0f;
     float _blockSizeHalf = 40.0f;
-    std::vector<int> _blockCalcTable;  // [row * _blockCol + col]
+    std::vector<int> _blockCalcTable;       // [row * _blockCol + col]
     std::vector<Handle<Block>> _blockList;  // by block index; empty handle = no block
     int _blockObjCollectorIndex = -1;
     std::vector<Handle<Block>> _blockObjCollector;
@@ -141,7 +141,7 @@ public:
     FirstEndDropDelegate _firstEndDropDelegate;
     bool _isFirstEndDrop = true;
 
-private:
+  private:
     int& Calc(int row, int col) { return _blockCalcTable[row * _blockCol + col]; }
     void RemoveBlock(Block* block);
     void ReportFirstEndDrop();

@@ -8,7 +8,7 @@
 
 class BoardRotation : public Component {
     QD_COMPONENT(BoardRotation)
-public:
+  public:
     void Awake() override;
     void RotationBoard(BoardManager::RotationDir dir, RotateBoard::Delegate del);
 

@@ -4,8 +4,8 @@
 
 #include "engine/Debug.h"
 #include "engine/FieldArchive.h"
-#include "platform/Platform.h"
 #include "engine/TypeRegistry.h"
+#include "platform/Platform.h"
 
 namespace {
 // Member pointers of the six fields of each level, so a level is reached by number.
@@ -18,16 +18,16 @@ struct LevelFields {
     int GameFactor::*blockCollectorCount;
 };
 
-#define QD_LEVEL_FIELDS(L)                                                                   \
-    LevelFields {                                                                            \
-        &GameFactor::_level##L##Score, &GameFactor::_level##L##RateColor,                    \
-            &GameFactor::_level##L##RateStar, &GameFactor::_level##L##RatePlayCount,         \
-            &GameFactor::_level##L##RateIce, &GameFactor::_level##L##BlockCollectorCount     \
+#define QD_LEVEL_FIELDS(L)                                                                                  \
+    LevelFields {                                                                                           \
+        &GameFactor::_level##L##Score, &GameFactor::_level##L##RateColor, &GameFactor::_level##L##RateStar, \
+            &GameFactor::_level##L##RatePlayCount, &GameFactor::_level##L##RateIce,                         \
+            &GameFactor::_level##L##BlockCollectorCount                                                     \
     }
 
-const LevelFields kLevels[GameFactor::_maxLevel] = {QD_LEVEL_FIELDS(1), QD_LEVEL_FIELDS(2), QD_LEVEL_FIELDS(3),
-                                                    QD_LEVEL_FIELDS(4), QD_LEVEL_FIELDS(5), QD_LEVEL_FIELDS(6),
-                                                    QD_LEVEL_FIELDS(7), QD_LEVEL_FIELDS(8)};
+const LevelFields kLevels[GameFactor::_maxLevel] = {
+    QD_LEVEL_FIELDS(1), QD_LEVEL_FIELDS(2), QD_LEVEL_FIELDS(3), QD_LEVEL_FIELDS(4),
+    QD_LEVEL_FIELDS(5), QD_LEVEL_FIELDS(6), QD_LEVEL_FIELDS(7), QD_LEVEL_FIELDS(8)};
 #undef QD_LEVEL_FIELDS
 }  // namespace
 

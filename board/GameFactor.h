@@ -4,9 +4,8 @@
 // "GameFactor" object may set other values through its fields.
 #pragma once
 
-#include <string>
-
 #include <glm/glm.hpp>
+#include <string>
 
 #include "engine/Component.h"
 #include "platform/Haptics.h"
@@ -14,7 +13,7 @@
 
 class GameFactor : public Component {
     QD_COMPONENT(GameFactor)
-public:
+  public:
     // Attributes handed to the remote settings fetch; the game leaves them at zero.
     using userAttributes = RemoteUserAttributes;
     using appAttributes = RemoteAppAttributes;
@@ -139,6 +138,6 @@ public:
     std::string assignmentId;
     bool _isEvent1 = false;
 
-private:
+  private:
     int _remoteHandler = 0;
 };

@@ -5,7 +5,9 @@
 #include "framework/SceneDirector.h"
 #include "game/GameScene.h"
 
-GameScene* GameSceneQuery::Current() { return dynamic_cast<GameScene*>(SceneDirector::GetCurScene()); }
+GameScene* GameSceneQuery::Current() {
+    return dynamic_cast<GameScene*>(SceneDirector::GetCurScene());
+}
 
 GameFactor* GameSceneQuery::CurrentGameFactor() {
     GameScene* scene = Current();

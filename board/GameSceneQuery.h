@@ -7,7 +7,7 @@ class GameFactor;
 class GameScene;
 
 class GameSceneQuery {
-public:
+  public:
     // The current scene when it is the game scene, else null.
     static GameScene* Current();
     static GameFactor* CurrentGameFactor();

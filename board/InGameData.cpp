@@ -6,8 +6,8 @@
 #include "board/GameFactor.h"
 #include "engine/Debug.h"
 #include "engine/FieldArchive.h"
-#include "game/Global.h"
 #include "engine/TypeRegistry.h"
+#include "game/Global.h"
 
 namespace {
 // The stored high score; a value that is no decimal integer reads as 0.
@@ -66,6 +66,8 @@ void InGameData::Serialize(FieldArchive& ar) {
     ar.Field("_gameFactor", _gameFactor);
 }
 
-GameFactor* InGameData::gameFactor() const { return _gameFactor.Get(); }
+GameFactor* InGameData::gameFactor() const {
+    return _gameFactor.Get();
+}
 
 QD_REGISTER_COMPONENT(InGameData)

@@ -9,7 +9,7 @@ class GameFactor;
 
 class InGameData : public Component {
     QD_COMPONENT(InGameData)
-public:
+  public:
     void InitData(GameFactor* gameFactor);
     void Serialize(FieldArchive& ar) override;
     GameFactor* gameFactor() const;

@@ -9,7 +9,9 @@
 
 namespace {
 // Rotations this close count as equal.
-bool SameRotation(const glm::quat& a, const glm::quat& b) { return std::fabs(glm::dot(a, b)) > 1.0f - 1e-6f; }
+bool SameRotation(const glm::quat& a, const glm::quat& b) {
+    return std::fabs(glm::dot(a, b)) > 1.0f - 1e-6f;
+}
 }  // namespace
 
 void RotateBoard::Awake() {
@@ -22,7 +24,8 @@ void RotateBoard::SetRotate(BoardManager::RotationDir dir, Delegate del) {
     _dir = dir;
     _delegate = std::move(del);
     _checkBlockRotate = true;
-    _rotate = dir == BoardManager::RotationDir::Left ? glm::vec3(0.0f, 0.0f, 90.0f) : glm::vec3(0.0f, 0.0f, -90.0f);
+    _rotate =
+        dir == BoardManager::RotationDir::Left ? glm::vec3(0.0f, 0.0f, 90.0f) : glm::vec3(0.0f, 0.0f, -90.0f);
 }
 
 void RotateBoard::ResetRotate() {

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <functional>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -12,7 +11,7 @@
 
 class RotateBoard : public Component {
     QD_COMPONENT(RotateBoard)
-public:
+  public:
     enum class RotateBoardEvent : int { RotateBlock = 0, RotateEnd = 1 };
     using Delegate = std::function<void(RotateBoardEvent)>;
 

@@ -14,7 +14,9 @@ Shaking* Shaking::Add(GameObject* target) {
     return s;
 }
 
-void Shaking::Init() { _originalPos = gameObject()->transform().localPosition; }
+void Shaking::Init() {
+    _originalPos = gameObject()->transform().localPosition;
+}
 
 void Shaking::StartShaking(float time, float shakeAmount) {
     _shaking = true;

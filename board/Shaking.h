@@ -9,7 +9,7 @@ class GameObject;
 
 class Shaking : public Component {
     QD_COMPONENT(Shaking)
-public:
+  public:
     // The target's shaker; a new one takes the object's current position as its rest.
     static Shaking* Add(GameObject* target);
     void Init();

@@ -4,8 +4,8 @@
 
 #include "engine/GameObject.h"
 #include "engine/Time.h"
-#include "game/GameScene.h"
 #include "engine/TypeRegistry.h"
+#include "game/GameScene.h"
 #include "toolkit/UISprite.h"
 
 void SpareBlockDestroy::DestroyBlock(float delay) {

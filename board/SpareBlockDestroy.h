@@ -3,20 +3,18 @@
 // destroyed. Its sprites are drawn 10 depth steps higher while it rises.
 #pragma once
 
+#include <glm/glm.hpp>
 #include <vector>
 
-#include <glm/glm.hpp>
-
-#include "engine/Object.h"
-
 #include "engine/Component.h"
+#include "engine/Object.h"
 
 class GameObject;
 class UISprite;
 
 class SpareBlockDestroy : public Component {
     QD_COMPONENT(SpareBlockDestroy)
-public:
+  public:
     void DestroyBlock(float delay);
     void SpareMoveEnd();
     void SpareDestroy(GameObject* obj);
@@ -26,7 +24,7 @@ public:
     float _alpha = 1.0f;
     int _depthOffset = 0;
 
-private:
+  private:
     enum class Phase { Idle, Slide, Rise };
     Phase _phase = Phase::Idle;
     float _delay = 0.0f;

@@ -10,7 +10,9 @@ void TargetLine::Start() {
     _line = GetComponent<UISprite>();
     CheckPosition();
 }
-void TargetLine::Update() { CheckPosition(); }
+void TargetLine::Update() {
+    CheckPosition();
+}
 
 void TargetLine::SetLine(GameObject* form, GameObject* target) {
     _form = form;

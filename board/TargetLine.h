@@ -13,7 +13,7 @@ class UISprite;
 
 class TargetLine : public Component {
     QD_COMPONENT(TargetLine)
-public:
+  public:
     void Start() override;
     void Update() override;
     void SetLine(GameObject* form, GameObject* target);

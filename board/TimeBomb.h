@@ -5,7 +5,7 @@
 
 class TimeBomb : public Component {
     QD_COMPONENT(TimeBomb)
-public:
+  public:
     void StartBomb(float time);
     void Update() override;
     void Serialize(FieldArchive& ar) override;

@@ -8,8 +8,9 @@
 #include "engine/Time.h"
 #include "engine/TypeRegistry.h"
 
-TweenJump* TweenJump::Begin(GameObject* target, float duration, const glm::vec3& startPos, const glm::vec3& endPos,
-                            float height, int jumps, float delay, int bounce, bool isWorldPos) {
+TweenJump* TweenJump::Begin(GameObject* target, float duration, const glm::vec3& startPos,
+                            const glm::vec3& endPos, float height, int jumps, float delay, int bounce,
+                            bool isWorldPos) {
     if (!target) return nullptr;
     Remove(target);
     TweenJump* tween = target->AddComponent<TweenJump>();
@@ -22,8 +23,9 @@ void TweenJump::Remove(GameObject* target) {
     if (TweenJump* tween = target->GetComponent<TweenJump>()) GameObject::Destroy(tween);
 }
 
-void TweenJump::SetJump(GameObject* target, float duration, const glm::vec3& startPos, const glm::vec3& endPos,
-                        float height, int jumps, float delay, int bounce, bool isWorldPos) {
+void TweenJump::SetJump(GameObject* target, float duration, const glm::vec3& startPos,
+                        const glm::vec3& endPos, float height, int jumps, float delay, int bounce,
+                        bool isWorldPos) {
     _target = target;
     _isWorldPos = isWorldPos;
     WritePos(target, startPos);
@@ -69,8 +71,9 @@ void TweenJump::Update() {
     const float f = tj - std::floor(tj);
     // Follow moves made by others since the last frame.
     _startPosition += ReadPos(target) - _previousPos;
-    const glm::vec3 pos = _startPosition + glm::vec3(t * _endPos.x, t * _endPos.y + 4.0f * _height * f * (1.0f - f),
-                                                     t * _endPos.z);
+    const glm::vec3 pos =
+        _startPosition +
+        glm::vec3(t * _endPos.x, t * _endPos.y + 4.0f * _height * f * (1.0f - f), t * _endPos.z);
     WritePos(target, pos);
     _previousPos = pos;
     if (_elapsed < _duration) return;

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <functional>
-
 #include <glm/glm.hpp>
 
 #include "engine/Component.h"
@@ -14,13 +13,14 @@ class GameObject;
 
 class TweenJump : public Component {
     QD_COMPONENT(TweenJump)
-public:
+  public:
     using EndDelegate = std::function<void(GameObject* obj, int userData1, int userData2)>;
     using BounceDelegate = std::function<void(GameObject* obj, int bounce, int userData1, int userData2)>;
 
     // Replaces any jump on target with a new one.
-    static TweenJump* Begin(GameObject* target, float duration, const glm::vec3& startPos, const glm::vec3& endPos,
-                            float height, int jumps, float delay, int bounce, bool isWorldPos);
+    static TweenJump* Begin(GameObject* target, float duration, const glm::vec3& startPos,
+                            const glm::vec3& endPos, float height, int jumps, float delay, int bounce,
+                            bool isWorldPos);
     static void Remove(GameObject* target);
 
     void SetJump(GameObject* target, float duration, const glm::vec3& startPos, const glm::vec3& endPos,
@@ -49,7 +49,7 @@ public:
     int _userData1 = 0;
     int _userData2 = 0;
 
-private:
+  private:
     glm::vec3 ReadPos(GameObject* target) const;
     void WritePos(GameObject* target, const glm::vec3& pos) const;
 };

@@ -2,7 +2,7 @@
 #pragma once
 
 class CharacterFunctionData {
-public:
+  public:
     int _type = 0;
     int _condition = 0;
     float _value = 0;

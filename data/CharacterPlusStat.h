@@ -2,7 +2,7 @@
 #pragma once
 
 class CharacterPlusStat {
-public:
+  public:
     int _hp = 0;
     int _attack = 0;
     int _attack_m = 0;

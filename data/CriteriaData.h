@@ -2,7 +2,7 @@
 #pragma once
 
 class CriteriaData {
-public:
+  public:
     enum TYPE : int {
         Enchant = 1,
         Lv = 2,

@@ -10,14 +10,14 @@
 #include <vector>
 
 class DBGameConfig {
-public:
+  public:
     // Milliseconds on the game's local clock.
     using LocalTime = std::chrono::local_time<std::chrono::milliseconds>;
 
     enum class eType : int { NONE = 0, KEY_VALUE = 1, SERVER_CONFIG = 2, CHEAT_PERMISSION = 3, SIZE = 4 };
 
     class Data {
-    public:
+      public:
         bool _isActive = false;
         LocalTime _startTime{};
         LocalTime _endTime{};

@@ -8,7 +8,9 @@
 
 QD_REGISTER_COMPONENT(DataContainer)
 
-DataContainer* DataContainer::Instance() { return FindOrCreate<DataContainer>(); }
+DataContainer* DataContainer::Instance() {
+    return FindOrCreate<DataContainer>();
+}
 
 void DataContainer::InitAssetBundleURL(const std::string& baseURL, const std::string& targetPlatform,
                                        const std::string& manifest, bool isLocalResource) {

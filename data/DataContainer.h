@@ -15,20 +15,20 @@
 #include "engine/assets/AssetBundle.h"
 
 class AssetBundleData {
-public:
+  public:
     std::string _assetbundleName;
     std::string _hash;  // 128-bit content hash, 32 hex digits
 };
 
 // A bundle download; the network layer provides the downloader.
 class BundleDownload : public AsyncOperation {
-public:
+  public:
     std::vector<uint8_t> bytes;
 };
 
 class DataContainer : public Component {
     QD_COMPONENT(DataContainer)
-public:
+  public:
     using PreLoadDelegate = std::function<void()>;
     using BundleDownloader = std::function<std::shared_ptr<BundleDownload>(const std::string& url)>;
 
@@ -38,7 +38,9 @@ public:
                             const std::string& manifest, bool isLocalResource);
     bool IsLocalResource() const { return _isLocalResource; }
     const std::string& GetAssetBundleManifest() const { return _assetbundleManifest; }
-    const std::map<std::string, AssetBundleData>& GetAssetBundleDataList() const { return _assetbundleDataList; }
+    const std::map<std::string, AssetBundleData>& GetAssetBundleDataList() const {
+        return _assetbundleDataList;
+    }
     std::string MakeAssetBundleURL(const std::string& name) const;
     std::string MakeAssetBundleManifestURL() const;
 
@@ -60,7 +62,7 @@ public:
     void SetBundleDownloader(BundleDownloader downloader) { _downloader = std::move(downloader); }
     size_t cacheCount() const { return _dataContainer.size(); }
 
-private:
+  private:
     Routine PreLoadAssetBundle();
     AssetBundlePtr LoadCached(const AssetBundleData& data);
 

@@ -4,7 +4,7 @@
 #include "data/CharacterFunctionData.h"
 
 class NeedConditionCharacterFunctionData {
-public:
+  public:
     int _needConditionType = 0;
     int _needConditionValue = 0;
     CharacterFunctionData _characterFunction;

@@ -4,7 +4,7 @@
 #include <string>
 
 class PrefabData {
-public:
+  public:
     std::string _folder;
     std::string _prefab;
     bool IsActive() const { return !_prefab.empty(); }

@@ -13,10 +13,10 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Atlas.h"
 #include "engine/assets/Font.h"
-#include "engine/assets/Texture.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/assets/TemplateAsset.h"
 #include "engine/assets/TextAsset.h"
+#include "engine/assets/Texture.h"
+#include "engine/audio/AudioSource.h"
 #include "framework/Option.h"
 #include "toolkit/UILabel.h"
 #include "toolkit/UISprite.h"
@@ -36,11 +36,19 @@ ResManager::BitmapFontName& BitmapFont() {
 }
 }  // namespace
 
-void ResManager::SetSoundEffectVolumeSource(SoundEffectVolume source) { EffectVolume() = std::move(source); }
-const ResManager::SoundEffectVolume& ResManager::SoundEffectVolumeSource() { return EffectVolume(); }
-void ResManager::SetBitmapFontNameSource(BitmapFontName source) { BitmapFont() = std::move(source); }
+void ResManager::SetSoundEffectVolumeSource(SoundEffectVolume source) {
+    EffectVolume() = std::move(source);
+}
+const ResManager::SoundEffectVolume& ResManager::SoundEffectVolumeSource() {
+    return EffectVolume();
+}
+void ResManager::SetBitmapFontNameSource(BitmapFontName source) {
+    BitmapFont() = std::move(source);
+}
 
-ResManager* ResManager::Instance() { return FindOrCreate<ResManager>(); }
+ResManager* ResManager::Instance() {
+    return FindOrCreate<ResManager>();
+}
 
 void ResManager::Awake() {
     SetUpDevice(Application::isMobilePlatform(), Application::platform() == RuntimePlatform::Android,
@@ -79,7 +87,9 @@ std::string ResManager::BundleNameOf(const std::string& path) {
     return name + ".zip";
 }
 
-AssetPtr ResManager::Get(const std::string& path, const std::string& name) { return Lookup(path, name, true); }
+AssetPtr ResManager::Get(const std::string& path, const std::string& name) {
+    return Lookup(path, name, true);
+}
 
 AssetPtr ResManager::Lookup(const std::string& path, const std::string& name, bool logMissing) {
     DataContainer* dc = DataContainer::Instance();
@@ -113,7 +123,9 @@ AssetPtr ResManager::FindTyped(const std::string& path, const std::string& name,
     AssetDatabase& db = AssetDatabase::Current();
     if (!found) found = db.TryLoad(path + name, kind);
     if (!found) found = db.TryLoad(AssetDatabase::kExcludeTree + path + name, kind);
-    if (!found) Debug::LogWarning(std::string("Resource not found: ") + path + name + " (" + AssetKindName(kind) + ")");
+    if (!found)
+        Debug::LogWarning(std::string("Resource not found: ") + path + name + " (" + AssetKindName(kind) +
+                          ")");
     return found;
 }
 
@@ -229,9 +241,12 @@ void ResManager::UpdateSoundVolume(GameObject* object) {
 std::string ResManager::DynamicFontName() {
     if (!Application::isEditor()) return "SeoulNamsanCEB_Dynamic";
     switch (Option::GetLanguage()) {
-        case Option::Language::Japanese: return "Japan_Dynamic";
-        case Option::Language::Korean: return "SeoulNamsanCEB_Dynamic";
-        default: return "Global_Dynamic";
+        case Option::Language::Japanese:
+            return "Japan_Dynamic";
+        case Option::Language::Korean:
+            return "SeoulNamsanCEB_Dynamic";
+        default:
+            return "Global_Dynamic";
     }
 }
 
@@ -243,7 +258,8 @@ void ResManager::UpdateUIFont(GameObject* object) {
     object->GetComponentsInChildren(labels, true);
     for (UILabel* label : labels) {
         std::optional<std::string> bitmap = BitmapFont() ? BitmapFont()(label) : std::nullopt;
-        if (bitmap && std::find(_ignoreFontName.begin(), _ignoreFontName.end(), *bitmap) != _ignoreFontName.end())
+        if (bitmap &&
+            std::find(_ignoreFontName.begin(), _ignoreFontName.end(), *bitmap) != _ignoreFontName.end())
             continue;
         label->SetFont(font);
     }
@@ -254,7 +270,8 @@ void ResManager::UnloadUnusedAssets() {
 }
 
 void ResManager::SetUnloadUnusedAssets() {
-    if ((!_isAndroid || _isLowMemoryDevice > 1) && !_isUnloadUnusedAssets) _unloadUnusedAssetsTime = kUnloadDelay;
+    if ((!_isAndroid || _isLowMemoryDevice > 1) && !_isUnloadUnusedAssets)
+        _unloadUnusedAssetsTime = kUnloadDelay;
 }
 
 void ResManager::CancelUnloadUnusedAssets() {

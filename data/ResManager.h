@@ -27,7 +27,7 @@ class UITexture;
 
 class ResManager : public Component {
     QD_COMPONENT(ResManager)
-public:
+  public:
     using CallBackClearResrouce = std::function<void()>;
 
     // The sound manager's sound-effect volume, for UpdateSoundVolume; set once by
@@ -62,7 +62,8 @@ public:
     // GetObject_Inst and Instantiate below.
     static std::shared_ptr<TemplateAsset> GetObject(const std::string& path, const std::string& name);
     static std::shared_ptr<TemplateAsset> GetObjectDirect(const std::string& path, const std::string& name);
-    static GameObject* GetObject_Inst(const std::string& path, const std::string& name, GameObject* parent = nullptr);
+    static GameObject* GetObject_Inst(const std::string& path, const std::string& name,
+                                      GameObject* parent = nullptr);
     // Instantiates a template with the sound and font updates.
     static GameObject* Instantiate(const std::shared_ptr<TemplateAsset>& tmpl, GameObject* parent = nullptr);
 
@@ -111,7 +112,7 @@ public:
     void Update() override;
     void OnDestroy() override;
 
-private:
+  private:
     static AssetPtr Typed(const std::string& path, const std::string& name, AssetKind kind);
     // A lookup of one kind, for references that name their kind; not cached.
     static AssetPtr FindTyped(const std::string& path, const std::string& name, AssetKind kind);

@@ -4,7 +4,7 @@
 #include <string>
 
 class SpineData {
-public:
+  public:
     std::string _folder;
     std::string _data;
     float _scale = 0;

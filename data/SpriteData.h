@@ -4,7 +4,7 @@
 #include <string>
 
 class SpriteData {
-public:
+  public:
     std::string _folder;
     std::string _atlas;
     std::string _image;

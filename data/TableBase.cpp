@@ -12,7 +12,7 @@ namespace {
 
 // The parallel lists of one record reader, checked before any record is made.
 class Columns {
-public:
+  public:
     explicit Columns(pugi::xml_node node) : _node(node) {}
 
     // The first list decides the record count; false when it is missing.
@@ -53,7 +53,7 @@ public:
         return static_cast<float>(v.value_or(0));
     }
 
-private:
+  private:
     void Bad(std::string_view name, size_t i, std::string_view item, const char* kind) {
         Log::Error("Table data: item " + std::to_string(i) + " of attribute " + std::string(name) + " of <" +
                    _node.name() + "> is no " + kind + ": \"" + std::string(item) + "\"");
@@ -106,10 +106,10 @@ bool TableBase::LoadRows() {
     return LoadXmlText(text->text(), source);
 }
 
-void TableBase::LogBadItem(pugi::xml_node node, std::string_view attrName, size_t index, std::string_view item,
-                           const char* problem) {
-    Log::Error("Table data: item " + std::to_string(index) + " of attribute " + std::string(attrName) + " of <" +
-               node.name() + "> " + problem + ": \"" + std::string(item) + "\"");
+void TableBase::LogBadItem(pugi::xml_node node, std::string_view attrName, size_t index,
+                           std::string_view item, const char* problem) {
+    Log::Error("Table data: item " + std::to_string(index) + " of attribute " + std::string(attrName) +
+               " of <" + node.name() + "> " + problem + ": \"" + std::string(item) + "\"");
 }
 
 bool TableBase::GetSplitList(pugi::xml_node node, std::string_view attrName, std::vector<Decimal>& list) {
@@ -164,7 +164,8 @@ bool TableBase::GetSplitList(pugi::xml_node node, std::string_view type, std::st
 
 bool TableBase::GetSplitList(pugi::xml_node node, std::string_view needType, std::string_view needCondition,
                              std::string_view type, std::string_view condition, std::string_view value,
-                             std::string_view enchantValue, std::vector<NeedConditionCharacterFunctionData>& list) {
+                             std::string_view enchantValue,
+                             std::vector<NeedConditionCharacterFunctionData>& list) {
     Columns c(node);
     if (!c.First(needType)) return true;
     const int nc = c.Add(needCondition), tl = c.Add(type), cl = c.Add(condition), vl = c.Add(value),
@@ -196,14 +197,15 @@ bool TableBase::GetSplitList(pugi::xml_node node, std::string_view type, std::st
     return Append(c, made, list);
 }
 
-void TableBase::LoadData(SpriteData& data, pugi::xml_node node, std::string_view folder, std::string_view atlas,
-                         std::string_view image) {
+void TableBase::LoadData(SpriteData& data, pugi::xml_node node, std::string_view folder,
+                         std::string_view atlas, std::string_view image) {
     data._folder = UtilXml::GetAttrVal_S(node, folder);
     data._atlas = UtilXml::GetAttrVal_S(node, atlas);
     data._image = UtilXml::GetAttrVal_S(node, image);
 }
 
-void TableBase::LoadData(PrefabData& data, pugi::xml_node node, std::string_view folder, std::string_view prefab) {
+void TableBase::LoadData(PrefabData& data, pugi::xml_node node, std::string_view folder,
+                         std::string_view prefab) {
     data._folder = UtilXml::GetAttrVal_S(node, folder);
     data._prefab = UtilXml::GetAttrVal_S(node, prefab);
 }

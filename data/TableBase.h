@@ -17,14 +17,13 @@
 // should stop reading its rows.
 #pragma once
 
+#include <glm/vec4.hpp>
 #include <optional>
+#include <pugixml.hpp>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
-
-#include <glm/vec4.hpp>
-#include <pugixml.hpp>
 
 #include "data/CharacterFunctionData.h"
 #include "data/ContentsFunctionData.h"
@@ -41,7 +40,7 @@
 
 class TableBase : public Component {
     QD_COMPONENT(TableBase)
-public:
+  public:
     using RowList = pugi::xml_object_range<pugi::xml_node_iterator>;
 
     // Row operations, in this order of use.
@@ -87,15 +86,18 @@ public:
                              std::vector<CharacterFunctionData>& list);
     static bool GetSplitList(pugi::xml_node node, std::string_view needType, std::string_view needCondition,
                              std::string_view type, std::string_view condition, std::string_view value,
-                             std::string_view enchantValue, std::vector<NeedConditionCharacterFunctionData>& list);
+                             std::string_view enchantValue,
+                             std::vector<NeedConditionCharacterFunctionData>& list);
     static bool GetSplitList(pugi::xml_node node, std::string_view type, std::string_view condition,
                              std::string_view value, std::vector<CriteriaData>& list);
 
     // Each field from the attribute whose name is passed.
-    static void LoadData(SpriteData& data, pugi::xml_node node, std::string_view folder, std::string_view atlas,
-                         std::string_view image);
-    static void LoadData(PrefabData& data, pugi::xml_node node, std::string_view folder, std::string_view prefab);
-    static void LoadData(TextureData& data, pugi::xml_node node, std::string_view folder, std::string_view texture);
+    static void LoadData(SpriteData& data, pugi::xml_node node, std::string_view folder,
+                         std::string_view atlas, std::string_view image);
+    static void LoadData(PrefabData& data, pugi::xml_node node, std::string_view folder,
+                         std::string_view prefab);
+    static void LoadData(TextureData& data, pugi::xml_node node, std::string_view folder,
+                         std::string_view texture);
     static void LoadData(SpineData& data, pugi::xml_node node, std::string_view folder,
                          std::string_view skeletonData, std::string_view scale);
 
@@ -104,9 +106,9 @@ public:
     // Channels outside 0..255 are clamped.
     static glm::vec4 GetColor(pugi::xml_node node, std::string_view attrName);
 
-private:
-    static void LogBadItem(pugi::xml_node node, std::string_view attrName, size_t index, std::string_view item,
-                           const char* problem);
+  private:
+    static void LogBadItem(pugi::xml_node node, std::string_view attrName, size_t index,
+                           std::string_view item, const char* problem);
 };
 
 template <class T>

@@ -9,7 +9,9 @@
 
 QD_REGISTER_COMPONENT(TableManager)
 
-TableManager* TableManager::Instance() { return FindOrCreate<TableManager>(); }
+TableManager* TableManager::Instance() {
+    return FindOrCreate<TableManager>();
+}
 
 void TableManager::ClearData() {
     GameObject* o = GameObject::FindRoot(kTypeName);
@@ -51,7 +53,9 @@ bool TableManager::LoadFolder(const std::string& folder) {
     return true;
 }
 
-bool TableManager::LoadCommonData() { return LoadFolder(kCommonFolder); }
+bool TableManager::LoadCommonData() {
+    return LoadFolder(kCommonFolder);
+}
 
 bool TableManager::LoadData() {
     if (!LoadFolder(kTitleFolder)) return false;
@@ -97,6 +101,12 @@ std::vector<std::string> TableManager::TableNames() const {
     return names;
 }
 
-std::string TableManager::String(int /*id*/) { return ""; }
-std::string TableManager::CommonString(int /*id*/) { return ""; }
-std::string TableManager::GameConfig(const std::string& /*id*/) { return ""; }
+std::string TableManager::String(int /*id*/) {
+    return "";
+}
+std::string TableManager::CommonString(int /*id*/) {
+    return "";
+}
+std::string TableManager::GameConfig(const std::string& /*id*/) {
+    return "";
+}

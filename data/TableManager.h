@@ -29,7 +29,7 @@
 
 class TableManager : public Component {
     QD_COMPONENT(TableManager)
-public:
+  public:
     static constexpr const char* kCommonFolder = "Common/XML/";
     static constexpr const char* kTitleFolder = "XmlConvert/";
 
@@ -99,7 +99,7 @@ public:
     template <class T>
     static const char* ConfigTypeName();
 
-private:
+  private:
     bool LoadFolder(const std::string& folder);
 
     bool _isLoaded = false;
@@ -109,14 +109,22 @@ private:
 
 template <class T>
 const char* TableManager::ConfigTypeName() {
-    if constexpr (std::is_same_v<T, bool>) return "bool";
-    else if constexpr (std::is_same_v<T, short>) return "short";
-    else if constexpr (std::is_same_v<T, int>) return "int";
-    else if constexpr (std::is_same_v<T, long>) return "long";
-    else if constexpr (std::is_same_v<T, long long>) return "long long";
-    else if constexpr (std::is_same_v<T, float>) return "float";
-    else if constexpr (std::is_same_v<T, double>) return "double";
-    else return "number";
+    if constexpr (std::is_same_v<T, bool>)
+        return "bool";
+    else if constexpr (std::is_same_v<T, short>)
+        return "short";
+    else if constexpr (std::is_same_v<T, int>)
+        return "int";
+    else if constexpr (std::is_same_v<T, long>)
+        return "long";
+    else if constexpr (std::is_same_v<T, long long>)
+        return "long long";
+    else if constexpr (std::is_same_v<T, float>)
+        return "float";
+    else if constexpr (std::is_same_v<T, double>)
+        return "double";
+    else
+        return "number";
 }
 
 template <class T>

@@ -4,7 +4,7 @@
 #include <string>
 
 class TextureData {
-public:
+  public:
     std::string _folder;
     std::string _texture;
 };

@@ -9,14 +9,14 @@
 namespace {
 
 void LogBad(pugi::xml_node node, std::string_view attrName, const char* kind, std::string_view text) {
-    Log::Warning("UtilXml: attribute " + std::string(attrName) + " of <" + node.name() + "> is no " + kind + ": \"" +
-                 std::string(text) + "\"");
+    Log::Warning("UtilXml: attribute " + std::string(attrName) + " of <" + node.name() + "> is no " + kind +
+                 ": \"" + std::string(text) + "\"");
 }
 
 // Reads an attribute through `parse`; missing or bad gives `fallback`.
 template <class T, class Parse>
-bool Read(pugi::xml_attribute attr, pugi::xml_node node, std::string_view attrName, const char* kind, T fallback,
-          Parse parse, T& value) {
+bool Read(pugi::xml_attribute attr, pugi::xml_node node, std::string_view attrName, const char* kind,
+          T fallback, Parse parse, T& value) {
     value = fallback;
     if (!attr) return false;
     auto parsed = parse(std::string_view(attr.value()));
@@ -128,7 +128,8 @@ std::vector<std::string> UtilXml::Split(std::string_view text) {
     return items;
 }
 
-std::optional<std::vector<std::string>> UtilXml::GetAttrVal_S_Split(pugi::xml_node node, std::string_view attrName) {
+std::optional<std::vector<std::string>> UtilXml::GetAttrVal_S_Split(pugi::xml_node node,
+                                                                    std::string_view attrName) {
     pugi::xml_attribute a = Find(node, attrName);
     if (!a) return std::nullopt;
     return Split(a.value());
@@ -140,7 +141,8 @@ int32_t UtilXml::GetAttrVal_I(pugi::xml_node node, std::string_view attrName) {
     return v;
 }
 bool UtilXml::GetAttrVal_I(pugi::xml_node node, std::string_view attrName, int32_t& value) {
-    return Read<int32_t>(Find(node, attrName), node, attrName, "32-bit integer", 0, XmlNumber::ParseInt32, value);
+    return Read<int32_t>(Find(node, attrName), node, attrName, "32-bit integer", 0, XmlNumber::ParseInt32,
+                         value);
 }
 
 int64_t UtilXml::GetAttrVal_L(pugi::xml_node node, std::string_view attrName) {
@@ -149,7 +151,8 @@ int64_t UtilXml::GetAttrVal_L(pugi::xml_node node, std::string_view attrName) {
     return v;
 }
 bool UtilXml::GetAttrVal_L(pugi::xml_node node, std::string_view attrName, int64_t& value) {
-    return Read<int64_t>(Find(node, attrName), node, attrName, "64-bit integer", 0, XmlNumber::ParseInt64, value);
+    return Read<int64_t>(Find(node, attrName), node, attrName, "64-bit integer", 0, XmlNumber::ParseInt64,
+                         value);
 }
 
 float UtilXml::GetAttrVal_F(pugi::xml_node node, std::string_view attrName) {
@@ -176,10 +179,12 @@ Decimal UtilXml::GetAttrVal_Dm(pugi::xml_node node, std::string_view attrName) {
     return v;
 }
 bool UtilXml::GetAttrVal_Dm(pugi::xml_node node, std::string_view attrName, Decimal& value) {
-    return Read<Decimal>(Find(node, attrName), node, attrName, "decimal", 1.0, XmlNumber::ParseDecimal, value);
+    return Read<Decimal>(Find(node, attrName), node, attrName, "decimal", 1.0, XmlNumber::ParseDecimal,
+                         value);
 }
 
-pugi::xml_attribute UtilXml::SetAttr_S(pugi::xml_node element, std::string_view attrName, std::string_view value) {
+pugi::xml_attribute UtilXml::SetAttr_S(pugi::xml_node element, std::string_view attrName,
+                                       std::string_view value) {
     if (element.type() != pugi::node_element || attrName.empty()) return {};
     pugi::xml_attribute a = Find(element, attrName);
     if (!a) a = element.append_attribute(std::string(attrName).c_str());

@@ -11,22 +11,22 @@
 
 #include <cstdint>
 #include <optional>
+#include <pugixml.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include <pugixml.hpp>
-
 #include "data/XmlNumber.h"
 
 class UtilXml {
-public:
+  public:
     static std::string GetAttrVal_S(pugi::xml_node node, std::string_view attrName);
     static bool GetAttrVal_S(pugi::xml_node node, std::string_view attrName, std::string& value);
 
     // The items between commas, empty items dropped; nullopt when the attribute
     // is missing or the name is empty.
-    static std::optional<std::vector<std::string>> GetAttrVal_S_Split(pugi::xml_node node, std::string_view attrName);
+    static std::optional<std::vector<std::string>> GetAttrVal_S_Split(pugi::xml_node node,
+                                                                      std::string_view attrName);
 
     static int32_t GetAttrVal_I(pugi::xml_node node, std::string_view attrName);
     static bool GetAttrVal_I(pugi::xml_node node, std::string_view attrName, int32_t& value);
@@ -45,7 +45,8 @@ public:
     // in invariant text; the float and double forms write the shortest text
     // that reads back to the same value ("INF", "-INF", "NaN" for the specials).
     // Returns the attribute, empty when `element` is no element.
-    static pugi::xml_attribute SetAttr_S(pugi::xml_node element, std::string_view attrName, std::string_view value);
+    static pugi::xml_attribute SetAttr_S(pugi::xml_node element, std::string_view attrName,
+                                         std::string_view value);
     static pugi::xml_attribute SetAttr_I(pugi::xml_node element, std::string_view attrName, int32_t value);
     static pugi::xml_attribute SetAttr_F(pugi::xml_node element, std::string_view attrName, float value);
     static pugi::xml_attribute SetAttr_D(pugi::xml_node element, std::string_view attrName, double value);
@@ -58,6 +59,6 @@ public:
     // Splits at ",", dropping empty items (no trimming).
     static std::vector<std::string> Split(std::string_view text);
 
-private:
+  private:
     static pugi::xml_attribute Find(pugi::xml_node node, std::string_view attrName);
 };

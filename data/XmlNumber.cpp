@@ -6,8 +6,12 @@
 namespace XmlNumber {
 namespace {
 
-bool IsXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsXmlSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Length of the run of digits starting at `i`.
 size_t Digits(std::string_view t, size_t i) {
@@ -75,8 +79,12 @@ std::string_view Trim(std::string_view text) {
     return text;
 }
 
-std::optional<int32_t> ParseInt32(std::string_view text) { return ParseInteger<int32_t>(text); }
-std::optional<int64_t> ParseInt64(std::string_view text) { return ParseInteger<int64_t>(text); }
+std::optional<int32_t> ParseInt32(std::string_view text) {
+    return ParseInteger<int32_t>(text);
+}
+std::optional<int64_t> ParseInt64(std::string_view text) {
+    return ParseInteger<int64_t>(text);
+}
 
 std::optional<double> ParseDouble(std::string_view text) {
     const std::string_view t = Trim(text);

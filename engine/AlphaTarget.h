@@ -3,7 +3,7 @@
 #pragma once
 
 class AlphaTarget {
-public:
+  public:
     virtual ~AlphaTarget() = default;
     virtual float GetAlpha() const = 0;
     virtual void SetAlpha(float alpha) = 0;

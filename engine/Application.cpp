@@ -11,8 +11,12 @@
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 
-const std::string& Application::persistentDataPath() { return Engine::Current().config().dataDir; }
-const std::string& Application::assetsPath() { return Engine::Current().config().assetsDir; }
+const std::string& Application::persistentDataPath() {
+    return Engine::Current().config().dataDir;
+}
+const std::string& Application::assetsPath() {
+    return Engine::Current().config().assetsDir;
+}
 
 RuntimePlatform Application::platform() {
 #if defined(_WIN32)
@@ -45,9 +49,15 @@ SystemLanguage Application::LanguageFromLocale(const std::string& locale) {
     return SystemLanguage::Unknown;
 }
 
-int Application::targetFrameRate() { return Engine::Current().targetFrameRate(); }
-void Application::SetTargetFrameRate(int fps) { Engine::Current().SetTargetFrameRate(fps); }
-void Application::Quit() { Engine::Current().RequestQuit(); }
+int Application::targetFrameRate() {
+    return Engine::Current().targetFrameRate();
+}
+void Application::SetTargetFrameRate(int fps) {
+    Engine::Current().SetTargetFrameRate(fps);
+}
+void Application::Quit() {
+    Engine::Current().RequestQuit();
+}
 
 std::string Application::ResolveDataDir(const std::optional<std::string>& requested) {
     namespace fs = std::filesystem;

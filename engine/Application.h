@@ -8,7 +8,7 @@ enum class RuntimePlatform { LinuxPlayer, WindowsPlayer, OSXPlayer, Android, IPh
 enum class SystemLanguage { Korean, English, Chinese, Japanese, Unknown };
 
 class Application {
-public:
+  public:
     static constexpr const char* kVersion = "1.0.0";
 
     static const std::string& persistentDataPath();
@@ -30,7 +30,7 @@ public:
 };
 
 class SystemInfo {
-public:
+  public:
     static int systemMemorySize();  // MB
     static std::string deviceModel();
     static std::string operatingSystem();

@@ -5,7 +5,7 @@
 #include <string>
 
 class AsyncOperation {
-public:
+  public:
     virtual ~AsyncOperation() = default;
     bool isDone() const { return _done; }
     float progress() const { return _done ? 1.0f : _progress; }
@@ -20,7 +20,7 @@ public:
         _done = true;
     }
 
-private:
+  private:
     bool _done = false;
     bool _failed = false;
     float _progress = 0.0f;

@@ -3,11 +3,17 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 
-Transform& Component::transform() const { return _gameObject->transform(); }
+Transform& Component::transform() const {
+    return _gameObject->transform();
+}
 
-const std::string& Component::name() const { return _gameObject->name(); }
+const std::string& Component::name() const {
+    return _gameObject->name();
+}
 
-void Component::SetEnabled(bool enabled) { Engine::Current().world().SetComponentEnabled(this, enabled); }
+void Component::SetEnabled(bool enabled) {
+    Engine::Current().world().SetComponentEnabled(this, enabled);
+}
 
 bool Component::isActiveAndEnabled() const {
     return _enabled && !IsDestroyed() && _gameObject->activeInHierarchy();
@@ -18,7 +24,9 @@ void Component::ScheduleInvoke(const MethodKey& key, float seconds, std::functio
     Engine::Current().invoker().Add(Id(), key, Time::time() + seconds, std::move(call));
 }
 
-void Component::CancelInvokeKey(const MethodKey* key) { Engine::Current().invoker().Cancel(Id(), key); }
+void Component::CancelInvokeKey(const MethodKey* key) {
+    Engine::Current().invoker().Cancel(Id(), key);
+}
 
 bool Component::IsInvokingKey(const MethodKey* key) const {
     return Engine::Current().invoker().IsPending(Id(), key);
@@ -29,6 +37,10 @@ RoutineId Component::StartRoutine(Routine routine) {
     return Engine::Current().routines().Start(Id(), std::move(routine));
 }
 
-void Component::StopRoutine(RoutineId id) { Engine::Current().routines().Stop(id); }
+void Component::StopRoutine(RoutineId id) {
+    Engine::Current().routines().Stop(id);
+}
 
-void Component::StopAllRoutines() { Engine::Current().routines().StopAll(Id()); }
+void Component::StopAllRoutines() {
+    Engine::Current().routines().StopAll(Id());
+}

@@ -21,15 +21,17 @@ class Transform;
 
 // Gives a component class its type name, used for lookups by name and for
 // singleton objects named after their class.
-#define QD_COMPONENT(Class)                                        \
-public:                                                            \
-    static constexpr const char* kTypeName = #Class;               \
-    const char* TypeName() const override { return kTypeName; }    \
-                                                                   \
-private:
+#define QD_COMPONENT(Class)                          \
+  public:                                            \
+    static constexpr const char* kTypeName = #Class; \
+    const char* TypeName() const override {          \
+        return kTypeName;                            \
+    }                                                \
+                                                     \
+  private:
 
 class Component : public Object {
-public:
+  public:
     static constexpr const char* kTypeName = "Component";
     virtual const char* TypeName() const { return kTypeName; }
 
@@ -82,7 +84,7 @@ public:
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationQuit() {}
 
-private:
+  private:
     friend class GameObject;
     friend class World;
 

@@ -12,7 +12,7 @@
 enum class LogLevel { Normal, Warning, Error };
 
 class Debug {
-public:
+  public:
     using Sink = std::function<void(LogLevel, std::string_view)>;
 
     static void Log(std::string_view message) { Write(LogLevel::Normal, message); }

@@ -26,12 +26,12 @@ struct EngineConfig {
     int screenWidth = 720;
     int screenHeight = 1280;
     bool headless = true;
-    std::string language;  // overrides the system language when set
+    std::string language;   // overrides the system language when set
     bool logToFile = true;  // the debug log also goes to quadrop.log in the data folder
 };
 
 class Engine {
-public:
+  public:
     explicit Engine(EngineConfig config);
     ~Engine();
     Engine(const Engine&) = delete;
@@ -79,7 +79,7 @@ public:
     AssetDatabase& assets() { return *_assets; }
     // ---
 
-private:
+  private:
     EngineConfig _config;
     TimeState _time;
     InputState _input;
@@ -98,7 +98,7 @@ private:
 };
 
 class Screen {
-public:
+  public:
     static int width() { return Engine::Current().config().screenWidth; }
     static int height() { return Engine::Current().config().screenHeight; }
 };

@@ -12,10 +12,9 @@
 // into a clone.
 #pragma once
 
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/Object.h"
 #include "engine/assets/Asset.h"
@@ -36,7 +35,7 @@ struct AssetRef {
 };
 
 class FieldArchive {
-public:
+  public:
     virtual ~FieldArchive() = default;
 
     virtual void Field(const char* name, bool& v) = 0;

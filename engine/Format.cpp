@@ -82,7 +82,9 @@ void RoundTo(Decimal& d, int decimals) {
     if (d.digits.empty()) d.point = 0;
 }
 
-bool IsZero(const Decimal& d) { return d.digits.empty(); }
+bool IsZero(const Decimal& d) {
+    return d.digits.empty();
+}
 
 std::string IntegerDigits(const Decimal& d) {
     std::string out;
@@ -129,7 +131,9 @@ bool IsFloating(const FormatArg& a) {
     return a.kind() == FormatArg::Kind::Float || a.kind() == FormatArg::Kind::Double;
 }
 
-int Significant(const FormatArg& a) { return a.kind() == FormatArg::Kind::Float ? 7 : 15; }
+int Significant(const FormatArg& a) {
+    return a.kind() == FormatArg::Kind::Float ? 7 : 15;
+}
 
 Decimal ToDecimal(const FormatArg& a) {
     switch (a.kind()) {
@@ -304,9 +308,11 @@ std::optional<std::string> FormatOne(const FormatArg& a, std::string_view itemFo
         case 'X':
         case 'x': {
             if (IsFloating(a)) return std::nullopt;
-            const uint64_t v = a.kind() == FormatArg::Kind::UInt ? a.asUInt() : static_cast<uint64_t>(a.asInt());
+            const uint64_t v =
+                a.kind() == FormatArg::Kind::UInt ? a.asUInt() : static_cast<uint64_t>(a.asInt());
             char buf[32];
-            std::snprintf(buf, sizeof buf, letter == 'X' ? "%llX" : "%llx", static_cast<unsigned long long>(v));
+            std::snprintf(buf, sizeof buf, letter == 'X' ? "%llX" : "%llx",
+                          static_cast<unsigned long long>(v));
             std::string digits = buf;
             if (static_cast<int>(digits.size()) < precision) digits.insert(0, precision - digits.size(), '0');
             return digits;
@@ -364,8 +370,10 @@ std::optional<std::string> FormatItem(std::string_view item, std::span<const For
     const int width = alignment < 0 ? -alignment : alignment;
     if (static_cast<int>(text->size()) < width) {
         const size_t pad = width - text->size();
-        if (alignment < 0) text->append(pad, ' ');
-        else text->insert(0, pad, ' ');
+        if (alignment < 0)
+            text->append(pad, ' ');
+        else
+            text->insert(0, pad, ' ');
     }
     return text;
 }

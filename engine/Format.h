@@ -24,12 +24,12 @@
 #include <vector>
 
 class FormatArg {
-public:
+  public:
     enum class Kind { Int, UInt, Float, Double, Bool, String };
 
     template <std::integral T>
-        requires(!std::same_as<T, bool> && !std::same_as<T, char>)
-    FormatArg(T value) {  // NOLINT(google-explicit-constructor)
+    requires(!std::same_as<T, bool> && !std::same_as<T, char>)
+        FormatArg(T value) {  // NOLINT(google-explicit-constructor)
         if constexpr (std::signed_integral<T>) {
             _kind = Kind::Int;
             _int = value;
@@ -52,7 +52,7 @@ public:
     double asDouble() const { return _double; }
     const std::string& asText() const { return _text; }
 
-private:
+  private:
     Kind _kind;
     int64_t _int = 0;
     uint64_t _uint = 0;

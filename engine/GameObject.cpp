@@ -18,7 +18,9 @@ void GameObject::Destroy(Object* target) {
     if (target && Engine::HasCurrent()) Engine::Current().world().Destroy(target);
 }
 
-GameObject* GameObject::FindRoot(std::string_view name) { return Engine::Current().world().FindRoot(name); }
+GameObject* GameObject::FindRoot(std::string_view name) {
+    return Engine::Current().world().FindRoot(name);
+}
 
 GameObject* GameObject::FindPath(std::string_view path) {
     size_t slash = path.find('/');

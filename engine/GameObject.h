@@ -12,7 +12,7 @@
 #include "engine/Transform.h"
 
 class GameObject : public Object {
-public:
+  public:
     // Makes an object under `parent`, or a root object of the current scene.
     static GameObject* Create(std::string name, GameObject* parent = nullptr);
     // Marks an object (with its subtree) or a component destroyed at once; the
@@ -94,7 +94,7 @@ public:
         return nullptr;
     }
 
-private:
+  private:
     friend class World;
     explicit GameObject(std::string name);
 

@@ -77,19 +77,39 @@ void InputState::Key(KeyCode key, bool down) {
 }
 
 namespace {
-const InputState& In() { return Engine::Current().input(); }
+const InputState& In() {
+    return Engine::Current().input();
+}
 }  // namespace
 
-int Input::touchCount() { return static_cast<int>(In().touches().size()); }
+int Input::touchCount() {
+    return static_cast<int>(In().touches().size());
+}
 Touch Input::GetTouch(int i) {
     auto& t = In().touches();
     return i >= 0 && i < static_cast<int>(t.size()) ? t[i] : Touch{};
 }
-bool Input::GetMouseButton(int b) { return In().mouseButton(b); }
-bool Input::GetMouseButtonDown(int b) { return In().mouseButtonDown(b); }
-bool Input::GetMouseButtonUp(int b) { return In().mouseButtonUp(b); }
-glm::vec2 Input::mousePosition() { return In().mousePosition(); }
-glm::vec2 Input::mouseScrollDelta() { return In().mouseScrollDelta(); }
-bool Input::GetKey(KeyCode k) { return In().key(k); }
-bool Input::GetKeyDown(KeyCode k) { return In().keyDown(k); }
-bool Input::GetKeyUp(KeyCode k) { return In().keyUp(k); }
+bool Input::GetMouseButton(int b) {
+    return In().mouseButton(b);
+}
+bool Input::GetMouseButtonDown(int b) {
+    return In().mouseButtonDown(b);
+}
+bool Input::GetMouseButtonUp(int b) {
+    return In().mouseButtonUp(b);
+}
+glm::vec2 Input::mousePosition() {
+    return In().mousePosition();
+}
+glm::vec2 Input::mouseScrollDelta() {
+    return In().mouseScrollDelta();
+}
+bool Input::GetKey(KeyCode k) {
+    return In().key(k);
+}
+bool Input::GetKeyDown(KeyCode k) {
+    return In().keyDown(k);
+}
+bool Input::GetKeyUp(KeyCode k) {
+    return In().keyUp(k);
+}

@@ -3,9 +3,8 @@
 #pragma once
 
 #include <array>
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
@@ -19,7 +18,7 @@ struct Touch {
 enum class KeyCode { None, Escape, Return, Space, Backspace, Tab, Left, Right, Up, Down, F1, F2, F12, Count };
 
 class InputState {
-public:
+  public:
     // Starts a frame: ended touches go, the rest become stationary; per-frame flags clear.
     void NewFrame();
 
@@ -42,7 +41,7 @@ public:
     bool keyUp(KeyCode k) const { return _keysUp[static_cast<size_t>(k)]; }
     bool multiTouchEnabled = true;
 
-private:
+  private:
     Touch* Find(int fingerId);
 
     std::vector<Touch> _touches;
@@ -55,7 +54,7 @@ private:
 
 // Static view of the current engine's input.
 class Input {
-public:
+  public:
     static int touchCount();
     static Touch GetTouch(int index);
     static bool GetMouseButton(int button);

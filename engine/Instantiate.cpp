@@ -26,7 +26,9 @@ GameObject* Instantiate(const AssetPtr& tmpl, GameObject* parent) {
     return Instantiate(AssetCast<TemplateAsset>(tmpl), parent);
 }
 
-GameObject* Instantiate(GameObject* live, GameObject* parent) { return ObjectTreeBuilder::Clone(live, parent); }
+GameObject* Instantiate(GameObject* live, GameObject* parent) {
+    return ObjectTreeBuilder::Clone(live, parent);
+}
 
 std::string SaveTemplate(GameObject* live) {
     pugi::xml_document doc;

@@ -27,7 +27,7 @@ struct MethodKey {
 };
 
 class Invoker {
-public:
+  public:
     void Add(ObjectId owner, const MethodKey& key, double due, std::function<void()> call);
     // Cancels the owner's calls of one member, or all of them when key is null.
     void Cancel(ObjectId owner, const MethodKey* key);
@@ -38,7 +38,7 @@ public:
     size_t Count() const { return _heap.size() - _cancelled; }
     void Clear();
 
-private:
+  private:
     struct Call {
         ObjectId owner;
         MethodKey key;
@@ -47,9 +47,7 @@ private:
         std::function<void()> fn;
         bool cancelled;
     };
-    static bool Later(const Call& a, const Call& b) {
-        return a.due != b.due ? a.due > b.due : a.seq > b.seq;
-    }
+    static bool Later(const Call& a, const Call& b) { return a.due != b.due ? a.due > b.due : a.seq > b.seq; }
 
     std::vector<Call> _heap;  // min-heap on (due, seq)
     std::vector<Call> _deferred;

@@ -40,7 +40,9 @@ Object::~Object() {
     t.free.push_back(_id.slot);
 }
 
-void Object::MarkDestroyed() { _destroyed = true; }
+void Object::MarkDestroyed() {
+    _destroyed = true;
+}
 
 Object* Object::Resolve(ObjectId id) {
     if (id.slot == 0) return nullptr;

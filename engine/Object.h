@@ -15,7 +15,7 @@ struct ObjectId {
 };
 
 class Object {
-public:
+  public:
     Object();
     virtual ~Object();
     Object(const Object&) = delete;
@@ -30,10 +30,10 @@ public:
     // The same, but also finds objects marked destroyed whose memory is not released yet.
     static Object* ResolveIncludingDestroyed(ObjectId id);
 
-protected:
+  protected:
     void MarkDestroyed();
 
-private:
+  private:
     ObjectId _id;
     bool _destroyed = false;
 };
@@ -41,7 +41,7 @@ private:
 // A weak reference to an Object of type T.
 template <class T>
 class Handle {
-public:
+  public:
     Handle() = default;
     Handle(T* target) : _id(target ? static_cast<const Object*>(target)->Id() : ObjectId{}) {}
     T* Get() const { return static_cast<T*>(Object::Resolve(_id)); }
@@ -52,6 +52,6 @@ public:
     void Reset() { _id = {}; }
     ObjectId Id() const { return _id; }
 
-private:
+  private:
     ObjectId _id;
 };

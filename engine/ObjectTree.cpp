@@ -136,7 +136,8 @@ std::vector<std::string_view> Split(std::string_view text, char sep) {
     size_t start = 0;
     while (true) {
         size_t at = text.find(sep, start);
-        out.push_back(Trim(text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start)));
+        out.push_back(
+            Trim(text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start)));
         if (at == std::string_view::npos) break;
         start = at + 1;
     }

@@ -23,8 +23,8 @@ class GameObject;
 class Component;
 
 struct ObjectTreeScope {
-    GameObject* root = nullptr;       // template or clone: the tree root
-    std::vector<GameObject*> roots;   // scene file: the scene's root objects
+    GameObject* root = nullptr;      // template or clone: the tree root
+    std::vector<GameObject*> roots;  // scene file: the scene's root objects
 
     GameObject* Find(std::string_view path) const;
     // Path of `object` inside the scope; false when it lies outside.

@@ -12,8 +12,8 @@ namespace {
 void ReadVec3(pugi::xml_node node, const char* attr, glm::vec3& v, const std::string& source) {
     pugi::xml_attribute a = node.attribute(attr);
     if (a && !ParseFloats(a.value(), &v.x, 3))
-        Debug::LogWarning("Bad " + std::string(attr) + " of object " + node.attribute("name").value() + " in " +
-                          source + ": \"" + a.value() + "\"");
+        Debug::LogWarning("Bad " + std::string(attr) + " of object " + node.attribute("name").value() +
+                          " in " + source + ": \"" + a.value() + "\"");
 }
 }  // namespace
 
@@ -46,8 +46,8 @@ GameObject* ObjectTreeBuilder::MakeObject(pugi::xml_node node, GameObject* paren
         const char* type = child.attribute("type").value();
         std::unique_ptr<Component> made = TypeRegistry::Create(type);
         if (!made) {
-            Debug::LogWarning("Skipped component " + std::string(type) + " of object " + object->name() + " in " +
-                              context.source);
+            Debug::LogWarning("Skipped component " + std::string(type) + " of object " + object->name() +
+                              " in " + context.source);
             context.components[number].push_back(nullptr);
             continue;
         }
@@ -58,13 +58,14 @@ GameObject* ObjectTreeBuilder::MakeObject(pugi::xml_node node, GameObject* paren
         context.components[number].push_back(c);
         pending.push_back({c, child});
     }
-    for (pugi::xml_node child : node.children("Object")) MakeObject(child, object, context, pending, "GameObject", false);
+    for (pugi::xml_node child : node.children("Object"))
+        MakeObject(child, object, context, pending, "GameObject", false);
     return object;
 }
 
 std::vector<GameObject*> ObjectTreeBuilder::Build(const std::vector<pugi::xml_node>& objectNodes,
-                                                  GameObject* parent, const std::string& source, bool sceneMode,
-                                                  const std::string& nameOverride) {
+                                                  GameObject* parent, const std::string& source,
+                                                  bool sceneMode, const std::string& nameOverride) {
     ObjectTreeContext context;
     context.source = source;
     std::vector<Pending> pending;

@@ -19,7 +19,7 @@
 class GameObject;
 
 class ObjectTreeBuilder {
-public:
+  public:
     // Builds each <Object> element under its parent (null: a root of the current scene).
     // `nameOverride` names a single root when it has no name attribute.
     // In scene mode references are scene paths; otherwise relative to the single root.
@@ -34,13 +34,14 @@ public:
     // point into the copy, references outside stay as they were.
     static GameObject* Clone(GameObject* live, GameObject* parent);
 
-private:
+  private:
     struct Pending {
         Component* component;
         pugi::xml_node node;
     };
     static GameObject* MakeObject(pugi::xml_node node, GameObject* parent, ObjectTreeContext& context,
-                                  std::vector<Pending>& pending, const std::string& fallbackName, bool isRoot);
+                                  std::vector<Pending>& pending, const std::string& fallbackName,
+                                  bool isRoot);
     static void Collect(GameObject* object, ObjectTreeContext& context);
     static void WriteObject(GameObject* object, pugi::xml_node parent, ObjectTreeContext& context);
 };

@@ -12,7 +12,7 @@
 #include "engine/PrefsStore.h"
 
 class Prefs {
-public:
+  public:
     static void SetInt(std::string_view key, int32_t value);
     static void SetFloat(std::string_view key, float value);
     static void SetString(std::string_view key, std::string value);

@@ -87,8 +87,8 @@ sqlite3* OpenDatabase(const std::string& path, Failure& failure, std::string& er
             error = "quick_check: " + check;
         }
         if (rc == SQLITE_OK)
-            rc = PragmaText(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", table,
-                            error);
+            rc = PragmaText(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'prefs'",
+                            table, error);
         if (rc == SQLITE_OK && !table.empty()) {
             sqlite3_stmt* probe = nullptr;
             rc = sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs LIMIT 0", -1, &probe, nullptr);
@@ -125,7 +125,8 @@ std::string MoveAside(const std::string& path, std::string& error) {
     namespace fs = std::filesystem;
     std::error_code ec;
     std::string aside = path + ".corrupt-" + Timestamp();
-    for (int n = 2; fs::exists(aside, ec); ++n) aside = path + ".corrupt-" + Timestamp() + "-" + std::to_string(n);
+    for (int n = 2; fs::exists(aside, ec); ++n)
+        aside = path + ".corrupt-" + Timestamp() + "-" + std::to_string(n);
     fs::rename(path, aside, ec);
     if (ec) {
         error = "cannot move " + path + " aside: " + ec.message();
@@ -209,8 +210,9 @@ void PrefsStore::Detach() {
 int PrefsStore::Prepare(std::string& error) {
     int rc = SQLITE_OK;
     if ((rc = sqlite3_prepare_v2(_db, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)", -1,
-                           &_upsert, nullptr)) != SQLITE_OK ||
-        (rc = sqlite3_prepare_v2(_db, "DELETE FROM prefs WHERE key = ?1", -1, &_delete, nullptr)) != SQLITE_OK ||
+                                 &_upsert, nullptr)) != SQLITE_OK ||
+        (rc = sqlite3_prepare_v2(_db, "DELETE FROM prefs WHERE key = ?1", -1, &_delete, nullptr)) !=
+            SQLITE_OK ||
         (rc = sqlite3_prepare_v2(_db, "BEGIN IMMEDIATE", -1, &_begin, nullptr)) != SQLITE_OK ||
         (rc = sqlite3_prepare_v2(_db, "COMMIT", -1, &_commit, nullptr)) != SQLITE_OK) {
         error = std::string("prepare: ") + sqlite3_errmsg(_db);
@@ -236,10 +238,13 @@ int PrefsStore::Load(std::string& error) {
                 continue;
             }
             _values[key] = static_cast<int32_t>(v);
-        } else if (kind == static_cast<int>(PrefKind::Float) && (type == SQLITE_FLOAT || type == SQLITE_NULL)) {
+        } else if (kind == static_cast<int>(PrefKind::Float) &&
+                   (type == SQLITE_FLOAT || type == SQLITE_NULL)) {
             // SQLite stores NaN as NULL.
-            _values[key] = type == SQLITE_NULL ? std::nanf("") : static_cast<float>(sqlite3_column_double(stmt, 2));
-        } else if (kind == static_cast<int>(PrefKind::String) && (type == SQLITE_TEXT || type == SQLITE_BLOB)) {
+            _values[key] =
+                type == SQLITE_NULL ? std::nanf("") : static_cast<float>(sqlite3_column_double(stmt, 2));
+        } else if (kind == static_cast<int>(PrefKind::String) &&
+                   (type == SQLITE_TEXT || type == SQLITE_BLOB)) {
             const char* text = static_cast<const char*>(sqlite3_column_blob(stmt, 2));
             _values[key] = std::string(text ? text : "", sqlite3_column_bytes(stmt, 2));
         } else {
@@ -249,7 +254,8 @@ int PrefsStore::Load(std::string& error) {
     if (rc != SQLITE_DONE) error = std::string("load: ") + sqlite3_errmsg(_db);
     sqlite3_finalize(stmt);
     if (skipped > 0)
-        Debug::LogWarning("Prefs: skipped " + std::to_string(skipped) + " unreadable entries in " + _filePath);
+        Debug::LogWarning("Prefs: skipped " + std::to_string(skipped) + " unreadable entries in " +
+                          _filePath);
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
@@ -289,7 +295,9 @@ std::string PrefsStore::GetString(std::string_view key, std::string defaultValue
     return v ? *v : defaultValue;
 }
 
-bool PrefsStore::HasKey(std::string_view key) const { return _values.find(key) != _values.end(); }
+bool PrefsStore::HasKey(std::string_view key) const {
+    return _values.find(key) != _values.end();
+}
 
 void PrefsStore::DeleteKey(std::string_view key) {
     const auto it = _values.find(key);
@@ -377,6 +385,10 @@ bool PrefsStore::Save() {
     return false;
 }
 
-PrefsStore* PrefsStore::Current() { return g_current; }
+PrefsStore* PrefsStore::Current() {
+    return g_current;
+}
 
-void PrefsStore::SetCurrent(PrefsStore* store) { g_current = store; }
+void PrefsStore::SetCurrent(PrefsStore* store) {
+    g_current = store;
+}

@@ -38,7 +38,7 @@ enum class PrefKind { Int = 0, Float = 1, String = 2 };
 using PrefValue = std::variant<int32_t, float, std::string>;
 
 class PrefsStore {
-public:
+  public:
     static std::unique_ptr<PrefsStore> Open(const std::string& filePath);
     // A store that is never written to disk.
     static std::unique_ptr<PrefsStore> OpenInMemory();
@@ -75,7 +75,7 @@ public:
     static PrefsStore* Current();
     static void SetCurrent(PrefsStore* store);
 
-private:
+  private:
     PrefsStore() = default;
     // SQLite result codes: SQLITE_OK on success.
     int Attach(sqlite3* db, std::string& error);

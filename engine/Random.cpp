@@ -3,7 +3,9 @@
 #include "engine/Engine.h"
 
 namespace {
-uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+uint32_t Rotl(uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 uint32_t SplitMix(uint64_t& x) {
     uint64_t z = (x += 0x9E3779B97F4A7C15ull);
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
@@ -29,7 +31,9 @@ uint32_t RandomGenerator::NextU32() {
     return result;
 }
 
-float RandomGenerator::NextFloat01() { return (NextU32() >> 8) * (1.0f / 16777216.0f); }
+float RandomGenerator::NextFloat01() {
+    return (NextU32() >> 8) * (1.0f / 16777216.0f);
+}
 
 int RandomGenerator::Range(int min, int maxExclusive) {
     if (maxExclusive <= min) return min;
@@ -47,10 +51,18 @@ float RandomGenerator::Range(float min, float max) {
     return min + (max - min) * u;
 }
 
-int Random::Range(int min, int maxExclusive) { return Engine::Current().random().Range(min, maxExclusive); }
-float Random::Range(float min, float max) { return Engine::Current().random().Range(min, max); }
-float Random::value() { return Engine::Current().random().Range(0.0f, 1.0f); }
-void Random::InitState(uint32_t seed) { Engine::Current().random().InitState(seed); }
+int Random::Range(int min, int maxExclusive) {
+    return Engine::Current().random().Range(min, maxExclusive);
+}
+float Random::Range(float min, float max) {
+    return Engine::Current().random().Range(min, max);
+}
+float Random::value() {
+    return Engine::Current().random().Range(0.0f, 1.0f);
+}
+void Random::InitState(uint32_t seed) {
+    Engine::Current().random().InitState(seed);
+}
 
 glm::vec3 Random::insideUnitSphere() {
     RandomGenerator& g = Engine::Current().random();

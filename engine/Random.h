@@ -4,11 +4,10 @@
 #pragma once
 
 #include <cstdint>
-
 #include <glm/glm.hpp>
 
 class RandomGenerator {
-public:
+  public:
     explicit RandomGenerator(uint32_t seed = 1) { Seed(seed); }
     void Seed(uint32_t seed);
     uint32_t NextU32();
@@ -29,14 +28,14 @@ public:
         if (!_forced) Seed(seed);
     }
 
-private:
+  private:
     uint32_t _s[4];
     bool _forced = false;
 };
 
 // Static view of the current engine's generator.
 class Random {
-public:
+  public:
     static int Range(int min, int maxExclusive);
     static float Range(float min, float max);
     static float value();

@@ -20,7 +20,7 @@
 struct RoutineState;
 
 class Routine {
-public:
+  public:
     struct promise_type;
     using handle_type = std::coroutine_handle<promise_type>;
 
@@ -72,7 +72,7 @@ public:
 
     handle_type Release() { return std::exchange(_handle, {}); }
 
-private:
+  private:
     explicit Routine(handle_type h) : _handle(h) {}
     handle_type _handle;
 };

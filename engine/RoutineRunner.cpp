@@ -46,9 +46,13 @@ RoutineState& Suspend(Routine::handle_type h, RoutineState::Wait wait) {
 }
 }  // namespace
 
-void NextFrame::await_suspend(Routine::handle_type h) noexcept { Suspend(h, RoutineState::Wait::NextFrame); }
+void NextFrame::await_suspend(Routine::handle_type h) noexcept {
+    Suspend(h, RoutineState::Wait::NextFrame);
+}
 
-void EndOfFrame::await_suspend(Routine::handle_type h) noexcept { Suspend(h, RoutineState::Wait::EndOfFrame); }
+void EndOfFrame::await_suspend(Routine::handle_type h) noexcept {
+    Suspend(h, RoutineState::Wait::EndOfFrame);
+}
 
 void WaitSeconds::await_suspend(Routine::handle_type h) noexcept {
     Suspend(h, RoutineState::Wait::Seconds).until = Time::time() + seconds;
@@ -68,7 +72,9 @@ void WaitFor::await_suspend(Routine::handle_type h) noexcept {
 
 // --- runner -------------------------------------------------------------------
 
-RoutineRunner::~RoutineRunner() { Clear(); }
+RoutineRunner::~RoutineRunner() {
+    Clear();
+}
 
 RoutineId RoutineRunner::Start(ObjectId owner, Routine routine) {
     Routine::handle_type h = routine.Release();
@@ -145,12 +151,23 @@ void RoutineRunner::RunFramePhase() {
         if (s.done || s.stopped || s.suspendFrame >= frame) continue;
         bool ready = false;
         switch (s.wait) {
-            case RoutineState::Wait::NextFrame: ready = true; break;
-            case RoutineState::Wait::Seconds: ready = now + kTimeEpsilon >= s.until; break;
-            case RoutineState::Wait::RealSeconds: ready = real + kTimeEpsilon >= s.until; break;
-            case RoutineState::Wait::Until: ready = s.predicate && s.predicate(); break;
-            case RoutineState::Wait::Async: ready = !s.operation || s.operation->isDone(); break;
-            default: break;
+            case RoutineState::Wait::NextFrame:
+                ready = true;
+                break;
+            case RoutineState::Wait::Seconds:
+                ready = now + kTimeEpsilon >= s.until;
+                break;
+            case RoutineState::Wait::RealSeconds:
+                ready = real + kTimeEpsilon >= s.until;
+                break;
+            case RoutineState::Wait::Until:
+                ready = s.predicate && s.predicate();
+                break;
+            case RoutineState::Wait::Async:
+                ready = !s.operation || s.operation->isDone();
+                break;
+            default:
+                break;
         }
         if (ready) ResumeIfOwnerCanRun(s);
     }

@@ -25,7 +25,7 @@ struct RoutineState {
 };
 
 class RoutineRunner {
-public:
+  public:
     ~RoutineRunner();
 
     RoutineId Start(ObjectId owner, Routine routine);
@@ -40,7 +40,7 @@ public:
     void RunEndOfFramePhase();
     void Clear();
 
-private:
+  private:
     bool OwnerCanRun(const RoutineState& s) const;
     void Resume(RoutineState& s);
     void ResumeIfOwnerCanRun(RoutineState& s);

@@ -13,7 +13,7 @@
 #include <string>
 
 class SceneFile {
-public:
+  public:
     static constexpr const char* kFolder = "Scenes/";
     // Reads the named scene file and returns what builds its objects; empty
     // (logged) when there is no such file, so the current scene stays.

@@ -36,4 +36,6 @@ AsyncOperationPtr SceneManager::LoadSceneAsync(const std::string& name) {
     return Engine::Current().scenes().LoadAsync(name);
 }
 
-const std::string& SceneManager::GetActiveSceneName() { return Engine::Current().scenes().activeSceneName(); }
+const std::string& SceneManager::GetActiveSceneName() {
+    return Engine::Current().scenes().activeSceneName();
+}

@@ -11,7 +11,7 @@
 #include "engine/AsyncOperation.h"
 
 class SceneLoader {
-public:
+  public:
     using Builder = std::function<void()>;
     // The builder of a scene that has none registered (scene files); empty when unknown.
     using FallbackBuilder = std::function<Builder(const std::string& name)>;
@@ -26,7 +26,7 @@ public:
     // The scene phase of the frame: applies the oldest request made before this frame.
     void ProcessPending();
 
-private:
+  private:
     struct Request {
         std::string name;
         uint64_t frame;
@@ -40,7 +40,7 @@ private:
 
 // Static view of the current engine's scenes.
 class SceneManager {
-public:
+  public:
     static AsyncOperationPtr LoadSceneAsync(const std::string& name);
     static const std::string& GetActiveSceneName();
 };

@@ -1,12 +1,11 @@
 #include "engine/Settings.h"
 
-#include <pugixml.hpp>
-
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <filesystem>
 #include <map>
+#include <pugixml.hpp>
 
 #include "engine/Debug.h"
 
@@ -93,14 +92,18 @@ bool Settings::Load(const std::string& dataDir, const std::string& assetsDir) {
     return defaults;
 }
 
-bool Settings::Has(std::string_view key) { return Values().find(key) != Values().end(); }
+bool Settings::Has(std::string_view key) {
+    return Values().find(key) != Values().end();
+}
 
 std::string Settings::Get(std::string_view key, std::string_view defaultValue) {
     const auto it = Values().find(key);
     return std::string(it == Values().end() ? defaultValue : std::string_view(it->second.value));
 }
 
-int Settings::GetInt(std::string_view key, int defaultValue) { return Parse<int>(key, defaultValue, "an integer"); }
+int Settings::GetInt(std::string_view key, int defaultValue) {
+    return Parse<int>(key, defaultValue, "an integer");
+}
 
 float Settings::GetFloat(std::string_view key, float defaultValue) {
     return Parse<float>(key, defaultValue, "a number");
@@ -144,4 +147,6 @@ void Settings::Set(std::string_view key, std::string_view value, bool secret) {
     entry.secret = entry.secret || secret;
 }
 
-void Settings::Reset() { Values().clear(); }
+void Settings::Reset() {
+    Values().clear();
+}

@@ -20,7 +20,7 @@
 #include <vector>
 
 class Settings {
-public:
+  public:
     // Replaces every value (and every run-time override) with the files'
     // content. False when the built-in defaults could not be read.
     static bool Load(const std::string& dataDir, const std::string& assetsDir);

@@ -24,7 +24,7 @@ struct TimeState {
 
 // Static view of the current engine's TimeState.
 class Time {
-public:
+  public:
     static float deltaTime();
     static float unscaledDeltaTime();
     static float timeScale();

@@ -9,9 +9,13 @@ Transform* Transform::parent() const {
     return p ? &p->transform() : nullptr;
 }
 
-glm::vec3 Transform::localEulerAngles() const { return glm::degrees(glm::eulerAngles(localRotation)); }
+glm::vec3 Transform::localEulerAngles() const {
+    return glm::degrees(glm::eulerAngles(localRotation));
+}
 
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { localRotation = glm::quat(glm::radians(degrees)); }
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
+    localRotation = glm::quat(glm::radians(degrees));
+}
 
 glm::mat4 Transform::LocalMatrix() const {
     glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition);
@@ -24,7 +28,9 @@ glm::mat4 Transform::WorldMatrix() const {
     return p ? p->WorldMatrix() * LocalMatrix() : LocalMatrix();
 }
 
-glm::vec3 Transform::position() const { return glm::vec3(WorldMatrix()[3]); }
+glm::vec3 Transform::position() const {
+    return glm::vec3(WorldMatrix()[3]);
+}
 
 void Transform::SetPosition(const glm::vec3& world) {
     const Transform* p = parent();

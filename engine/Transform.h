@@ -7,7 +7,7 @@
 class GameObject;
 
 class Transform {
-public:
+  public:
     explicit Transform(GameObject* owner) : _owner(owner) {}
 
     glm::vec3 localPosition{0.0f};
@@ -29,6 +29,6 @@ public:
     glm::vec3 TransformPoint(const glm::vec3& local) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
 
-private:
+  private:
     GameObject* _owner;
 };

@@ -19,7 +19,7 @@
 #include "engine/Component.h"
 
 class TypeRegistry {
-public:
+  public:
     using Factory = std::function<std::unique_ptr<Component>()>;
     using IsA = bool (*)(const Component*);
 
@@ -52,8 +52,8 @@ bool RegisterComponentType() {
 
 #define QD_REGISTER_CONCAT_(a, b) a##b
 #define QD_REGISTER_CONCAT(a, b) QD_REGISTER_CONCAT_(a, b)
-#define QD_REGISTER_COMPONENT(Class)                                                                 \
-    namespace {                                                                                      \
-    [[maybe_unused]] const bool QD_REGISTER_CONCAT(qd_registered_, __COUNTER__) =                    \
-        ::qd_detail::RegisterComponentType<Class>();                                                 \
+#define QD_REGISTER_COMPONENT(Class)                                              \
+    namespace {                                                                   \
+    [[maybe_unused]] const bool QD_REGISTER_CONCAT(qd_registered_, __COUNTER__) = \
+        ::qd_detail::RegisterComponentType<Class>();                              \
     }

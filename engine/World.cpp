@@ -6,7 +6,9 @@
 
 World::World() = default;
 
-World::~World() { DestroyAll(); }
+World::~World() {
+    DestroyAll();
+}
 
 GameObject* World::CreateObject(std::string name, GameObject* parent) {
     std::unique_ptr<GameObject> object(new GameObject(std::move(name)));

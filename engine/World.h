@@ -9,7 +9,7 @@
 #include "engine/GameObject.h"
 
 class World {
-public:
+  public:
     World();
     ~World();
 
@@ -38,7 +38,7 @@ public:
     size_t componentCount() const { return _components.size(); }
     bool shuttingDown() const { return _shuttingDown; }
 
-private:
+  private:
     void Activate(GameObject* object);
     void Deactivate(GameObject* object);
     void MarkSubtree(GameObject* object);

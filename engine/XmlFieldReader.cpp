@@ -20,8 +20,9 @@ pugi::xml_node XmlFieldReader::List(const char* name) const {
 }
 
 void XmlFieldReader::Bad(const char* name, std::string_view value) const {
-    Debug::LogWarning("Bad value for field " + std::string(name) + " of " + _element.attribute("type").value() +
-                      " in " + _context.source + ": \"" + std::string(value) + "\"");
+    Debug::LogWarning("Bad value for field " + std::string(name) + " of " +
+                      _element.attribute("type").value() + " in " + _context.source + ": \"" +
+                      std::string(value) + "\"");
 }
 
 void XmlFieldReader::Field(const char* name, bool& v) {

@@ -3,15 +3,14 @@
 // logged and leaves the field as it was.
 #pragma once
 
-#include <pugixml.hpp>
-
 #include <optional>
+#include <pugixml.hpp>
 
 #include "engine/FieldArchive.h"
 #include "engine/ObjectTree.h"
 
 class XmlFieldReader : public FieldArchive {
-public:
+  public:
     XmlFieldReader(pugi::xml_node element, const ObjectTreeContext& context)
         : _element(element), _context(context) {}
 
@@ -31,7 +30,7 @@ public:
     void ComponentField(const char* name, ObjectId& id, const char* typeName) override;
     using FieldArchive::Field;
 
-private:
+  private:
     bool Attr(const char* name, std::string_view& out) const;
     pugi::xml_node List(const char* name) const;
     void Bad(const char* name, std::string_view value) const;

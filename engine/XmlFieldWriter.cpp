@@ -17,13 +17,27 @@ pugi::xml_node XmlFieldWriter::List(const char* name) {
     return list;
 }
 
-void XmlFieldWriter::Field(const char* name, bool& v) { Set(name, v ? "true" : "false"); }
-void XmlFieldWriter::Field(const char* name, int& v) { Set(name, std::to_string(v)); }
-void XmlFieldWriter::Field(const char* name, float& v) { Set(name, Float(v)); }
-void XmlFieldWriter::Field(const char* name, std::string& v) { Set(name, v); }
-void XmlFieldWriter::Field(const char* name, glm::vec2& v) { Set(name, Floats(&v.x, 2)); }
-void XmlFieldWriter::Field(const char* name, glm::vec3& v) { Set(name, Floats(&v.x, 3)); }
-void XmlFieldWriter::Field(const char* name, glm::vec4& v) { Set(name, Floats(&v.x, 4)); }
+void XmlFieldWriter::Field(const char* name, bool& v) {
+    Set(name, v ? "true" : "false");
+}
+void XmlFieldWriter::Field(const char* name, int& v) {
+    Set(name, std::to_string(v));
+}
+void XmlFieldWriter::Field(const char* name, float& v) {
+    Set(name, Float(v));
+}
+void XmlFieldWriter::Field(const char* name, std::string& v) {
+    Set(name, v);
+}
+void XmlFieldWriter::Field(const char* name, glm::vec2& v) {
+    Set(name, Floats(&v.x, 2));
+}
+void XmlFieldWriter::Field(const char* name, glm::vec3& v) {
+    Set(name, Floats(&v.x, 3));
+}
+void XmlFieldWriter::Field(const char* name, glm::vec4& v) {
+    Set(name, Floats(&v.x, 4));
+}
 
 void XmlFieldWriter::Field(const char* name, std::vector<int>& v) {
     std::string out;
@@ -67,7 +81,9 @@ std::string XmlFieldWriter::ObjectRef(const char* name, ObjectId id) const {
     return "";
 }
 
-void XmlFieldWriter::Field(const char* name, Handle<GameObject>& v) { Set(name, ObjectRef(name, v.Id())); }
+void XmlFieldWriter::Field(const char* name, Handle<GameObject>& v) {
+    Set(name, ObjectRef(name, v.Id()));
+}
 
 void XmlFieldWriter::Field(const char* name, std::vector<Handle<GameObject>>& v) {
     pugi::xml_node list = List(name);

@@ -9,8 +9,9 @@
 #include "engine/ObjectTree.h"
 
 class XmlFieldWriter : public FieldArchive {
-public:
-    XmlFieldWriter(pugi::xml_node element, ObjectTreeContext& context) : _element(element), _context(context) {}
+  public:
+    XmlFieldWriter(pugi::xml_node element, ObjectTreeContext& context)
+        : _element(element), _context(context) {}
 
     void Field(const char* name, bool& v) override;
     void Field(const char* name, int& v) override;
@@ -28,7 +29,7 @@ public:
     void ComponentField(const char* name, ObjectId& id, const char* typeName) override;
     using FieldArchive::Field;
 
-private:
+  private:
     void Set(const char* name, const std::string& value);
     pugi::xml_node List(const char* name);
     std::string ObjectRef(const char* name, ObjectId id) const;

@@ -76,7 +76,8 @@ void AnimationSequence::Play() {
     }
     if (!gameObject()->activeInHierarchy()) gameObject()->SetActive(true);
     if (!gameObject()->activeInHierarchy()) {
-        Log::Warning("AnimationSequence: " + gameObject()->Path() + " stays inactive under an inactive parent");
+        Log::Warning("AnimationSequence: " + gameObject()->Path() +
+                     " stays inactive under an inactive parent");
         return;
     }
     _failed = false;
@@ -84,16 +85,20 @@ void AnimationSequence::Play() {
     StartRoutine(PlayAll());
 }
 
-void AnimationSequence::DestroySelf() { GameObject::Destroy(this); }
+void AnimationSequence::DestroySelf() {
+    GameObject::Destroy(this);
+}
 
 Routine AnimationSequence::WaitAnimation(std::string name) {
-    if (Animation* animation = _animation.Get(); animation && animation->GetState(name)) animation->Play(name);
+    if (Animation* animation = _animation.Get(); animation && animation->GetState(name))
+        animation->Play(name);
     for (;;) {
         co_await EndOfFrame{};
         Animation* animation = _animation.Get();
         AnimationState* state = animation ? animation->GetState(name) : nullptr;
         if (!state) {
-            Log::Error("AnimationSequence: " + gameObject()->Path() + " has no animation clip \"" + name + "\"");
+            Log::Error("AnimationSequence: " + gameObject()->Path() + " has no animation clip \"" + name +
+                       "\"");
             _failed = true;
             co_return;
         }

@@ -20,7 +20,7 @@
 
 class AnimationSequence : public Component {
     QD_COMPONENT(AnimationSequence)
-public:
+  public:
     using AnimationSequenceDelegate = std::function<void(GameObject*)>;
 
     // Removes a sequence already on `target` and adds a fresh one.
@@ -47,7 +47,7 @@ public:
     std::vector<std::string> _animationList;
     float _delayTime = 0.0f;  // remaining delay; 0 = none
 
-private:
+  private:
     void DelayElapsed();
     Routine PlayAll();
     Routine WaitAnimation(std::string name);

@@ -24,13 +24,15 @@ void AnimatorSequence::PlaySequence(const std::vector<std::string>& aniNameList)
 void AnimatorSequence::PlaySequence(const std::string& aniName, AnimatorSequenceDelegate callback) {
     PlaySequence(std::vector<std::string>{aniName}, 0.0f, std::move(callback));
 }
-void AnimatorSequence::PlaySequence(const std::vector<std::string>& aniNameList, AnimatorSequenceDelegate callback) {
+void AnimatorSequence::PlaySequence(const std::vector<std::string>& aniNameList,
+                                    AnimatorSequenceDelegate callback) {
     PlaySequence(aniNameList, 0.0f, std::move(callback));
 }
 void AnimatorSequence::PlaySequence(const std::string& aniName, float delayTime) {
     PlaySequence(std::vector<std::string>{aniName}, delayTime, nullptr);
 }
-void AnimatorSequence::PlaySequence(const std::string& aniName, float delayTime, AnimatorSequenceDelegate callback) {
+void AnimatorSequence::PlaySequence(const std::string& aniName, float delayTime,
+                                    AnimatorSequenceDelegate callback) {
     PlaySequence(std::vector<std::string>{aniName}, delayTime, std::move(callback));
 }
 void AnimatorSequence::PlaySequence(const std::vector<std::string>& aniNameList, float delayTime) {
@@ -74,7 +76,8 @@ void AnimatorSequence::Play() {
     }
     if (!gameObject()->activeInHierarchy()) gameObject()->SetActive(true);
     if (!gameObject()->activeInHierarchy()) {
-        Log::Warning("AnimatorSequence: " + gameObject()->Path() + " stays inactive under an inactive parent");
+        Log::Warning("AnimatorSequence: " + gameObject()->Path() +
+                     " stays inactive under an inactive parent");
         return;
     }
     _failed = false;
@@ -82,7 +85,9 @@ void AnimatorSequence::Play() {
     StartRoutine(PlayAll());
 }
 
-void AnimatorSequence::DestroySelf() { GameObject::Destroy(this); }
+void AnimatorSequence::DestroySelf() {
+    GameObject::Destroy(this);
+}
 
 Routine AnimatorSequence::WaitAnimation(std::string name) {
     Animator* animator = _animator.Get();

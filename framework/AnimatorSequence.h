@@ -13,7 +13,7 @@
 
 class AnimatorSequence : public Component {
     QD_COMPONENT(AnimatorSequence)
-public:
+  public:
     using AnimatorSequenceDelegate = std::function<void(GameObject*)>;
 
     static AnimatorSequence* Add(GameObject* target);
@@ -39,7 +39,7 @@ public:
     std::vector<std::string> _animationList;
     float _delayTime = 0.0f;
 
-private:
+  private:
     void DelayElapsed();
     Routine PlayAll();
     Routine WaitAnimation(std::string name);

@@ -11,9 +11,9 @@
 #include <string_view>
 
 class Crypto {
-public:
+  public:
     class AES {
-    public:
+      public:
         // The Base64 text; "" (never a valid result) with an error line
         // when no usable key is set.
         static std::string Encrypt(std::string_view toEncrypt);

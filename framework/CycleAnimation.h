@@ -10,7 +10,7 @@
 
 class CycleAnimation : public Component {
     QD_COMPONENT(CycleAnimation)
-public:
+  public:
     static constexpr float _delay = 5.0f;  // seconds between slides
     static constexpr float kSlideTime = 1.0f;
     static constexpr float kSlideX = -286.0f;  // local x at the end of a slide

@@ -8,7 +8,7 @@
 #include "engine/Format.h"
 
 class Log {
-public:
+  public:
     // When false, Normal, Format, Warning and Error write nothing.
     static inline bool _isEnable = true;
     // When true, UserDebugTest writes its message as an error line.

@@ -53,7 +53,8 @@ constexpr std::array<std::string_view, Option::LanguageCount> kLanguageNames = {
 
 constexpr std::array<std::string_view, 2> kTutorialDataNames = {"ReportCount", "Size"};
 
-constexpr std::array<std::string_view, Option::AdsDataCount> kAdsDataNames = {"countperday", "time", "zonenumber"};
+constexpr std::array<std::string_view, Option::AdsDataCount> kAdsDataNames = {"countperday", "time",
+                                                                              "zonenumber"};
 
 template <size_t N>
 std::string_view NameAt(const std::array<std::string_view, N>& names, int index) {
@@ -84,14 +85,24 @@ std::optional<int> ParseDecimal(std::string_view text) {
     return value;
 }
 
-std::string TutorialKey(Option::TutorialData data) { return "Tutorial_" + std::string(Option::Name(data)); }
+std::string TutorialKey(Option::TutorialData data) {
+    return "Tutorial_" + std::string(Option::Name(data));
+}
 
 }  // namespace
 
-std::string_view Option::Name(OptionType type) { return NameAt(kOptionTypeNames, static_cast<int>(type)); }
-std::string_view Option::Name(Language language) { return NameAt(kLanguageNames, static_cast<int>(language)); }
-std::string_view Option::Name(TutorialData data) { return NameAt(kTutorialDataNames, static_cast<int>(data)); }
-std::string_view Option::Name(AdsData data) { return NameAt(kAdsDataNames, static_cast<int>(data)); }
+std::string_view Option::Name(OptionType type) {
+    return NameAt(kOptionTypeNames, static_cast<int>(type));
+}
+std::string_view Option::Name(Language language) {
+    return NameAt(kLanguageNames, static_cast<int>(language));
+}
+std::string_view Option::Name(TutorialData data) {
+    return NameAt(kTutorialDataNames, static_cast<int>(data));
+}
+std::string_view Option::Name(AdsData data) {
+    return NameAt(kAdsDataNames, static_cast<int>(data));
+}
 
 std::optional<Option::Language> Option::ParseLanguage(std::string_view text) {
     text = TrimSpace(text);
@@ -102,8 +113,12 @@ std::optional<Option::Language> Option::ParseLanguage(std::string_view text) {
     return std::nullopt;
 }
 
-std::string Option::Key(OptionType type) { return "Option_" + std::string(Name(type)); }
-std::string Option::Key(std::string_view name) { return "Option_" + std::string(name); }
+std::string Option::Key(OptionType type) {
+    return "Option_" + std::string(Name(type));
+}
+std::string Option::Key(std::string_view name) {
+    return "Option_" + std::string(name);
+}
 
 std::string Option::GetOption(OptionType type, const std::string& defaultValue) {
     return Prefs::GetString(Key(type), defaultValue);
@@ -113,9 +128,13 @@ std::string Option::GetOption(std::string_view name, const std::string& defaultV
     return Prefs::GetString(Key(name), defaultValue);
 }
 
-int Option::GetOption(OptionType type, int defaultValue) { return Prefs::GetInt(Key(type), defaultValue); }
+int Option::GetOption(OptionType type, int defaultValue) {
+    return Prefs::GetInt(Key(type), defaultValue);
+}
 
-int Option::GetOption(std::string_view name, int defaultValue) { return Prefs::GetInt(Key(name), defaultValue); }
+int Option::GetOption(std::string_view name, int defaultValue) {
+    return Prefs::GetInt(Key(name), defaultValue);
+}
 
 short Option::GetOption(OptionType type, short defaultValue) {
     return static_cast<short>(static_cast<uint16_t>(Prefs::GetInt(Key(type), defaultValue)));
@@ -125,7 +144,9 @@ short Option::GetOption(std::string_view name, short defaultValue) {
     return static_cast<short>(static_cast<uint16_t>(Prefs::GetInt(Key(name), defaultValue)));
 }
 
-float Option::GetOption(OptionType type, float defaultValue) { return Prefs::GetFloat(Key(type), defaultValue); }
+float Option::GetOption(OptionType type, float defaultValue) {
+    return Prefs::GetFloat(Key(type), defaultValue);
+}
 
 int Option::GetOptionAuctionGrade(OptionType type, int slot, int defaultValue) {
     return Prefs::GetInt(Key(type) + std::to_string(slot), defaultValue);
@@ -151,9 +172,13 @@ void Option::SetOption(std::string_view name, int value) {
     Prefs::Save();
 }
 
-void Option::SetOption(OptionType type, short value) { SetOption(type, static_cast<int>(value)); }
+void Option::SetOption(OptionType type, short value) {
+    SetOption(type, static_cast<int>(value));
+}
 
-void Option::SetOption(std::string_view name, short value) { SetOption(name, static_cast<int>(value)); }
+void Option::SetOption(std::string_view name, short value) {
+    SetOption(name, static_cast<int>(value));
+}
 
 void Option::SetOption(OptionType type, float value) {
     Prefs::SetFloat(Key(type), value);

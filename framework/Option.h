@@ -9,7 +9,7 @@
 #include <string_view>
 
 class Option {
-public:
+  public:
     enum class OptionType : int {
         BGMVolume = 0,
         SEVolume = 1,

@@ -10,7 +10,7 @@
 
 template <class T>
 class Singleton : public Component {
-public:
+  public:
     static T* GetInstance() {
         if (T* t = instance.Get()) return t;
         for (auto& root : Engine::Current().world().roots()) {
@@ -25,6 +25,6 @@ public:
         return nullptr;
     }
 
-protected:
+  protected:
     static inline Handle<T> instance;
 };

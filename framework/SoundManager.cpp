@@ -1,10 +1,10 @@
 #include "framework/SoundManager.h"
 
+#include "data/ResManager.h"
 #include "engine/Debug.h"
 #include "engine/FindOrCreate.h"
 #include "engine/Format.h"
 #include "engine/GameObject.h"
-#include "data/ResManager.h"
 #include "framework/Log.h"
 #include "framework/Option.h"
 #include "framework/UIPlaySound.h"
@@ -12,15 +12,24 @@
 
 std::string_view SoundManager::Name(Sound sound) {
     switch (sound) {
-        case Sound::None: return "None";
-        case Sound::BackgroundSound: return "BackgroundSound";
-        case Sound::Result: return "Result";
-        case Sound::BigBlock_1: return "BigBlock_1";
-        case Sound::BigBlock_2: return "BigBlock_2";
-        case Sound::BigBlock_3: return "BigBlock_3";
-        case Sound::BigBlock_4: return "BigBlock_4";
-        case Sound::BigBlock_5: return "BigBlock_5";
-        case Sound::Max: return "Max";
+        case Sound::None:
+            return "None";
+        case Sound::BackgroundSound:
+            return "BackgroundSound";
+        case Sound::Result:
+            return "Result";
+        case Sound::BigBlock_1:
+            return "BigBlock_1";
+        case Sound::BigBlock_2:
+            return "BigBlock_2";
+        case Sound::BigBlock_3:
+            return "BigBlock_3";
+        case Sound::BigBlock_4:
+            return "BigBlock_4";
+        case Sound::BigBlock_5:
+            return "BigBlock_5";
+        case Sound::Max:
+            return "Max";
     }
     return "";
 }
@@ -214,4 +223,6 @@ void SoundManager::OnApplicationPause(bool paused) {
         ResumeSound();
 }
 
-void SoundManager::OnApplicationQuit() { _instance.Reset(); }
+void SoundManager::OnApplicationQuit() {
+    _instance.Reset();
+}

@@ -19,7 +19,7 @@
 
 class SoundManager : public Component {
     QD_COMPONENT(SoundManager)
-public:
+  public:
     // The member name is also the clip's resource name.
     enum class Sound : int {
         None = 0,

@@ -9,7 +9,8 @@ QD_REGISTER_COMPONENT(UIPlaySound)
 
 void UIPlaySound::Play() {
     if (!_audioClip || _volume <= 0.0f) return;
-    if (AudioSystem* audio = AudioSystem::Instance()) audio->PlayClip(_audioClip, _volume, gameObject()->name());
+    if (AudioSystem* audio = AudioSystem::Instance())
+        audio->PlayClip(_audioClip, _volume, gameObject()->name());
 }
 
 void UIPlaySound::OnClick() {

@@ -13,7 +13,7 @@
 
 class UIPlaySound : public Component, public TouchHandler {
     QD_COMPONENT(UIPlaySound)
-public:
+  public:
     const std::shared_ptr<AudioClip>& clip() const { return _audioClip; }
     void SetClip(std::shared_ptr<AudioClip> clip) { _audioClip = std::move(clip); }
     float volume() const { return _volume; }
@@ -24,7 +24,7 @@ public:
     void OnClick() override;
     void Serialize(FieldArchive& ar) override;
 
-private:
+  private:
     std::shared_ptr<AudioClip> _audioClip;
     AssetRef _clipRef;
     float _volume = 1.0f;

@@ -31,8 +31,12 @@ int PickIndex(int n) {
     return std::uniform_int_distribution<int>(0, n - 1)(generator);
 }
 
-std::string CheckKey(std::string_view key) { return std::string(key) + std::string(kCheckSuffix); }
-std::string IndexKey(std::string_view key) { return std::string(key) + std::string(kIndexSuffix); }
+std::string CheckKey(std::string_view key) {
+    return std::string(key) + std::string(kCheckSuffix);
+}
+std::string IndexKey(std::string_view key) {
+    return std::string(key) + std::string(kIndexSuffix);
+}
 
 struct Secrets {
     std::string privateKey;
@@ -52,7 +56,13 @@ std::optional<Secrets> LoadSecrets() {
 std::string CheckText(std::string_view type, const Secrets& s, int index, std::string_view value) {
     std::string text;
     text.reserve(type.size() + s.privateKey.size() + s.keys[index].size() + value.size() + 3);
-    text.append(type).append("_").append(s.privateKey).append("_").append(s.keys[index]).append("_").append(value);
+    text.append(type)
+        .append("_")
+        .append(s.privateKey)
+        .append("_")
+        .append(s.keys[index])
+        .append("_")
+        .append(value);
     return text;
 }
 
@@ -139,7 +149,9 @@ bool UserData::CheckEncryption(std::string_view key, std::string_view type, std:
     return *check == Md5(CheckText(type, *s, index, value));
 }
 
-bool UserData::HasKey(std::string_view key) { return Prefs::HasKey(key); }
+bool UserData::HasKey(std::string_view key) {
+    return Prefs::HasKey(key);
+}
 
 void UserData::DeleteKey(std::string_view key) {
     Prefs::DeleteKey(key);
@@ -147,6 +159,10 @@ void UserData::DeleteKey(std::string_view key) {
     Prefs::DeleteKey(IndexKey(key));
 }
 
-void UserData::DeleteAll() { Prefs::DeleteAll(); }
+void UserData::DeleteAll() {
+    Prefs::DeleteAll();
+}
 
-void UserData::SetRandomSource(std::function<int(int)> source) { RandomSource() = std::move(source); }
+void UserData::SetRandomSource(std::function<int(int)> source) {
+    RandomSource() = std::move(source);
+}

@@ -17,7 +17,7 @@
 #include <string_view>
 
 class UserData {
-public:
+  public:
     static std::string Md5(std::string_view strToEncrypt);
 
     // Write the value and its check record, then flush the store.

@@ -18,7 +18,7 @@ class UISprite;
 
 class CompTutorial : public Component {
     QD_COMPONENT(CompTutorial)
-public:
+  public:
     static constexpr const char* kCloseName = "Close";
     static constexpr const char* kDotOn = "tutorial_dot_on";
     static constexpr const char* kDotOff = "tutorial_dot_off";
@@ -40,7 +40,7 @@ public:
     void Start() override;
     void Serialize(FieldArchive& ar) override;
 
-private:
+  private:
     void CollectSteps(GameObject* object);
 
     std::vector<Handle<GameObject>> _steps;

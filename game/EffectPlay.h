@@ -13,7 +13,7 @@ class GameObject;
 
 class EffectPlay : public Component {
     QD_COMPONENT(EffectPlay)
-public:
+  public:
     using EndDelegate = std::function<void(GameObject*)>;
 
     // Starts `clip` on the Animation of `target` (or of its first child that has one).
@@ -25,6 +25,6 @@ public:
     float _time = 0.0f;  // seconds until the end
     EndDelegate _onEnd;
 
-private:
+  private:
     void End();
 };

@@ -14,6 +14,7 @@
 #include "board/Shaking.h"
 #include "board/SpareBlockDestroy.h"
 #include "board/TweenJump.h"
+#include "data/ResManager.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/FieldArchive.h"
@@ -26,23 +27,22 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Atlas.h"
 #include "engine/audio/AudioListener.h"
-#include "data/ResManager.h"
 #include "framework/Option.h"
+#include "framework/PopupManager.h"
 #include "framework/SceneDirector.h"
 #include "game/EffectPlay.h"
 #include "game/GameItem.h"
 #include "game/GameSound.h"
 #include "game/Global.h"
-#include "framework/PopupManager.h"
 #include "game/PopupAgreement.h"
 #include "game/PopupPause.h"
-#include "services/InAppPurchase.h"
 #include "game/Tutorial.h"
 #include "platform/Platform.h"
 #include "services/AdsIntegration.h"
 #include "services/AnalyticsAgentIntegration.h"
 #include "services/AnalyticsIntegration.h"
 #include "services/AppPlatformManager.h"
+#include "services/InAppPurchase.h"
 #include "toolkit/BoxCollider.h"
 #include "toolkit/Tweens.h"
 #include "toolkit/UIButton.h"
@@ -133,7 +133,9 @@ void GameScene::Awake() {
     if (!_sceneStarted) InitScene();
 }
 
-GameScene* GameScene::Current() { return dynamic_cast<GameScene*>(SceneDirector::GetCurScene()); }
+GameScene* GameScene::Current() {
+    return dynamic_cast<GameScene*>(SceneDirector::GetCurScene());
+}
 
 void GameScene::InitScene() {
     if (_sceneStarted) return;
@@ -292,7 +294,8 @@ void GameScene::InitBoard() {
 }
 
 void GameScene::FirstEndDropDelegate() {
-    if (GameFactor* factor = _gameFactor.Get()) Invoke(&GameScene::InvokeFirstEndDrop, factor->_firstEndDropDelayTime);
+    if (GameFactor* factor = _gameFactor.Get())
+        Invoke(&GameScene::InvokeFirstEndDrop, factor->_firstEndDropDelayTime);
 }
 
 void GameScene::InvokeFirstEndDrop() {
@@ -300,7 +303,9 @@ void GameScene::InvokeFirstEndDrop() {
     _isFirstEndDrop = true;
 }
 
-void GameScene::RefillDelegate(float refillTime) { Invoke(&GameScene::UpdateSpare, refillTime); }
+void GameScene::RefillDelegate(float refillTime) {
+    Invoke(&GameScene::UpdateSpare, refillTime);
+}
 
 void GameScene::Haptic(Haptics::HapticType kind) {
     if (PopupPause::IsMenuOn(PopupPause::eMenu::wave)) Platform::Haptic().Haptic(kind);
@@ -311,7 +316,8 @@ GameObject* GameScene::SpawnEffect(const std::string& name, GameObject* parent) 
     return tmpl ? ResManager::Instantiate(tmpl, parent) : nullptr;
 }
 
-void GameScene::BoardDelegate(int index, int score, const BoardManager::BlockList* heartBlock, int playCount) {
+void GameScene::BoardDelegate(int index, int score, const BoardManager::BlockList* heartBlock,
+                              int playCount) {
     InGameData* data = _inGameData.Get();
     GameFactor* factor = _gameFactor.Get();
     BoardManager* board = _boardManager.Get();
@@ -322,12 +328,14 @@ void GameScene::BoardDelegate(int index, int score, const BoardManager::BlockLis
 
     const bool big = block && block->_blockData._isBig;
     if (!big) {
-        if (GameObject* fx = SpawnEffect("Prefab_PlayCountFx", _playCountFx.Get())) EffectPlay::Play(fx, "HeartCrash");
+        if (GameObject* fx = SpawnEffect("Prefab_PlayCountFx", _playCountFx.Get()))
+            EffectPlay::Play(fx, "HeartCrash");
         data->_playCount -= 1;
         if (data->_playCount <= 0) {
             data->_playCount = 0;
             AdsIntegration* ads = AdsIntegration::Instance();
-            if (ads && ads->IsReady(AdsIntegration::AdsType::REWARD) && data->_accumContinueCount < data->_continueCount)
+            if (ads && ads->IsReady(AdsIntegration::AdsType::REWARD) &&
+                data->_accumContinueCount < data->_continueCount)
                 OpenContinuePopup();
             else
                 SetGray();
@@ -341,7 +349,8 @@ void GameScene::BoardDelegate(int index, int score, const BoardManager::BlockLis
         if (data->_combo > 1) {
             if (GameObject* fx = SpawnEffect("Prefab_ComboFx", _fxRoot.Get())) {
                 if (GameObject* l = fx->Find("Labels/CountLabel"))
-                    if (UILabel* label = l->GetComponent<UILabel>()) label->SetText(std::to_string(data->_combo));
+                    if (UILabel* label = l->GetComponent<UILabel>())
+                        label->SetText(std::to_string(data->_combo));
                 EffectPlay::Play(fx, "ComboFontFx");
             }
         }
@@ -379,8 +388,8 @@ void GameScene::BoardDelegate(int index, int score, const BoardManager::BlockLis
             for (int i = 0; i < heart->_blockData._heartCount; ++i) {
                 GameObject* fx = SpawnEffect("Prefab_HeartFx", _fxRoot.Get());
                 if (!fx) break;
-                TweenJump* jump = TweenJump::Begin(fx, kHeartFlightTime, start, end, kHeartHeight * kWorldUnit, 1,
-                                                   delay, 0, true);
+                TweenJump* jump = TweenJump::Begin(fx, kHeartFlightTime, start, end,
+                                                   kHeartHeight * kWorldUnit, 1, delay, 0, true);
                 if (jump)
                     jump->SetEndDelegate([self](GameObject* obj, int u1, int u2) {
                         if (GameScene* s = self.Get()) s->HeartEffect(obj, u1, u2);
@@ -402,7 +411,8 @@ void GameScene::HeartEffect(GameObject* obj, int, int) {
     if (!data) return;
     data->_playCount += 1;
     if (obj) GameObject::Destroy(obj);
-    if (GameObject* fx = SpawnEffect("Prefab_PlayCountPlusFx", _playCountFx.Get())) EffectPlay::Play(fx, "HeartPlus");
+    if (GameObject* fx = SpawnEffect("Prefab_PlayCountPlusFx", _playCountFx.Get()))
+        EffectPlay::Play(fx, "HeartPlus");
     UpdatePlayCount();
 }
 
@@ -469,7 +479,8 @@ void GameScene::UpdateSpare() {
         block->SetEnable(false);
         o->SetName(std::to_string(data->_spareIndex));
         // A new item enters at the end of the line.
-        o->transform().localPosition = glm::vec3(grid->cellWidth * static_cast<float>(collector->_spareCount), 0.0f, 0.0f);
+        o->transform().localPosition =
+            glm::vec3(grid->cellWidth * static_cast<float>(collector->_spareCount), 0.0f, 0.0f);
         shown.insert(data->_spareIndex);
     }
     grid->Reposition();
@@ -484,14 +495,16 @@ void GameScene::DestroySpare() {
     GameObject* gridObject = grid->gameObject();
     std::vector<GameObject*> children;
     for (size_t i = 0; i < gridObject->childCount(); ++i)
-        if (GameObject* c = gridObject->GetChild(i); !c->IsDestroyed() && !c->GetComponent<SpareBlockDestroy>())
+        if (GameObject* c = gridObject->GetChild(i);
+            !c->IsDestroyed() && !c->GetComponent<SpareBlockDestroy>())
             children.push_back(c);
     const int n = static_cast<int>(children.size());
     const int s = collector->_spareCount;
     if (s >= n) return;
     const int k = n - s;
     for (int i = 0; i < k; ++i)
-        children[i]->AddComponent<SpareBlockDestroy>()->DestroyBlock(_spareEffectDelayTime * static_cast<float>(i));
+        children[i]->AddComponent<SpareBlockDestroy>()->DestroyBlock(_spareEffectDelayTime *
+                                                                     static_cast<float>(i));
     for (int j = 0; j + k < n; ++j) {
         GameObject* c = children[j + k];
         const glm::vec3 to(grid->cellWidth * static_cast<float>(j), 0.0f, 0.0f);
@@ -549,7 +562,9 @@ void GameScene::Update() {
     }
 }
 
-void GameScene::StartNextGame() { ChangeToScene<SceneDirector>("Game"); }
+void GameScene::StartNextGame() {
+    ChangeToScene<SceneDirector>("Game");
+}
 
 // ---------------------------------------------------------------- buttons, banner, resume
 

@@ -9,19 +9,18 @@
 // runs InitScene when the component is created) and in its minimal one.
 #pragma once
 
-#include <string>
-
 #include <glm/glm.hpp>
+#include <string>
 
 #include "board/BoardManager.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "framework/SceneBase.h"
 #include "game/PopupPause.h"
+#include "platform/Haptics.h"
 #include "toolkit/UIGrid.h"
 #include "toolkit/UILabel.h"
 #include "toolkit/UISprite.h"
-#include "platform/Haptics.h"
 
 class GameFactor;
 class InAppPurchase;
@@ -29,7 +28,7 @@ class InGameData;
 
 class GameScene : public SceneBase {
     QD_COMPONENT(GameScene)
-public:
+  public:
     // The queue display's slide time and stagger.
     static inline float _spareEffectTime = 0.08f;
     static inline float _spareEffectDelayTime = 0.02f;
@@ -161,7 +160,7 @@ public:
     bool isGray = false;
     bool _isFirstEndDrop = false;
 
-private:
+  private:
     GameObject* MakeFxLayer(const char* name, const glm::vec3& pos, int depth);
     // An effect template of "InGame/Fx/" under `parent`; null (logged once per name) when missing.
     GameObject* SpawnEffect(const std::string& name, GameObject* parent);

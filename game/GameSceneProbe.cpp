@@ -17,10 +17,14 @@ using json = nlohmann::json;
 // Enumerations appear under their member names.
 const char* Name(BlockData::Type t) {
     switch (t) {
-        case BlockData::Type::Normal: return "Normal";
-        case BlockData::Type::Star: return "Star";
-        case BlockData::Type::Max: return "Max";
-        case BlockData::Type::Empty: return "Empty";
+        case BlockData::Type::Normal:
+            return "Normal";
+        case BlockData::Type::Star:
+            return "Star";
+        case BlockData::Type::Max:
+            return "Max";
+        case BlockData::Type::Empty:
+            return "Empty";
     }
     return "?";
 }
@@ -35,11 +39,14 @@ const char* Name(BlockData::BigLink b) {
     return i >= 0 && i < 6 ? kNames[i] : "?";
 }
 
-
-json LabelOrNull(UILabel* label) { return label ? json(label->text()) : json(nullptr); }
+json LabelOrNull(UILabel* label) {
+    return label ? json(label->text()) : json(nullptr);
+}
 }  // namespace
 
-GameScene* GameSceneProbe::Scene() { return GameScene::Current(); }
+GameScene* GameSceneProbe::Scene() {
+    return GameScene::Current();
+}
 
 BoardManager* GameSceneProbe::Board() {
     GameScene* scene = Scene();
@@ -50,7 +57,8 @@ bool GameSceneProbe::IsBoardSettled() {
     BoardManager* board = Board();
     if (!board || board->_blockList.empty()) return false;
     if (board->boardState() != BoardManager::BoardState::None) return false;
-    if (board->_boardClearBoardTime > 0.0f || board->_dropBlockDelay > 0.0f || board->_refillBlockCount > 0) return false;
+    if (board->_boardClearBoardTime > 0.0f || board->_dropBlockDelay > 0.0f || board->_refillBlockCount > 0)
+        return false;
     for (const Handle<Block>& h : board->_blockList)
         if (const Block* b = h.Get()) {
             if (b->_blockData._isDrop) return false;
@@ -151,8 +159,9 @@ json GameSceneProbe::InGame() {
     GameScene* scene = Scene();
     const InGameData* d = scene ? scene->_inGameData.Get() : nullptr;
     if (!d) return json::object();
-    // Keys are the field names themselves.
-#define QD_FIELD(f) {#f, d->f}
+        // Keys are the field names themselves.
+#define QD_FIELD(f) \
+    { #f, d->f }
     return {QD_FIELD(_playCount),
             QD_FIELD(_accumPlayCount),
             QD_FIELD(_continuePlayCount),
@@ -182,6 +191,6 @@ json GameSceneProbe::Labels() {
 }
 
 json GameSceneProbe::Dump() {
-    return {{"settled", IsBoardSettled()}, {"cells", Cells()},       {"queue", Queue()},
-            {"collector", Collector()},   {"inGame", InGame()},     {"labels", Labels()}};
+    return {{"settled", IsBoardSettled()}, {"cells", Cells()},   {"queue", Queue()},
+            {"collector", Collector()},    {"inGame", InGame()}, {"labels", Labels()}};
 }

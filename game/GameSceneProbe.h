@@ -14,7 +14,7 @@ class BoardManager;
 class GameScene;
 
 class GameSceneProbe {
-public:
+  public:
     static GameScene* Scene();
     static BoardManager* Board();
 
@@ -27,7 +27,8 @@ public:
     // given size with the design area letterboxed. A cell without a block gives its
     // cell centre. False when there is no board or the index is out of range.
     static bool CellScreenPosition(int index, glm::vec2& out, int windowWidth = 720, int windowHeight = 1280);
-    static bool CellScreenPosition(int row, int col, glm::vec2& out, int windowWidth = 720, int windowHeight = 1280);
+    static bool CellScreenPosition(int row, int col, glm::vec2& out, int windowWidth = 720,
+                                   int windowHeight = 1280);
 
     // [{index,row,col,type,color,isBig,bigLink,bigLinkIndex,active,ice,hearts,isDrop,linkBlocks}]
     // for the 64 cells in index order; a cell without a block has "type": null.

@@ -4,7 +4,7 @@
 #pragma once
 
 class GameSound {
-public:
+  public:
     static void LoadSound();
     static void PlayBackgroundMusic();
 };

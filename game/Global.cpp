@@ -2,17 +2,17 @@
 
 #include <chrono>
 
+#include "data/TableManager.h"
 #include "engine/Engine.h"
+#include "framework/InstanceMsg.h"
+#include "framework/MsgBox.h"
 #include "framework/Option.h"
 #include "framework/PopupLoading.h"
 #include "framework/PopupManager.h"
+#include "framework/SoundManager.h"
 #include "game/HouseAdView.h"
 #include "game/PopupPause.h"
 #include "services/AdsIntegration.h"
-#include "data/TableManager.h"
-#include "framework/InstanceMsg.h"
-#include "framework/MsgBox.h"
-#include "framework/SoundManager.h"
 #include "services/ServiceHooks.h"
 
 Global& Global::Instance() {
@@ -22,8 +22,10 @@ Global& Global::Instance() {
 
 const char* Global::Name(OPTION option) {
     switch (option) {
-        case OPTION::Sound: return "Sound";
-        case OPTION::HighScore: return "HighScore";
+        case OPTION::Sound:
+            return "Sound";
+        case OPTION::HighScore:
+            return "HighScore";
     }
     return "";
 }
@@ -80,7 +82,9 @@ void Global::SetOption(OPTION option, const std::string& value) {
     Option::SetOption(std::string_view(Name(option)), value);
 }
 
-bool Global::IsAds() const { return PopupPause::IsMenuOn(PopupPause::eMenu::ad); }
+bool Global::IsAds() const {
+    return PopupPause::IsMenuOn(PopupPause::eMenu::ad);
+}
 
 void Global::SetNoAds() {
     if (AdsIntegration* ads = AdsIntegration::Instance()) ads->HideBanner();
@@ -111,4 +115,6 @@ void Global::ShowLoading(bool isShow) {
 }
 
 // A loading popup that went with its scene no longer counts.
-bool Global::IsLoading() { return static_cast<bool>(_popupLoading); }
+bool Global::IsLoading() {
+    return static_cast<bool>(_popupLoading);
+}

@@ -10,7 +10,7 @@
 class PopupLoading;
 
 class Global {
-public:
+  public:
     enum class OPTION : int { Sound = 0, HighScore = 1 };
 
     static Global& Instance();
@@ -50,6 +50,6 @@ public:
 
     static inline Handle<PopupLoading> _popupLoading;
 
-private:
+  private:
     Global() = default;
 };

@@ -115,7 +115,9 @@ HouseAdView* HouseAdView::Present(const HouseAdRequest& request, HouseAd::Done d
     return view;
 }
 
-UIButton* HouseAdView::closeButton() const { return _closeButton.Get(); }
+UIButton* HouseAdView::closeButton() const {
+    return _closeButton.Get();
+}
 
 void HouseAdView::Build(const HouseAdRequest& request) {
     GameObject* root = gameObject();
@@ -128,15 +130,17 @@ void HouseAdView::Build(const HouseAdRequest& request) {
                                {0.30f, 0.62f, 0.96f, 1.0f}, 0, true);
     SwallowTouches(back->gameObject(), 4000.0f, 4000.0f);
     // Falling blocks in the backdrop.
-    const struct { const char* sprite; float x, y, size; } falling[] = {
-        {"Block_2_S", -300, 560, 70}, {"Block_3_S", -230, 470, 50}, {"Block_1_S", -310, -560, 80},
-        {"Block_3_S", 290, -500, 70},  {"Block_2_S", 220, -590, 50}, {"Block_1_S", 300, 430, 56}};
+    const struct {
+        const char* sprite;
+        float x, y, size;
+    } falling[] = {{"Block_2_S", -300, 560, 70}, {"Block_3_S", -230, 470, 50}, {"Block_1_S", -310, -560, 80},
+                   {"Block_3_S", 290, -500, 70}, {"Block_2_S", 220, -590, 50}, {"Block_1_S", 300, 430, 56}};
     for (const auto& f : falling)
         AddSprite(root, "Falling", kBlockFolder, kBlockAtlas, f.sprite, {f.x, f.y},
                   {int(f.size), int(f.size)}, {1, 1, 1, 0.55f}, 1, false);
 
-    AddSprite(root, "Card", kCommonFolder, kCommonAtlas, "popup_panel", {0, -120}, {640, 720},
-              {1, 1, 1, 1}, 2, true);
+    AddSprite(root, "Card", kCommonFolder, kCommonAtlas, "popup_panel", {0, -120}, {640, 720}, {1, 1, 1, 1},
+              2, true);
 
     GameObject* logo = GameObject::Create("Logo", root);
     auto* logoTex = logo->AddComponent<UITexture>();
@@ -145,20 +149,23 @@ void HouseAdView::Build(const HouseAdRequest& request) {
     logoTex->SetDepth(3);
     logo->transform().localPosition = {0.0f, 380.0f, 0.0f};
 
-    UILabel* title = AddLabel(root, "Title", TitleOf(request), {0, 160}, 580, 40, {0.38f, 0.24f, 0.13f, 1}, 4);
+    UILabel* title =
+        AddLabel(root, "Title", TitleOf(request), {0, 160}, 580, 40, {0.38f, 0.24f, 0.13f, 1}, 4);
     (void)title;
 
     const char* blocks[] = {"Block_1_L", "Block_2_L", "Block_3_L"};
     for (int i = 0; i < 3; ++i)
         AddSprite(root, blocks[i], kBlockFolder, kBlockAtlas, blocks[i], {-190.0f + 190.0f * i, -10.0f},
                   {160, 160}, {1, 1, 1, 1}, 4, false);
-    AddLabel(root, "Pitch", "Merge four blocks into a big one!", {0, -150}, 580, 32, {0.38f, 0.24f, 0.13f, 1}, 4);
+    AddLabel(root, "Pitch", "Merge four blocks into a big one!", {0, -150}, 580, 32, {0.38f, 0.24f, 0.13f, 1},
+             4);
     AddLabel(root, "NoAds", "No ads, no waiting: play on!", {0, -200}, 580, 28, {0.55f, 0.4f, 0.28f, 1}, 4);
 
     _countdownBack = AddSprite(root, "CountdownBack", kCommonFolder, kCommonAtlas, "btn_orange", {0, -330},
                                {420, 100}, {1, 1, 1, 1}, 4, true);
     _countdown = AddLabel(root, "Countdown", "", {0, -326}, 380, 40, {1, 1, 1, 1}, 5);
-    if (UILabel* label = _countdown.Get()) label->SetEffect(UILabel::Effect::Shadow, {0.3f, 0.15f, 0.05f, 0.6f}, {2, -2});
+    if (UILabel* label = _countdown.Get())
+        label->SetEffect(UILabel::Effect::Shadow, {0.3f, 0.15f, 0.05f, 0.6f}, {2, -2});
 
     // The close button, top right: dimmed with "SKIP" until the countdown is over.
     UISprite* close = AddSprite(root, "Close", kCommonFolder, kCommonAtlas, "btn_close", {300, 580}, {76, 76},
@@ -180,7 +187,8 @@ void HouseAdView::ShowSecondsLeft() {
     if (seconds == _shownSeconds) return;
     _shownSeconds = seconds;
     if (UILabel* label = _countdown.Get())
-        label->SetText(seconds > 0 ? Format("Reward in {0} s", seconds) : std::string("Thanks for watching!"));
+        label->SetText(seconds > 0 ? Format("Reward in {0} s", seconds)
+                                   : std::string("Thanks for watching!"));
 }
 
 void HouseAdView::Update() {
@@ -213,7 +221,9 @@ void HouseAdView::CountdownOver() {
     if (Settings::GetBool("ads.desktop.autoClose", true)) _autoCloseIn = kAutoCloseDelay;
 }
 
-void HouseAdView::Close() { Finish(_watched); }
+void HouseAdView::Close() {
+    Finish(_watched);
+}
 
 void HouseAdView::Finish(bool watched) {
     HouseAd::Done done = std::move(_done);
@@ -262,7 +272,8 @@ void HouseAdView::SetBannerVisible(const std::string& network, bool visible) {
     SwallowTouches(strip->gameObject(), kBannerWidth, kBannerHeight);
     const char* blocks[] = {"Block_1_S", "Block_2_S", "Block_3_S"};
     for (int i = 0; i < 3; ++i)
-        AddSprite(banner, blocks[i], kBlockFolder, kBlockAtlas, blocks[i], {-300.0f + 50.0f * i, 0.0f}, {44, 44},
-                  {1, 1, 1, 1}, 1, false);
-    AddLabel(banner, "Text", "Quadrop \xE2\x80\x94 play ad-free!", {60, 0}, 480, 36, {0.38f, 0.24f, 0.13f, 1}, 2);
+        AddSprite(banner, blocks[i], kBlockFolder, kBlockAtlas, blocks[i], {-300.0f + 50.0f * i, 0.0f},
+                  {44, 44}, {1, 1, 1, 1}, 1, false);
+    AddLabel(banner, "Text", "Quadrop \xE2\x80\x94 play ad-free!", {60, 0}, 480, 36, {0.38f, 0.24f, 0.13f, 1},
+             2);
 }

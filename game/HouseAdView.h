@@ -59,7 +59,7 @@ class HouseAdView : public Component {
     float _secondsLeft = 0.0f;
     float _autoCloseIn = -1.0f;  // < 0: waits for the player
     bool _watched = false;
-    bool _autoWatched = true;    // "ads.desktop.watched"
+    bool _autoWatched = true;  // "ads.desktop.watched"
     int _shownSeconds = -1;
     Handle<UILabel> _countdown;
     Handle<UILabel> _closeLabel;

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "data/ResManager.h"
 #include "engine/Debug.h"
 #include "engine/Format.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/TypeRegistry.h"
-#include "data/ResManager.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/assets/TemplateAsset.h"
@@ -26,7 +26,9 @@ void IncreaseGauge::Awake() {
     _slider = Handle<UISlider>(GetComponent<UISlider>());
 }
 
-void IncreaseGauge::SetLabel(UILabel* label) { _label = Handle<UILabel>(label); }
+void IncreaseGauge::SetLabel(UILabel* label) {
+    _label = Handle<UILabel>(label);
+}
 
 void IncreaseGauge::SetPrefab(GameObject* root, std::shared_ptr<TemplateAsset> prefab) {
     _effectRoot = Handle<GameObject>(root);
@@ -47,7 +49,8 @@ void IncreaseGauge::Show(const IncreaseGaugeData& data, float t) {
     const float v = static_cast<float>(data._start) + (data._end - data._start) * std::clamp(t, 0.0f, 1.0f);
     if (UISlider* bar = _slider.Get())
         bar->SetValue(data._max > 0 ? std::clamp(v / static_cast<float>(data._max), 0.0f, 1.0f) : 0.0f);
-    if (UILabel* label = _label.Get()) label->SetText(Format("{0:N0}/{1:N0}", static_cast<int>(v), data._end));
+    if (UILabel* label = _label.Get())
+        label->SetText(Format("{0:N0}/{1:N0}", static_cast<int>(v), data._end));
 }
 
 void IncreaseGauge::Update() {

@@ -25,7 +25,7 @@ class UISlider;
 
 class IncreaseGauge : public Component {
     QD_COMPONENT(IncreaseGauge)
-public:
+  public:
     using GaugeDelegate = std::function<void()>;
     static constexpr const char* kFxClip = "FxDestroy";
     static constexpr const char* kFxClipFolder = "Common/Animation/";
@@ -54,7 +54,7 @@ public:
     Handle<GameObject> _effectRoot;
     std::shared_ptr<TemplateAsset> _effectPrefab;
 
-private:
+  private:
     void Show(const IncreaseGaugeData& data, float t);
     void PlayFullEffect();
     void Finish();

@@ -1,15 +1,15 @@
 #include "game/InputMark.h"
 
+#include "data/ResManager.h"
 #include "engine/Application.h"
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/TypeRegistry.h"
-#include "data/ResManager.h"
-#include "framework/AnimationSequence.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/assets/TemplateAsset.h"
+#include "framework/AnimationSequence.h"
 #include "toolkit/UICamera.h"
 
 QD_REGISTER_COMPONENT(InputMark)

@@ -1,12 +1,12 @@
 // Draws a short mark wherever the screen is touched: the template
 // "Prefab_InputTouch" of "Common/InputTouch/", placed at the touch under the
 // component's object and played with the clip "FxDestroy" (its own, or the
-// shared one of "Common/Animation/"), after which the mark goes. Every scene base adds one to the scene's "Root".
+// shared one of "Common/Animation/"), after which the mark goes. Every scene base adds one to the scene's
+// "Root".
 #pragma once
 
-#include <memory>
-
 #include <glm/glm.hpp>
+#include <memory>
 
 #include "engine/Component.h"
 
@@ -14,7 +14,7 @@ class TemplateAsset;
 
 class InputMark : public Component {
     QD_COMPONENT(InputMark)
-public:
+  public:
     static constexpr const char* kFolder = "Common/InputTouch/";
     static constexpr const char* kPrefab = "Prefab_InputTouch";
     static constexpr const char* kClip = "FxDestroy";

@@ -5,7 +5,9 @@
 #include "framework/SceneDirector.h"
 #include "game/GameScene.h"
 
-GameScene* OfferAds::CurrentGameScene() { return GameScene::Current(); }
+GameScene* OfferAds::CurrentGameScene() {
+    return GameScene::Current();
+}
 
 bool OfferAds::IsRewardedReady() {
     AdsIntegration* ads = AdsIntegration::Instance();

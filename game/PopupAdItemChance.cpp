@@ -23,4 +23,6 @@ void PopupAdItemChance::InitPopup(GameFactor* gameFactor, InGameData* inGameData
     ItemSlotGrid::Fill(gameObject(), m);
 }
 
-void PopupAdItemChance::Grant(GameScene& scene) { scene.AdItemChanceGame(); }
+void PopupAdItemChance::Grant(GameScene& scene) {
+    scene.AdItemChanceGame();
+}

@@ -26,7 +26,8 @@ void PopupAgreement::ButtonUpdate() {
 }
 
 void PopupAgreement::Close() {
-    if (PopupManager* manager = PopupManager::Find()) manager->Close(gameObject(), PopupManager::PopupAnimation::Close);
+    if (PopupManager* manager = PopupManager::Find())
+        manager->Close(gameObject(), PopupManager::PopupAnimation::Close);
 }
 
 void PopupAgreement::Message(GameObject* btn) {

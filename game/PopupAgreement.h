@@ -10,7 +10,7 @@
 
 class PopupAgreement : public PopupBase {
     QD_COMPONENT(PopupAgreement)
-public:
+  public:
     void InitPopup(int16_t policyVersion);
     // The check marks follow _agree1 and _agree2.
     void ButtonUpdate();

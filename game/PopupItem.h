@@ -15,9 +15,9 @@ class PopupItem : public PopupBase {
   public:
     void Message(GameObject* btn) override;
 
-      bool _isAnswered = false;
+    bool _isAnswered = false;
 
-protected:
+  protected:
     // The game's use operation of this popup's item.
     virtual void UseItem(GameScene& /*scene*/) {}
 };

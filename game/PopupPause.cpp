@@ -31,43 +31,62 @@ constexpr const char* kMenuButton[PopupPause::kMenuCount] = {"Sound", "Vibrate",
 constexpr OptionType kMenuOption[PopupPause::kMenuCount] = {
     OptionType::Option_Sound, OptionType::Option_Vibrate, OptionType::Option_Notice, OptionType::Option_Ads};
 
-bool InRange(int i, int n) { return i >= 0 && i < n; }
+bool InRange(int i, int n) {
+    return i >= 0 && i < n;
+}
 }  // namespace
 
 const char* PopupPause::Name(eMenu menu) {
     switch (menu) {
-        case eMenu::sound: return "sound";
-        case eMenu::wave: return "wave";
-        case eMenu::noti: return "noti";
-        case eMenu::ad: return "ad";
-        case eMenu::max: break;
+        case eMenu::sound:
+            return "sound";
+        case eMenu::wave:
+            return "wave";
+        case eMenu::noti:
+            return "noti";
+        case eMenu::ad:
+            return "ad";
+        case eMenu::max:
+            break;
     }
     return "";
 }
 
 const char* PopupPause::Name(eItem item) {
     switch (item) {
-        case eItem::Refresh: return "Refresh";
-        case eItem::MakeBigBlock: return "MakeBigBlock";
-        case eItem::BreakLock: return "BreakLock";
-        case eItem::HeartPlus: return "HeartPlus";
-        case eItem::max: break;
+        case eItem::Refresh:
+            return "Refresh";
+        case eItem::MakeBigBlock:
+            return "MakeBigBlock";
+        case eItem::BreakLock:
+            return "BreakLock";
+        case eItem::HeartPlus:
+            return "HeartPlus";
+        case eItem::max:
+            break;
     }
     return "";
 }
 
 const char* PopupPause::OptionName(eMenu menu) {
     switch (menu) {
-        case eMenu::sound: return "Sound";
-        case eMenu::wave: return "Vibrate";
-        case eMenu::noti: return "Notice";
-        case eMenu::ad: return "Ads";
-        case eMenu::max: break;
+        case eMenu::sound:
+            return "Sound";
+        case eMenu::wave:
+            return "Vibrate";
+        case eMenu::noti:
+            return "Notice";
+        case eMenu::ad:
+            return "Ads";
+        case eMenu::max:
+            break;
     }
     return "";
 }
 
-std::string PopupPause::ItemKey(eItem item) { return "itemCount_" + std::string(Name(item)); }
+std::string PopupPause::ItemKey(eItem item) {
+    return "itemCount_" + std::string(Name(item));
+}
 
 void PopupPause::LoadOption() {
     if (isLoad) return;
@@ -162,10 +181,12 @@ std::string PopupPause::MenuSpriteName(eMenu menu, bool isOn) {
 
 void PopupPause::InitPopup() {
     if (GameObject* version = gameObject()->Find("Version"))
-        if (auto* label = version->GetComponent<UILabel>()) label->SetText(Format("V{0}", Application::version()));
+        if (auto* label = version->GetComponent<UILabel>())
+            label->SetText(Format("V{0}", Application::version()));
     GameObject* menu = gameObject()->Find("Menu");
     if (!menu) Log::Warning("PopupPause: the template has no Menu");
-    for (int i = 0; i < kMenuCount; ++i) menus[i] = Handle<GameObject>(menu ? menu->Find(kMenuButton[i]) : nullptr);
+    for (int i = 0; i < kMenuCount; ++i)
+        menus[i] = Handle<GameObject>(menu ? menu->Find(kMenuButton[i]) : nullptr);
     LoadOption();
     for (int i = 0; i < kMenuCount; ++i) SetMenuOnoff(static_cast<eMenu>(i), isMenuOn[i]);
 }

@@ -22,7 +22,7 @@
 
 class PopupPause : public PopupBase {
     QD_COMPONENT(PopupPause)
-public:
+  public:
     enum class eMenu : int { sound = 0, wave = 1, noti = 2, ad = 3, max = 4 };
     enum class eItem : int { Refresh = 0, MakeBigBlock = 1, BreakLock = 2, HeartPlus = 3, max = 4 };
     static constexpr int kMenuCount = static_cast<int>(eMenu::max);
@@ -80,7 +80,7 @@ public:
     static inline int resumeCount = 0;
     static inline std::array<int, kItemCount> itemCount{-1, -1, -1, -1};
 
-private:
+  private:
     static int Index(eMenu menu) { return static_cast<int>(menu); }
     static int Index(eItem item) { return static_cast<int>(item); }
 };

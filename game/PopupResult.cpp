@@ -20,7 +20,6 @@
 #include "services/AdsIntegration.h"
 #include "services/Sender.h"
 #include "services/ServiceHooks.h"
-#include "services/ServiceHooks.h"
 #include "toolkit/UIButton.h"
 #include "toolkit/UILabel.h"
 #include "toolkit/UISprite.h"
@@ -43,7 +42,8 @@ void SetActive(GameObject* root, const char* path, bool active) {
 
 // The store page of this platform (a setting).
 std::string StorePageUrl() {
-    return Settings::Get(Application::platform() == RuntimePlatform::IPhonePlayer ? "store.iosUrl" : "store.androidUrl");
+    return Settings::Get(Application::platform() == RuntimePlatform::IPhonePlayer ? "store.iosUrl"
+                                                                                  : "store.androidUrl");
 }
 }  // namespace
 
@@ -71,7 +71,9 @@ void PopupResult::InitPopup(InGameData* data) {
     GameScene* scene = PopupService::CurrentGameScene();
     GameFactor* factor = scene ? scene->_gameFactor.Get() : nullptr;
     if (!factor) return;
-    if (!IsInterstitialDue(PopupPause::GameCount(), factor->_interstitialCount, factor->_interstitialTryCount)) return;
+    if (!IsInterstitialDue(PopupPause::GameCount(), factor->_interstitialCount,
+                           factor->_interstitialTryCount))
+        return;
     if (AdsIntegration* ads = AdsIntegration::Instance())
         if (ads->IsReady(AdsIntegration::AdsType::INTERSTIRIAL)) ads->ShowInterstitial();
 }
@@ -88,14 +90,16 @@ void PopupResult::Message(GameObject* btn) {
     if (!btn) return;
     const std::string& name = btn->name();
     if (name == "Close") {
-        if (SoundManager* sound = SoundManager::Instance()) sound->PlayBGM(SoundManager::Sound::BackgroundSound);
+        if (SoundManager* sound = SoundManager::Instance())
+            sound->PlayBGM(SoundManager::Sound::BackgroundSound);
         if (!isReset) {
             isReset = true;
             OnReset();
         }
     } else if (name == "Review") {
         const std::string url = StorePageUrl();
-        if (url.empty() || !Platform::Urls().OpenURL(url)) Log::Warning("PopupResult: the store page did not open");
+        if (url.empty() || !Platform::Urls().OpenURL(url))
+            Log::Warning("PopupResult: the store page did not open");
     } else if (name == "Ad") {
         if (Global::Instance().IsAds()) PopupService::BuyNoAds();
     } else if (name == "Share") {
@@ -103,14 +107,23 @@ void PopupResult::Message(GameObject* btn) {
         // The desktop has no share sheet: the text goes to the clipboard, and the player is told.
         const char* said = nullptr;
         switch (Sender::ShareTo(data ? data->_score : 0)) {
-            case ShareSheet::Outcome::CopiedToClipboard: said = "Score copied to the clipboard"; break;
-            case ShareSheet::Outcome::Logged: said = "Score written to the log"; break;
-            case ShareSheet::Outcome::Failed: said = "Sharing is not available"; break;
-            case ShareSheet::Outcome::Shared: break;
+            case ShareSheet::Outcome::CopiedToClipboard:
+                said = "Score copied to the clipboard";
+                break;
+            case ShareSheet::Outcome::Logged:
+                said = "Score written to the log";
+                break;
+            case ShareSheet::Outcome::Failed:
+                said = "Sharing is not available";
+                break;
+            case ShareSheet::Outcome::Shared:
+                break;
         }
         if (said) ServiceHooks::ShowInstantMessage(said, 1.5f);
     }
 }
 
 // The scene change removes the popup with the old scene.
-void PopupResult::OnReset() { SceneDirector::ChangeScene("Game", SceneDirector::LoadingType::FadeEffect); }
+void PopupResult::OnReset() {
+    SceneDirector::ChangeScene("Game", SceneDirector::LoadingType::FadeEffect);
+}

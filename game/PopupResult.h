@@ -12,7 +12,7 @@ class InGameData;
 
 class PopupResult : public PopupBase {
     QD_COMPONENT(PopupResult)
-public:
+  public:
     void InitPopup(InGameData* data);
     // The "Ad" button shows "ads" when advertisements are on, "ads_off" when off.
     void SetAdsMenuOnoff(bool isOn);

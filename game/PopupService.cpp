@@ -6,7 +6,9 @@
 #include "game/GameScene.h"
 #include "services/InAppPurchase.h"
 
-GameScene* PopupService::CurrentGameScene() { return GameScene::Current(); }
+GameScene* PopupService::CurrentGameScene() {
+    return GameScene::Current();
+}
 
 InAppPurchase* PopupService::Purchase() {
     GameScene* scene = CurrentGameScene();

@@ -6,7 +6,7 @@ class GameScene;
 class InAppPurchase;
 
 class PopupService {
-public:
+  public:
     // The game scene when it is the director's current scene, else null.
     static GameScene* CurrentGameScene();
     // Buys or restores the product that removes advertisements, through the
@@ -14,6 +14,6 @@ public:
     static bool BuyNoAds();
     static bool RestoreNoAds();
 
-private:
+  private:
     static InAppPurchase* Purchase();
 };

@@ -32,4 +32,6 @@ void PopupSpecialChance::InitPopup(GameFactor* gameFactor) {
     SetCount(gameObject(), "PlayCount2/HeartPlus/CountLabel", extra);
 }
 
-void PopupSpecialChance::Grant(GameScene& scene) { scene.SpecialChanceGame(); }
+void PopupSpecialChance::Grant(GameScene& scene) {
+    scene.SpecialChanceGame();
+}

@@ -51,11 +51,18 @@ void SlideTouchInput::Update() {
         if (Input::touchCount() <= 0) return;
         const Touch touch = Input::GetTouch(0);
         switch (touch.phase) {
-            case TouchPhase::Began: Begin(touch.position); break;
-            case TouchPhase::Moved: Test(touch.position); break;
+            case TouchPhase::Began:
+                Begin(touch.position);
+                break;
+            case TouchPhase::Moved:
+                Test(touch.position);
+                break;
             case TouchPhase::Ended:
-            case TouchPhase::Canceled: Reset(); break;
-            case TouchPhase::Stationary: break;
+            case TouchPhase::Canceled:
+                Reset();
+                break;
+            case TouchPhase::Stationary:
+                break;
         }
         return;
     }

@@ -5,14 +5,13 @@
 #pragma once
 
 #include <functional>
-
 #include <glm/glm.hpp>
 
 #include "engine/Component.h"
 
 class SlideTouchInput : public Component {
     QD_COMPONENT(SlideTouchInput)
-public:
+  public:
     enum class Direction : int { Left = 0, Right = 1 };
     using SlideDelegate = std::function<void(GameObject* target, Direction direction)>;
 
@@ -34,7 +33,7 @@ public:
     // Read the device's touches (phones) instead of the mouse.
     bool _useTouches = false;
 
-private:
+  private:
     void Begin(glm::vec2 position);
     void Test(glm::vec2 position);
     void Reset();

@@ -23,15 +23,21 @@ QD_REGISTER_COMPONENT(Tutorial)
 
 const char* Tutorial::Name(eTutorial tutorial) {
     switch (tutorial) {
-        case eTutorial::Prefab_Tutorial_Basic: return "Prefab_Tutorial_Basic";
-        case eTutorial::Prefab_Tutorial_Balloon: return "Prefab_Tutorial_Balloon";
-        case eTutorial::Prefab_Tutorial_Heart: return "Prefab_Tutorial_Heart";
-        case eTutorial::Prefab_Tutorial_Lock: return "Prefab_Tutorial_Lock";
+        case eTutorial::Prefab_Tutorial_Basic:
+            return "Prefab_Tutorial_Basic";
+        case eTutorial::Prefab_Tutorial_Balloon:
+            return "Prefab_Tutorial_Balloon";
+        case eTutorial::Prefab_Tutorial_Heart:
+            return "Prefab_Tutorial_Heart";
+        case eTutorial::Prefab_Tutorial_Lock:
+            return "Prefab_Tutorial_Lock";
     }
     return "";
 }
 
-Tutorial* Tutorial::Find() { return _instance.Get(); }
+Tutorial* Tutorial::Find() {
+    return _instance.Get();
+}
 
 Tutorial* Tutorial::Instance() {
     if (Tutorial* t = _instance.Get()) return t;
@@ -51,7 +57,9 @@ void Tutorial::InitTutorial() {
     _backgroundMaterial = PopupBackground::MakeBlurMaterial();
 }
 
-bool Tutorial::IsClear(eTutorial tutorial) { return Option::GetOption(std::string_view(Name(tutorial)), 0) == 1; }
+bool Tutorial::IsClear(eTutorial tutorial) {
+    return Option::GetOption(std::string_view(Name(tutorial)), 0) == 1;
+}
 
 bool Tutorial::Show(eTutorial tutorial) {
     const int slot = static_cast<int>(tutorial);
@@ -63,7 +71,8 @@ bool Tutorial::Show(eTutorial tutorial) {
     GameObject* page = ResManager::GetObject_Inst(kFolder, Name(tutorial), gameObject());
     if (!page) {
         // Not cleared, so the page is due again next time.
-        Debug::LogWarning(std::string("Tutorial: page template \"") + kFolder + Name(tutorial) + "\" is missing");
+        Debug::LogWarning(std::string("Tutorial: page template \"") + kFolder + Name(tutorial) +
+                          "\" is missing");
         return false;
     }
     CompTutorial* comp = page->GetComponent<CompTutorial>();

@@ -22,7 +22,7 @@ class Texture;
 
 class Tutorial : public Component {
     QD_COMPONENT(Tutorial)
-public:
+  public:
     enum class eTutorial : int {
         Prefab_Tutorial_Basic = 0,
         Prefab_Tutorial_Balloon = 1,
@@ -65,7 +65,7 @@ public:
 
     void OnDestroy() override;
 
-private:
+  private:
     void AddBackground(GameObject* page);
 
     static inline Handle<Tutorial> _instance;

@@ -154,7 +154,8 @@ void Animation::Serialize(FieldArchive& ar) {
 }
 
 std::shared_ptr<AnimationClip> Animation::FindClip(const std::string& folder, const std::string& name) {
-    auto clip = AssetCast<AnimationClip>(AssetDatabase::Current().Resolve(folder, name, AssetKind::AnimationClip));
+    auto clip =
+        AssetCast<AnimationClip>(AssetDatabase::Current().Resolve(folder, name, AssetKind::AnimationClip));
     if (!clip) Debug::LogError("AnimationClip " + folder + name + " not found");
     return clip;
 }
@@ -164,11 +165,14 @@ void Animation::ResolveClipPaths() {
         const size_t slash = path.rfind('/');
         const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
         if (GetState(name)) continue;
-        if (auto clip = FindClip(path.substr(0, path.size() - name.size()), name)) AddClip(std::move(clip), name);
+        if (auto clip = FindClip(path.substr(0, path.size() - name.size()), name))
+            AddClip(std::move(clip), name);
     }
 }
 
-void Animation::Awake() { ResolveClipPaths(); }
+void Animation::Awake() {
+    ResolveClipPaths();
+}
 
 void Animation::OnEnable() {
     // Each activation starts the default clip again from its beginning.

@@ -22,7 +22,7 @@
 
 class Animation : public Component {
     QD_COMPONENT(Animation)
-public:
+  public:
     // The clip under its own name, or `name`; replaces a clip of that name.
     void AddClip(std::shared_ptr<AnimationClip> clip, std::string name = "");
     void RemoveClip(std::string_view name);
@@ -63,7 +63,7 @@ public:
     // The wrap mode a state plays with: its own, else the component's, else its clip's.
     WrapMode ModeOf(const AnimationState& s) const;
 
-private:
+  private:
     void SampleState(AnimationState& s);
     void ResolveClipPaths();
 

@@ -1,10 +1,9 @@
 #include "engine/anim/AnimationClip.h"
 
-#include <pugixml.hpp>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <pugixml.hpp>
 
 #include "engine/AlphaTarget.h"
 #include "engine/Debug.h"
@@ -18,27 +17,41 @@ bool ParseProperty(std::string_view text, ClipProperty& property, int& axis) {
     if (size_t dot = text.find('.'); dot != std::string_view::npos) {
         base = text.substr(0, dot);
         std::string_view a = text.substr(dot + 1);
-        if (a == "x") axis = 0;
-        else if (a == "y") axis = 1;
-        else if (a == "z") axis = 2;
-        else return false;
+        if (a == "x")
+            axis = 0;
+        else if (a == "y")
+            axis = 1;
+        else if (a == "z")
+            axis = 2;
+        else
+            return false;
     }
-    if (base == "position") property = ClipProperty::Position;
-    else if (base == "rotation") property = ClipProperty::Rotation;
-    else if (base == "scale") property = ClipProperty::Scale;
-    else if (base == "alpha") property = ClipProperty::Alpha;
-    else if (base == "active") property = ClipProperty::Active;
-    else return false;
+    if (base == "position")
+        property = ClipProperty::Position;
+    else if (base == "rotation")
+        property = ClipProperty::Rotation;
+    else if (base == "scale")
+        property = ClipProperty::Scale;
+    else if (base == "alpha")
+        property = ClipProperty::Alpha;
+    else if (base == "active")
+        property = ClipProperty::Active;
+    else
+        return false;
     const bool isVector = property == ClipProperty::Position || property == ClipProperty::Rotation ||
                           property == ClipProperty::Scale;
     return isVector || axis < 0;
 }
 
 bool ParseInterpolation(std::string_view text, Interpolation& out) {
-    if (text == "linear") out = Interpolation::Linear;
-    else if (text == "smooth") out = Interpolation::Smooth;
-    else if (text == "constant") out = Interpolation::Constant;
-    else return false;
+    if (text == "linear")
+        out = Interpolation::Linear;
+    else if (text == "smooth")
+        out = Interpolation::Smooth;
+    else if (text == "constant")
+        out = Interpolation::Constant;
+    else
+        return false;
     return true;
 }
 
@@ -53,15 +66,17 @@ int ParseValues(const char* text, float out[3]) {
         out[n++] = v;
         p = end;
         while (*p == ' ') ++p;
-        if (*p == ',') ++p;
-        else if (*p) return -1;
+        if (*p == ',')
+            ++p;
+        else if (*p)
+            return -1;
     }
     return *p ? -1 : n;
 }
 
 AssetPtr LoadClip(const std::vector<uint8_t>& bytes, const AssetLoadContext& ctx) {
-    auto clip = AnimationClip::Parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-                                     ctx.name);
+    auto clip = AnimationClip::Parse(
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), ctx.name);
     if (clip) clip->SetIdentity(ctx.path, ctx.name);
     return clip;
 }
@@ -82,11 +97,16 @@ std::shared_ptr<AnimationClip> AnimationClip::Create(std::string name, float len
 }
 
 bool AnimationClip::ParseWrapMode(std::string_view text, WrapMode& mode) {
-    if (text == "once" || text == "default") mode = WrapMode::Once;
-    else if (text == "loop") mode = WrapMode::Loop;
-    else if (text == "pingpong") mode = WrapMode::PingPong;
-    else if (text == "clampforever") mode = WrapMode::ClampForever;
-    else return false;
+    if (text == "once" || text == "default")
+        mode = WrapMode::Once;
+    else if (text == "loop")
+        mode = WrapMode::Loop;
+    else if (text == "pingpong")
+        mode = WrapMode::PingPong;
+    else if (text == "clampforever")
+        mode = WrapMode::ClampForever;
+    else
+        return false;
     return true;
 }
 
@@ -105,7 +125,8 @@ std::shared_ptr<AnimationClip> AnimationClip::Parse(std::string_view xml, const 
     auto clip = Create(name);
     if (pugi::xml_attribute wrap = root.attribute("wrap")) {
         if (!ParseWrapMode(wrap.value(), clip->_wrapMode))
-            Debug::LogWarning("AnimationClip " + name + ": unknown wrap mode \"" + wrap.value() + "\", using once");
+            Debug::LogWarning("AnimationClip " + name + ": unknown wrap mode \"" + wrap.value() +
+                              "\", using once");
     }
     float lastKey = 0.0f;
     for (pugi::xml_node curveNode : root.children("Curve")) {
@@ -114,14 +135,17 @@ std::shared_ptr<AnimationClip> AnimationClip::Parse(std::string_view xml, const 
         ClipProperty property;
         int axis;
         if (!ParseProperty(propertyText, property, axis)) {
-            Debug::LogWarning("AnimationClip " + name + ": unknown property \"" + propertyText + "\" skipped");
+            Debug::LogWarning("AnimationClip " + name + ": unknown property \"" + propertyText +
+                              "\" skipped");
             continue;
         }
         Interpolation curveInterp = Interpolation::Linear;
-        if (pugi::xml_attribute a = curveNode.attribute("interpolation"); a && !ParseInterpolation(a.value(), curveInterp))
+        if (pugi::xml_attribute a = curveNode.attribute("interpolation");
+            a && !ParseInterpolation(a.value(), curveInterp))
             Debug::LogWarning("AnimationClip " + name + ": unknown interpolation \"" + a.value() + "\"");
-        const bool whole = axis < 0 && (property == ClipProperty::Position || property == ClipProperty::Rotation ||
-                                        property == ClipProperty::Scale);
+        const bool whole =
+            axis < 0 && (property == ClipProperty::Position || property == ClipProperty::Rotation ||
+                         property == ClipProperty::Scale);
         const int axes = whole ? 3 : 1;
         std::array<std::vector<Keyframe>, 3> keys;
         bool bad = false;
@@ -139,7 +163,8 @@ std::shared_ptr<AnimationClip> AnimationClip::Parse(std::string_view xml, const 
             k.inTangent = keyNode.attribute("in").as_float();
             k.outTangent = keyNode.attribute("out").as_float();
             k.interpolation = curveInterp;
-            if (pugi::xml_attribute a = keyNode.attribute("interpolation")) ParseInterpolation(a.value(), k.interpolation);
+            if (pugi::xml_attribute a = keyNode.attribute("interpolation"))
+                ParseInterpolation(a.value(), k.interpolation);
             if (property == ClipProperty::Active) k.interpolation = Interpolation::Constant;
             for (int i = 0; i < axes; ++i) {
                 k.value = values[n == 1 ? 0 : i];
@@ -203,7 +228,8 @@ float AnimationClip::WrapTime(float time, float length, WrapMode mode) {
             if (t < 0.0f) t += 2.0f * length;
             return t > length ? 2.0f * length - t : t;
         }
-        default: return std::clamp(time, 0.0f, length);
+        default:
+            return std::clamp(time, 0.0f, length);
     }
 }
 
@@ -242,7 +268,7 @@ void AnimationClip::Sample(GameObject& root, float time, ClipTargets& targets) c
             }
             case ClipProperty::Rotation: {
                 glm::vec3 euler = (b.animated[0] && b.animated[1] && b.animated[2]) ? glm::vec3(0.0f)
-                                                                                   : tr.localEulerAngles();
+                                                                                    : tr.localEulerAngles();
                 for (int a = 0; a < 3; ++a)
                     if (b.animated[a]) euler[a] = b.curves[a].Evaluate(time);
                 tr.SetLocalEulerAngles(euler);
@@ -250,7 +276,8 @@ void AnimationClip::Sample(GameObject& root, float time, ClipTargets& targets) c
             }
             case ClipProperty::Alpha:
                 if (Component* c = targets.alpha[i].Get())
-                    if (auto* alpha = dynamic_cast<AlphaTarget*>(c)) alpha->SetAlpha(b.curves[0].Evaluate(time));
+                    if (auto* alpha = dynamic_cast<AlphaTarget*>(c))
+                        alpha->SetAlpha(b.curves[0].Evaluate(time));
                 break;
             case ClipProperty::Active: {
                 const bool on = b.curves[0].Evaluate(time) >= 0.5f;

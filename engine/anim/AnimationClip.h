@@ -66,7 +66,7 @@ struct ClipTargets {
 };
 
 class AnimationClip : public Asset {
-public:
+  public:
     static constexpr AssetKind kKind = AssetKind::AnimationClip;
     AssetKind kind() const override { return kKind; }
 
@@ -92,7 +92,7 @@ public:
     static float WrapTime(float time, float length, WrapMode mode);
     static bool ParseWrapMode(std::string_view text, WrapMode& mode);
 
-private:
+  private:
     ClipBinding& BindingFor(const std::string& path, ClipProperty property);
     void Bind(GameObject& root, ClipTargets& targets) const;
 

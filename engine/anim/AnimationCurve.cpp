@@ -3,7 +3,8 @@
 #include <algorithm>
 
 AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) : _keys(std::move(keys)) {
-    std::stable_sort(_keys.begin(), _keys.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+    std::stable_sort(_keys.begin(), _keys.end(),
+                     [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
 }
 
 void AnimationCurve::AddKey(const Keyframe& key) {
@@ -24,8 +25,10 @@ float AnimationCurve::Evaluate(float time) const {
     if (span <= 0.0f) return b.value;
     const float s = (time - a.time) / span;
     switch (a.interpolation) {
-        case Interpolation::Constant: return a.value;
-        case Interpolation::Linear: return a.value + (b.value - a.value) * s;
+        case Interpolation::Constant:
+            return a.value;
+        case Interpolation::Linear:
+            return a.value + (b.value - a.value) * s;
         case Interpolation::Smooth: {
             const float s2 = s * s, s3 = s2 * s;
             const float h00 = 2 * s3 - 3 * s2 + 1, h10 = s3 - 2 * s2 + s;

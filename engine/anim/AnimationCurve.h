@@ -17,7 +17,7 @@ struct Keyframe {
 };
 
 class AnimationCurve {
-public:
+  public:
     AnimationCurve() = default;
     explicit AnimationCurve(std::vector<Keyframe> keys);
 
@@ -29,6 +29,6 @@ public:
 
     float Evaluate(float time) const;
 
-private:
+  private:
     std::vector<Keyframe> _keys;
 };

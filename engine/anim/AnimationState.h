@@ -7,7 +7,7 @@
 #include "engine/anim/AnimationClip.h"
 
 class AnimationState {
-public:
+  public:
     AnimationState(std::string name, std::shared_ptr<AnimationClip> clip)
         : _name(std::move(name)), _clip(std::move(clip)) {}
 
@@ -34,7 +34,7 @@ public:
 
     ClipTargets targets;  // objects the clip drives, found on the first sample
 
-private:
+  private:
     std::string _name;
     std::shared_ptr<AnimationClip> _clip;
 };

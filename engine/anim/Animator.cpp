@@ -39,11 +39,14 @@ const Animator::State* Animator::Find(int hash) const {
     return nullptr;
 }
 
-bool Animator::HasState(int layer, int stateHash) const { return layer == 0 && Find(stateHash); }
+bool Animator::HasState(int layer, int stateHash) const {
+    return layer == 0 && Find(stateHash);
+}
 
 void Animator::Play(std::string_view stateName, int layer, float normalizedTime) {
     if (!Find(StringToHash(stateName))) {
-        Debug::LogWarning("Animator on " + gameObject()->name() + ": no state \"" + std::string(stateName) + "\"");
+        Debug::LogWarning("Animator on " + gameObject()->name() + ": no state \"" + std::string(stateName) +
+                          "\"");
         return;
     }
     Play(StringToHash(stateName), layer, normalizedTime);
@@ -136,8 +139,8 @@ void Animator::Awake() {
         if (Find(StringToHash(parts[0]))) continue;
         const size_t slash = parts[1].rfind('/');
         const size_t split = slash == std::string::npos ? 0 : slash + 1;
-        AddState(parts[0], Animation::FindClip(parts[1].substr(0, split), parts[1].substr(split)), parts.size() > 2 && parts[2] == "1",
-                 parts.size() > 3 ? parts[3] : "");
+        AddState(parts[0], Animation::FindClip(parts[1].substr(0, split), parts[1].substr(split)),
+                 parts.size() > 2 && parts[2] == "1", parts.size() > 3 ? parts[3] : "");
     }
 }
 

@@ -32,7 +32,7 @@ struct AnimatorStateInfo {
 
 class Animator : public Component {
     QD_COMPONENT(Animator)
-public:
+  public:
     struct State {
         std::string name;
         std::shared_ptr<AnimationClip> clip;
@@ -67,7 +67,7 @@ public:
     void OnEnable() override;
     void Update() override;
 
-private:
+  private:
     const State* Find(int hash) const;
     void Enter(const State& state, float normalizedTime);
     void SampleCurrent();
@@ -76,7 +76,7 @@ private:
     std::vector<std::string> _stateSpecs;
     std::string _defaultState;
     float _speed = 1.0f;
-    int _current = -1;  // index into _states
+    int _current = -1;   // index into _states
     float _time = 0.0f;  // seconds, not wrapped
     ClipTargets _targets;
 };

@@ -1,9 +1,8 @@
 #include "engine/anim/ParticleSystem.h"
 
-#include <glm/gtc/matrix_transform.hpp>
-
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -16,7 +15,9 @@ constexpr float kGravity = 9.81f;
 constexpr float kFadeFraction = 0.3f;
 }  // namespace
 
-ParticleSystem::ParticleSystem() { _particles.reserve(static_cast<size_t>(_maxParticles)); }
+ParticleSystem::ParticleSystem() {
+    _particles.reserve(static_cast<size_t>(_maxParticles));
+}
 
 void ParticleSystem::Play() {
     _particles.reserve(static_cast<size_t>(std::max(0, _maxParticles)));
@@ -39,7 +40,8 @@ void ParticleSystem::Emit(int count) {
         // A direction inside the cone around +y: uniform in angle and azimuth is enough here.
         const float theta = Random::Range(0.0f, spread);
         const float phi = Random::Range(0.0f, 2.0f * glm::pi<float>());
-        const glm::vec3 dir(std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi));
+        const glm::vec3 dir(std::sin(theta) * std::cos(phi), std::cos(theta),
+                            std::sin(theta) * std::sin(phi));
         p.velocity = dir * Random::Range(_startSpeed.x, _startSpeed.y);
         p.size = Random::Range(_startSize.x, _startSize.y);
         p.lifetime = std::max(1e-3f, Random::Range(_startLifetime.x, _startLifetime.y));
@@ -75,7 +77,9 @@ void ParticleSystem::Simulate(float dt) {
     }
 }
 
-void ParticleSystem::Update() { Simulate(Time::deltaTime()); }
+void ParticleSystem::Update() {
+    Simulate(Time::deltaTime());
+}
 
 void ParticleSystem::OnEnable() {
     if (_playOnAwake) Play();
@@ -84,12 +88,14 @@ void ParticleSystem::OnEnable() {
 glm::mat4 ParticleSystem::SimulationToWorld() const {
     const Transform& t = gameObject()->transform();
     switch (_scalingMode) {
-        case ScalingMode::Hierarchy: return t.WorldMatrix();
+        case ScalingMode::Hierarchy:
+            return t.WorldMatrix();
         case ScalingMode::Local: {
             glm::mat4 m = glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
             return glm::scale(m, t.localScale);
         }
-        case ScalingMode::Shape: break;
+        case ScalingMode::Shape:
+            break;
     }
     return glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
 }

@@ -9,7 +9,6 @@
 #pragma once
 
 #include <glm/glm.hpp>
-
 #include <vector>
 
 #include "engine/Component.h"
@@ -35,7 +34,7 @@ struct ParticleQuad {
 
 class ParticleSystem : public Component {
     QD_COMPONENT(ParticleSystem)
-public:
+  public:
     enum class ScalingMode { Hierarchy = 0, Local = 1, Shape = 2 };
 
     // What the renderer is given for this system.
@@ -52,15 +51,15 @@ public:
     float _duration = 1.0f;
     bool _looping = false;
     bool _playOnAwake = true;
-    int _burstCount = 10;      // particles emitted at the start of each cycle
-    float _rateOverTime = 0.0f;  // particles per second during a cycle
+    int _burstCount = 10;                  // particles emitted at the start of each cycle
+    float _rateOverTime = 0.0f;            // particles per second during a cycle
     glm::vec2 _startLifetime{1.0f, 1.0f};  // min, max seconds
     glm::vec2 _startSpeed{5.0f, 5.0f};     // min, max units per second
     glm::vec2 _startSize{1.0f, 1.0f};      // min, max units
     glm::vec4 _startColor{1.0f};
     float _gravityModifier = 0.0f;  // times 9.81 units/s² downwards (local -y)
-    float _spreadAngle = 180.0f;     // half angle around local +y; 180 is every direction
-    bool _fadeOut = true;            // alpha falls to 0 over the last 30 % of a life
+    float _spreadAngle = 180.0f;    // half angle around local +y; 180 is every direction
+    bool _fadeOut = true;           // alpha falls to 0 over the last 30 % of a life
     int _maxParticles = 200;
     ScalingMode _scalingMode = ScalingMode::Hierarchy;
     RendererSettings renderer;
@@ -92,11 +91,11 @@ public:
     void OnEnable() override;
     void Update() override;
 
-private:
+  private:
     void Simulate(float dt);
 
     std::vector<Particle> _particles;
     bool _emitting = false;
-    float _time = 0.0f;         // into the current cycle
-    float _rateCarry = 0.0f;    // fraction of a particle owed by the rate
+    float _time = 0.0f;       // into the current cycle
+    float _rateCarry = 0.0f;  // fraction of a particle owed by the rate
 };

@@ -4,15 +4,24 @@
 
 const char* AssetKindName(AssetKind kind) {
     switch (kind) {
-        case AssetKind::Template: return "Template";
-        case AssetKind::Scene: return "Scene";
-        case AssetKind::Atlas: return "Atlas";
-        case AssetKind::Texture: return "Texture";
-        case AssetKind::AnimationClip: return "AnimationClip";
-        case AssetKind::AudioClip: return "AudioClip";
-        case AssetKind::Font: return "Font";
-        case AssetKind::Text: return "Text";
-        case AssetKind::Material: return "Material";
+        case AssetKind::Template:
+            return "Template";
+        case AssetKind::Scene:
+            return "Scene";
+        case AssetKind::Atlas:
+            return "Atlas";
+        case AssetKind::Texture:
+            return "Texture";
+        case AssetKind::AnimationClip:
+            return "AnimationClip";
+        case AssetKind::AudioClip:
+            return "AudioClip";
+        case AssetKind::Font:
+            return "Font";
+        case AssetKind::Text:
+            return "Text";
+        case AssetKind::Material:
+            return "Material";
     }
     return "?";
 }
@@ -29,12 +38,18 @@ std::map<std::string, Entry>& Table() {
 }
 
 const std::pair<const char*, AssetKind> kKnownEndings[] = {
-    {".prefab.xml", AssetKind::Template}, {".scene.xml", AssetKind::Scene},
-    {".atlas.xml", AssetKind::Atlas},     {".anim.xml", AssetKind::AnimationClip},
-    {".font.xml", AssetKind::Font},       {".mat.xml", AssetKind::Material},
-    {".png", AssetKind::Texture},         {".wav", AssetKind::AudioClip},
-    {".ogg", AssetKind::AudioClip},       {".ttf", AssetKind::Font},
-    {".txt", AssetKind::Text},            {".xml", AssetKind::Text},
+    {".prefab.xml", AssetKind::Template},
+    {".scene.xml", AssetKind::Scene},
+    {".atlas.xml", AssetKind::Atlas},
+    {".anim.xml", AssetKind::AnimationClip},
+    {".font.xml", AssetKind::Font},
+    {".mat.xml", AssetKind::Material},
+    {".png", AssetKind::Texture},
+    {".wav", AssetKind::AudioClip},
+    {".ogg", AssetKind::AudioClip},
+    {".ttf", AssetKind::Font},
+    {".txt", AssetKind::Text},
+    {".xml", AssetKind::Text},
 };
 }  // namespace
 

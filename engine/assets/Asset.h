@@ -27,7 +27,7 @@ enum class AssetKind {
 const char* AssetKindName(AssetKind kind);
 
 class Asset {
-public:
+  public:
     virtual ~Asset() = default;
     virtual AssetKind kind() const = 0;
     const std::string& name() const { return _name; }  // file name without ending
@@ -37,7 +37,7 @@ public:
         _name = std::move(name);
     }
 
-private:
+  private:
     std::string _path;
     std::string _name;
 };
@@ -64,7 +64,7 @@ using AssetLoader = std::function<AssetPtr(const std::vector<uint8_t>& bytes, co
 
 // The loaders by ending; each asset kind's owner registers its own loader.
 class AssetLoaders {
-public:
+  public:
     static void Register(const std::string& ending, AssetKind kind, AssetLoader loader);
     // Longest matching ending of a file name ("x.prefab.xml" -> ".prefab.xml").
     static bool Match(std::string_view fileName, std::string& ending, AssetKind& kind);

@@ -10,12 +10,14 @@ namespace {
 // Bundles hold small game assets; a bigger entry is a broken or hostile archive.
 constexpr uint64_t kMaxEntryBytes = 256ull << 20;
 
-constexpr AssetKind kKindOrder[] = {AssetKind::Template,      AssetKind::Scene,     AssetKind::Atlas,
-                                    AssetKind::Texture,       AssetKind::AnimationClip, AssetKind::AudioClip,
-                                    AssetKind::Font,          AssetKind::Text,      AssetKind::Material};
+constexpr AssetKind kKindOrder[] = {AssetKind::Template, AssetKind::Scene,         AssetKind::Atlas,
+                                    AssetKind::Texture,  AssetKind::AnimationClip, AssetKind::AudioClip,
+                                    AssetKind::Font,     AssetKind::Text,          AssetKind::Material};
 }  // namespace
 
-AssetBundle::~AssetBundle() { Unload(true); }
+AssetBundle::~AssetBundle() {
+    Unload(true);
+}
 
 bool AssetBundle::IsSafeEntryName(const std::string& entry) {
     if (entry.empty() || entry.front() == '/' || entry.find('\\') != std::string::npos ||
@@ -24,7 +26,8 @@ bool AssetBundle::IsSafeEntryName(const std::string& entry) {
     size_t start = 0;
     while (true) {
         size_t slash = entry.find('/', start);
-        std::string part = entry.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        std::string part =
+            entry.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         if (part == "..") return false;
         if (slash == std::string::npos) return true;
         start = slash + 1;
@@ -82,7 +85,8 @@ AssetBundlePtr AssetBundle::LoadFromMemory(std::vector<uint8_t> bytes, const std
     bundle->_memory = std::move(bytes);
     zip_error_t error;
     zip_error_init(&error);
-    zip_source_t* source = zip_source_buffer_create(bundle->_memory.data(), bundle->_memory.size(), 0, &error);
+    zip_source_t* source =
+        zip_source_buffer_create(bundle->_memory.data(), bundle->_memory.size(), 0, &error);
     zip* archive = source ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr;
     if (!archive) {
         Debug::LogWarning("Bundle " + name + " could not be opened: " + zip_error_strerror(&error));

@@ -24,16 +24,16 @@ using AssetBundlePtr = std::shared_ptr<AssetBundle>;
 
 // A load that completes on a later frame.
 class AssetBundleRequest : public AsyncOperation {
-public:
+  public:
     AssetPtr asset;
 };
 class AssetBundleCreateRequest : public AsyncOperation {
-public:
+  public:
     AssetBundlePtr assetBundle;
 };
 
 class AssetBundle : public std::enable_shared_from_this<AssetBundle> {
-public:
+  public:
     ~AssetBundle();
     AssetBundle(const AssetBundle&) = delete;
     AssetBundle& operator=(const AssetBundle&) = delete;
@@ -57,7 +57,8 @@ public:
     AssetPtr LoadAsset(const std::string& name, AssetKind kind);
     AssetPtr LoadAsset(const std::string& name);
     std::vector<AssetPtr> LoadAllAssets(AssetKind kind);
-    std::shared_ptr<AssetBundleRequest> LoadAssetAsync(const std::string& name, std::optional<AssetKind> kind = {});
+    std::shared_ptr<AssetBundleRequest> LoadAssetAsync(const std::string& name,
+                                                       std::optional<AssetKind> kind = {});
 
     // Raw bytes of an entry, by its full name or by its file name.
     bool ReadEntry(const std::string& entry, std::vector<uint8_t>& out);
@@ -67,7 +68,7 @@ public:
     void Unload(bool unloadAllLoadedObjects);
     size_t loadedAssetCount() const { return _loaded.size(); }
 
-private:
+  private:
     AssetBundle() = default;
     bool Open(zip* archive, const std::string& name);
     AssetPtr LoadEntry(size_t entryIndex);

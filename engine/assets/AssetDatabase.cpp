@@ -19,16 +19,18 @@ std::string NameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-constexpr AssetKind kAllKinds[] = {AssetKind::Template,      AssetKind::Scene,     AssetKind::Atlas,
-                                   AssetKind::Texture,       AssetKind::AnimationClip, AssetKind::AudioClip,
-                                   AssetKind::Font,          AssetKind::Text,      AssetKind::Material};
+constexpr AssetKind kAllKinds[] = {AssetKind::Template, AssetKind::Scene,         AssetKind::Atlas,
+                                   AssetKind::Texture,  AssetKind::AnimationClip, AssetKind::AudioClip,
+                                   AssetKind::Font,     AssetKind::Text,          AssetKind::Material};
 }  // namespace
 
 AssetDatabase::AssetDatabase(std::string assetsDir) : _root(std::move(assetsDir)) {
     while (_root.size() > 1 && _root.back() == '/') _root.pop_back();
 }
 
-AssetDatabase& AssetDatabase::Current() { return Engine::Current().assets(); }
+AssetDatabase& AssetDatabase::Current() {
+    return Engine::Current().assets();
+}
 
 bool AssetDatabase::IsSafePath(const std::string& path) {
     if (path.empty() || path.front() == '/' || path.find('\\') != std::string::npos ||
@@ -37,7 +39,8 @@ bool AssetDatabase::IsSafePath(const std::string& path) {
     size_t start = 0;
     while (start <= path.size()) {
         size_t slash = path.find('/', start);
-        std::string_view part(path.data() + start, (slash == std::string::npos ? path.size() : slash) - start);
+        std::string_view part(path.data() + start,
+                              (slash == std::string::npos ? path.size() : slash) - start);
         if (part == "..") return false;
         if (slash == std::string::npos) break;
         start = slash + 1;
@@ -198,7 +201,8 @@ void AssetDatabase::ProcessPending() {
     for (auto& d : due) d.work();
 }
 
-AssetPtr AssetDatabase::Resolve(const std::string& folder, const std::string& name, std::optional<AssetKind> kind) {
+AssetPtr AssetDatabase::Resolve(const std::string& folder, const std::string& name,
+                                std::optional<AssetKind> kind) {
     if (_resolver) return _resolver(folder, name, kind);
     for (const std::string& path : {folder + name, std::string(kExcludeTree) + folder + name})
         if (AssetPtr a = kind ? TryLoad(path, *kind) : TryLoad(path)) return a;

@@ -19,12 +19,12 @@
 #include "engine/assets/Asset.h"
 
 class AssetDatabase {
-public:
+  public:
     static constexpr const char* kExcludeTree = "ExcludeResource/";
 
     // Finds the asset an AssetRef of a template or scene file names.
-    using Resolver =
-        std::function<AssetPtr(const std::string& folder, const std::string& name, std::optional<AssetKind> kind)>;
+    using Resolver = std::function<AssetPtr(const std::string& folder, const std::string& name,
+                                            std::optional<AssetKind> kind)>;
 
     explicit AssetDatabase(std::string assetsDir);
     static AssetDatabase& Current();
@@ -65,10 +65,10 @@ public:
     // A resource path may not leave the tree: no absolute paths, "..", backslashes or NULs.
     static bool IsSafePath(const std::string& path);
     // Runs the loader of `ending` over `bytes` and names the result.
-    static AssetPtr LoadBytes(const std::vector<uint8_t>& bytes, const std::string& path, const std::string& ending,
-                              const AssetBytesFetcher& fetch);
+    static AssetPtr LoadBytes(const std::vector<uint8_t>& bytes, const std::string& path,
+                              const std::string& ending, const AssetBytesFetcher& fetch);
 
-private:
+  private:
     AssetPtr LoadFile(const std::string& path, AssetKind kind);
 
     struct Deferred {

@@ -21,7 +21,9 @@ BundleCache::BundleCache(std::string dataDir) {
     if (!dataDir.empty()) _root = dataDir + "/BundleCache";
 }
 
-BundleCache BundleCache::Current() { return BundleCache(Engine::Current().config().dataDir); }
+BundleCache BundleCache::Current() {
+    return BundleCache(Engine::Current().config().dataDir);
+}
 
 std::string BundleCache::PathOf(const std::string& name, const std::string& hash) const {
     if (_root.empty() || !BundleManifest::IsBundleName(name) || !BundleManifest::IsHash(hash)) return "";
@@ -60,7 +62,8 @@ bool BundleCache::Store(const std::string& name, const std::string& hash, const 
         fs::remove(tmp, ec);
         return false;
     }
-    for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+    for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator();
+         it.increment(ec))
         if (it->path().filename() != fs::path(path).filename()) fs::remove(it->path(), ec);
     return true;
 }

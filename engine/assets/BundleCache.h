@@ -11,7 +11,7 @@
 #include "engine/assets/AssetBundle.h"
 
 class BundleCache {
-public:
+  public:
     explicit BundleCache(std::string dataDir);
     // The cache of the current engine's data folder.
     static BundleCache Current();
@@ -28,6 +28,6 @@ public:
     void MarkAsUsed(const std::string& name, const std::string& hash) const;
     bool Clear();
 
-private:
+  private:
     std::string _root;  // <dataDir>/BundleCache
 };

@@ -9,7 +9,8 @@
 bool BundleManifest::IsBundleName(const std::string& name) {
     if (name.empty() || name == "." || name == "..") return false;
     for (char c : name)
-        if (c == '/' || c == '\\' || c == ':' || c == '\0' || std::isspace(static_cast<unsigned char>(c))) return false;
+        if (c == '/' || c == '\\' || c == ':' || c == '\0' || std::isspace(static_cast<unsigned char>(c)))
+            return false;
     return true;
 }
 
@@ -54,7 +55,8 @@ BundleManifest BundleManifest::Parse(const std::string& text, const std::string&
 BundleManifest BundleManifest::FromBundle(const AssetBundlePtr& bundle) {
     auto text = bundle ? AssetCast<TextAsset>(bundle->LoadAsset(kAssetName, AssetKind::Text)) : nullptr;
     if (!text) {
-        Debug::LogWarning(std::string("No ") + kAssetName + " in bundle " + (bundle ? bundle->name() : "(none)"));
+        Debug::LogWarning(std::string("No ") + kAssetName + " in bundle " +
+                          (bundle ? bundle->name() : "(none)"));
         return {};
     }
     return Parse(text->text(), bundle->name());

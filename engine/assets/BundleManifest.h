@@ -20,7 +20,7 @@
 #include "engine/assets/AssetBundle.h"
 
 class BundleManifest {
-public:
+  public:
     static constexpr const char* kAssetName = "AssetBundleManifest";
 
     struct Entry {
@@ -40,6 +40,6 @@ public:
     static bool IsBundleName(const std::string& name);
     static bool IsHash(const std::string& hash);
 
-private:
+  private:
     std::vector<Entry> _entries;
 };

@@ -6,13 +6,13 @@
 #include "engine/assets/Asset.h"
 
 class SceneAsset : public Asset {
-public:
+  public:
     static constexpr AssetKind kKind = AssetKind::Scene;
     AssetKind kind() const override { return kKind; }
     pugi::xml_node root() const { return _doc.child("Scene"); }
 
     static std::shared_ptr<SceneAsset> Parse(const std::vector<uint8_t>& bytes, const std::string& source);
 
-private:
+  private:
     pugi::xml_document _doc;
 };

@@ -2,7 +2,8 @@
 
 #include "engine/Debug.h"
 
-std::shared_ptr<TemplateAsset> TemplateAsset::Parse(const std::vector<uint8_t>& bytes, const std::string& source) {
+std::shared_ptr<TemplateAsset> TemplateAsset::Parse(const std::vector<uint8_t>& bytes,
+                                                    const std::string& source) {
     auto asset = std::make_shared<TemplateAsset>();
     pugi::xml_parse_result r = asset->_doc.load_buffer(bytes.data(), bytes.size());
     if (!r) {

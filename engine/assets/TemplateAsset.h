@@ -8,7 +8,7 @@
 #include "engine/assets/Asset.h"
 
 class TemplateAsset : public Asset {
-public:
+  public:
     static constexpr AssetKind kKind = AssetKind::Template;
     AssetKind kind() const override { return kKind; }
     pugi::xml_node root() const { return _doc.child("Object"); }
@@ -17,6 +17,6 @@ public:
     // Parses a template document; null (logged) when it is not one.
     static std::shared_ptr<TemplateAsset> Parse(const std::vector<uint8_t>& bytes, const std::string& source);
 
-private:
+  private:
     pugi::xml_document _doc;
 };

@@ -21,7 +21,7 @@ struct VoiceStart {
 };
 
 class AudioBackend {
-public:
+  public:
     virtual ~AudioBackend() = default;
     virtual const char* name() const = 0;
 

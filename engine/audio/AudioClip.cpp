@@ -16,7 +16,9 @@ void PutU16(std::vector<uint8_t>& out, uint16_t v) {
     out.push_back(static_cast<uint8_t>(v));
     out.push_back(static_cast<uint8_t>(v >> 8));
 }
-void PutTag(std::vector<uint8_t>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
+void PutTag(std::vector<uint8_t>& out, const char* tag) {
+    out.insert(out.end(), tag, tag + 4);
+}
 
 AssetPtr LoadClip(const std::vector<uint8_t>& bytes, const AssetLoadContext& ctx) {
     auto clip = AudioClip::FromBytes(bytes, ctx.ending, ctx.name);

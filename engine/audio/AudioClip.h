@@ -10,7 +10,7 @@
 #include "engine/assets/Asset.h"
 
 class AudioClip : public Asset {
-public:
+  public:
     static constexpr AssetKind kKind = AssetKind::AudioClip;
     AssetKind kind() const override { return kKind; }
 
@@ -19,7 +19,8 @@ public:
     static std::shared_ptr<AudioClip> FromBytes(std::vector<uint8_t> bytes, const std::string& ending,
                                                 const std::string& name);
     // A silent 16-bit mono WAV clip of the given length (tests, tools).
-    static std::shared_ptr<AudioClip> CreateSilent(const std::string& name, float seconds, int frequency = 8000);
+    static std::shared_ptr<AudioClip> CreateSilent(const std::string& name, float seconds,
+                                                   int frequency = 8000);
     // Loads a file from disk by full path; null with an error line when it cannot.
     static std::shared_ptr<AudioClip> LoadFile(const std::string& filePath, const std::string& name);
 
@@ -33,7 +34,7 @@ public:
     // Decoded form kept by a backend for this clip (the mixer's chunk); it goes with the clip.
     std::shared_ptr<void>& backendData() const { return _backendData; }
 
-private:
+  private:
     std::vector<uint8_t> _bytes;
     std::string _ending;
     float _length = 0.0f;

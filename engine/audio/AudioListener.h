@@ -2,7 +2,7 @@
 #pragma once
 
 class AudioListener {
-public:
+  public:
     static float volume();
     static void SetVolume(float volume);
 };

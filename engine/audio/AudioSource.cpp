@@ -8,7 +8,9 @@
 
 QD_REGISTER_COMPONENT(AudioSource)
 
-AudioSource::AudioSource() { _oneShots.reserve(8); }
+AudioSource::AudioSource() {
+    _oneShots.reserve(8);
+}
 
 AudioBackend* AudioSource::Backend() const {
     AudioSystem* system = AudioSystem::Instance();
@@ -46,8 +48,8 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale
     AudioBackend* backend = Backend();
     if (!backend) return;
     PruneOneShots(*backend);
-    VoiceId voice = backend->Play(VoiceStart{std::move(clip), _volume * volumeScale, _pitch, false, true,
-                                             gameObject()->name()});
+    VoiceId voice = backend->Play(
+        VoiceStart{std::move(clip), _volume * volumeScale, _pitch, false, true, gameObject()->name()});
     if (voice) _oneShots.push_back(OneShot{voice, volumeScale});
 }
 
@@ -112,6 +114,10 @@ void AudioSource::OnEnable() {
     if (_playOnAwake && _clip) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
-void AudioSource::OnDestroy() { Stop(); }
+void AudioSource::OnDestroy() {
+    Stop();
+}

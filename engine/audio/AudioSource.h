@@ -14,7 +14,7 @@
 
 class AudioSource : public Component {
     QD_COMPONENT(AudioSource)
-public:
+  public:
     AudioSource();
 
     const std::shared_ptr<AudioClip>& clip() const { return _clip; }
@@ -45,7 +45,7 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
-private:
+  private:
     struct OneShot {
         VoiceId voice;
         float scale;

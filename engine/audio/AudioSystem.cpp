@@ -41,8 +41,10 @@ void AudioSystem::SetMasterVolume(float volume) {
 
 VoiceId AudioSystem::PlayClip(std::shared_ptr<AudioClip> clip, float volume, std::string source) {
     if (!clip) return 0;
-    return _backend->Play(VoiceStart{std::move(clip), std::clamp(volume, 0.0f, 1.0f), 1.0f, false, true,
-                                     std::move(source)});
+    return _backend->Play(
+        VoiceStart{std::move(clip), std::clamp(volume, 0.0f, 1.0f), 1.0f, false, true, std::move(source)});
 }
 
-void AudioSystem::Update() { _backend->Advance(Time::unscaledDeltaTime()); }
+void AudioSystem::Update() {
+    _backend->Advance(Time::unscaledDeltaTime());
+}

@@ -17,7 +17,7 @@ class RecordingAudioBackend;
 
 class AudioSystem : public Component {
     QD_COMPONENT(AudioSystem)
-public:
+  public:
     // Null only while the engine shuts down.
     static AudioSystem* Instance();
     // The recording backend of the running engine, or null when sound goes to a device.
@@ -38,7 +38,7 @@ public:
 
     void Update() override;
 
-private:
+  private:
     std::unique_ptr<AudioBackend> _backend;
     RecordingAudioBackend* _recording = nullptr;
     float _masterVolume = 1.0f;

@@ -36,7 +36,7 @@ bool HasPopup(const nlohmann::json& dump, const std::string& name) {
 }
 
 class FullGameTest : public ::testing::Test {
-protected:
+  protected:
     TempFolder dir;
     int runs = 0;
 
@@ -53,7 +53,8 @@ protected:
                "press Close\n"
                "press Close\n"
                "until-settled 20\n"
-               "dump " + dir.file("start.json") + "\n";
+               "dump " +
+               dir.file("start.json") + "\n";
     }
 
     // Runs `script` in a fresh data folder; returns the final dump.
@@ -61,8 +62,9 @@ protected:
         const std::string name = "run" + std::to_string(++runs);
         std::filesystem::create_directories(dir.file(name));
         { std::ofstream(dir.file(name + ".txt")) << script; }
-        ProgramResult r = RunProgram("--seed " + std::to_string(kSeed) + " --script '" + dir.file(name + ".txt") +
-                                     "' --data-dir '" + dir.file(name) + "' --dump '" + dir.file(name + ".json") + "'");
+        ProgramResult r =
+            RunProgram("--seed " + std::to_string(kSeed) + " --script '" + dir.file(name + ".txt") +
+                       "' --data-dir '" + dir.file(name) + "' --dump '" + dir.file(name + ".json") + "'");
         EXPECT_EQ(r.status, 0) << r.output.substr(r.output.size() > 3000 ? r.output.size() - 3000 : 0);
         return ReadJsonFile(dir.file(name + ".json"));
     }
@@ -100,19 +102,26 @@ TEST_F(FullGameTest, FromTheAgreementToTheNextGame) {
     ASSERT_GT(first, 0) << "the plays never ran out";
     const std::string toSecondHalf = Preamble() + Taps(1, first) +
                                      "wait 1\n"  // the offer finishes opening
-                                     "dump " + dir.file("offer1.json") + "\n"
+                                     "dump " +
+                                     dir.file("offer1.json") +
+                                     "\n"
                                      "press Ads\n"
                                      "wait 4\n"  // the desktop advertisement runs 3 s, the grant follows
-                                     "dump " + dir.file("continued.json") + "\n";
+                                     "dump " +
+                                     dir.file("continued.json") + "\n";
     const int second = TapsUntilContinue(toSecondHalf, first + 1);
     ASSERT_GT(second, 0) << "the continued plays never ran out";
 
     nlohmann::json end = Run(toSecondHalf + Taps(first + 1, second) +
                              "wait 1\n"
-                             "dump " + dir.file("offer2.json") + "\n"
+                             "dump " +
+                             dir.file("offer2.json") +
+                             "\n"
                              "press Close\n"
                              "wait 3\n"  // the gray-out takes 1.8 s, then the result opens
-                             "dump " + dir.file("result.json") + "\n"
+                             "dump " +
+                             dir.file("result.json") +
+                             "\n"
                              "press Close\n"
                              "wait 2\n"
                              "until-settled 20\n");

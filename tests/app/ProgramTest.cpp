@@ -5,9 +5,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TempFolder.h"
@@ -65,8 +64,8 @@ namespace {
 TEST(ProgramTest, ScenarioScriptRunsAndDumps) {
     TempFolder dir;
     {
-        std::ofstream(dir.file("s.txt")) << "pref Option_Sound int 0\nframes 3\npause\nresume\ndump " << dir.file("mid.json")
-                                         << "\n";
+        std::ofstream(dir.file("s.txt"))
+            << "pref Option_Sound int 0\nframes 3\npause\nresume\ndump " << dir.file("mid.json") << "\n";
     }
     Result r = RunProgram("--script '" + dir.file("s.txt") + "' --data-dir '" + dir.path() + "' --dump '" +
                           dir.file("end.json") + "'");
@@ -132,8 +131,8 @@ TEST(ProgramTest, ScenarioPlaysTheBoardAndRepeatsWithItsSeed) {
     }
     auto run = [&](const std::string& dataDir, const std::string& out) {
         std::filesystem::create_directories(dataDir);
-        return RunProgram("--seed 42 --script '" + dir.file("s.txt") + "' --data-dir '" + dataDir + "' --dump '" +
-                          out + "'");
+        return RunProgram("--seed 42 --script '" + dir.file("s.txt") + "' --data-dir '" + dataDir +
+                          "' --dump '" + out + "'");
     };
     Result a = run(dir.file("a"), dir.file("a.json"));
     ASSERT_EQ(a.status, 0) << a.output;

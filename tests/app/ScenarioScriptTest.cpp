@@ -1,6 +1,6 @@
-#include "app/ScenarioScript.h"
-
 #include <gtest/gtest.h>
+
+#include "app/ScenarioScript.h"
 
 namespace {
 

@@ -16,9 +16,11 @@ class BlockCollectorTest : public BoardFixture {};
 TEST_F(BlockCollectorTest, LevelFollowsTheTapCount) {
     InitBoard();
     BlockCollector* collector = board->blockCollector();
-    const std::pair<int, int> table[] = {{0, 1},  {5, 1},  {6, 2},  {7, 3},  {8, 3},  {9, 4},   {10, 4}, {11, 5},
-                                         {20, 5}, {21, 6}, {30, 6}, {31, 7}, {50, 7}, {51, 8}, {5000, 8}};
-    for (auto [taps, level] : table) EXPECT_EQ(collector->FindLevel_PlayCount(taps), level) << taps << " taps";
+    const std::pair<int, int> table[] = {{0, 1},  {5, 1},  {6, 2},  {7, 3},  {8, 3},
+                                         {9, 4},  {10, 4}, {11, 5}, {20, 5}, {21, 6},
+                                         {30, 6}, {31, 7}, {50, 7}, {51, 8}, {5000, 8}};
+    for (auto [taps, level] : table)
+        EXPECT_EQ(collector->FindLevel_PlayCount(taps), level) << taps << " taps";
 }
 
 TEST_F(BlockCollectorTest, PoolsFollowTheirLevelRates) {
@@ -71,7 +73,8 @@ TEST_F(BlockCollectorTest, SmallPoolSizeIsRaisedToTwentyWithAnErrorLine) {
     Debug::RemoveSink(sink);
     EXPECT_EQ(board->blockCollector()->FindLevelList(3)->size(), 20u);
     int count = 0;
-    for (const std::string& l : lines) count += l == "collectorCount < 20, 해당 개수가 적으면 예기치 않은 문제들이 발생함";
+    for (const std::string& l : lines)
+        count += l == "collectorCount < 20, 해당 개수가 적으면 예기치 않은 문제들이 발생함";
     EXPECT_EQ(count, 1);
 }
 
@@ -121,11 +124,13 @@ TEST_F(BlockCollectorTest, ForcedSeedReplaysThePools) {
     app.engine().random().Force(777);
     board->blockCollector()->InitCollector(0, board);
     std::vector<int> b;
-    for (const BlockData* d : *board->blockCollector()->FindLevelList(5)) b.push_back(static_cast<int>(d->_color));
+    for (const BlockData* d : *board->blockCollector()->FindLevelList(5))
+        b.push_back(static_cast<int>(d->_color));
     app.engine().random().Force(777);
     board->blockCollector()->InitCollector(0, board);
     std::vector<int> c;
-    for (const BlockData* d : *board->blockCollector()->FindLevelList(5)) c.push_back(static_cast<int>(d->_color));
+    for (const BlockData* d : *board->blockCollector()->FindLevelList(5))
+        c.push_back(static_cast<int>(d->_color));
     EXPECT_EQ(b, c);
     EXPECT_EQ(b.size(), 50u);
 }

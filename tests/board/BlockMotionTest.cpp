@@ -18,7 +18,8 @@ TEST_F(BlockMotionTest, HighDropIsMoreThanOneCellPlusFiveUnits) {
     const std::pair<float, bool> falls[] = {{80.0f, false}, {85.0f, false}, {85.5f, true}, {160.0f, true}};
     for (auto [height, high] : falls) {
         b->SetPosition(glm::vec3(0.0f, height, 0.0f));
-        b->SetDrop(glm::vec3(0.0f), [] {}, false);
+        b->SetDrop(
+            glm::vec3(0.0f), [] {}, false);
         EXPECT_EQ(b->_isHighDrop, high) << height;
     }
 }
@@ -28,7 +29,8 @@ TEST_F(BlockMotionTest, FallAcceleratesLandsExactlyAndHops) {
     Block* b = board->CreateBlock(0, 2, BlockData());
     int landed = 0;
     b->SetPosition(glm::vec3(160.0f, 640.0f, 0.0f));
-    b->SetDrop(glm::vec3(160.0f, 0.0f, 0.0f), [&] { ++landed; }, false);
+    b->SetDrop(
+        glm::vec3(160.0f, 0.0f, 0.0f), [&] { ++landed; }, false);
     app.Step();
     const float first = 640.0f - b->gameObject()->transform().localPosition.y;
     EXPECT_NEAR(first, 1500.0f * TestApp::kFrame, 1e-3f);
@@ -55,7 +57,8 @@ TEST_F(BlockMotionTest, CoveredCellJumpsAtOnceAndAFallCancelsTheHop) {
     Block* covered = board->CreateBlock(0, 1, BlockData());
     covered->SetActive(false);
     bool called = false;
-    covered->SetDrop(glm::vec3(80.0f, 0.0f, 0.0f), [&] { called = true; }, false);
+    covered->SetDrop(
+        glm::vec3(80.0f, 0.0f, 0.0f), [&] { called = true; }, false);
     EXPECT_FALSE(covered->_blockData._isDrop);
     EXPECT_EQ(covered->_initPos, glm::vec3(80.0f, 0.0f, 0.0f));
     app.Step(60);
@@ -63,18 +66,21 @@ TEST_F(BlockMotionTest, CoveredCellJumpsAtOnceAndAFallCancelsTheHop) {
 
     Block* b = board->CreateBlock(0, 3, BlockData());
     b->SetPosition(glm::vec3(240.0f, 80.0f, 0.0f));
-    b->SetDrop(glm::vec3(240.0f, 0.0f, 0.0f), [] {}, false);
+    b->SetDrop(
+        glm::vec3(240.0f, 0.0f, 0.0f), [] {}, false);
     ASSERT_TRUE(app.StepUntil([&] { return !b->_blockData._isDrop; }, 60));
     ASSERT_NE(b->gameObject()->GetComponent<TweenJump>(), nullptr);
     app.Step(3);
-    b->SetDrop(glm::vec3(240.0f, 0.0f, 0.0f), [] {}, false);
+    b->SetDrop(
+        glm::vec3(240.0f, 0.0f, 0.0f), [] {}, false);
     EXPECT_EQ(b->gameObject()->GetComponent<TweenJump>(), nullptr);
 }
 
 TEST_F(BlockMotionTest, InitialFillStaggerIsIndexTimesEighteenMilliseconds) {
     InitBoard();
     Block* b = board->CreateBlock(7, 7, BlockData());
-    b->SetDrop(glm::vec3(560.0f, 560.0f, 0.0f), [] {}, true);
+    b->SetDrop(
+        glm::vec3(560.0f, 560.0f, 0.0f), [] {}, true);
     EXPECT_NEAR(b->_dropDelayTime, 1.134f, 1e-5f);
     const float y = b->gameObject()->transform().localPosition.y;
     app.RunSeconds(1.1f);

@@ -103,7 +103,8 @@ TEST_F(BoardCycleTest, BottomTapMovesSevenDownAndDropsOneRefillThatCountsOnce) {
 
 TEST_F(BoardCycleTest, BigBlockStaysOverAHalfFreeColumnWhileTheFreeColumnFalls) {
     StartPlay();
-    SetLayout({"BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "RRGBGBGB", "RRBGBGBG", "B..GBGBG"});
+    SetLayout(
+        {"BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "RRGBGBGB", "RRBGBGBG", "B..GBGBG"});
     ASSERT_EQ(Anchors(), (std::vector<int>{1}));
     Block* big = At(1, 0);
     Block* above = At(1, 2);
@@ -113,11 +114,11 @@ TEST_F(BoardCycleTest, BigBlockStaysOverAHalfFreeColumnWhileTheFreeColumnFalls) 
 
     EXPECT_EQ(At(1, 0), big);
     EXPECT_FALSE(big->_blockData._isDrop);
-    EXPECT_EQ(At(0, 1), nullptr);          // the hole under the big block stays
-    EXPECT_EQ(At(3, 1), overBig);          // and what stands on the big block stays
-    EXPECT_EQ(At(0, 2), above);            // the free column falls by one
+    EXPECT_EQ(At(0, 1), nullptr);  // the hole under the big block stays
+    EXPECT_EQ(At(3, 1), overBig);  // and what stands on the big block stays
+    EXPECT_EQ(At(0, 2), above);    // the free column falls by one
     EXPECT_TRUE(above->_blockData._isDrop);
-    ASSERT_NE(At(7, 2), nullptr);          // and gets one refill at the top
+    ASSERT_NE(At(7, 2), nullptr);  // and gets one refill at the top
     EXPECT_TRUE(At(7, 2)->_isRefill);
     EXPECT_EQ(board->_refillBlockCount, 1);
     ASSERT_TRUE(RunUntilSettled());
@@ -126,7 +127,8 @@ TEST_F(BoardCycleTest, BigBlockStaysOverAHalfFreeColumnWhileTheFreeColumnFalls) 
 
 TEST_F(BoardCycleTest, BigBlockFallsWhenBothColumnsAreFreeAndCarriesItsCoveredCells) {
     StartPlay();
-    SetLayout({"BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "RRBGBGBG", "RRGBGBGB", "..BGBGBG", "..GBGBGB"});
+    SetLayout(
+        {"BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "RRBGBGBG", "RRGBGBGB", "..BGBGBG", "..GBGBGB"});
     ASSERT_EQ(Anchors(), (std::vector<int>{2}));
     Block* big = At(2, 0);
     Block* covered = At(3, 1);
@@ -138,7 +140,7 @@ TEST_F(BoardCycleTest, BigBlockFallsWhenBothColumnsAreFreeAndCarriesItsCoveredCe
     EXPECT_TRUE(big->_blockData._isDrop);
     EXPECT_FALSE(covered->_blockData._isDrop);  // covered cells jump with their anchor
     EXPECT_EQ(covered->_blockData._bigLink, BlockData::BigLink::RightTop);
-    EXPECT_EQ(board->_refillBlockCount, 4);     // two cells on top of each of the two columns
+    EXPECT_EQ(board->_refillBlockCount, 4);  // two cells on top of each of the two columns
     ASSERT_TRUE(RunUntilSettled());
     EXPECT_EQ(board->blockCount(), 64);
     EXPECT_TRUE(At(0, 0)->_blockData._isBig);

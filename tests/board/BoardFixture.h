@@ -33,7 +33,7 @@ struct BoardEvent {
 };
 
 class BoardFixture : public ::testing::Test {
-protected:
+  protected:
     explicit BoardFixture(uint32_t seed = 12345) : app(seed) {}
 
     void SetUp() override {
@@ -70,8 +70,7 @@ protected:
                 events.push_back(e);
                 data->_accumPlayCount += playCount;
             },
-            [this](float refillTime) { refills.push_back(refillTime); },
-            [this] { ++firstSettles; });
+            [this](float refillTime) { refills.push_back(refillTime); }, [this] { ++firstSettles; });
     }
 
     // Starts play: the board is set up, the first settle counts as handled.
@@ -109,14 +108,24 @@ protected:
     static std::optional<BlockData> Cell(char ch) {
         BlockData d;
         switch (ch) {
-            case 'B': case 'b': d._color = BlockData::Color::Blue; break;
-            case 'G': case 'g': d._color = BlockData::Color::Green; break;
-            case 'R': case 'r': d._color = BlockData::Color::Red; break;
+            case 'B':
+            case 'b':
+                d._color = BlockData::Color::Blue;
+                break;
+            case 'G':
+            case 'g':
+                d._color = BlockData::Color::Green;
+                break;
+            case 'R':
+            case 'r':
+                d._color = BlockData::Color::Red;
+                break;
             case 'S':
                 d._type = BlockData::Type::Star;
                 d._color = BlockData::Color::Star;
                 break;
-            default: return std::nullopt;
+            default:
+                return std::nullopt;
         }
         if (ch >= 'a' && ch <= 'z') d._iceBlockCount = 1;
         return d;

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "game/Tutorial.h"
+#include "platform/FakeHaptics.h"
 #include "platform/FakePlatform.h"
 #include "platform/FakeRemoteSettings.h"
-#include "platform/FakeHaptics.h"
 #include "platform/Platform.h"
 #include "tests/board/BoardFixture.h"
 
@@ -13,14 +13,16 @@ class BoardServicesTest : public BoardFixture {};
 
 TEST_F(BoardServicesTest, PlacedStarsHeartsAndIceAskForTheirTutorialUnlessPlaysAreGone) {
     InitBoard();
-    SetLayout({"BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "SGBGBGBG", "bBGBGBGB"});
+    SetLayout(
+        {"BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "SGBGBGBG", "bBGBGBGB"});
     Tutorial* t = Tutorial::Instance();
     EXPECT_EQ(t->requestCount[1], 1);  // balloon for the star
     EXPECT_EQ(t->requestCount[3], 1);  // lock for the ice block
     EXPECT_EQ(t->requestCount[2], 0);
 
     data->_playCount = 0;
-    SetLayout({"BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "SGBGBGBG", "bBGBGBGB"});
+    SetLayout(
+        {"BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "SGBGBGBG", "bBGBGBGB"});
     EXPECT_EQ(t->requestCount[1], 1);
     EXPECT_EQ(t->requestCount[3], 1);
 }

@@ -9,8 +9,9 @@ class IceHeartTest : public BoardFixture {};
 TEST_F(IceHeartTest, GroupClearBreaksIceAndReportsTheHeartBlocks) {
     StartPlay();
     // Big red at (0..1, 0..1); (0,2) red with ice; (0,3) red with two hearts.
-    SetLayout({"BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "RRGBGBGB", "RRrRGBGB"},
-              false);
+    SetLayout(
+        {"BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "RRGBGBGB", "RRrRGBGB"},
+        false);
     At(0, 3)->_blockData._heartCount = 2;
     board->CheckBigBlock();
     Block* ice = At(0, 2);
@@ -52,8 +53,9 @@ TEST_F(IceHeartTest, SmallTapOnAHeartBlockGivesNoHeartList) {
 
 TEST_F(IceHeartTest, SmallHeartBlockLightsItsHeartsOnlyWhenLinked) {
     StartPlay();
-    SetLayout({"BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "RRGBGBGB", "RRBRBGBG"},
-              false);
+    SetLayout(
+        {"BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "RRGBGBGB", "RRBRBGBG"},
+        false);
     At(0, 3)->_blockData._heartCount = 1;
     At(1, 2)->_blockData._color = BlockData::Color::Blue;
     board->CheckBigBlock();
@@ -74,7 +76,8 @@ class ItemTest : public BoardFixture {};
 
 TEST_F(ItemTest, RefreshClearsIceBlocksTooAndRefillsFromTheQueueLater) {
     StartPlay();
-    SetLayout({"bGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "BGBGrGBG", "GBGBGBGB", "RRGBGBGB", "RRBGBGBG"});
+    SetLayout(
+        {"bGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "BGBGrGBG", "GBGBGBGB", "RRGBGBGB", "RRBGBGBG"});
     BlockCollector* collector = board->blockCollector();
     const int cursorBefore = collector->_curIndex;
     board->UseItemRefresh();
@@ -90,7 +93,8 @@ TEST_F(ItemTest, RefreshClearsIceBlocksTooAndRefillsFromTheQueueLater) {
 
 TEST_F(ItemTest, BreakLockTakesTheIceOffAndMergesTheSquaresItBlocked) {
     StartPlay();
-    SetLayout({"BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "RrBGBGBG", "RRGBGBGB"});
+    SetLayout(
+        {"BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "RrBGBGBG", "RRGBGBGB"});
     ASSERT_TRUE(Anchors().empty());
     board->UseItemBreakLock();
     EXPECT_EQ(At(1, 1)->_blockData._iceBlockCount, 0);
@@ -98,8 +102,9 @@ TEST_F(ItemTest, BreakLockTakesTheIceOffAndMergesTheSquaresItBlocked) {
     EXPECT_EQ(Anchors(), (std::vector<int>{0}));
 
     // Without ice it changes nothing but still runs the merge pass.
-    SetLayout({"BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "GGBGBGBG", "GGGBGBGB"},
-              false);
+    SetLayout(
+        {"BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "GGBGBGBG", "GGGBGBGB"},
+        false);
     board->UseItemBreakLock();
     EXPECT_EQ(Anchors(), (std::vector<int>{0}));
 }
@@ -116,7 +121,8 @@ TEST_F(ItemTest, MakeBigBlockMakesTwoOnACheckerboardAndNothingOnAFullBoardOfBigB
         EXPECT_NE(board->FindBlock(anchor)->_blockData._color, BlockData::Color::Star);
     }
 
-    SetLayout({"RRGGBBRR", "RRGGBBRR", "BBRRGGBB", "BBRRGGBB", "GGBBRRGG", "GGBBRRGG", "RRGGBBRR", "RRGGBBRR"});
+    SetLayout(
+        {"RRGGBBRR", "RRGGBBRR", "BBRRGGBB", "BBRRGGBB", "GGBBRRGG", "GGBBRRGG", "RRGGBBRR", "RRGGBBRR"});
     ASSERT_EQ(Anchors().size(), 16u);
     const std::vector<int> before = Anchors();
     board->UseItemMakeBigBlock(factor);

@@ -61,7 +61,8 @@ TEST_P(MergeTest, MergePassTakesTheExpectedSquares) {
             EXPECT_EQ(c->_blockData._bigLinkIndex, anchor);
         }
         // The anchor is drawn at the centre of its square.
-        EXPECT_EQ(a->gameObject()->transform().localPosition, glm::vec3(80.0f * col + 40, 80.0f * row + 40, 0));
+        EXPECT_EQ(a->gameObject()->transform().localPosition,
+                  glm::vec3(80.0f * col + 40, 80.0f * row + 40, 0));
     }
 }
 
@@ -72,8 +73,9 @@ class MergeFallTest : public BoardFixture {};
 
 TEST_F(MergeFallTest, FallingUpperBlockWaitsButAFallingLowerLeftBlockMergesAndLands) {
     StartPlay();
-    SetLayout({"BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "GGBGBGBG", "GGGBGBGB"},
-              false);
+    SetLayout(
+        {"BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "GGBGBGBG", "GGGBGBGB"},
+        false);
     At(1, 1)->_blockData._isDrop = true;  // the top-right block still falls
     board->CheckBigBlock();
     EXPECT_TRUE(Anchors().empty());
@@ -81,7 +83,8 @@ TEST_F(MergeFallTest, FallingUpperBlockWaitsButAFallingLowerLeftBlockMergesAndLa
     At(1, 1)->_blockData._isDrop = false;
     Block* lowerLeft = At(0, 0);
     lowerLeft->SetPosition(glm::vec3(0.0f, 400.0f, 0.0f));
-    lowerLeft->SetDrop(glm::vec3(0.0f, 0.0f, 0.0f), [] {}, false);
+    lowerLeft->SetDrop(
+        glm::vec3(0.0f, 0.0f, 0.0f), [] {}, false);
     board->CheckBigBlock();
     EXPECT_EQ(Anchors(), (std::vector<int>{0}));
     EXPECT_EQ(lowerLeft->gameObject()->transform().localPosition, glm::vec3(40.0f, 40.0f, 0.0f));
@@ -91,8 +94,9 @@ TEST_F(MergeFallTest, FallingUpperBlockWaitsButAFallingLowerLeftBlockMergesAndLa
 
 TEST_F(MergeFallTest, HeartsMoveToTheAnchorAndHighDropPicksTheGoodMerge) {
     StartPlay();
-    SetLayout({"BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "GGBGBGBG", "GGGBGBGB"},
-              false);
+    SetLayout(
+        {"BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "GGBGBGBG", "GGGBGBGB"},
+        false);
     At(0, 1)->_blockData._heartCount = 1;
     At(1, 1)->_blockData._heartCount = 2;
     board->CheckBigBlock();
@@ -105,7 +109,8 @@ class StarTest : public BoardFixture {};
 
 TEST_F(StarTest, SmallStarCompletesTheTopLeftSquareWithoutEventIceOrHearts) {
     StartPlay();
-    SetLayout({"BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "RRGBGBGB", "RSBGBGBG", "GBGBGBGB"});
+    SetLayout(
+        {"BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "RRGBGBGB", "RSBGBGBG", "GBGBGBGB"});
     ASSERT_TRUE(Anchors().empty());
     const int star = board->GetBlockIndex(1, 1);
 
@@ -129,8 +134,9 @@ TEST_F(StarTest, TwoCompletableSquaresGiveEitherColour) {
     int red = 0, blue = 0;
     for (int i = 0; i < 40; ++i) {
         // Top-left square of the star is three reds, bottom-right three blues; the other two are incomplete.
-        SetLayout({"BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "RRGBGBGB", "RSBGBGBG", "GBBGBGBG"},
-                  false);
+        SetLayout(
+            {"BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "RRGBGBGB", "RSBGBGBG", "GBBGBGBG"},
+            false);
         board->OnTouchBlock(board->GetBlockIndex(1, 1));
         const Color c = At(1, 1)->_blockData._color;
         ASSERT_TRUE(c == Color::Red || c == Color::Blue);
@@ -144,18 +150,21 @@ TEST_F(StarTest, TwoCompletableSquaresGiveEitherColour) {
 
 TEST_F(StarTest, StarWithNoNeighboursTakesAColourOfTheLevel) {
     StartPlay();
-    SetLayout({"BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBG...GB", "BGB.S.BG", "GBG...GB"});
+    SetLayout(
+        {"BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBG...GB", "BGB.S.BG", "GBG...GB"});
     BlockCollector* collector = board->blockCollector();
     board->OnTouchBlock(board->GetBlockIndex(1, 4));
     Block* made = At(1, 4);
     ASSERT_NE(made, nullptr);
     // Level 1 only yields the first two colour slots.
-    EXPECT_TRUE(made->_blockData._color == collector->_color1 || made->_blockData._color == collector->_color2);
+    EXPECT_TRUE(made->_blockData._color == collector->_color1 ||
+                made->_blockData._color == collector->_color2);
 }
 
 TEST_F(StarTest, BigStarClearsTheWholeBoardWithoutRefillEventAndRefillsLater) {
     StartPlay();
-    SetLayout({"bGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGb", "BGSSBGBG", "GBSSGBGB"});
+    SetLayout(
+        {"bGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGb", "BGSSBGBG", "GBSSGBGB"});
     ASSERT_EQ(Anchors(), (std::vector<int>{16}));
     Block* iced = At(7, 0);
 
@@ -165,7 +174,7 @@ TEST_F(StarTest, BigStarClearsTheWholeBoardWithoutRefillEventAndRefillsLater) {
     EXPECT_EQ(events[0].score, 100);
     EXPECT_FALSE(events[0].hasHeartList);
     EXPECT_TRUE(refills.empty());
-    EXPECT_EQ(board->blockCount(), 0);      // ice removed first, so everything went
+    EXPECT_EQ(board->blockCount(), 0);  // ice removed first, so everything went
     EXPECT_EQ(iced->_blockData._iceBlockCount, -1);
     EXPECT_EQ(board->boardState(), BoardManager::BoardState::None);
     EXPECT_TRUE(board->_isStarBlockClear);

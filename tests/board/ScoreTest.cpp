@@ -20,19 +20,35 @@ std::vector<ScoreCase> Cases() {
         // One big block with 6 small blocks, 12 taps: trunc(16 * 1.4 + 0.5) = 22.
         {"OneBigSixSmallTwelveTaps",
          {"BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "RRGBGBGB", "RRRRRRRR"},
-         0, 0, 12, 22, 9},
+         0,
+         0,
+         12,
+         22,
+         9},
         // Two big blocks joined through 4 small ones, combo 3: 2 * (20 + 4) * 3 = 144.
         {"TwoBigFourSmallComboThree",
          {"BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "RRGBRRGB", "RRRRRRRR"},
-         0, 2, 0, 144, 10},
+         0,
+         2,
+         0,
+         144,
+         10},
         // A lone big block still clears its covered cells.
         {"LoneBigBlock",
          {"BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "RRGBGBGB", "RRBGBGBG"},
-         0, 0, 0, 10, 3},
+         0,
+         0,
+         0,
+         10,
+         3},
         // 25 taps: multiplier 1.8 (25 div 10 = 2 steps); 10 * 1.8 = 18.
         {"LoneBigBlockTwentyFiveTaps",
          {"BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "RRGBGBGB", "RRBGBGBG"},
-         0, 0, 25, 18, 3},
+         0,
+         0,
+         25,
+         18,
+         3},
     };
 }
 
@@ -88,7 +104,8 @@ class ComboTest : public BoardFixture {};
 TEST_F(ComboTest, BigTapsCountUpSmallTapResetsStarTapLeavesIt) {
     StartPlay();
     // Two big red blocks far apart, a star in the top row.
-    SetLayout({"SGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "RRGBGBRR", "RRBGBGRR"});
+    SetLayout(
+        {"SGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "RRGBGBRR", "RRBGBGRR"});
     ASSERT_EQ(Anchors(), (std::vector<int>{0, 48}));
 
     board->OnTouchBlock(0);
@@ -118,8 +135,9 @@ TEST_F(ComboTest, BigTapsCountUpSmallTapResetsStarTapLeavesIt) {
     // A small normal tap costs a play and resets the combo.
     Block* small = nullptr;
     for (const Handle<Block>& h : board->_blockList)
-        if (Block* b = h.Get(); b && b->_blockData._type == BlockData::Type::Normal && !b->_blockData._isBig &&
-                                b->_blockData._active && b->_blockData._iceBlockCount <= 0)
+        if (Block* b = h.Get(); b && b->_blockData._type == BlockData::Type::Normal &&
+                                !b->_blockData._isBig && b->_blockData._active &&
+                                b->_blockData._iceBlockCount <= 0)
             small = b;
     ASSERT_NE(small, nullptr);
     board->OnTouchBlock(small->_blockData._index);

@@ -13,7 +13,7 @@ using Data = DBGameConfig::Data;
 using eType = DBGameConfig::eType;
 
 class DBGameConfigTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { DBGameConfig::_list.clear(); }
     void TearDown() override { DBGameConfig::_list.clear(); }
 
@@ -38,8 +38,8 @@ TEST_F(DBGameConfigTest, ValueOnlyInsideTheWindowOfAnActiveEntry) {
         const char* expected;
     };
     const Case cases[] = {
-        {start - 1ms, true, ""},  {start, true, "25"},      {start + 500s, true, "25"},
-        {end, true, "25"},        {end + 1ms, true, ""},    {start + 500s, false, ""},
+        {start - 1ms, true, ""}, {start, true, "25"},   {start + 500s, true, "25"},
+        {end, true, "25"},       {end + 1ms, true, ""}, {start + 500s, false, ""},
     };
     for (const Case& c : cases) {
         const Data d = Entry(eType::KEY_VALUE, "k", "25", start, end, c.active);

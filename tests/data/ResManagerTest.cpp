@@ -6,17 +6,17 @@
 #include "engine/GameObject.h"
 #include "engine/TypeRegistry.h"
 #include "engine/assets/AssetDatabase.h"
-#include "engine/assets/Font.h"
-#include "engine/audio/AudioSource.h"
-#include "toolkit/UILabel.h"
-#include "toolkit/UISprite.h"
 #include "engine/assets/BundleCache.h"
+#include "engine/assets/Font.h"
 #include "engine/assets/TemplateAsset.h"
 #include "engine/assets/TextAsset.h"
+#include "engine/audio/AudioSource.h"
 #include "tests/support/AssetTreeApp.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestApp.h"
 #include "tests/support/ZipWriter.h"
+#include "toolkit/UILabel.h"
+#include "toolkit/UISprite.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ std::string TextOf(const AssetPtr& a) {
 }
 
 class ResManagerTest : public ::testing::Test {
-protected:
+  protected:
     AssetTreeApp app;
     ResManager* res = ResManager::Instance();
     DataContainer* dc = DataContainer::Instance();
@@ -188,7 +188,8 @@ TEST_F(ResManagerTest, SoundVolumeReachesInactiveSourcesToo) {
 }
 
 TEST_F(ResManagerTest, WidgetSettersTakeAssetsOfTheirKindOnly) {
-    ResManager::SetAtlas(static_cast<UISprite*>(nullptr), SpriteData{"Common/", "A", "x"});  // nothing, no crash
+    ResManager::SetAtlas(static_cast<UISprite*>(nullptr),
+                         SpriteData{"Common/", "A", "x"});  // nothing, no crash
     ResManager::SetFont(nullptr, "Font/", "F");
     ResManager::SetTexture2D(nullptr, TextureData{"Common/", "T"});
     app.Write("Common/NotAnAtlas.txt", "text");
@@ -209,9 +210,11 @@ TEST_F(ResManagerTest, MemoryClassAndIgnoredFontsAfterSetUp) {
     EXPECT_EQ(res->IsLowMemoryDevice(), 2);
     res->SetUpDevice(false, false, 1000);
     EXPECT_EQ(res->IsLowMemoryDevice(), 3) << "the class is only measured on mobile platforms";
-    EXPECT_EQ(std::count(ResManager::_ignoreFontName.begin(), ResManager::_ignoreFontName.end(), "ImageNumber"), 1);
-    EXPECT_EQ(std::count(ResManager::_ignoreFontName.begin(), ResManager::_ignoreFontName.end(), "Piximisa_Number"),
-              1);
+    EXPECT_EQ(
+        std::count(ResManager::_ignoreFontName.begin(), ResManager::_ignoreFontName.end(), "ImageNumber"), 1);
+    EXPECT_EQ(
+        std::count(ResManager::_ignoreFontName.begin(), ResManager::_ignoreFontName.end(), "Piximisa_Number"),
+        1);
 }
 
 struct ScheduleCase {
@@ -289,10 +292,11 @@ TEST_F(ResManagerTest, ClearResourceCallsBackOnceAfterTheRelease) {
 }
 
 class DataContainerTest : public ResManagerTest {
-protected:
+  protected:
     const std::string kHash = "0123456789abcdef0123456789abcdef";
     // Puts a bundle version into the bundle cache and lists it in the manifest.
-    void CacheBundle(const std::string& name, const std::vector<std::pair<std::string, std::string>>& entries) {
+    void CacheBundle(const std::string& name,
+                     const std::vector<std::pair<std::string, std::string>>& entries) {
         const std::string file = app.dataDir() + "/src-" + name;
         ASSERT_TRUE(ZipWriter::Write(file, entries));
         ASSERT_TRUE(BundleCache::Current().Store(name, kHash, ZipWriter::Read(file)));

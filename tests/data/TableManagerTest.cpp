@@ -21,7 +21,7 @@ struct Trace {
 // A table that keeps the "name" of each row and records its operations.
 template <class Self>
 class TracedTable : public TableBase {
-public:
+  public:
     std::vector<std::string> _names;
     bool _registeredInCalc = true;
     std::vector<std::string> _tablesInGlobalCalc;
@@ -75,7 +75,7 @@ std::string Rows(std::initializer_list<const char*> names) {
 }
 
 class TableManagerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Trace::lines.clear(); }
 
     // The title folder: two tables, a template without a table, and one
@@ -143,14 +143,15 @@ TEST_F(TableManagerTest, LanguageFilter) {
         {"LanguageText_English", true, false, true},
         {"Prefab_ItemTable", false, false, false},  // no "Language": always loaded
         {"Prefab_Item_English", false, false, false},
-        {"Prefab_Language_Text_English", true, true, true},  // the suffix is all after the first "_"
+        {"Prefab_Language_Text_English", true, true, true},    // the suffix is all after the first "_"
         {"Prefab_languageText_English", false, false, false},  // "Language" is matched exactly
     };
     TableManager* m = TableManager::Instance();
-    const std::pair<Option::Language, bool Case::*> languages[] = {{Option::Language::Korean, &Case::skipUnsuffixed},
-                                                                  {Option::Language::Unknown, &Case::skipUnsuffixed},
-                                                                  {Option::Language::English, &Case::skipEnglish},
-                                                                  {Option::Language::Japanese, &Case::skipJapanese}};
+    const std::pair<Option::Language, bool Case::*> languages[] = {
+        {Option::Language::Korean, &Case::skipUnsuffixed},
+        {Option::Language::Unknown, &Case::skipUnsuffixed},
+        {Option::Language::English, &Case::skipEnglish},
+        {Option::Language::Japanese, &Case::skipJapanese}};
     for (auto [language, expected] : languages) {
         Option::SetLanguage(language);
         m->SetLanguage();
@@ -364,9 +365,9 @@ TEST_F(TableManagerTest, ConfigurationConversion) {
         bool intLogged;
     };
     const Case cases[] = {
-        {"12", 12, false},    {" -3 ", -3, false},  {"2.5", 2, false},  {"3.5", 4, false},
-        {"", 7, false},       {"   ", 7, false},    {"abc", 7, true},   {"1e3", 7, true},
-        {"12abc", 7, true},   {"99999999999", 7, true},
+        {"12", 12, false},  {" -3 ", -3, false},      {"2.5", 2, false}, {"3.5", 4, false},
+        {"", 7, false},     {"   ", 7, false},        {"abc", 7, true},  {"1e3", 7, true},
+        {"12abc", 7, true}, {"99999999999", 7, true},
     };
     for (const Case& c : cases) {
         LogCapture log;

@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <pugixml.hpp>
 #include <string>
 #include <vector>
-
-#include <pugixml.hpp>
 
 #include "data/TableBase.h"
 #include "tests/support/LogCapture.h"
@@ -11,14 +10,14 @@
 namespace {
 
 class Row {
-public:
+  public:
     explicit Row(const std::string& attrs) {
         const std::string xml = "<Root><Row " + attrs + "/></Root>";
         EXPECT_TRUE(_doc.load_string(xml.c_str())) << xml;
     }
     pugi::xml_node node() const { return _doc.child("Root").child("Row"); }
 
-private:
+  private:
     pugi::xml_document _doc;
 };
 
@@ -28,7 +27,8 @@ TEST(TableReaderTest, NumberListsConvertEachItem) {
     EXPECT_EQ(TableBase::GetSplitList<std::string>(row.node(), "s"), (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(TableBase::GetSplitList<float>(row.node(), "n"), (std::vector<float>{1, 2.5f, -3}));
     EXPECT_EQ(TableBase::GetSplitList<double>(row.node(), "n"), (std::vector<double>{1, 2.5, -3}));
-    EXPECT_EQ(TableBase::GetSplitList<long long>(row.node(), "big"), (std::vector<long long>{1, 3000000000LL}));
+    EXPECT_EQ(TableBase::GetSplitList<long long>(row.node(), "big"),
+              (std::vector<long long>{1, 3000000000LL}));
     // Integers take the decimal rounded half to even.
     EXPECT_EQ(TableBase::GetSplitList<int>(row.node(), "half"), (std::vector<int>{0, 2, 2, -2}));
     EXPECT_EQ(TableBase::GetSplitList<short>(row.node(), "n"), (std::vector<short>{1, 2, -3}));
@@ -39,7 +39,8 @@ TEST(TableReaderTest, NumberListsConvertEachItem) {
     LogCapture log;
     EXPECT_EQ(TableBase::GetSplitList<int>(row.node(), "bad"), (std::vector<int>{1, 3}));
     EXPECT_TRUE(log.Contains("\"x\""));
-    EXPECT_EQ(TableBase::GetSplitList<int>(row.node(), "big"), (std::vector<int>{1})) << "3000000000 does not fit";
+    EXPECT_EQ(TableBase::GetSplitList<int>(row.node(), "big"), (std::vector<int>{1}))
+        << "3000000000 does not fit";
     EXPECT_TRUE(log.Contains("out of range"));
 }
 

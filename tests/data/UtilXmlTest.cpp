@@ -3,10 +3,9 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <pugixml.hpp>
 #include <string>
 #include <vector>
-
-#include <pugixml.hpp>
 
 #include "data/UtilXml.h"
 #include "tests/support/LogCapture.h"
@@ -15,14 +14,14 @@ namespace {
 
 // One <Row> element; `attrs` is its attribute text, e.g. R"(a="1")".
 class Row {
-public:
+  public:
     explicit Row(const std::string& attrs) {
         const std::string xml = "<Root><Row " + attrs + "/></Root>";
         EXPECT_TRUE(_doc.load_string(xml.c_str())) << xml;
     }
     pugi::xml_node node() const { return _doc.child("Root").child("Row"); }
 
-private:
+  private:
     pugi::xml_document _doc;
 };
 
@@ -52,14 +51,24 @@ void CheckReader(const std::vector<ReadCase<T>>& cases, Plain plain, Out out) {
 
 TEST(UtilXmlTest, IntegerReaders) {
     const std::vector<ReadCase<int32_t>> ints = {
-        {"42", 42, true},          {" -7 ", -7, true},       {"+3", 3, true},
-        {"2147483647", 2147483647, true},                    {"-2147483648", std::numeric_limits<int32_t>::min(), true},
-        {std::nullopt, 0, false},  {"", 0, false},           {"2147483648", 0, false},
-        {"1.0", 0, false},         {"0x10", 0, false},       {"12abc", 0, false},
-        {"+-5", 0, false},         {"1 2", 0, false},        {"-", 0, false},
+        {"42", 42, true},
+        {" -7 ", -7, true},
+        {"+3", 3, true},
+        {"2147483647", 2147483647, true},
+        {"-2147483648", std::numeric_limits<int32_t>::min(), true},
+        {std::nullopt, 0, false},
+        {"", 0, false},
+        {"2147483648", 0, false},
+        {"1.0", 0, false},
+        {"0x10", 0, false},
+        {"12abc", 0, false},
+        {"+-5", 0, false},
+        {"1 2", 0, false},
+        {"-", 0, false},
     };
-    CheckReader(ints, [](pugi::xml_node n, const char* a) { return UtilXml::GetAttrVal_I(n, a); },
-                [](pugi::xml_node n, const char* a, int32_t& v) { return UtilXml::GetAttrVal_I(n, a, v); });
+    CheckReader(
+        ints, [](pugi::xml_node n, const char* a) { return UtilXml::GetAttrVal_I(n, a); },
+        [](pugi::xml_node n, const char* a, int32_t& v) { return UtilXml::GetAttrVal_I(n, a, v); });
 
     const std::vector<ReadCase<int64_t>> longs = {
         {"9223372036854775807", std::numeric_limits<int64_t>::max(), true},
@@ -68,33 +77,48 @@ TEST(UtilXmlTest, IntegerReaders) {
         {"9223372036854775808", 0, false},
         {"1e3", 0, false},
     };
-    CheckReader(longs, [](pugi::xml_node n, const char* a) { return UtilXml::GetAttrVal_L(n, a); },
-                [](pugi::xml_node n, const char* a, int64_t& v) { return UtilXml::GetAttrVal_L(n, a, v); });
+    CheckReader(
+        longs, [](pugi::xml_node n, const char* a) { return UtilXml::GetAttrVal_L(n, a); },
+        [](pugi::xml_node n, const char* a, int64_t& v) { return UtilXml::GetAttrVal_L(n, a, v); });
 }
 
 TEST(UtilXmlTest, FloatingReadersDefaultToOne) {
     const std::vector<ReadCase<double>> doubles = {
-        {"0.25", 0.25, true},      {"-3", -3.0, true},         {" 1e3 ", 1000.0, true},
-        {".5", 0.5, true},         {"5.", 5.0, true},          {"2.5E-1", 0.25, true},
-        {"INF", std::numeric_limits<double>::infinity(), true}, {"-INF", -std::numeric_limits<double>::infinity(), true},
-        {"1e-400", 0.0, true},     {std::nullopt, 1.0, false}, {"", 1.0, false},
-        {"abc", 1.0, false},       {"1,5", 1.0, false},        {"inf", 1.0, false},
-        {"1e", 1.0, false},        {"1e999", 1.0, false},      {"0x1p3", 1.0, false},
+        {"0.25", 0.25, true},
+        {"-3", -3.0, true},
+        {" 1e3 ", 1000.0, true},
+        {".5", 0.5, true},
+        {"5.", 5.0, true},
+        {"2.5E-1", 0.25, true},
+        {"INF", std::numeric_limits<double>::infinity(), true},
+        {"-INF", -std::numeric_limits<double>::infinity(), true},
+        {"1e-400", 0.0, true},
+        {std::nullopt, 1.0, false},
+        {"", 1.0, false},
+        {"abc", 1.0, false},
+        {"1,5", 1.0, false},
+        {"inf", 1.0, false},
+        {"1e", 1.0, false},
+        {"1e999", 1.0, false},
+        {"0x1p3", 1.0, false},
     };
-    CheckReader(doubles, [](pugi::xml_node n, const char* a) { return UtilXml::GetAttrVal_D(n, a); },
-                [](pugi::xml_node n, const char* a, double& v) { return UtilXml::GetAttrVal_D(n, a, v); });
+    CheckReader(
+        doubles, [](pugi::xml_node n, const char* a) { return UtilXml::GetAttrVal_D(n, a); },
+        [](pugi::xml_node n, const char* a, double& v) { return UtilXml::GetAttrVal_D(n, a, v); });
 
     const std::vector<ReadCase<float>> floats = {
         {"1.5", 1.5f, true}, {"-0.125", -0.125f, true}, {std::nullopt, 1.0f, false}, {"x", 1.0f, false}};
-    CheckReader(floats, [](pugi::xml_node n, const char* a) { return UtilXml::GetAttrVal_F(n, a); },
-                [](pugi::xml_node n, const char* a, float& v) { return UtilXml::GetAttrVal_F(n, a, v); });
+    CheckReader(
+        floats, [](pugi::xml_node n, const char* a) { return UtilXml::GetAttrVal_F(n, a); },
+        [](pugi::xml_node n, const char* a, float& v) { return UtilXml::GetAttrVal_F(n, a, v); });
 
     const std::vector<ReadCase<Decimal>> decimals = {
-        {"12.75", 12.75, true}, {"-0.5", -0.5, true},  {std::nullopt, 1.0, false},
-        {"1e3", 1.0, false},    {"INF", 1.0, false},   {"NaN", 1.0, false},
+        {"12.75", 12.75, true}, {"-0.5", -0.5, true}, {std::nullopt, 1.0, false},
+        {"1e3", 1.0, false},    {"INF", 1.0, false},  {"NaN", 1.0, false},
     };
-    CheckReader(decimals, [](pugi::xml_node n, const char* a) { return UtilXml::GetAttrVal_Dm(n, a); },
-                [](pugi::xml_node n, const char* a, Decimal& v) { return UtilXml::GetAttrVal_Dm(n, a, v); });
+    CheckReader(
+        decimals, [](pugi::xml_node n, const char* a) { return UtilXml::GetAttrVal_Dm(n, a); },
+        [](pugi::xml_node n, const char* a, Decimal& v) { return UtilXml::GetAttrVal_Dm(n, a, v); });
 }
 
 TEST(UtilXmlTest, NaNIsReadAsNaN) {
@@ -171,7 +195,8 @@ TEST(UtilXmlTest, SettersWriteInvariantTextThatReadsBack) {
 
 TEST(UtilXmlTest, CommentNodes) {
     pugi::xml_document doc;
-    ASSERT_TRUE(doc.load_string("<Root><!-- note --><Row/></Root>", pugi::parse_default | pugi::parse_comments));
+    ASSERT_TRUE(
+        doc.load_string("<Root><!-- note --><Row/></Root>", pugi::parse_default | pugi::parse_comments));
     pugi::xml_node first = doc.child("Root").first_child();
     EXPECT_TRUE(UtilXml::IsComment(first));
     EXPECT_FALSE(UtilXml::IsComment(first.next_sibling()));
@@ -190,7 +215,10 @@ TEST(UtilXmlTest, Utf8Decoding) {
         {{0xED, 0x95, 0x9C}, "\xED\x95\x9C", u"\uD55C"},
         {{0xF0, 0x9F, 0x98, 0x80}, "\xF0\x9F\x98\x80", u"\U0001F600"},
         // Malformed: a lone continuation byte, a truncated sequence, an overlong form, a surrogate.
-        {{'a', 0x80, 'b'}, "a\xEF\xBF\xBD" "b", u"a\uFFFDb"},
+        {{'a', 0x80, 'b'},
+         "a\xEF\xBF\xBD"
+         "b",
+         u"a\uFFFDb"},
         {{0xE2, 0x82}, "\xEF\xBF\xBD", u"\uFFFD"},
         {{0xC0, 0xAF}, "\xEF\xBF\xBD\xEF\xBF\xBD", u"\uFFFD\uFFFD"},
         {{0xED, 0xA0, 0x80}, "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD", u"\uFFFD\uFFFD\uFFFD"},

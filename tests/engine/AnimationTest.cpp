@@ -12,7 +12,7 @@ namespace {
 
 class FakeWidget : public Component, public AlphaTarget {
     QD_COMPONENT(FakeWidget)
-public:
+  public:
     float GetAlpha() const override { return alpha; }
     void SetAlpha(float a) override { alpha = a; }
     float alpha = 1.0f;
@@ -31,10 +31,10 @@ TEST(AnimationCurveTest, InterpolationKinds) {
         float t, expected;
     };
     const Case cases[] = {
-        {Interpolation::Linear, 0.25f, 2.5f},   {Interpolation::Linear, -1.0f, 0.0f},
-        {Interpolation::Linear, 3.0f, 10.0f},   {Interpolation::Smooth, 0.5f, 5.0f},
+        {Interpolation::Linear, 0.25f, 2.5f},    {Interpolation::Linear, -1.0f, 0.0f},
+        {Interpolation::Linear, 3.0f, 10.0f},    {Interpolation::Smooth, 0.5f, 5.0f},
         {Interpolation::Smooth, 0.25f, 1.5625f},  // 3s^2 - 2s^3 eases in
-        {Interpolation::Constant, 0.99f, 0.0f}, {Interpolation::Constant, 1.0f, 10.0f},
+        {Interpolation::Constant, 0.99f, 0.0f},  {Interpolation::Constant, 1.0f, 10.0f},
     };
     for (const Case& c : cases) {
         AnimationCurve curve({{0.0f, 0.0f, 0.0f, 0.0f, c.interp}, {1.0f, 10.0f}});
@@ -108,7 +108,7 @@ TEST(AnimationClipTest, UnreadableFilesGiveNoClip) {
 }
 
 class AnimationTest : public ::testing::Test {
-protected:
+  protected:
     TestApp app;
     GameObject* object = GameObject::Create("Fx");
     Animation* anim = object->AddComponent<Animation>();
@@ -233,7 +233,7 @@ TEST_F(AnimationTest, ClipsNamedByPathComeThroughTheAssetDatabase) {
 }
 
 class AnimatorTest : public ::testing::Test {
-protected:
+  protected:
     TestApp app;
     GameObject* object = GameObject::Create("Fx");
     Animator* animator = object->AddComponent<Animator>();

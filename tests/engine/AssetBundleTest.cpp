@@ -17,18 +17,20 @@ std::string TextOf(const AssetPtr& a) {
 }
 
 class AssetBundleTest : public ::testing::Test {
-protected:
+  protected:
     AssetTreeApp app;
     std::string File(const std::string& name) const { return app.dataDir() + "/" + name; }
 };
 
 TEST_F(AssetBundleTest, FindsAssetsByNameFromFileAndMemory) {
-    ASSERT_TRUE(ZipWriter::Write(File("ingame.zip"), {{"fx/Prefab_ComboFx.prefab.xml", R"(<Object name="Combo"/>)"},
-                                                      {"Hello.txt", "from bundle"},
-                                                      {"Hello.prefab.xml", R"(<Object name="H"/>)"},
-                                                      {"fx/", ""}}));
-    for (AssetBundlePtr bundle : {AssetBundle::LoadFromFile(File("ingame.zip")),
-                                  AssetBundle::LoadFromMemory(ZipWriter::Read(File("ingame.zip")), "ingame.zip")}) {
+    ASSERT_TRUE(
+        ZipWriter::Write(File("ingame.zip"), {{"fx/Prefab_ComboFx.prefab.xml", R"(<Object name="Combo"/>)"},
+                                              {"Hello.txt", "from bundle"},
+                                              {"Hello.prefab.xml", R"(<Object name="H"/>)"},
+                                              {"fx/", ""}}));
+    for (AssetBundlePtr bundle :
+         {AssetBundle::LoadFromFile(File("ingame.zip")),
+          AssetBundle::LoadFromMemory(ZipWriter::Read(File("ingame.zip")), "ingame.zip")}) {
         ASSERT_NE(bundle, nullptr);
         EXPECT_EQ(bundle->name(), "ingame.zip");
         EXPECT_EQ(bundle->GetAllAssetNames().size(), 3u) << "folders are not assets";
@@ -48,8 +50,10 @@ TEST_F(AssetBundleTest, FindsAssetsByNameFromFileAndMemory) {
 }
 
 TEST_F(AssetBundleTest, EntriesThatWouldLeaveTheBundleAreRefused) {
-    const char* refused[] = {"../evil.txt", "/abs.txt", "a/../../b.txt", "..\\win.txt", "C:/x.txt", "a/..", "x\\y.txt"};
-    std::vector<std::pair<std::string, std::string>> entries = {{"dir/ok.txt", "ok"}, {"dots..name.txt", "fine"}};
+    const char* refused[] = {"../evil.txt", "/abs.txt", "a/../../b.txt", "..\\win.txt",
+                             "C:/x.txt",    "a/..",     "x\\y.txt"};
+    std::vector<std::pair<std::string, std::string>> entries = {{"dir/ok.txt", "ok"},
+                                                                {"dots..name.txt", "fine"}};
     for (const char* name : refused) entries.push_back({name, "bad"});
     ASSERT_TRUE(ZipWriter::Write(File("evil.zip"), entries));
     LogCapture log;
@@ -126,18 +130,18 @@ TEST_P(BundleManifestTest, ParsesGoodLinesAndSkipsBadOnes) {
 const std::string kHash = "0123456789abcdef0123456789ABCDEF";
 INSTANTIATE_TEST_SUITE_P(
     Cases, BundleManifestTest,
-    ::testing::Values(ManifestCase{"ingame.zip 0123456789abcdef0123456789abcdef\n", {"ingame.zip"}, 0},
-                      ManifestCase{"# comment\n\n  common.zip   0123456789abcdef0123456789abcdef  \n", {"common.zip"}, 0},
-                      ManifestCase{"a.zip 0123456789abcdef0123456789abcdef\na.zip "
-                                   "ffffffffffffffffffffffffffffffff\n",
-                                   {"a.zip"},
-                                   1},
-                      ManifestCase{"../x.zip 0123456789abcdef0123456789abcdef\n", {}, 1},
-                      ManifestCase{"dir/x.zip 0123456789abcdef0123456789abcdef\n", {}, 1},
-                      ManifestCase{"x.zip 0123\n", {}, 1},
-                      ManifestCase{"x.zip 0123456789abcdef0123456789abcdeg\n", {}, 1},
-                      ManifestCase{"x.zip\n", {}, 1},
-                      ManifestCase{"x.zip 0123456789abcdef0123456789abcdef extra\n", {}, 1}));
+    ::testing::Values(
+        ManifestCase{"ingame.zip 0123456789abcdef0123456789abcdef\n", {"ingame.zip"}, 0},
+        ManifestCase{"# comment\n\n  common.zip   0123456789abcdef0123456789abcdef  \n", {"common.zip"}, 0},
+        ManifestCase{"a.zip 0123456789abcdef0123456789abcdef\na.zip "
+                     "ffffffffffffffffffffffffffffffff\n",
+                     {"a.zip"},
+                     1},
+        ManifestCase{"../x.zip 0123456789abcdef0123456789abcdef\n", {}, 1},
+        ManifestCase{"dir/x.zip 0123456789abcdef0123456789abcdef\n", {}, 1},
+        ManifestCase{"x.zip 0123\n", {}, 1}, ManifestCase{"x.zip 0123456789abcdef0123456789abcdeg\n", {}, 1},
+        ManifestCase{"x.zip\n", {}, 1},
+        ManifestCase{"x.zip 0123456789abcdef0123456789abcdef extra\n", {}, 1}));
 
 TEST(BundleManifestRoundTrip, WritesWhatItReadsWithLowerCaseHashes) {
     BundleManifest m;
@@ -149,8 +153,9 @@ TEST(BundleManifestRoundTrip, WritesWhatItReadsWithLowerCaseHashes) {
 }
 
 TEST_F(AssetBundleTest, ManifestComesFromItsBundle) {
-    ASSERT_TRUE(ZipWriter::Write(File("manifest.zip"),
-                                 {{"AssetBundleManifest.txt", "ingame.zip " + kHash + "\ncommon.zip " + kHash + "\n"}}));
+    ASSERT_TRUE(ZipWriter::Write(
+        File("manifest.zip"),
+        {{"AssetBundleManifest.txt", "ingame.zip " + kHash + "\ncommon.zip " + kHash + "\n"}}));
     BundleManifest m = BundleManifest::FromBundle(AssetBundle::LoadFromFile(File("manifest.zip")));
     ASSERT_EQ(m.entries().size(), 2u);
     EXPECT_EQ(m.entries()[1].name, "common.zip");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "engine/FieldArchive.h"
 #include "engine/GameObject.h"
 #include "engine/SceneLoader.h"
@@ -12,12 +14,10 @@
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestApp.h"
 
-#include <fstream>
-
 namespace {
 
 class AssetDatabaseTest : public ::testing::Test {
-protected:
+  protected:
     AssetTreeApp app;
     AssetDatabase& db() { return AssetDatabase::Current(); }
 };
@@ -87,7 +87,7 @@ TEST_F(AssetDatabaseTest, UnloadUnusedAssetsCompletesLaterAndKeepsHeldAssets) {
 // A component of a scene file pointing at an object of another root.
 class SceneProbe : public Component {
     QD_COMPONENT(SceneProbe)
-public:
+  public:
     Handle<GameObject> _camera;
     int _depth = 0;
     GameObject* cameraInAwake = nullptr;
@@ -120,7 +120,8 @@ TEST_F(AssetDatabaseTest, SceneFileLoadsThroughTheSceneManager) {
     auto* probe = root->GetComponent<SceneProbe>();
     ASSERT_NE(probe, nullptr);
     EXPECT_EQ(probe->_depth, 3);
-    EXPECT_EQ(probe->cameraInAwake, GameObject::FindPath("UI Root/Camera")) << "a later root is built before Awake";
+    EXPECT_EQ(probe->cameraInAwake, GameObject::FindPath("UI Root/Camera"))
+        << "a later root is built before Awake";
     EXPECT_TRUE(log.Contains("Unknown component type: NotAType"));
 
     AsyncOperationPtr missing = SceneManager::LoadSceneAsync("Nowhere");

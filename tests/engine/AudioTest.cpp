@@ -14,7 +14,7 @@
 namespace {
 
 class AudioTest : public ::testing::Test {
-protected:
+  protected:
     TestApp app;
     AudioSource* source = GameObject::Create("Speaker")->AddComponent<AudioSource>();
     RecordingAudioBackend& rec = *AudioSystem::Recording();

@@ -1,10 +1,9 @@
-#include "engine/Debug.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 
+#include "engine/Debug.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempFolder.h"
 
@@ -27,9 +26,7 @@ TEST(Debug, SinksReceiveEachLineWithItsLevelUntilRemoved) {
 TEST(Debug, LogFileGetsPrefixedLinesAppended) {
     TempFolder dir;
     const std::string path = dir.file("game.log");
-    {
-        std::ofstream(path) << "earlier run\n";
-    }
+    { std::ofstream(path) << "earlier run\n"; }
     ASSERT_TRUE(Debug::OpenLogFile(path));
     Debug::Log("plain");
     Debug::LogWarning("careful");

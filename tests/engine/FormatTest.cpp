@@ -1,5 +1,3 @@
-#include "engine/Format.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "engine/Format.h"
 #include "tests/support/LogCapture.h"
 
 namespace {
@@ -17,7 +16,9 @@ struct FormatCase {
     const char* expected;
 };
 
-std::string Fill(const FormatCase& c) { return FormatArgs(c.format, c.args); }
+std::string Fill(const FormatCase& c) {
+    return FormatArgs(c.format, c.args);
+}
 
 }  // namespace
 
@@ -48,7 +49,9 @@ TEST(Format, FillsItemsLikeTheRuntime) {
         {"{0:N2}", {1234.5}, "1,234.50"},
         {"{0:N}", {1234}, "1,234.00"},
         {"{0:N0}\nSCORE\nOPEN", {5000}, "5,000\nSCORE\nOPEN"},
-        {"I scored {0:N0} points with {1}.\n", {123456, "Quadrop"}, "I scored 123,456 points with Quadrop.\n"},
+        {"I scored {0:N0} points with {1}.\n",
+         {123456, "Quadrop"},
+         "I scored 123,456 points with Quadrop.\n"},
         {"{0:N0}/{1:N0}", {1500, 20000}, "1,500/20,000"},
         // Fixed decimals, rounded half away from zero on the runtime's digits.
         {"{0:F1}", {2.25}, "2.3"},
@@ -112,18 +115,12 @@ TEST(Format, FillsItemsLikeTheRuntime) {
 
 TEST(Format, BadItemsStayAsWrittenWithOneWarning) {
     const std::vector<FormatCase> cases = {
-        {"{0", {1}, "{0"},
-        {"value {0} and {", {1}, "value 1 and {"},
-        {"{1}", {1}, "{1}"},
-        {"{0} {3}", {1}, "1 {3}"},
-        {"{}", {1}, "{}"},
-        {"{x}", {1}, "{x}"},
-        {"{-1}", {1}, "{-1}"},
-        {"{0,abc}", {1}, "{0,abc}"},
-        {"{0:Q}", {1}, "{0:Q}"},
-        {"{0:D2}", {1.5}, "{0:D2}"},
-        {"a}b", {}, "a}b"},
-        {"{0{1}", {1, 2}, "{02"},
+        {"{0", {1}, "{0"},       {"value {0} and {", {1}, "value 1 and {"},
+        {"{1}", {1}, "{1}"},     {"{0} {3}", {1}, "1 {3}"},
+        {"{}", {1}, "{}"},       {"{x}", {1}, "{x}"},
+        {"{-1}", {1}, "{-1}"},   {"{0,abc}", {1}, "{0,abc}"},
+        {"{0:Q}", {1}, "{0:Q}"}, {"{0:D2}", {1.5}, "{0:D2}"},
+        {"a}b", {}, "a}b"},      {"{0{1}", {1, 2}, "{02"},
         {"{0}", {}, "{0}"},
     };
     for (const FormatCase& c : cases) {

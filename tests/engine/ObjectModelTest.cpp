@@ -12,7 +12,7 @@ namespace {
 // Records its life-cycle calls into a shared log as "name:Call".
 class Recorder : public Component {
     QD_COMPONENT(Recorder)
-public:
+  public:
     Recorder(std::vector<std::string>* log, std::string tag) : _log(log), _tag(std::move(tag)) {}
     void Awake() override { Add("Awake"); }
     void OnEnable() override { Add("OnEnable"); }
@@ -28,7 +28,7 @@ public:
     void OnApplicationPause(bool p) override { Add(p ? "Pause" : "Resume"); }
     std::function<void()> onUpdate;
 
-private:
+  private:
     void Add(const char* what) { _log->push_back(_tag + ":" + what); }
     std::vector<std::string>* _log;
     std::string _tag;
@@ -39,7 +39,7 @@ class Marker : public Component {
 };
 
 class ObjectModelTest : public ::testing::Test {
-protected:
+  protected:
     std::vector<std::string> log;  // outlives the engine, whose shutdown still records
     TestApp app;
 };
@@ -62,8 +62,8 @@ TEST_F(ObjectModelTest, LifeCycleRunsInOrderAndAddedDuringFrameRunsNextFrame) {
                                              "a:OnGUI"}));
     log.clear();
     app.Step();
-    EXPECT_EQ(log, (std::vector<std::string>{"a:Update", "b:Start", "b:Update", "a:LateUpdate", "b:LateUpdate",
-                                             "a:OnGUI", "b:OnGUI"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"a:Update", "b:Start", "b:Update", "a:LateUpdate",
+                                             "b:LateUpdate", "a:OnGUI", "b:OnGUI"}));
 }
 
 TEST_F(ObjectModelTest, InactiveObjectDefersAwakeUntilActivated) {

@@ -9,7 +9,7 @@
 namespace {
 
 class ParticleSystemTest : public ::testing::Test {
-protected:
+  protected:
     TestApp app;
     GameObject* object = GameObject::Create("GlassCrash");
     ParticleSystem* ps = nullptr;

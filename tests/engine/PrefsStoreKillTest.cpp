@@ -43,7 +43,8 @@ TEST(PrefsStoreKill, EverySaveThatReturnedSurvivesSigkill) {
         const std::string path = dir.file("prefs.db");
         // The first attempt kills at once, while the store may still be being created.
         const int delayMicros = attempt == 0 ? 0 : std::uniform_int_distribution<int>(0, 40'000)(random);
-        SCOPED_TRACE("attempt " + std::to_string(attempt) + ", kill after " + std::to_string(delayMicros) + " us");
+        SCOPED_TRACE("attempt " + std::to_string(attempt) + ", kill after " + std::to_string(delayMicros) +
+                     " us");
 
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
@@ -58,7 +59,8 @@ TEST(PrefsStoreKill, EverySaveThatReturnedSurvivesSigkill) {
         int32_t lastReported = -1;
         if (attempt > 0) {
             // Wait for the first completed save, then let the burst run a while.
-            ASSERT_EQ(read(fds[0], &lastReported, sizeof lastReported), static_cast<ssize_t>(sizeof lastReported));
+            ASSERT_EQ(read(fds[0], &lastReported, sizeof lastReported),
+                      static_cast<ssize_t>(sizeof lastReported));
             std::this_thread::sleep_for(std::chrono::microseconds(delayMicros));
         }
         ASSERT_EQ(kill(child, SIGKILL), 0);
@@ -67,7 +69,8 @@ TEST(PrefsStoreKill, EverySaveThatReturnedSurvivesSigkill) {
         close(fds[0]);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "writer stopped early, status " << status;
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "writer stopped early, status " << status;
 
         auto store = PrefsStore::Open(path);
         ASSERT_TRUE(store->IsPersistent());
@@ -81,7 +84,8 @@ TEST(PrefsStoreKill, EverySaveThatReturnedSurvivesSigkill) {
         EXPECT_EQ(missing, 0);
         EXPECT_FALSE(store->HasKey("key" + std::to_string(stored + 1)));
         if (stored >= 0) {
-            EXPECT_EQ(store->GetString("text"), std::string(64 + stored % 512, static_cast<char>('a' + stored % 26)));
+            EXPECT_EQ(store->GetString("text"),
+                      std::string(64 + stored % 512, static_cast<char>('a' + stored % 26)));
         }
         RecordProperty("saves_before_kill_" + std::to_string(attempt), stored + 1);
     }

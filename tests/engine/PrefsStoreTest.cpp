@@ -1,5 +1,3 @@
-#include "engine/PrefsStore.h"
-
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -11,6 +9,7 @@
 #include <limits>
 #include <sstream>
 
+#include "engine/PrefsStore.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempFolder.h"
 
@@ -39,7 +38,7 @@ std::vector<std::string> FilesStartingWith(const std::string& dir, const std::st
 }
 
 class PrefsStoreTest : public ::testing::Test {
-protected:
+  protected:
     std::unique_ptr<PrefsStore> Reopen() { return PrefsStore::Open(_path); }
 
     TempFolder _dir;
@@ -209,7 +208,8 @@ TEST_F(PrefsStoreTest, UnreadableFileIsMovedAsideAndReplaced) {
          [](const std::string& p) {
              sqlite3* db = nullptr;
              sqlite3_open(p.c_str(), &db);
-             sqlite3_exec(db, "CREATE TABLE prefs(x); INSERT INTO prefs VALUES(1);", nullptr, nullptr, nullptr);
+             sqlite3_exec(db, "CREATE TABLE prefs(x); INSERT INTO prefs VALUES(1);", nullptr, nullptr,
+                          nullptr);
              sqlite3_close(db);
          }},
         {"folder in its place", [](const std::string& p) { fs::create_directories(p + "/inner"); }},
@@ -266,8 +266,9 @@ TEST_F(PrefsStoreTest, StoreInUseByAnotherWriterIsNotMovedAside) {
     MakeStoreWithData(_path);
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(_path.c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr),
+        SQLITE_OK);
     {
         LogCapture capture;
         auto store = Reopen();

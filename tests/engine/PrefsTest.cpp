@@ -1,7 +1,6 @@
-#include "engine/Prefs.h"
-
 #include <gtest/gtest.h>
 
+#include "engine/Prefs.h"
 #include "tests/support/LogCapture.h"
 
 TEST(Prefs, WithoutAStoreReadsDefaultsAndReportsOnce) {

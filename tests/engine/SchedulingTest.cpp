@@ -10,7 +10,7 @@ namespace {
 
 class Timer : public Component {
     QD_COMPONENT(Timer)
-public:
+  public:
     std::vector<std::string> fired;
     void A() { fired.push_back("A@" + std::to_string(Time::frameCount())); }
     void B() { fired.push_back("B@" + std::to_string(Time::frameCount())); }
@@ -24,7 +24,7 @@ public:
 };
 
 class SchedulingTest : public ::testing::Test {
-protected:
+  protected:
     TestApp app;
     Timer* timer = GameObject::Create("T")->AddComponent<Timer>();
 };

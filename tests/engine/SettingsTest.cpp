@@ -1,20 +1,21 @@
-#include "engine/Settings.h"
-
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <fstream>
 
+#include "engine/Settings.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
 
 class SettingsTest : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override { Settings::Reset(); }
 
-    void Write(const std::string& dir, const std::string& xml) { std::ofstream(dir + "/settings.xml") << xml; }
+    void Write(const std::string& dir, const std::string& xml) {
+        std::ofstream(dir + "/settings.xml") << xml;
+    }
 
     TempFolder _assets;
     TempFolder _data;
@@ -31,7 +32,8 @@ bool AllOf(const std::string& s, int (*pred)(int)) {
 TEST_F(SettingsTest, DataFolderOverridesBuiltInDefaultsKeyByKey) {
     Write(_assets.path(),
           "<settings><setting key='a' value='built-in'/><setting key='b' value='kept'/></settings>");
-    Write(_data.path(), "<settings><setting key='a' value='deployed'/><setting key='c' value='added'/></settings>");
+    Write(_data.path(),
+          "<settings><setting key='a' value='deployed'/><setting key='c' value='added'/></settings>");
     ASSERT_TRUE(Settings::Load(_data.path(), _assets.path()));
     EXPECT_EQ(Settings::Get("a"), "deployed");
     EXPECT_EQ(Settings::Get("b"), "kept");
@@ -74,9 +76,9 @@ TEST_F(SettingsTest, TypedReads) {
         bool asBool;
     };
     const Case cases[] = {
-        {"42", 42, 42.0f, false}, {" 7 ", 7, 7.0f, false},   {"1.5", -1, 1.5f, false},
-        {"true", -1, -1.0f, true}, {"YES", -1, -1.0f, true},  {"0", 0, 0.0f, false},
-        {"1", 1, 1.0f, true},      {"", -1, -1.0f, false},    {"12abc", -1, -1.0f, false},
+        {"42", 42, 42.0f, false},  {" 7 ", 7, 7.0f, false},  {"1.5", -1, 1.5f, false},
+        {"true", -1, -1.0f, true}, {"YES", -1, -1.0f, true}, {"0", 0, 0.0f, false},
+        {"1", 1, 1.0f, true},      {"", -1, -1.0f, false},   {"12abc", -1, -1.0f, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);

@@ -18,7 +18,7 @@ namespace {
 // Records in Awake what its fields held, so a test sees whether they were set first.
 class Probe : public Component {
     QD_COMPONENT(Probe)
-public:
+  public:
     bool _flag = false;
     int _count = 0;
     float _speed = 0;
@@ -75,7 +75,7 @@ std::shared_ptr<TemplateAsset> ParseTemplate(const std::string& xml) {
 }
 
 class TemplateTest : public ::testing::Test {
-protected:
+  protected:
     AssetTreeApp app;
 };
 

@@ -15,7 +15,7 @@ std::shared_ptr<AnimationClip> Clip(const std::string& name, float length, WrapM
 }
 
 class AnimationSequenceTest : public ::testing::Test {
-protected:
+  protected:
     TestApp app;
     GameObject* fx = GameObject::Create("Prefab_ComboFx");
     Animation* anim = fx->AddComponent<Animation>();
@@ -124,7 +124,7 @@ TEST_F(AnimationSequenceTest, AddReplacesARunningSequence) {
 }
 
 class AnimatorSequenceTest : public ::testing::Test {
-protected:
+  protected:
     TestApp app;
     GameObject* fx = GameObject::Create("Fx");
     Animator* animator = fx->AddComponent<Animator>();

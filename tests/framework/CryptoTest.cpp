@@ -1,9 +1,8 @@
-#include "framework/Crypto.h"
-
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 
 #include "engine/Settings.h"
+#include "framework/Crypto.h"
 #include "tests/support/LogCapture.h"
 
 namespace {
@@ -11,7 +10,7 @@ namespace {
 constexpr const char* kKey = "0123456789abcdef0123456789abcdef";
 
 class CryptoTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Settings::Set("crypto.aesKey", kKey, true); }
     void TearDown() override { Settings::Reset(); }
 };
@@ -19,7 +18,8 @@ protected:
 // One raw AES block under the test key, without padding, as Base64.
 std::string RawBlock(const unsigned char (&block)[16]) {
     EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
-    EVP_EncryptInit_ex(ctx, EVP_aes_256_ecb(), nullptr, reinterpret_cast<const unsigned char*>(kKey), nullptr);
+    EVP_EncryptInit_ex(ctx, EVP_aes_256_ecb(), nullptr, reinterpret_cast<const unsigned char*>(kKey),
+                       nullptr);
     EVP_CIPHER_CTX_set_padding(ctx, 0);
     unsigned char out[32];
     int n = 0, last = 0;
@@ -76,7 +76,7 @@ TEST_F(CryptoTest, BadInputFailsCleanly) {
         "abc",
         "====",
         "QQ=A",
-        "QUJD",                      // valid Base64, 3 bytes: not whole blocks
+        "QUJD",                     // valid Base64, 3 bytes: not whole blocks
         "iqNiQf3o3wVNwyXGxpW4ng=",  // one padding character missing
         "iqNiQf3o3wVNwyXGxpW4ng==iqNiQf3o3wVNwyXGxpW4ng==",
         RawBlock(zeroPad),

@@ -9,7 +9,7 @@
 namespace {
 
 class CycleAnimationTest : public ::testing::Test {
-protected:
+  protected:
     TestApp app;
     GameObject* strip = GameObject::Create("Banner");
     UIGrid* grid = strip->AddComponent<UIGrid>();

@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "tests/support/ReferenceImage.h"
 #include "engine/backend/headless/HeadlessApp.h"
 #include "framework/InstanceMsg.h"
 #include "framework/Loading.h"
@@ -17,6 +16,7 @@
 #include "framework/PopupManager.h"
 #include "framework/PopupQuit.h"
 #include "tests/framework/FrameworkFixture.h"
+#include "tests/support/ReferenceImage.h"
 #include "toolkit/UIRoot.h"
 #include "toolkit/UIToolkit.h"
 

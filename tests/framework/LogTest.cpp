@@ -1,13 +1,12 @@
-#include "framework/Log.h"
-
 #include <gtest/gtest.h>
 
+#include "framework/Log.h"
 #include "tests/support/LogCapture.h"
 
 namespace {
 
 class LogTest : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override {
         Log::_isEnable = true;
         Log::_isUserDebugTest = false;

@@ -1,10 +1,9 @@
-#include "framework/Option.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
 
 #include "engine/Prefs.h"
+#include "framework/Option.h"
 #include "framework/UserData.h"
 #include "tests/framework/PrefsFixture.h"
 

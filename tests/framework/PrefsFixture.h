@@ -12,7 +12,7 @@
 #include "tests/support/TempFolder.h"
 
 class PrefsFixture : public ::testing::Test {
-protected:
+  protected:
     static constexpr const char* kAesKey = "0123456789abcdef0123456789abcdef";
     static constexpr const char* kPrivateKey = "TestPrivateKey20chrs";
 

@@ -401,7 +401,7 @@ TEST_F(SceneDirectorTest, LoadingScreenStepsAndPicture) {
 
 class ButtonTarget : public Component {
     QD_COMPONENT(ButtonTarget)
-public:
+  public:
     void Message(GameObject* btn) { got.push_back(btn->name()); }
     std::vector<std::string> got;
 };

@@ -1,8 +1,7 @@
-#include "framework/Singleton.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/Debug.h"
+#include "framework/Singleton.h"
 #include "tests/support/TestApp.h"
 
 namespace {

@@ -13,7 +13,7 @@ namespace {
 using Sound = SoundManager::Sound;
 
 class SoundManagerTest : public ::testing::Test {
-protected:
+  protected:
     AssetTreeApp app;
 
     void Wav(const std::string& path, float seconds) {
@@ -271,8 +271,9 @@ namespace {
 
 TEST_F(SoundManagerTest, InstantiatedTemplatesTakeTheEffectVolume) {
     SoundManager::Instance()->SetSEVolume(0.3f);
-    app.Write("InGame/Fx/Prefab_Pop.prefab.xml",
-              R"(<Object name="Pop"><Object name="Voice"><Component type="AudioSource" _volume="1"/></Object></Object>)");
+    app.Write(
+        "InGame/Fx/Prefab_Pop.prefab.xml",
+        R"(<Object name="Pop"><Object name="Voice"><Component type="AudioSource" _volume="1"/></Object></Object>)");
     GameObject* pop = ResManager::GetObject_Inst("InGame/Fx/", "Prefab_Pop");
     ASSERT_NE(pop, nullptr);
     EXPECT_FLOAT_EQ(pop->GetComponentInChildren<AudioSource>()->volume(), 0.3f);

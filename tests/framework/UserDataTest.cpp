@@ -1,5 +1,3 @@
-#include "framework/UserData.h"
-
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -7,13 +5,14 @@
 
 #include "engine/Prefs.h"
 #include "engine/Settings.h"
+#include "framework/UserData.h"
 #include "tests/framework/PrefsFixture.h"
 #include "tests/support/LogCapture.h"
 
 namespace {
 
 class UserDataTest : public PrefsFixture {
-protected:
+  protected:
     void SetUp() override {
         PrefsFixture::SetUp();
         UserData::SetRandomSource([this](int n) {
@@ -107,8 +106,9 @@ TEST_F(UserDataTest, FloatsAreCheckedAtOneThousandth) {
     const struct {
         float value;
         const char* text;
-    } texts[] = {{1.5f, "1500"},  {0.0f, "0"},          {0.001f, "1"},   {-0.0005f, "-1"},
-                 {2.75f, "2750"}, {123456.789f, "1.234568E+08"}, {-3.25f, "-3250"}};
+    } texts[] = {{1.5f, "1500"},   {0.0f, "0"},     {0.001f, "1"},
+                 {-0.0005f, "-1"}, {2.75f, "2750"}, {123456.789f, "1.234568E+08"},
+                 {-3.25f, "-3250"}};
     for (const auto& t : texts) EXPECT_EQ(UserData::FloatText(t.value), t.text) << t.value;
 }
 

@@ -18,7 +18,7 @@
 #include "tests/support/TestApp.h"
 
 class GameDataFixture : public ::testing::Test {
-protected:
+  protected:
     static constexpr float kFrame = 1.0f / 60.0f;
 
     GameDataFixture() : fakes(&Platform::UseFakes()) {

@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/support/ReferenceImage.h"
 #include "tests/game/GameItemFixture.h"
+#include "tests/support/ReferenceImage.h"
 
 namespace {
 

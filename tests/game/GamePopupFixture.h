@@ -15,13 +15,13 @@
 #include "engine/Settings.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/backend/headless/HeadlessApp.h"
+#include "framework/Option.h"
 #include "framework/PopupManager.h"
 #include "framework/SceneDirector.h"
 #include "game/GameScene.h"
 #include "game/Global.h"
 #include "game/PopupPause.h"
 #include "game/Tutorial.h"
-#include "framework/Option.h"
 #include "platform/FakePlatform.h"
 #include "platform/Platform.h"
 #include "services/InAppPurchase.h"
@@ -34,7 +34,7 @@
 #include "toolkit/UIToolkit.h"
 
 class GamePopupFixture : public ::testing::Test {
-protected:
+  protected:
     GamePopupFixture() : fakes(Platform::UseFakes()) {
         Settings::Reset();
         ServiceHooks::Reset();

@@ -2,7 +2,6 @@
 // the dark background, depths, wired buttons) over the game scene.
 #include <filesystem>
 
-#include "tests/support/ReferenceImage.h"
 #include "board/InGameData.h"
 #include "framework/PopupQuit.h"
 #include "game/PopupAgreement.h"
@@ -10,23 +9,26 @@
 #include "game/PopupResult.h"
 #include "tests/game/GamePopupFixture.h"
 #include "tests/game/PopupScreenFixture.h"
+#include "tests/support/ReferenceImage.h"
 
 namespace {
 
 class GamePopupScreenTest : public GamePopupFixture {
-protected:
+  protected:
     void SetUp() override {
         GamePopupFixture::SetUp();
         game_test::AddGameLikeBackground(GameObject::FindRoot("UI Root"));
     }
     void ExpectScreen(const std::string& name) {
         app.RunSeconds(1.0f);  // the open animation
-        const std::string out = (std::filesystem::temp_directory_path() / ("quadrop_" + name + ".png")).string();
+        const std::string out =
+            (std::filesystem::temp_directory_path() / ("quadrop_" + name + ".png")).string();
         ASSERT_TRUE(headless->SaveScreenshot(out));
         const std::string reference = std::string(QD_SOURCE_DIR) + "/tests/reference/" + name + ".png";
         if (std::getenv("QD_UPDATE_REFERENCE"))
             std::filesystem::copy_file(out, reference, std::filesystem::copy_options::overwrite_existing);
-        ASSERT_TRUE(std::filesystem::exists(reference)) << "missing " << reference << " (QD_UPDATE_REFERENCE=1)";
+        ASSERT_TRUE(std::filesystem::exists(reference))
+            << "missing " << reference << " (QD_UPDATE_REFERENCE=1)";
         const double diff = MeanImageDifference(out, reference);
         EXPECT_GE(diff, 0);
         EXPECT_LT(diff, 2.0) << out << " differs from " << reference;

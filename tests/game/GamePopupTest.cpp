@@ -28,7 +28,8 @@ std::string SpriteOf(Component* popup, const std::string& path) {
     auto* s = o ? o->GetComponent<UISprite>() : nullptr;
     auto* b = o ? o->GetComponent<UIButton>() : nullptr;
     if (!s || !b) return "<missing>";
-    if (s->spriteName() != b->normalSprite) return "<differ: " + s->spriteName() + " / " + b->normalSprite + ">";
+    if (s->spriteName() != b->normalSprite)
+        return "<differ: " + s->spriteName() + " / " + b->normalSprite + ">";
     return s->spriteName();
 }
 std::string TextOf(Component* popup, const std::string& path) {
@@ -42,7 +43,7 @@ bool Shown(Component* popup, const std::string& path) {
 }
 
 class GamePopupTest : public GamePopupFixture {
-protected:
+  protected:
     void SetUp() override {
         GamePopupFixture::SetUp();
         AdsIntegration::Instance()->Init();
@@ -220,7 +221,7 @@ TEST_F(GamePopupTest, ResultButtonsStartOneGameOpenTheStoreAndShareTheScore) {
 TEST_F(GamePopupTest, AgreementStartsPlayAtTheSecondTickAndStoresTheVersion) {
     const int games = PopupPause::GameCount();
     auto initGames = [&] { return PopupPause::GameCount() - games; };  // InitGame counts the game
-    Option::SetOption(std::string_view("Prefab_Tutorial_Basic"), 1);  // the basic page is cleared
+    Option::SetOption(std::string_view("Prefab_Tutorial_Basic"), 1);   // the basic page is cleared
     auto* agreement = Show<PopupAgreement>();
     agreement->InitPopup(1);
     app.Step(2);

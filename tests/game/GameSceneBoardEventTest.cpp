@@ -2,9 +2,6 @@
 // score effects, shaking, flying hearts, haptic feedback and the gray-out.
 #include <gtest/gtest.h>
 
-#include "framework/PopupManager.h"
-#include "game/PopupPause.h"
-
 #include <string>
 #include <vector>
 
@@ -13,6 +10,8 @@
 #include "board/GameFactor.h"
 #include "board/InGameData.h"
 #include "board/Shaking.h"
+#include "framework/PopupManager.h"
+#include "game/PopupPause.h"
 #include "game/PopupResult.h"
 #include "tests/game/GameSceneFixture.h"
 #include "toolkit/UILabel.h"
@@ -20,7 +19,7 @@
 namespace {
 
 class GameSceneBoardEventTest : public GameSceneFixture {
-protected:
+  protected:
     void SetUp() override {
         GameSceneFixture::SetUp();
         SkipTutorial();
@@ -92,12 +91,15 @@ TEST_F(GameSceneBoardEventTest, ScoreGradeAndComboEffectFollowTheTuningValues) {
         GameObject* fxLayer = scene->_boardFxRoot.Get();
         GameObject* fx = fxLayer->GetChild(fxLayer->childCount() - 1);
         ASSERT_EQ(fx->name(), "Prefab_ScoreFx");
-        for (const char* g : {"Normal", "Good", "Great"}) EXPECT_EQ(fx->Find(g)->activeSelf(), std::string(g) == c.grade);
-        EXPECT_EQ(fx->Find(std::string(c.grade) + "/CountLabel")->GetComponent<UILabel>()->text(), std::to_string(c.score));
+        for (const char* g : {"Normal", "Good", "Great"})
+            EXPECT_EQ(fx->Find(g)->activeSelf(), std::string(g) == c.grade);
+        EXPECT_EQ(fx->Find(std::string(c.grade) + "/CountLabel")->GetComponent<UILabel>()->text(),
+                  std::to_string(c.score));
         GameObject* combo = FxChild(scene->_fxRoot.Get(), "Prefab_ComboFx");
         EXPECT_EQ(combo != nullptr, c.comboShown);
         if (combo) {
-            EXPECT_EQ(combo->Find("Labels/CountLabel")->GetComponent<UILabel>()->text(), std::to_string(c.combo));
+            EXPECT_EQ(combo->Find("Labels/CountLabel")->GetComponent<UILabel>()->text(),
+                      std::to_string(c.combo));
         }
         app.RunSeconds(1.2f);  // effects end and remove themselves
         EXPECT_EQ(FxChild(scene->_fxRoot.Get(), "Prefab_ComboFx"), nullptr);

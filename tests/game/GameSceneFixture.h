@@ -3,11 +3,11 @@
 // touches fed to the engine's input, screenshots through the software renderer.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <memory>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "board/Block.h"
 #include "board/BoardManager.h"
@@ -26,7 +26,7 @@
 #include "toolkit/UIToolkit.h"
 
 class GameSceneFixture : public ::testing::Test {
-protected:
+  protected:
     explicit GameSceneFixture(uint32_t seed = 12345) : app(seed) {}
 
     void SetUp() override {
@@ -70,8 +70,9 @@ protected:
     // Loads the game and steps until the first fill has settled and the scene handled it.
     bool StartAndSettle() {
         LoadGame();
-        return app.StepUntil([this] { return Scene() && Scene()->IsFirstEndDrop() && GameSceneProbe::IsBoardSettled(); },
-                             1200);
+        return app.StepUntil(
+            [this] { return Scene() && Scene()->IsFirstEndDrop() && GameSceneProbe::IsBoardSettled(); },
+            1200);
     }
     bool StepUntilSettled(int maxFrames = 1200) {
         return app.StepUntil([] { return GameSceneProbe::IsBoardSettled(); }, maxFrames);
@@ -90,9 +91,9 @@ protected:
         BoardManager* board = Board();
         if (!board) return -1;
         for (int i = 0; i < board->_maxBlockCount; ++i)
-            if (const Block* b = board->FindBlock(i);
-                b && b->_blockData._isBig && b->_blockData._active && b->_blockData._type == BlockData::Type::Normal &&
-                b->_blockData._iceBlockCount <= 0)
+            if (const Block* b = board->FindBlock(i); b && b->_blockData._isBig && b->_blockData._active &&
+                                                      b->_blockData._type == BlockData::Type::Normal &&
+                                                      b->_blockData._iceBlockCount <= 0)
                 return i;
         return -1;
     }
@@ -119,6 +120,6 @@ protected:
     std::unique_ptr<UIToolkit> toolkit;
     std::unique_ptr<HeadlessApp> headless;
 
-private:
+  private:
     std::vector<std::function<void(InputState&)>> _pending;
 };

@@ -5,15 +5,14 @@
 // overrides) for looking at.
 #include <SDL.h>
 #include <SDL_image.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
-#include <gtest/gtest.h>
-
-#include "tests/support/ReferenceImage.h"
 #include "tests/game/GameSceneFixture.h"
+#include "tests/support/ReferenceImage.h"
 
 namespace {
 

@@ -35,10 +35,9 @@ TEST_F(GlobalDataTest, StockRulesClampBetweenZeroAndTheLimitOfEachCall) {
     } steps[] = {
         {3, -1, 2},  // first use on a fresh install: the stock starts full
         {3, +5, 3},  // a gift never passes the limit
-        {3, -1, 2}, {3, -1, 1}, {3, -1, 0},
-        {3, -1, 0},  // never below zero
-        {5, +2, 2},  // a later, higher limit lets the stock grow further
-        {1, 0, 1},   // a lower limit pulls the stock down at the next write
+        {3, -1, 2}, {3, -1, 1}, {3, -1, 0}, {3, -1, 0},  // never below zero
+        {5, +2, 2},                                      // a later, higher limit lets the stock grow further
+        {1, 0, 1},  // a lower limit pulls the stock down at the next write
     };
     for (const auto& s : steps) {
         PopupPause::AddItemCount(eItem::Refresh, s.limit, s.count);

@@ -79,8 +79,10 @@ TEST_F(HouseAdViewTest, ClosingAfterTheCountdownIsWatchedAndBeforeIsSkipped) {
 TEST_F(HouseAdViewTest, CountsDownInUnscaledTimeAndSwallowsTouchesBelow) {
     int below = 0;
     GameObject* under = Panel("Under", 10);
-    Sprite(under, "Target", "White", 720, 1280, {1, 1, 1, 1})->gameObject()->AddComponent<BoxCollider>()->size = {
-        720, 1280, 1};
+    Sprite(under, "Target", "White", 720, 1280, {1, 1, 1, 1})
+        ->gameObject()
+        ->AddComponent<BoxCollider>()
+        ->size = {720, 1280, 1};
     under->Find("Target")->AddComponent<UIButton>()->AddOnClick([&] { ++below; });
 
     Time::SetTimeScale(0.0f);

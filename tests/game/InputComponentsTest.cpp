@@ -25,7 +25,7 @@ namespace {
 using toolkit_test::ToolkitFixture;
 
 class InputComponentsTest : public ToolkitFixture {
-protected:
+  protected:
     void Mouse(bool down, glm::vec2 p) {
         Queue([=](InputState& in) { in.MouseButton(0, down, p); });
         app.Step();
@@ -186,7 +186,7 @@ TEST_F(InputComponentsTest, TheWheelTurnsLeftWhenUpAndRightWhenDown) {
 // ---- gauge ----
 
 class GaugeTest : public InputComponentsTest {
-protected:
+  protected:
     void SetUp() override {
         InputComponentsTest::SetUp();
         bar = GameObject::Create("Gauge", root);

@@ -3,7 +3,6 @@
 // tests/reference/ (QD_UPDATE_REFERENCE=1 rewrites them).
 #include <filesystem>
 
-#include "tests/support/ReferenceImage.h"
 #include "board/GameFactor.h"
 #include "board/InGameData.h"
 #include "engine/Instantiate.h"
@@ -15,6 +14,7 @@
 #include "game/PopupSpecialChance.h"
 #include "tests/game/GamePopupFixture.h"
 #include "tests/game/PopupScreenFixture.h"
+#include "tests/support/ReferenceImage.h"
 #include "toolkit/UITexture.h"
 
 namespace {

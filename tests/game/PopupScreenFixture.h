@@ -2,18 +2,18 @@
 // "UI Root" with a camera, and screenshots compared against tests/reference/.
 #pragma once
 
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include "tests/support/ReferenceImage.h"
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
 #include "engine/GameObject.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Texture.h"
+#include "tests/support/ReferenceImage.h"
 #include "tests/toolkit/ToolkitFixture.h"
 #include "toolkit/UIPanel.h"
 #include "toolkit/UISprite.h"
@@ -26,8 +26,10 @@ namespace game_test {
 inline void AddGameLikeBackground(GameObject* parent) {
     GameObject* back = GameObject::Create("Background", parent);
     back->AddComponent<UIPanel>()->SetDepth(0);
-    auto common = AssetCast<Atlas>(AssetDatabase::Current().Load("Common/Prefab_Common_UI", AssetKind::Atlas));
-    auto blocks = AssetCast<Atlas>(AssetDatabase::Current().Load("InGame/Block/Prefab_Battle_Block", AssetKind::Atlas));
+    auto common =
+        AssetCast<Atlas>(AssetDatabase::Current().Load("Common/Prefab_Common_UI", AssetKind::Atlas));
+    auto blocks =
+        AssetCast<Atlas>(AssetDatabase::Current().Load("InGame/Block/Prefab_Battle_Block", AssetKind::Atlas));
     auto add = [&](const std::shared_ptr<Atlas>& a, const char* sprite, glm::vec2 pos, glm::ivec2 size,
                    glm::vec4 color, int depth, bool sliced) {
         auto* s = GameObject::Create(sprite, back)->AddComponent<UISprite>();
@@ -51,7 +53,7 @@ inline void AddGameLikeBackground(GameObject* parent) {
 }
 
 class PopupScreenFixture : public toolkit_test::ToolkitFixture {
-protected:
+  protected:
     void SetUp() override {
         ToolkitFixture::SetUp();
         AddGameLikeBackground(root);
@@ -61,12 +63,14 @@ protected:
     // compares it with tests/reference/<name>.png (QD_UPDATE_REFERENCE=1 writes it).
     void ExpectScreen(const std::string& name) {
         app.Step(2);
-        const std::string out = (std::filesystem::temp_directory_path() / ("quadrop_" + name + ".png")).string();
+        const std::string out =
+            (std::filesystem::temp_directory_path() / ("quadrop_" + name + ".png")).string();
         ASSERT_TRUE(headless->SaveScreenshot(out));
         const std::string reference = std::string(QD_SOURCE_DIR) + "/tests/reference/" + name + ".png";
         if (std::getenv("QD_UPDATE_REFERENCE"))
             std::filesystem::copy_file(out, reference, std::filesystem::copy_options::overwrite_existing);
-        ASSERT_TRUE(std::filesystem::exists(reference)) << "missing " << reference << " (QD_UPDATE_REFERENCE=1)";
+        ASSERT_TRUE(std::filesystem::exists(reference))
+            << "missing " << reference << " (QD_UPDATE_REFERENCE=1)";
         const double diff = MeanImageDifference(out, reference);
         EXPECT_GE(diff, 0);
         EXPECT_LT(diff, 2.0) << out << " differs from " << reference;

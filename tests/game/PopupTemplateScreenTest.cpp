@@ -2,13 +2,13 @@
 // first popup depth over a dimmed game background.
 #include "engine/Instantiate.h"
 #include "engine/assets/TemplateAsset.h"
-#include "toolkit/UILabel.h"
 #include "tests/game/PopupScreenFixture.h"
+#include "toolkit/UILabel.h"
 
 namespace {
 
 class PopupTemplateScreenTest : public game_test::PopupScreenFixture {
-protected:
+  protected:
     GameObject* Open(const std::string& name) {
         GameObject* holder = GameObject::Create("Holder", root);
         holder->AddComponent<UIPanel>()->SetDepth(4999);
@@ -16,7 +16,8 @@ protected:
         dim->SetMainTexture(Texture::Create(1, 1));
         dim->SetDimensions(724, 1284);
         dim->SetColor({0, 0, 0, 0.85f});
-        auto tmpl = AssetCast<TemplateAsset>(AssetDatabase::Current().Load("Popup/Prefab_Popup_" + name, AssetKind::Template));
+        auto tmpl = AssetCast<TemplateAsset>(
+            AssetDatabase::Current().Load("Popup/Prefab_Popup_" + name, AssetKind::Template));
         GameObject* popup = Instantiate(tmpl, holder);
         if (popup) {
             UIPanel* p = popup->GetComponent<UIPanel>();

@@ -2,24 +2,24 @@
 // with its reference under tests/reference/ (QD_UPDATE_REFERENCE=1 rewrites
 // them): the basic page at the start gate before the board exists, the other
 // three over the settled board, blurred and dimmed.
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
-#include <SDL.h>
-#include <SDL_image.h>
-
-#include "tests/support/ReferenceImage.h"
 #include "game/CompTutorial.h"
 #include "tests/game/GameSceneFixture.h"
+#include "tests/support/ReferenceImage.h"
 
 namespace {
 
 using eTutorial = Tutorial::eTutorial;
 
 class TutorialScreenshotTest : public GameSceneFixture {
-protected:
+  protected:
     void Check(const std::string& name) {
         const std::string out = ScreenshotPath(name);
         ASSERT_TRUE(headless->SaveScreenshot(out));

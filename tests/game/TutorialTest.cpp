@@ -3,10 +3,10 @@
 // cleared flag kept in the preferences (also for a new engine on the same data
 // folder), a missing page template, and the basic page at the game's start
 // gate closed by touches through the toolkit.
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "data/ResManager.h"
 #include "engine/Engine.h"
@@ -28,7 +28,9 @@ namespace {
 
 using eTutorial = Tutorial::eTutorial;
 
-std::string Key(eTutorial t) { return std::string("Option_") + Tutorial::Name(t); }
+std::string Key(eTutorial t) {
+    return std::string("Option_") + Tutorial::Name(t);
+}
 
 CompTutorial* OpenPage() {
     Tutorial* t = Tutorial::Find();
@@ -54,11 +56,12 @@ void PressClose(CompTutorial* page, int times) {
 // --- pages asked for by the board -------------------------------------------
 
 class TutorialBoardTest : public BoardFixture {
-protected:
+  protected:
     // A board whose first placed subject is a star (row 0), with an ice block
     // and a heart block placed after it.
     void FillWithStarIceAndHeart() {
-        SetLayout({"BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBG.", "BGBGBGBG", "SbGBGBGB"});
+        SetLayout(
+            {"BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBG.", "BGBGBGBG", "SbGBGBGB"});
         BlockData heart;
         heart._color = BlockData::Color::Red;
         heart._heartCount = 2;
@@ -220,8 +223,9 @@ TEST_F(TutorialBoardTest, LayerSitsAboveEverythingAndLargeMemoryDevicesBlurTheBa
 
 TEST(TutorialAssetsTest, MissingTemplateShowsNothingAndStaysDue) {
     AssetTreeApp app;
-    app.Write("Tutorial/Prefab_Tutorial_Heart.prefab.xml",
-              R"(<Object name="Prefab_Tutorial_Heart"><Object name="Close"><Component type="UIButton"/></Object></Object>)");
+    app.Write(
+        "Tutorial/Prefab_Tutorial_Heart.prefab.xml",
+        R"(<Object name="Prefab_Tutorial_Heart"><Object name="Close"><Component type="UIButton"/></Object></Object>)");
     LogCapture log;
     Tutorial* layer = Tutorial::Instance();
     EXPECT_FALSE(layer->Show(eTutorial::Prefab_Tutorial_Balloon));
@@ -274,7 +278,7 @@ TEST(TutorialPersistenceTest, ClearedPagesStayClearedForANewEngineOnTheSameData)
 // --- the basic page at the game's start gate --------------------------------
 
 class TutorialGameTest : public GameSceneFixture {
-protected:
+  protected:
     void SetUp() override {
         GameSceneFixture::SetUp();
         Option::SetOption(Option::OptionType::ServicesPolicy, short(GameScene::kTermsVersion));

@@ -12,7 +12,7 @@
 #include "tests/support/TempFolder.h"
 
 class AssetTreeApp {
-public:
+  public:
     static constexpr float kFrame = 1.0f / 60.0f;
 
     AssetTreeApp() {
@@ -39,7 +39,7 @@ public:
         for (int i = 0; i < frames; ++i) _engine->Step(kFrame);
     }
 
-private:
+  private:
     TempFolder _data;
     TempFolder _assets;
     std::unique_ptr<Engine> _engine;  // goes before the folders

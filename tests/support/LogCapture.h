@@ -8,7 +8,7 @@
 #include "engine/Debug.h"
 
 class LogCapture {
-public:
+  public:
     struct Line {
         LogLevel level;
         std::string text;
@@ -36,6 +36,6 @@ public:
 
     std::vector<Line> lines;
 
-private:
+  private:
     int _id = 0;
 };

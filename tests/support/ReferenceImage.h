@@ -1,10 +1,9 @@
 // Screenshots compared with the committed reference images under tests/reference/.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <SDL.h>
 #include <SDL_image.h>
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>

@@ -7,7 +7,7 @@
 #include <system_error>
 
 class TempFolder {
-public:
+  public:
     TempFolder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "quadrop-test-XXXXXX").string();
         if (char* made = mkdtemp(pattern.data())) _path = made;
@@ -22,6 +22,6 @@ public:
     const std::string& path() const { return _path; }
     std::string file(const std::string& name) const { return (std::filesystem::path(_path) / name).string(); }
 
-private:
+  private:
     std::string _path;
 };

@@ -13,7 +13,7 @@
 #endif
 
 class TestApp {
-public:
+  public:
     static constexpr float kFrame = 1.0f / 60.0f;
 
     explicit TestApp(uint32_t seed = 12345) {
@@ -41,7 +41,7 @@ public:
         return done();
     }
 
-private:
+  private:
     TempFolder _dir;  // outlives the engine
     std::unique_ptr<Engine> _engine;
 };

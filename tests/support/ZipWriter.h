@@ -11,7 +11,8 @@
 
 struct ZipWriter {
     // Entries as given, also names a real tool would refuse ("../x"); true on success.
-    static bool Write(const std::string& file, const std::vector<std::pair<std::string, std::string>>& entries) {
+    static bool Write(const std::string& file,
+                      const std::vector<std::pair<std::string, std::string>>& entries) {
         int err = 0;
         zip_t* z = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
         if (!z) return false;

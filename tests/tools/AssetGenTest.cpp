@@ -2,10 +2,9 @@
 // generated resource tree itself: every atlas parses, lies inside its
 // texture and holds the sprite names the game looks up; the sounds and
 // fonts the managers load are present in the expected format.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
 #include <SDL_image.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -104,7 +103,8 @@ TEST(AtlasXml, DescriptionRoundTrips) {
     in.texture = "Prefab_Test.png";
     in.width = 300;
     in.height = 200;
-    in.sprites = {{"Block_1_S", 1, 1, 80, 80, 0, 0, 0, 0}, {"popup_panel", 85, 1, 160, 160, 64, 62, 60, 58},
+    in.sprites = {{"Block_1_S", 1, 1, 80, 80, 0, 0, 0, 0},
+                  {"popup_panel", 85, 1, 160, 160, 64, 62, 60, 58},
                   {"name with \"quotes\" & <marks>", 1, 170, 4, 4, 1, 1, 1, 1}};
     AtlasDescription out;
     std::string error;
@@ -189,14 +189,16 @@ TEST(GeneratedAssets, AtlasesHoldTheSpriteNamesTheGameLooksUp) {
         std::vector<std::string> names;
     };
     const Need needs[] = {
-        {"InGame/Block/", "Prefab_Battle_Block",
+        {"InGame/Block/",
+         "Prefab_Battle_Block",
          {"Block_1_S", "Block_2_S", "Block_3_S", "Block_1_L", "Block_2_L", "Block_3_L", "effect_block_eraser",
           "effect_blockmix_L", "chain_glow", "ItemBreakLock_effect_blue", "ItemBreakLock_effect_green",
           "ItemBreakLock_effect_red"}},
-        {"Common/", "Prefab_Common_UI",
-         {"ItemRefresh_on", "ItemRefresh_off", "ItemMakeBigBlock_on", "ItemMakeBigBlock_off", "ItemBreakLock_on",
-          "ItemBreakLock_off", "ItemHeartPlus_on", "ItemHeartPlus_off", "sound_on", "sound_off", "wave_on",
-          "wave_off", "noti_on", "noti_off", "ads", "ads_off"}},
+        {"Common/",
+         "Prefab_Common_UI",
+         {"ItemRefresh_on", "ItemRefresh_off", "ItemMakeBigBlock_on", "ItemMakeBigBlock_off",
+          "ItemBreakLock_on", "ItemBreakLock_off", "ItemHeartPlus_on", "ItemHeartPlus_off", "sound_on",
+          "sound_off", "wave_on", "wave_off", "noti_on", "noti_off", "ads", "ads_off"}},
     };
     for (const Need& need : needs) {
         std::set<std::string> have = SpriteNames(need.folder, need.atlas);
@@ -205,14 +207,16 @@ TEST(GeneratedAssets, AtlasesHoldTheSpriteNamesTheGameLooksUp) {
 }
 
 TEST(GeneratedAssets, SoundsAreMono16BitAt44kAndFontsExist) {
-    const char* sounds[] = {"Sound/BackgroundSound", "Sound/Result", "Sound/BigBlock_1", "Sound/BigBlock_2",
-                            "Sound/BigBlock_3",      "Sound/BigBlock_4", "Sound/BigBlock_5", "Common/UI_Button"};
+    const char* sounds[] = {"Sound/BackgroundSound", "Sound/Result",     "Sound/BigBlock_1",
+                            "Sound/BigBlock_2",      "Sound/BigBlock_3", "Sound/BigBlock_4",
+                            "Sound/BigBlock_5",      "Common/UI_Button"};
     for (const char* name : sounds) {
         auto path = kAssets / (std::string(name) + ".wav");
         SDL_AudioSpec spec;
         Uint8* data = nullptr;
         Uint32 length = 0;
-        ASSERT_NE(SDL_LoadWAV(path.string().c_str(), &spec, &data, &length), nullptr) << name << ": " << SDL_GetError();
+        ASSERT_NE(SDL_LoadWAV(path.string().c_str(), &spec, &data, &length), nullptr)
+            << name << ": " << SDL_GetError();
         EXPECT_EQ(spec.freq, 44100) << name;
         EXPECT_EQ(spec.channels, 1) << name;
         EXPECT_EQ(spec.format, AUDIO_S16LSB) << name;

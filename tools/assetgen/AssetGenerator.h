@@ -8,13 +8,13 @@ namespace assetgen {
 class AtlasBuilder;
 
 class AssetGenerator {
-public:
+  public:
     AssetGenerator(std::string assetsRoot, std::string sheetsDir)
         : _assets(std::move(assetsRoot)), _sheets(std::move(sheetsDir)) {}
 
     bool Run();
 
-private:
+  private:
     bool WriteAtlas(AtlasBuilder& atlas);
 
     std::string _assets;

@@ -54,8 +54,8 @@ bool AtlasBuilder::Write(const std::string& assetsRoot) {
                 texture.At(tx, ty) = e.canvas.At(sx, sy);
             }
         }
-        desc.sprites.push_back({e.name, r.x, r.y, r.width, r.height, e.border.left, e.border.right, e.border.top,
-                                e.border.bottom});
+        desc.sprites.push_back({e.name, r.x, r.y, r.width, r.height, e.border.left, e.border.right,
+                                e.border.top, e.border.bottom});
     }
     std::filesystem::path dir = std::filesystem::path(assetsRoot) / _folder;
     std::error_code ec;
@@ -75,7 +75,8 @@ bool AtlasBuilder::Write(const std::string& assetsRoot) {
 bool AtlasBuilder::WriteContactSheet(const std::string& path) const {
     const int cols = 6, labelH = 18, pad = 10;
     int cell = 0;
-    for (const Entry& e : _sprites) cell = std::max({cell, std::min(e.canvas.width(), 220), std::min(e.canvas.height(), 220)});
+    for (const Entry& e : _sprites)
+        cell = std::max({cell, std::min(e.canvas.width(), 220), std::min(e.canvas.height(), 220)});
     cell += 2 * pad;
     int rows = int((_sprites.size() + cols - 1) / cols);
     Canvas sheet(cols * cell, rows * (cell + labelH) + 40);

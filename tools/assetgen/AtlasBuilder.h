@@ -17,7 +17,7 @@ struct SliceBorder {
 };
 
 class AtlasBuilder {
-public:
+  public:
     AtlasBuilder(std::string folder, std::string name) : _folder(std::move(folder)), _name(std::move(name)) {}
 
     void Add(const std::string& spriteName, Canvas canvas, SliceBorder border = {});
@@ -33,7 +33,7 @@ public:
     // A preview sheet of every sprite on a checkerboard with its name.
     bool WriteContactSheet(const std::string& path) const;
 
-private:
+  private:
     struct Entry {
         std::string name;
         Canvas canvas;

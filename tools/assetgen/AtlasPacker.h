@@ -31,7 +31,7 @@ struct AtlasLayout {
 };
 
 class AtlasPacker {
-public:
+  public:
     static constexpr int kExtrude = 1;
     static constexpr int kPadding = 2;
 
@@ -56,7 +56,8 @@ public:
     }
 
     // Packs into a fixed width; the height is what the sprites need.
-    static std::optional<AtlasLayout> PackWidth(const std::vector<PackInput>& inputs, int width, int maxHeight) {
+    static std::optional<AtlasLayout> PackWidth(const std::vector<PackInput>& inputs, int width,
+                                                int maxHeight) {
         struct Segment {
             int x, y, w;
         };
@@ -118,8 +119,10 @@ public:
             }
             skyline.clear();
             for (const Segment& seg : next) {
-                if (!skyline.empty() && skyline.back().y == seg.y) skyline.back().w += seg.w;
-                else skyline.push_back(seg);
+                if (!skyline.empty() && skyline.back().y == seg.y)
+                    skyline.back().w += seg.w;
+                else
+                    skyline.push_back(seg);
             }
         }
         layout.height = std::max(1, usedHeight);

@@ -7,7 +7,6 @@
 #pragma once
 
 #include <pugixml.hpp>
-
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,7 +27,7 @@ struct AtlasDescription {
 };
 
 class AtlasXml {
-public:
+  public:
     static std::string Write(const AtlasDescription& atlas) {
         pugi::xml_document doc;
         pugi::xml_node root = doc.append_child("Atlas");

@@ -25,17 +25,21 @@ Shape Sparkle(float cx, float cy, float r) {
 BlockPalette BlockPalette::For(BlockColor c) {
     switch (c) {
         case BlockColor::Blue:
-            return {Color::Rgb(38, 134, 255), Color::Rgb(120, 196, 255), Color::Rgb(22, 78, 186), Color::Rgb(12, 48, 128)};
+            return {Color::Rgb(38, 134, 255), Color::Rgb(120, 196, 255), Color::Rgb(22, 78, 186),
+                    Color::Rgb(12, 48, 128)};
         case BlockColor::Green:
-            return {Color::Rgb(46, 196, 70), Color::Rgb(150, 238, 112), Color::Rgb(22, 126, 46), Color::Rgb(12, 84, 30)};
+            return {Color::Rgb(46, 196, 70), Color::Rgb(150, 238, 112), Color::Rgb(22, 126, 46),
+                    Color::Rgb(12, 84, 30)};
         case BlockColor::Red:
         default:
-            return {Color::Rgb(246, 64, 78), Color::Rgb(255, 148, 140), Color::Rgb(170, 28, 50), Color::Rgb(116, 14, 34)};
+            return {Color::Rgb(246, 64, 78), Color::Rgb(255, 148, 140), Color::Rgb(170, 28, 50),
+                    Color::Rgb(116, 14, 34)};
     }
 }
 
 BlockPalette BlockPalette::Star() {
-    return {Color::Rgb(255, 184, 28), Color::Rgb(255, 238, 130), Color::Rgb(214, 116, 8), Color::Rgb(150, 72, 0)};
+    return {Color::Rgb(255, 184, 28), Color::Rgb(255, 238, 130), Color::Rgb(214, 116, 8),
+            Color::Rgb(150, 72, 0)};
 }
 
 Shape BlockArt::Emblem(BlockColor color, float cx, float cy, float r) {
@@ -61,18 +65,20 @@ void DrawTile(Canvas& c, const BlockPalette& p, int size, bool big) {
     Shape outer = Shape::RoundRect(half, half, half - m, half - m, radius);
     c.Fill(outer, VerticalGradient(m, p.dark.Lighter(0.08f), s - m, p.dark.Darker(0.18f)));
     float faceTop = m + 1.2f * k, faceBottom = s - m - bevel;
-    Shape face = Shape::RoundRect(half, (faceTop + faceBottom) / 2, half - m - 1.2f * k, (faceBottom - faceTop) / 2,
-                                  radius - 1.2f * k);
+    Shape face = Shape::RoundRect(half, (faceTop + faceBottom) / 2, half - m - 1.2f * k,
+                                  (faceBottom - faceTop) / 2, radius - 1.2f * k);
     c.Fill(face, ThreeStop(faceTop, faceBottom, p.light, p.base, p.base.Darker(0.06f), 0.5f));
     // Soft inner glow towards the centre keeps the face from looking flat.
     c.FillSoft(Shape::Circle(half, half * 0.9f, half * 0.45f), Solid(Color::White(0.10f)), half * 0.35f);
     // Glossy upper half.
-    Shape gloss = face.Offset(-4.5f * k).Intersect(Shape::RectXYWH(0, 0, s, faceTop + (faceBottom - faceTop) * 0.46f));
+    Shape gloss =
+        face.Offset(-4.5f * k).Intersect(Shape::RectXYWH(0, 0, s, faceTop + (faceBottom - faceTop) * 0.46f));
     c.Fill(gloss, VerticalGradient(faceTop, Color::White(0.42f), faceTop + (faceBottom - faceTop) * 0.46f,
                                    Color::White(0.06f)));
     // Bright rim along the top of the face.
     c.Fill(face.Offset(-1.4f * k).Outline(1.6f * k),
-           VerticalGradient(faceTop, Color::White(0.75f), faceTop + (faceBottom - faceTop) * 0.6f, Color::White(0.0f)));
+           VerticalGradient(faceTop, Color::White(0.75f), faceTop + (faceBottom - faceTop) * 0.6f,
+                            Color::White(0.0f)));
     c.Fill(outer.Outline(2.0f * k), p.outline.WithAlpha(0.85f));
 }
 
@@ -101,7 +107,8 @@ Canvas BlockArt::Block(BlockColor color, int size, bool big) {
         for (int i = 0; i < 4; ++i) {
             float x = (i % 2) ? s - inset : inset, y = (i / 2) ? s - inset - 6 * k : inset;
             c.Fill(Shape::Circle(x, y + 1.5f * k, 5 * k), p.dark.WithAlpha(0.5f));
-            c.Fill(Shape::Circle(x, y, 5 * k), VerticalGradient(y - 5 * k, Color::White(0.95f), y + 5 * k, p.light));
+            c.Fill(Shape::Circle(x, y, 5 * k),
+                   VerticalGradient(y - 5 * k, Color::White(0.95f), y + 5 * k, p.light));
         }
     }
     Shape emblem = Emblem(color, cx, cy, r);
@@ -126,8 +133,8 @@ Canvas BlockArt::StarBlock(int size, bool big) {
         // Rays behind the star.
         for (int i = 0; i < 12; ++i) {
             float a = i * 30.0f * 3.14159265f / 180.0f;
-            c.Fill(Shape::Capsule(cx + std::cos(a) * r * 0.9f, cy + std::sin(a) * r * 0.9f, cx + std::cos(a) * r * 1.45f,
-                                  cy + std::sin(a) * r * 1.45f, 2.5f * k),
+            c.Fill(Shape::Capsule(cx + std::cos(a) * r * 0.9f, cy + std::sin(a) * r * 0.9f,
+                                  cx + std::cos(a) * r * 1.45f, cy + std::sin(a) * r * 1.45f, 2.5f * k),
                    Color::White(0.45f));
         }
     }
@@ -136,7 +143,8 @@ Canvas BlockArt::StarBlock(int size, bool big) {
     c.Fill(star.Translated(0, 2.6f * k), p.outline.WithAlpha(0.55f));
     c.Fill(star, VerticalGradient(cy - r, Color::White(), cy + r, Color::Rgb(255, 246, 200)));
     c.Fill(star.Outline(1.4f * k), p.dark.WithAlpha(0.6f));
-    c.Fill(inner, VerticalGradient(cy - r * 0.5f, Color::Rgb(255, 214, 60), cy + r * 0.5f, Color::Rgb(255, 160, 20)));
+    c.Fill(inner, VerticalGradient(cy - r * 0.5f, Color::Rgb(255, 214, 60), cy + r * 0.5f,
+                                   Color::Rgb(255, 160, 20)));
     c.Fill(Sparkle(s * 0.2f, s * 0.2f, (big ? 10 : 6) * k), Color::White(0.95f));
     c.Fill(Sparkle(s * 0.8f, s * 0.74f, (big ? 7 : 4) * k), Color::White(0.8f));
     return c;
@@ -149,10 +157,13 @@ Canvas BlockArt::Heart(int size, bool lit) {
     c.Fill(heart.Offset(s * 0.06f).Translated(0, s * 0.04f), Color::Black(0.3f));
     c.Fill(heart.Offset(s * 0.06f), lit ? Color::White() : Color::Rgb(235, 235, 240, 0.85f));
     if (lit)
-        c.Fill(heart, VerticalGradient(cy - s * 0.35f, Color::Rgb(255, 96, 120), cy + s * 0.35f, Color::Rgb(214, 16, 58)));
+        c.Fill(heart, VerticalGradient(cy - s * 0.35f, Color::Rgb(255, 96, 120), cy + s * 0.35f,
+                                       Color::Rgb(214, 16, 58)));
     else
-        c.Fill(heart, VerticalGradient(cy - s * 0.35f, Color::Rgb(172, 172, 184), cy + s * 0.35f, Color::Rgb(120, 120, 134)));
-    c.Fill(Shape::Ellipse(cx - s * 0.17f, cy - s * 0.15f, s * 0.1f, s * 0.07f).Rotated(-35, cx - s * 0.17f, cy - s * 0.15f),
+        c.Fill(heart, VerticalGradient(cy - s * 0.35f, Color::Rgb(172, 172, 184), cy + s * 0.35f,
+                                       Color::Rgb(120, 120, 134)));
+    c.Fill(Shape::Ellipse(cx - s * 0.17f, cy - s * 0.15f, s * 0.1f, s * 0.07f)
+               .Rotated(-35, cx - s * 0.17f, cy - s * 0.15f),
            Color::White(lit ? 0.85f : 0.6f));
     return c;
 }
@@ -163,14 +174,18 @@ Canvas BlockArt::Ice(int size, bool cracked) {
     float k = s / 80.0f;
     float m = 3 * k, half = s / 2;
     Shape outer = Shape::RoundRect(half, half, half - m, half - m, 17 * k);
-    c.Fill(outer, VerticalGradient(m, Color::Rgb(214, 246, 255, 0.62f), s - m, Color::Rgb(140, 206, 250, 0.55f)));
+    c.Fill(outer,
+           VerticalGradient(m, Color::Rgb(214, 246, 255, 0.62f), s - m, Color::Rgb(140, 206, 250, 0.55f)));
     // Frosted rim, brighter at the top.
-    c.FillSoft(outer.Outline(5 * k), VerticalGradient(m, Color::White(0.9f), s, Color::White(0.55f)), 1.5f * k);
+    c.FillSoft(outer.Outline(5 * k), VerticalGradient(m, Color::White(0.9f), s, Color::White(0.55f)),
+               1.5f * k);
     c.Fill(outer.Outline(1.6f * k), Color::Rgb(90, 170, 230, 0.9f));
     // Diagonal glints.
     Shape inside = outer.Offset(-5 * k);
-    c.Fill(Shape::Capsule(s * 0.22f, s * 0.5f, s * 0.5f, s * 0.22f, 4 * k).Intersect(inside), Color::White(0.55f));
-    c.Fill(Shape::Capsule(s * 0.34f, s * 0.66f, s * 0.66f, s * 0.34f, 2 * k).Intersect(inside), Color::White(0.4f));
+    c.Fill(Shape::Capsule(s * 0.22f, s * 0.5f, s * 0.5f, s * 0.22f, 4 * k).Intersect(inside),
+           Color::White(0.55f));
+    c.Fill(Shape::Capsule(s * 0.34f, s * 0.66f, s * 0.66f, s * 0.34f, 2 * k).Intersect(inside),
+           Color::White(0.4f));
     c.Fill(Shape::Star(s * 0.74f, s * 0.26f, 6 * k, 1.6f * k, 4), Color::White(0.95f));
     // Frost specks in the corners.
     c.Fill(Shape::Circle(s * 0.2f, s * 0.8f, 2.2f * k), Color::White(0.8f));
@@ -180,15 +195,17 @@ Canvas BlockArt::Ice(int size, bool cracked) {
         struct Seg {
             float ax, ay, bx, by;
         };
-        const Seg segs[] = {{0.5f, 0.46f, 0.3f, 0.3f},  {0.3f, 0.3f, 0.14f, 0.24f}, {0.3f, 0.3f, 0.26f, 0.1f},
-                            {0.5f, 0.46f, 0.74f, 0.4f}, {0.74f, 0.4f, 0.9f, 0.5f},  {0.74f, 0.4f, 0.8f, 0.2f},
-                            {0.5f, 0.46f, 0.56f, 0.72f}, {0.56f, 0.72f, 0.44f, 0.9f}, {0.56f, 0.72f, 0.78f, 0.86f},
-                            {0.5f, 0.46f, 0.24f, 0.62f}, {0.24f, 0.62f, 0.1f, 0.6f}};
+        const Seg segs[] = {
+            {0.5f, 0.46f, 0.3f, 0.3f},   {0.3f, 0.3f, 0.14f, 0.24f},  {0.3f, 0.3f, 0.26f, 0.1f},
+            {0.5f, 0.46f, 0.74f, 0.4f},  {0.74f, 0.4f, 0.9f, 0.5f},   {0.74f, 0.4f, 0.8f, 0.2f},
+            {0.5f, 0.46f, 0.56f, 0.72f}, {0.56f, 0.72f, 0.44f, 0.9f}, {0.56f, 0.72f, 0.78f, 0.86f},
+            {0.5f, 0.46f, 0.24f, 0.62f}, {0.24f, 0.62f, 0.1f, 0.6f}};
         for (const Seg& g : segs)
             c.Fill(Shape::Capsule(g.ax * s, g.ay * s + k, g.bx * s, g.by * s + k, 1.3f * k).Intersect(outer),
                    Color::Rgb(40, 110, 180, 0.55f));
         for (const Seg& g : segs)
-            c.Fill(Shape::Capsule(g.ax * s, g.ay * s, g.bx * s, g.by * s, 1.0f * k).Intersect(outer), Color::White(0.95f));
+            c.Fill(Shape::Capsule(g.ax * s, g.ay * s, g.bx * s, g.by * s, 1.0f * k).Intersect(outer),
+                   Color::White(0.95f));
     }
     return c;
 }
@@ -244,7 +261,8 @@ Canvas BlockArt::MergeFlash(int size, bool good) {
     c.FillSoft(frame.Outline(10), Solid(tint.WithAlpha(0.55f)), 6);
     c.Fill(frame.Outline(4), tint.WithAlpha(0.95f));
     if (good) {
-        const float pts[][3] = {{0.14f, 0.14f, 12}, {0.86f, 0.2f, 9}, {0.8f, 0.86f, 12}, {0.18f, 0.8f, 8}, {0.5f, 0.06f, 8}};
+        const float pts[][3] = {
+            {0.14f, 0.14f, 12}, {0.86f, 0.2f, 9}, {0.8f, 0.86f, 12}, {0.18f, 0.8f, 8}, {0.5f, 0.06f, 8}};
         for (const auto& q : pts) c.Fill(Sparkle(q[0] * s, q[1] * s, q[2]), Color::White());
     }
     return c;
@@ -288,11 +306,13 @@ void BlockArt::FillAtlas(AtlasBuilder& atlas) {
 
     // Board pieces: the dark well behind the blocks, its frame and one cell.
     Canvas bg(64, 64);
-    bg.Fill(Shape::RoundRect(32, 32, 31, 31, 22), VerticalGradient(0, Color::Rgb(34, 40, 86, 0.92f), 64, Color::Rgb(24, 28, 64, 0.92f)));
+    bg.Fill(Shape::RoundRect(32, 32, 31, 31, 22),
+            VerticalGradient(0, Color::Rgb(34, 40, 86, 0.92f), 64, Color::Rgb(24, 28, 64, 0.92f)));
     atlas.Add("board_bg", std::move(bg), SliceBorder::All(26));
     Canvas frame(96, 96);
     Shape ring = Shape::RoundRect(48, 48, 46, 46, 34).Subtract(Shape::RoundRect(48, 48, 32, 32, 22));
-    frame.Fill(Shape::RoundRect(48, 51, 46, 45, 34).Subtract(Shape::RoundRect(48, 48, 32, 32, 22)), Color::Rgb(60, 30, 110, 0.6f));
+    frame.Fill(Shape::RoundRect(48, 51, 46, 45, 34).Subtract(Shape::RoundRect(48, 48, 32, 32, 22)),
+               Color::Rgb(60, 30, 110, 0.6f));
     frame.Fill(ring, VerticalGradient(2, Color::Rgb(255, 255, 255), 94, Color::Rgb(206, 196, 255)));
     frame.Fill(Shape::RoundRect(48, 48, 40, 40, 28).Outline(2.5f), Color::Rgb(160, 140, 240, 0.7f));
     frame.Fill(Shape::RoundRect(48, 48, 32, 32, 22).Outline(2), Color::Rgb(90, 70, 170, 0.9f));

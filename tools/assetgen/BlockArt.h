@@ -18,7 +18,7 @@ struct BlockPalette {
 };
 
 class BlockArt {
-public:
+  public:
     static Canvas Block(BlockColor color, int size, bool big);
     static Canvas StarBlock(int size, bool big);
     // Emblem shape of a colour centred at (cx, cy) with radius r.

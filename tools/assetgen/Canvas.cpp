@@ -126,7 +126,8 @@ Color Canvas::SampleBilinearPremultiplied(float x, float y) const {
     return acc;
 }
 
-void Canvas::DrawTransformed(const Canvas& src, float cx, float cy, float scale, float rotationDeg, float opacity) {
+void Canvas::DrawTransformed(const Canvas& src, float cx, float cy, float scale, float rotationDeg,
+                             float opacity) {
     float rad = rotationDeg * kPi / 180.0f;
     float c = std::cos(rad), s = std::sin(rad);
     float hw = src._width * scale / 2, hh = src._height * scale / 2;
@@ -204,7 +205,8 @@ Canvas Canvas::Crop(int x, int y, int w, int h) const {
     Canvas out(w, h);
     for (int j = 0; j < h; ++j)
         for (int i = 0; i < w; ++i)
-            if (x + i >= 0 && y + j >= 0 && x + i < _width && y + j < _height) out.At(i, j) = At(x + i, y + j);
+            if (x + i >= 0 && y + j >= 0 && x + i < _width && y + j < _height)
+                out.At(i, j) = At(x + i, y + j);
     return out;
 }
 

@@ -13,7 +13,7 @@
 namespace assetgen {
 
 class Canvas {
-public:
+  public:
     Canvas() = default;
     Canvas(int width, int height);
 
@@ -40,7 +40,8 @@ public:
     // Composites src with its top-left at (dx, dy).
     void Draw(const Canvas& src, int dx, int dy, float opacity = 1.0f);
     // Composites src centred at (cx, cy), scaled and rotated, with bilinear sampling.
-    void DrawTransformed(const Canvas& src, float cx, float cy, float scale, float rotationDeg, float opacity = 1.0f);
+    void DrawTransformed(const Canvas& src, float cx, float cy, float scale, float rotationDeg,
+                         float opacity = 1.0f);
     // Composites a colour everywhere src has coverage (silhouettes, shadows).
     void DrawSilhouette(const Canvas& src, int dx, int dy, const Color& color);
 
@@ -57,7 +58,7 @@ public:
     std::vector<uint8_t> ToRgba8() const;
     bool SavePng(const std::string& path) const;
 
-private:
+  private:
     Color SampleBilinearPremultiplied(float x, float y) const;
 
     int _width = 0;

@@ -9,9 +9,7 @@ namespace assetgen {
 struct Color {
     float r = 0, g = 0, b = 0, a = 0;
 
-    static Color Rgb(int r, int g, int b, float a = 1.0f) {
-        return {r / 255.0f, g / 255.0f, b / 255.0f, a};
-    }
+    static Color Rgb(int r, int g, int b, float a = 1.0f) { return {r / 255.0f, g / 255.0f, b / 255.0f, a}; }
     static Color Hex(uint32_t rgb, float a = 1.0f) {
         return Rgb(int((rgb >> 16) & 0xff), int((rgb >> 8) & 0xff), int(rgb & 0xff), a);
     }
@@ -19,7 +17,9 @@ struct Color {
     static Color Black(float a = 1.0f) { return {0, 0, 0, a}; }
 
     Color WithAlpha(float alpha) const { return {r, g, b, alpha}; }
-    Color Scaled(float k) const { return {std::min(1.0f, r * k), std::min(1.0f, g * k), std::min(1.0f, b * k), a}; }
+    Color Scaled(float k) const {
+        return {std::min(1.0f, r * k), std::min(1.0f, g * k), std::min(1.0f, b * k), a};
+    }
     // Moves towards white by t (0..1).
     Color Lighter(float t) const { return {r + (1 - r) * t, g + (1 - g) * t, b + (1 - b) * t, a}; }
     Color Darker(float t) const { return {r * (1 - t), g * (1 - t), b * (1 - t), a}; }

@@ -7,7 +7,7 @@
 namespace assetgen {
 
 class FontInstaller {
-public:
+  public:
     static bool WriteAll(const std::string& assetsRoot, const std::string& sourceFont);
 };
 

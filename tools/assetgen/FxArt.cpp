@@ -54,10 +54,18 @@ Canvas Shard(int size, int variant) {
     float s = float(size);
     std::vector<Point> pts;
     switch (variant) {
-        case 0: pts = {{0.15f, 0.2f}, {0.85f, 0.35f}, {0.4f, 0.9f}}; break;
-        case 1: pts = {{0.2f, 0.1f}, {0.9f, 0.2f}, {0.75f, 0.8f}, {0.1f, 0.65f}}; break;
-        case 2: pts = {{0.5f, 0.05f}, {0.9f, 0.6f}, {0.55f, 0.95f}, {0.15f, 0.5f}}; break;
-        default: pts = {{0.1f, 0.4f}, {0.6f, 0.1f}, {0.95f, 0.55f}, {0.45f, 0.85f}}; break;
+        case 0:
+            pts = {{0.15f, 0.2f}, {0.85f, 0.35f}, {0.4f, 0.9f}};
+            break;
+        case 1:
+            pts = {{0.2f, 0.1f}, {0.9f, 0.2f}, {0.75f, 0.8f}, {0.1f, 0.65f}};
+            break;
+        case 2:
+            pts = {{0.5f, 0.05f}, {0.9f, 0.6f}, {0.55f, 0.95f}, {0.15f, 0.5f}};
+            break;
+        default:
+            pts = {{0.1f, 0.4f}, {0.6f, 0.1f}, {0.95f, 0.55f}, {0.45f, 0.85f}};
+            break;
     }
     for (Point& p : pts) p = {p.x * s, p.y * s};
     Shape shard = Shape::Polygon(pts);
@@ -71,13 +79,15 @@ Canvas Shard(int size, int variant) {
 Canvas IceChunk(int size, int variant) {
     Canvas c(size, size);
     float s = float(size);
-    std::vector<Point> pts = variant == 0 ? std::vector<Point>{{0.2f, 0.15f}, {0.85f, 0.3f}, {0.7f, 0.85f}, {0.15f, 0.7f}}
-                                          : std::vector<Point>{{0.5f, 0.08f}, {0.92f, 0.5f}, {0.45f, 0.92f}, {0.1f, 0.45f}};
+    std::vector<Point> pts =
+        variant == 0 ? std::vector<Point>{{0.2f, 0.15f}, {0.85f, 0.3f}, {0.7f, 0.85f}, {0.15f, 0.7f}}
+                     : std::vector<Point>{{0.5f, 0.08f}, {0.92f, 0.5f}, {0.45f, 0.92f}, {0.1f, 0.45f}};
     for (Point& p : pts) p = {p.x * s, p.y * s};
     Shape chunk = Shape::Polygon(pts);
     c.Fill(chunk, VerticalGradient(0, Color::Rgb(230, 250, 255, 0.95f), s, Color::Rgb(150, 210, 250, 0.9f)));
     c.Fill(chunk.Outline(1.5f), Color::White());
-    c.Fill(Shape::Capsule(s * 0.35f, s * 0.55f, s * 0.55f, s * 0.35f, s * 0.05f).Intersect(chunk), Color::White(0.8f));
+    c.Fill(Shape::Capsule(s * 0.35f, s * 0.55f, s * 0.55f, s * 0.35f, s * 0.05f).Intersect(chunk),
+           Color::White(0.8f));
     return c;
 }
 
@@ -85,7 +95,8 @@ Canvas HeartHalf(int size, bool left) {
     Canvas full = BlockArt::Heart(size, true);
     float s = float(size);
     // Zig-zag crack down the middle.
-    std::vector<Point> cut = {{s / 2, 0}, {s * 0.42f, s * 0.3f}, {s * 0.58f, s * 0.5f}, {s * 0.44f, s * 0.72f}, {s / 2, s}};
+    std::vector<Point> cut = {
+        {s / 2, 0}, {s * 0.42f, s * 0.3f}, {s * 0.58f, s * 0.5f}, {s * 0.44f, s * 0.72f}, {s / 2, s}};
     std::vector<Point> poly = cut;
     if (left) {
         poly.push_back({0, s});
@@ -140,8 +151,8 @@ Canvas ItemPicture(const std::string& icon, const Color& color, int size) {
 
 }  // namespace
 
-Canvas FxArt::Word(const std::string& text, int pointSize, const Color& top, const Color& bottom, const Color& outline,
-                   int outlinePx) {
+Canvas FxArt::Word(const std::string& text, int pointSize, const Color& top, const Color& bottom,
+                   const Color& outline, int outlinePx) {
     TextPainter& tp = TextPainter::Instance();
     Canvas body = tp.Render(text, pointSize);
     Canvas ring = tp.Render(text, pointSize, outlinePx);
@@ -187,7 +198,8 @@ Canvas FxArt::GiftBox(int size, bool lidOnly, bool bodyOnly) {
         Shape body = Shape::RoundRect(h, s * 0.66f, s * 0.36f, s * 0.28f, s * 0.05f);
         c.FillSoft(body.Translated(0, s * 0.03f), Solid(Color::Black(0.3f)), 3);
         c.Fill(body, VerticalGradient(s * 0.38f, red.Lighter(0.15f), s * 0.94f, red.Darker(0.15f)));
-        c.Fill(Shape::RectXYWH(h - s * 0.07f, s * 0.38f, s * 0.14f, s * 0.56f), VerticalGradient(s * 0.38f, gold.Lighter(0.3f), s * 0.94f, gold));
+        c.Fill(Shape::RectXYWH(h - s * 0.07f, s * 0.38f, s * 0.14f, s * 0.56f),
+               VerticalGradient(s * 0.38f, gold.Lighter(0.3f), s * 0.94f, gold));
         c.Fill(body.Outline(2.5f), red.Darker(0.5f));
     }
     if (!bodyOnly) {
@@ -196,8 +208,10 @@ Canvas FxArt::GiftBox(int size, bool lidOnly, bool bodyOnly) {
         c.Fill(lid, VerticalGradient(s * 0.25f, red.Lighter(0.3f), s * 0.43f, red));
         c.Fill(Shape::RectXYWH(h - s * 0.075f, s * 0.25f, s * 0.15f, s * 0.18f), gold.Lighter(0.2f));
         c.Fill(lid.Outline(2.5f), red.Darker(0.5f));
-        Shape bowL = Shape::Ellipse(h - s * 0.14f, s * 0.17f, s * 0.15f, s * 0.08f).Rotated(25, h - s * 0.14f, s * 0.17f);
-        Shape bowR = Shape::Ellipse(h + s * 0.14f, s * 0.17f, s * 0.15f, s * 0.08f).Rotated(-25, h + s * 0.14f, s * 0.17f);
+        Shape bowL = Shape::Ellipse(h - s * 0.14f, s * 0.17f, s * 0.15f, s * 0.08f)
+                         .Rotated(25, h - s * 0.14f, s * 0.17f);
+        Shape bowR = Shape::Ellipse(h + s * 0.14f, s * 0.17f, s * 0.15f, s * 0.08f)
+                         .Rotated(-25, h + s * 0.14f, s * 0.17f);
         Shape bow = bowL.Union(bowR);
         c.Fill(bow, VerticalGradient(s * 0.08f, gold.Lighter(0.35f), s * 0.26f, gold.Darker(0.1f)));
         c.Fill(bow.Outline(2), gold.Darker(0.45f));
@@ -223,11 +237,16 @@ void FxArt::FillAtlas(AtlasBuilder& atlas) {
     atlas.Add("fx_ice_shard_2", IceChunk(24, 1));
     atlas.Add("fx_combo_back", ComboBack());
     atlas.Add("fx_score_back", ScoreBack());
-    atlas.Add("fx_text_combo", Word("COMBO", 44, Color::White(), Color::Rgb(255, 236, 150), Color::Rgb(200, 60, 20), 4));
-    atlas.Add("fx_text_normal", Word("NICE", 40, Color::White(), Color::Rgb(190, 230, 255), Color::Rgb(30, 90, 200), 4));
-    atlas.Add("fx_text_good", Word("GOOD!", 46, Color::Rgb(255, 255, 200), Color::Rgb(120, 230, 80), Color::Rgb(20, 110, 40), 4));
-    atlas.Add("fx_text_great", Word("GREAT!", 52, Color::Rgb(255, 250, 190), Color::Rgb(255, 170, 30), Color::Rgb(190, 40, 40), 5));
-    atlas.Add("fx_text_plus1", Word("+1", 40, Color::White(), Color::Rgb(255, 190, 210), Color::Rgb(200, 30, 80), 4));
+    atlas.Add("fx_text_combo",
+              Word("COMBO", 44, Color::White(), Color::Rgb(255, 236, 150), Color::Rgb(200, 60, 20), 4));
+    atlas.Add("fx_text_normal",
+              Word("NICE", 40, Color::White(), Color::Rgb(190, 230, 255), Color::Rgb(30, 90, 200), 4));
+    atlas.Add("fx_text_good", Word("GOOD!", 46, Color::Rgb(255, 255, 200), Color::Rgb(120, 230, 80),
+                                   Color::Rgb(20, 110, 40), 4));
+    atlas.Add("fx_text_great", Word("GREAT!", 52, Color::Rgb(255, 250, 190), Color::Rgb(255, 170, 30),
+                                    Color::Rgb(190, 40, 40), 5));
+    atlas.Add("fx_text_plus1",
+              Word("+1", 40, Color::White(), Color::Rgb(255, 190, 210), Color::Rgb(200, 30, 80), 4));
     atlas.Add("fx_heart", BlockArt::Heart(56, true));
     atlas.Add("fx_heart_half_l", HeartHalf(56, true));
     atlas.Add("fx_heart_half_r", HeartHalf(56, false));

@@ -11,7 +11,7 @@
 namespace assetgen {
 
 class FxArt {
-public:
+  public:
     // A word filled with a vertical gradient, outlined and shadowed.
     static Canvas Word(const std::string& text, int pointSize, const Color& top, const Color& bottom,
                        const Color& outline, int outlinePx);

@@ -9,7 +9,7 @@
 namespace assetgen {
 
 class Icons {
-public:
+  public:
     // Names: "sound", "wave", "noti", "ad", "refresh", "makebig", "hammer",
     // "heartplus", "share", "star", "help", "restart", "restore", "play",
     // "mail", "home", "heart", "trophy", "lock", "video", "plus", "pause",

@@ -25,7 +25,9 @@ inline Paint LinearGradient(float x0, float y0, Color c0, float x1, float y1, Co
 }
 
 inline Paint RadialGradient(float cx, float cy, float r, Color inner, Color outer) {
-    return [=](float x, float y) { return Mix(inner, outer, std::sqrt((x - cx) * (x - cx) + (y - cy) * (y - cy)) / r); };
+    return [=](float x, float y) {
+        return Mix(inner, outer, std::sqrt((x - cx) * (x - cx) + (y - cy) * (y - cy)) / r);
+    };
 }
 
 }  // namespace assetgen

@@ -9,11 +9,19 @@ namespace assetgen {
 namespace {
 
 // Nine-slice draw of a sprite into a w x h rectangle at (x, y).
-void DrawSliced(Canvas& c, const Canvas& s, SliceBorder b, int x, int y, int w, int h, const Color& tint = Color::White()) {
+void DrawSliced(Canvas& c, const Canvas& s, SliceBorder b, int x, int y, int w, int h,
+                const Color& tint = Color::White()) {
     for (int ty = 0; ty < h; ++ty) {
-        int sy = ty < b.top ? ty : (ty >= h - b.bottom ? s.height() - (h - ty) : b.top + (ty - b.top) * (s.height() - b.top - b.bottom) / std::max(1, h - b.top - b.bottom));
+        int sy = ty < b.top ? ty
+                            : (ty >= h - b.bottom ? s.height() - (h - ty)
+                                                  : b.top + (ty - b.top) * (s.height() - b.top - b.bottom) /
+                                                                std::max(1, h - b.top - b.bottom));
         for (int tx = 0; tx < w; ++tx) {
-            int sx = tx < b.left ? tx : (tx >= w - b.right ? s.width() - (w - tx) : b.left + (tx - b.left) * (s.width() - b.left - b.right) / std::max(1, w - b.left - b.right));
+            int sx = tx < b.left
+                         ? tx
+                         : (tx >= w - b.right ? s.width() - (w - tx)
+                                              : b.left + (tx - b.left) * (s.width() - b.left - b.right) /
+                                                             std::max(1, w - b.left - b.right));
             Color col = s.At(std::clamp(sx, 0, s.width() - 1), std::clamp(sy, 0, s.height() - 1));
             col.r *= tint.r;
             col.g *= tint.g;
@@ -53,32 +61,41 @@ bool PreviewArt::WriteGameScreen(const AtlasBuilder& blocks, const AtlasBuilder&
 
     // Upcoming blocks.
     DrawSliced(c, U("spare_bg"), SliceBorder::All(36), 140, 150, 560, 80);
-    const char* spare[] = {"Block_2_S", "Block_1_S", "Block_3_S", "Block_3_S", "Block_Star_S", "Block_1_S", "Block_2_S", "Block_1_S"};
+    const char* spare[] = {"Block_2_S",    "Block_1_S", "Block_3_S", "Block_3_S",
+                           "Block_Star_S", "Block_1_S", "Block_2_S", "Block_1_S"};
     for (int i = 0; i < 8; ++i) c.DrawTransformed(B(spare[i]), 180.0f + i * 68, 190, 0.7f, 0);
 
     // Board: 8 x 8 cells of 80 px in a 680 px frame.
     int bx = 20, by = 260;
     DrawSliced(c, B("board_bg"), SliceBorder::All(26), bx, by, 680, 680);
     DrawSliced(c, B("board_frame"), SliceBorder::All(40), bx - 16, by - 16, 712, 712);
-    const char grid[8][9] = {"BBRGGRBG", "BBRGGRBG", "GRRBS*GR", "GRBBRRGB", "RGGBRRBB", "RGBGGBIB", "BBRGRBGG", "SBRRGGBR"};
+    const char grid[8][9] = {"BBRGGRBG", "BBRGGRBG", "GRRBS*GR", "GRBBRRGB",
+                             "RGGBRRBB", "RGBGGBIB", "BBRGRBGG", "SBRRGGBR"};
     float ox = bx + 20 + 40, oy = by + 20 + 40;
     for (int r = 0; r < 8; ++r)
         for (int q = 0; q < 8; ++q) c.DrawTransformed(B("board_cell"), ox + q * 80, oy + r * 80, 1.0f, 0);
     auto cellName = [](char ch) -> const char* {
         switch (ch) {
-            case 'B': return "Block_1_S";
-            case 'G': return "Block_2_S";
-            case 'R': return "Block_3_S";
-            case 'S': return "Block_Star_S";
-            case 'I': return "Block_1_S";
-            default: return nullptr;
+            case 'B':
+                return "Block_1_S";
+            case 'G':
+                return "Block_2_S";
+            case 'R':
+                return "Block_3_S";
+            case 'S':
+                return "Block_Star_S";
+            case 'I':
+                return "Block_1_S";
+            default:
+                return nullptr;
         }
     };
     for (int r = 0; r < 8; ++r)
         for (int q = 0; q < 8; ++q) {
             const char* n = cellName(grid[r][q]);
             if (!n) continue;
-            bool bigCell = (r < 2 && q < 2) || (r < 2 && q >= 3 && q < 5) || (r >= 3 && r < 5 && q >= 4 && q < 6);
+            bool bigCell =
+                (r < 2 && q < 2) || (r < 2 && q >= 3 && q < 5) || (r >= 3 && r < 5 && q >= 4 && q < 6);
             if (bigCell) continue;
             c.DrawTransformed(B(n), ox + q * 80, oy + r * 80, 1.0f, 0);
             if (grid[r][q] == 'I') c.DrawTransformed(B("ice_S"), ox + q * 80, oy + r * 80, 1.0f, 0);
@@ -87,7 +104,8 @@ bool PreviewArt::WriteGameScreen(const AtlasBuilder& blocks, const AtlasBuilder&
     c.DrawTransformed(B("Block_2_L"), ox + 3 * 80 + 40, oy + 40, 1.0f, 0);
     c.DrawTransformed(B("Block_3_L"), ox + 4 * 80 + 40, oy + 3 * 80 + 40, 1.0f, 0);
     // Links between same-coloured neighbours of a group.
-    Color blueLink = Color::Rgb(0, 121, 233), redLink = Color::Rgb(255, 55, 55), greenLink = Color::Rgb(24, 234, 24);
+    Color blueLink = Color::Rgb(0, 121, 233), redLink = Color::Rgb(255, 55, 55),
+          greenLink = Color::Rgb(24, 234, 24);
     DrawTinted(c, B("link_v"), ox + 2 * 80, oy + 80 + 40, redLink);
     DrawTinted(c, B("link_h"), ox + 1 * 80 + 40, oy + 2 * 80, redLink);
     DrawTinted(c, B("link_v"), ox + 2 * 80, oy + 2 * 80 + 40, redLink);

@@ -9,7 +9,7 @@
 namespace assetgen {
 
 class PreviewArt {
-public:
+  public:
     static bool WriteGameScreen(const AtlasBuilder& blocks, const AtlasBuilder& ui, const AtlasBuilder& fx,
                                 const std::string& path);
 };

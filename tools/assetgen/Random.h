@@ -8,7 +8,7 @@
 namespace assetgen {
 
 class Random {
-public:
+  public:
     explicit Random(uint32_t seed) : _state(seed ? seed : 0x9e3779b9u) {}
 
     uint32_t Next() {
@@ -22,7 +22,7 @@ public:
     float Range(float lo, float hi) { return lo + (hi - lo) * Unit(); }
     int Range(int lo, int hiExclusive) { return lo + int(Next() % uint32_t(hiExclusive - lo)); }
 
-private:
+  private:
     uint32_t _state;
 };
 

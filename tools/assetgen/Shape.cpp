@@ -5,7 +5,9 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-float Length(float x, float y) { return std::sqrt(x * x + y * y); }
+float Length(float x, float y) {
+    return std::sqrt(x * x + y * y);
+}
 
 Bounds PointsBounds(const std::vector<Point>& pts) {
     Bounds b{1e9f, 1e9f, -1e9f, -1e9f};
@@ -21,7 +23,8 @@ Bounds PointsBounds(const std::vector<Point>& pts) {
 }  // namespace
 
 Shape Shape::Circle(float cx, float cy, float r) {
-    return Shape([=](float x, float y) { return Length(x - cx, y - cy) - r; }, {cx - r, cy - r, cx + r, cy + r});
+    return Shape([=](float x, float y) { return Length(x - cx, y - cy) - r; },
+                 {cx - r, cy - r, cx + r, cy + r});
 }
 
 Shape Shape::Ellipse(float cx, float cy, float rx, float ry) {
@@ -74,7 +77,7 @@ Shape Shape::Polygon(std::vector<Point> v) {
                 float h = ee > 0 ? std::clamp((wx * ex + wy * ey) / ee, 0.0f, 1.0f) : 0.0f;
                 float bx = wx - ex * h, by = wy - ey * h;
                 d = std::min(d, bx * bx + by * by);
-                bool c1 = y >= v[i].y, c2 = y < v[j].y, c3 = ex * wy > ey * wx;
+                bool c1 = y >= v[i].y, c2 = y<v[j].y, c3 = ex * wy> ey * wx;
                 if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
             }
             return s * std::sqrt(d);
@@ -131,7 +134,8 @@ Shape Shape::Arc(float cx, float cy, float r, float t, float a0Deg, float a1Deg)
 
 Shape Shape::Union(const Shape& o) const {
     Distance a = _distance, b = o._distance;
-    return Shape([a, b](float x, float y) { return std::min(a(x, y), b(x, y)); }, Bounds::Union(_bounds, o._bounds));
+    return Shape([a, b](float x, float y) { return std::min(a(x, y), b(x, y)); },
+                 Bounds::Union(_bounds, o._bounds));
 }
 
 Shape Shape::Intersect(const Shape& o) const {
@@ -166,8 +170,10 @@ Shape Shape::Rotated(float deg, float cx, float cy) const {
     Distance a = _distance;
     float rad = deg * kPi / 180.0f;
     float c = std::cos(rad), s = std::sin(rad);
-    std::vector<Point> corners = {{_bounds.x0, _bounds.y0}, {_bounds.x1, _bounds.y0},
-                                  {_bounds.x1, _bounds.y1}, {_bounds.x0, _bounds.y1}};
+    std::vector<Point> corners = {{_bounds.x0, _bounds.y0},
+                                  {_bounds.x1, _bounds.y0},
+                                  {_bounds.x1, _bounds.y1},
+                                  {_bounds.x0, _bounds.y1}};
     for (Point& p : corners) {
         float dx = p.x - cx, dy = p.y - cy;
         p = {cx + dx * c - dy * s, cy + dx * s + dy * c};

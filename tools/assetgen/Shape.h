@@ -26,7 +26,7 @@ struct Point {
 };
 
 class Shape {
-public:
+  public:
     using Distance = std::function<float(float, float)>;
 
     Shape() = default;
@@ -64,7 +64,7 @@ public:
     Shape Rotated(float deg, float cx, float cy) const;
     Shape Scaled(float s, float cx, float cy) const;
 
-private:
+  private:
     Distance _distance;
     Bounds _bounds;
 };

@@ -27,13 +27,20 @@ const Envelope kChime{0.002f, 0.25f, 0.0f, 0.3f};
 // Chord tones (MIDI, root position around middle C) per chord name.
 std::vector<int> Chord(char name) {
     switch (name) {
-        case 'C': return {60, 64, 67};
-        case 'G': return {55, 59, 62};
-        case 'a': return {57, 60, 64};
-        case 'F': return {53, 57, 60};
-        case 'e': return {52, 55, 59};
-        case 'd': return {50, 53, 57};
-        default: return {60, 64, 67};
+        case 'C':
+            return {60, 64, 67};
+        case 'G':
+            return {55, 59, 62};
+        case 'a':
+            return {57, 60, 64};
+        case 'F':
+            return {53, 57, 60};
+        case 'e':
+            return {52, 55, 59};
+        case 'd':
+            return {50, 53, 57};
+        default:
+            return {60, 64, 67};
     }
 }
 
@@ -44,7 +51,8 @@ void Lead(SoundBuffer& buf, double t, double len, int midi, float gain) {
 }
 
 // One loop of music: bars of chords, a melody, bass, arpeggio and drums.
-SoundBuffer Song(double bpm, const std::string& chords, const std::vector<Note>& melody, float drums, uint32_t seed) {
+SoundBuffer Song(double bpm, const std::string& chords, const std::vector<Note>& melody, float drums,
+                 uint32_t seed) {
     double beat = 60.0 / bpm;
     double bars = double(chords.size());
     SoundBuffer buf(bars * 4 * beat, true);
@@ -72,8 +80,10 @@ SoundBuffer Song(double bpm, const std::string& chords, const std::vector<Note>&
         if (drums > 0) {
             for (int q = 0; q < 4; ++q) {
                 double tq = t0 + q * beat;
-                if (q % 2 == 0) Synth::Kick(buf, tq, 0.45f * drums);
-                else Synth::Snare(buf, tq, 0.16f * drums, seed + uint32_t(b * 8 + q));
+                if (q % 2 == 0)
+                    Synth::Kick(buf, tq, 0.45f * drums);
+                else
+                    Synth::Snare(buf, tq, 0.16f * drums, seed + uint32_t(b * 8 + q));
                 Synth::HiHat(buf, tq + beat / 2, 0.06f * drums, seed + 1000 + uint32_t(b * 8 + q));
             }
         }
@@ -207,7 +217,8 @@ std::vector<Clip> Effects() {
             Synth::Noise(b, 0, 0.05, {0.001f, 0.06f, 0.0f, 0.15f}, 0.6f, 0.9f, 0.85f, 403);
             for (int i = 0; i < 5; ++i) {
                 float f = 2400.0f + i * 530;
-                Synth::Tone(b, 0.01 + i * 0.03, 0.01, f, f * 0.9f, Wave::Sine, {0.001f, 0.03f, 0.0f, 0.06f}, 0.22f);
+                Synth::Tone(b, 0.01 + i * 0.03, 0.01, f, f * 0.9f, Wave::Sine, {0.001f, 0.03f, 0.0f, 0.06f},
+                            0.22f);
             }
         }));
     add("Sound/SE/", "SE_Combo", Effect(0.45, [](SoundBuffer& b) {
@@ -233,7 +244,8 @@ std::vector<Clip> Effects() {
             Synth::Noise(b, 0, 0.04, {0.001f, 0.05f, 0.0f, 0.1f}, 0.4f, 0.4f, 0, 405);
             Synth::Noise(b, 0.06, 0.05, {0.001f, 0.08f, 0.0f, 0.2f}, 0.5f, 0.9f, 0.85f, 406);
             for (int i = 0; i < 4; ++i)
-                Synth::Tone(b, 0.07 + i * 0.04, 0.01, 2600.0f + i * 700, 2300.0f + i * 700, Wave::Sine, kBlip, 0.2f);
+                Synth::Tone(b, 0.07 + i * 0.04, 0.01, 2600.0f + i * 700, 2300.0f + i * 700, Wave::Sine, kBlip,
+                            0.2f);
         }));
     add("Sound/SE/", "SE_Item_HeartPlus", Effect(0.8, [](SoundBuffer& b) {
             const int notes[] = {72, 76, 79, 84};
@@ -256,7 +268,8 @@ std::vector<Clip> Effects() {
             }
         }));
     add("Sound/SE/", "SE_GaugeFull", Effect(0.7, [](SoundBuffer& b) {
-            Synth::Tone(b, 0, 0.1, Synth::MidiToHz(88), Synth::MidiToHz(88), Wave::Bell, {0.001f, 0.3f, 0.0f, 0.4f}, 0.45f);
+            Synth::Tone(b, 0, 0.1, Synth::MidiToHz(88), Synth::MidiToHz(88), Wave::Bell,
+                        {0.001f, 0.3f, 0.0f, 0.4f}, 0.45f);
         }));
     add("Sound/SE/", "SE_PopupOpen", Effect(0.25, [](SoundBuffer& b) {
             Synth::Noise(b, 0, 0.1, {0.03f, 0.08f, 0.0f, 0.08f}, 0.3f, 0.3f, 0.6f, 407);
@@ -279,10 +292,12 @@ std::vector<Clip> Effects() {
             Synth::Tone(b, 0.15, 0.08, 520, 520, Wave::Square, {0.002f, 0.06f, 0.3f, 0.05f}, 0.2f);
         }));
     add("Sound/SE_BGHold/", "SE_NewRecord", Effect(2.0, [](SoundBuffer& b) {
-            const Note fan[] = {{0, 0.15f, 72}, {0.15f, 0.15f, 76}, {0.3f, 0.15f, 79}, {0.45f, 0.6f, 84}, {0.9f, 0.2f, 83}, {1.1f, 0.6f, 88}};
+            const Note fan[] = {{0, 0.15f, 72},    {0.15f, 0.15f, 76}, {0.3f, 0.15f, 79},
+                                {0.45f, 0.6f, 84}, {0.9f, 0.2f, 83},   {1.1f, 0.6f, 88}};
             for (const Note& n : fan) {
                 float f = Synth::MidiToHz(float(n.midi));
-                Synth::Tone(b, n.beat, n.length, f, f, Wave::Square, {0.004f, 0.15f, 0.5f, 0.2f}, 0.16f, 0.006f);
+                Synth::Tone(b, n.beat, n.length, f, f, Wave::Square, {0.004f, 0.15f, 0.5f, 0.2f}, 0.16f,
+                            0.006f);
                 Synth::Tone(b, n.beat, n.length, f / 2, f / 2, Wave::Triangle, kPluck, 0.2f);
             }
             Synth::Noise(b, 1.1, 0.5, {0.01f, 0.4f, 0.1f, 0.3f}, 0.08f, 0.9f, 0.9f, 410);
@@ -299,7 +314,8 @@ std::vector<Clip> Effects() {
             const int notes[] = {76, 74, 71, 67, 60};
             for (int i = 0; i < 5; ++i) {
                 float f = Synth::MidiToHz(float(notes[i]));
-                Synth::Tone(b, i * 0.22, i == 4 ? 0.6 : 0.18, f, f, Wave::Triangle, {0.004f, 0.2f, 0.5f, 0.3f}, 0.3f, 0.006f);
+                Synth::Tone(b, i * 0.22, i == 4 ? 0.6 : 0.18, f, f, Wave::Triangle,
+                            {0.004f, 0.2f, 0.5f, 0.3f}, 0.3f, 0.006f);
             }
         }));
     return clips;
@@ -314,7 +330,9 @@ bool SoundArt::WriteAll(const std::string& assetsRoot) {
         std::error_code ec;
         fs::create_directories(fs::path(assetsRoot) / folder, ec);
         bool w = buf.WriteWav((fs::path(assetsRoot) / folder / (name + ".wav")).string());
-        if (w) std::printf("sound %s%s: %.2f s%s\n", folder.c_str(), name.c_str(), buf.seconds(), buf.loop() ? " (loop)" : "");
+        if (w)
+            std::printf("sound %s%s: %.2f s%s\n", folder.c_str(), name.c_str(), buf.seconds(),
+                        buf.loop() ? " (loop)" : "");
         ok = w && ok;
     };
     write("Sound/", "BackgroundSound", BackgroundMusic());

@@ -9,7 +9,7 @@
 namespace assetgen {
 
 class SoundArt {
-public:
+  public:
     static bool WriteAll(const std::string& assetsRoot);
 };
 

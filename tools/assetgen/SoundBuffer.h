@@ -9,11 +9,10 @@
 namespace assetgen {
 
 class SoundBuffer {
-public:
+  public:
     static constexpr int kRate = 44100;
 
-    SoundBuffer(double seconds, bool loop)
-        : _samples(size_t(seconds * kRate + 0.5), 0.0f), _loop(loop) {}
+    SoundBuffer(double seconds, bool loop) : _samples(size_t(seconds * kRate + 0.5), 0.0f), _loop(loop) {}
 
     size_t size() const { return _samples.size(); }
     double seconds() const { return double(_samples.size()) / kRate; }
@@ -32,7 +31,7 @@ public:
     void Master(float peak = 0.89f);
     bool WriteWav(const std::string& path) const;
 
-private:
+  private:
     std::vector<float> _samples;
     bool _loop;
 };

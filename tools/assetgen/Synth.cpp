@@ -9,19 +9,24 @@ namespace {
 constexpr double kTwoPi = 6.283185307179586;
 }
 
-float Synth::MidiToHz(float note) { return 440.0f * std::pow(2.0f, (note - 69.0f) / 12.0f); }
+float Synth::MidiToHz(float note) {
+    return 440.0f * std::pow(2.0f, (note - 69.0f) / 12.0f);
+}
 
 float Synth::EnvelopeAt(const Envelope& env, double t, double duration) {
     double level;
-    if (t < env.attack) level = t / env.attack;
+    if (t < env.attack)
+        level = t / env.attack;
     else {
         double d = t - env.attack;
         level = env.sustain + (1.0 - env.sustain) * std::exp(-d / std::max(0.001f, env.decay));
     }
     if (t > duration) {
         // Release from the level the note had reached at its end.
-        double atEnd = duration < env.attack ? duration / env.attack
-                                             : env.sustain + (1.0 - env.sustain) * std::exp(-(duration - env.attack) / std::max(0.001f, env.decay));
+        double atEnd = duration < env.attack
+                           ? duration / env.attack
+                           : env.sustain + (1.0 - env.sustain) * std::exp(-(duration - env.attack) /
+                                                                          std::max(0.001f, env.decay));
         double r = (t - duration) / std::max(0.001f, env.release);
         level = r >= 1 ? 0 : atEnd * (1 - r) * (1 - r);
     }
@@ -33,9 +38,12 @@ float Synth::Oscillator(Wave wave, double p) {
         case Wave::Sine:
             return float(std::sin(p));
         case Wave::Triangle:
-            return float((std::sin(p) - std::sin(3 * p) / 9 + std::sin(5 * p) / 25 - std::sin(7 * p) / 49) * 0.81);
+            return float((std::sin(p) - std::sin(3 * p) / 9 + std::sin(5 * p) / 25 - std::sin(7 * p) / 49) *
+                         0.81);
         case Wave::Square:
-            return float((std::sin(p) + std::sin(3 * p) / 3 + std::sin(5 * p) / 5 + std::sin(7 * p) / 7 + std::sin(9 * p) / 9) * 0.8);
+            return float((std::sin(p) + std::sin(3 * p) / 3 + std::sin(5 * p) / 5 + std::sin(7 * p) / 7 +
+                          std::sin(9 * p) / 9) *
+                         0.8);
         case Wave::Saw: {
             double s = 0;
             for (int k = 1; k <= 8; ++k) s += std::sin(k * p) / k;
@@ -48,8 +56,8 @@ float Synth::Oscillator(Wave wave, double p) {
     }
 }
 
-void Synth::Tone(SoundBuffer& buf, double start, double duration, float f0, float f1, Wave wave, const Envelope& env,
-                 float gain, float vibratoDepth, float vibratoRate) {
+void Synth::Tone(SoundBuffer& buf, double start, double duration, float f0, float f1, Wave wave,
+                 const Envelope& env, float gain, float vibratoDepth, float vibratoRate) {
     long first = long(std::lround(start * SoundBuffer::kRate));
     long count = long((duration + env.release) * SoundBuffer::kRate);
     double phase = 0;
@@ -57,14 +65,15 @@ void Synth::Tone(SoundBuffer& buf, double start, double duration, float f0, floa
         double t = double(i) / SoundBuffer::kRate;
         double k = duration > 0 ? std::min(1.0, t / duration) : 1.0;
         double f = f0 * std::pow(double(f1) / f0, k);
-        if (vibratoDepth > 0) f *= 1.0 + vibratoDepth * std::sin(kTwoPi * vibratoRate * t) * std::min(1.0, t / 0.15);
+        if (vibratoDepth > 0)
+            f *= 1.0 + vibratoDepth * std::sin(kTwoPi * vibratoRate * t) * std::min(1.0, t / 0.15);
         phase += kTwoPi * f / SoundBuffer::kRate;
         buf.Add(first + i, Oscillator(wave, phase) * EnvelopeAt(env, t, duration) * gain);
     }
 }
 
-void Synth::Noise(SoundBuffer& buf, double start, double duration, const Envelope& env, float gain, float lowpass,
-                  float highpass, uint32_t seed) {
+void Synth::Noise(SoundBuffer& buf, double start, double duration, const Envelope& env, float gain,
+                  float lowpass, float highpass, uint32_t seed) {
     Random rnd(seed);
     long first = long(std::lround(start * SoundBuffer::kRate));
     long count = long((duration + env.release) * SoundBuffer::kRate);

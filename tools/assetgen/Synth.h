@@ -18,7 +18,7 @@ struct Envelope {
 };
 
 class Synth {
-public:
+  public:
     static float MidiToHz(float note);
 
     // A note from `start` for `duration` seconds (plus the release), its
@@ -27,14 +27,14 @@ public:
                      const Envelope& env, float gain, float vibratoDepth = 0, float vibratoRate = 5.5f);
     // Noise through a one-pole low-pass (cutoff 0..1, higher is brighter)
     // and optionally a high-pass.
-    static void Noise(SoundBuffer& buf, double start, double duration, const Envelope& env, float gain, float lowpass,
-                      float highpass, uint32_t seed);
+    static void Noise(SoundBuffer& buf, double start, double duration, const Envelope& env, float gain,
+                      float lowpass, float highpass, uint32_t seed);
 
     static void Kick(SoundBuffer& buf, double start, float gain);
     static void Snare(SoundBuffer& buf, double start, float gain, uint32_t seed);
     static void HiHat(SoundBuffer& buf, double start, float gain, uint32_t seed);
 
-private:
+  private:
     static float EnvelopeAt(const Envelope& env, double t, double duration);
     static float Oscillator(Wave wave, double phase);
 };

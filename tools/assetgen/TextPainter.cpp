@@ -33,8 +33,10 @@ TTF_Font* TextPainter::Font(int pointSize) {
     auto it = _fonts.find(pointSize);
     if (it != _fonts.end()) return it->second;
     TTF_Font* font = TTF_OpenFont(_fontPath.c_str(), pointSize);
-    if (!font) std::fprintf(stderr, "assetgen: cannot open font %s: %s\n", _fontPath.c_str(), TTF_GetError());
-    else TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+    if (!font)
+        std::fprintf(stderr, "assetgen: cannot open font %s: %s\n", _fontPath.c_str(), TTF_GetError());
+    else
+        TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
     _fonts[pointSize] = font;
     return font;
 }
@@ -53,7 +55,8 @@ Canvas TextPainter::Render(const std::string& text, int pointSize, int outline) 
     Canvas out(rgba->w, rgba->h);
     const auto* bytes = static_cast<const uint8_t*>(rgba->pixels);
     for (int y = 0; y < rgba->h; ++y)
-        for (int x = 0; x < rgba->w; ++x) out.At(x, y) = {1, 1, 1, bytes[y * rgba->pitch + x * 4 + 3] / 255.0f};
+        for (int x = 0; x < rgba->w; ++x)
+            out.At(x, y) = {1, 1, 1, bytes[y * rgba->pitch + x * 4 + 3] / 255.0f};
     SDL_FreeSurface(rgba);
     return out;
 }

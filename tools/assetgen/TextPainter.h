@@ -12,7 +12,7 @@ typedef struct _TTF_Font TTF_Font;
 namespace assetgen {
 
 class TextPainter {
-public:
+  public:
     static TextPainter& Instance();
 
     bool Ready() const { return _ready; }
@@ -22,11 +22,11 @@ public:
     Canvas Render(const std::string& text, int pointSize, int outline = 0);
     // Draws text centred at (cx, cy) in a colour, with an optional outline
     // colour of `outline` pixels and a drop shadow offset.
-    void DrawCentered(Canvas& target, const std::string& text, float cx, float cy, int pointSize, const Color& fill,
-                      int outline = 0, const Color& outlineColor = Color::Black(), int shadowDy = 0,
-                      const Color& shadowColor = Color::Black(0.3f));
+    void DrawCentered(Canvas& target, const std::string& text, float cx, float cy, int pointSize,
+                      const Color& fill, int outline = 0, const Color& outlineColor = Color::Black(),
+                      int shadowDy = 0, const Color& shadowColor = Color::Black(0.3f));
 
-private:
+  private:
     TextPainter();
     ~TextPainter();
     TTF_Font* Font(int pointSize);

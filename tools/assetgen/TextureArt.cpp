@@ -25,9 +25,10 @@ void Backdrop(Canvas& c, Color top, Color bottom, uint32_t seed, float rayAlpha 
     float cx = w / 2, cy = h * 0.36f;
     for (int i = 0; i < 18; ++i) {
         float a = i * 20.0f;
-        Shape ray = Shape::Polygon({{cx, cy},
-                                    {cx + std::cos((a - 5) * kDeg) * 1600, cy + std::sin((a - 5) * kDeg) * 1600},
-                                    {cx + std::cos((a + 5) * kDeg) * 1600, cy + std::sin((a + 5) * kDeg) * 1600}});
+        Shape ray =
+            Shape::Polygon({{cx, cy},
+                            {cx + std::cos((a - 5) * kDeg) * 1600, cy + std::sin((a - 5) * kDeg) * 1600},
+                            {cx + std::cos((a + 5) * kDeg) * 1600, cy + std::sin((a + 5) * kDeg) * 1600}});
         c.Fill(ray.Intersect(Shape::RectXYWH(0, 0, w, h)), Color::White(rayAlpha));
     }
     c.FillSoft(Shape::Circle(cx, cy, w * 0.25f), Solid(Color::White(0.16f)), w * 0.3f);
@@ -37,13 +38,16 @@ void Backdrop(Canvas& c, Color top, Color bottom, uint32_t seed, float rayAlpha 
         c.FillSoft(Shape::Circle(x, y, r), Solid(Color::White(rnd.Range(0.04f, 0.12f))), r * 0.3f);
     }
     // Darker floor where the loading tip and bar sit.
-    c.Fill(Shape::RectXYWH(0, h * 0.72f, w, h * 0.28f), VerticalGradient(h * 0.72f, bottom.WithAlpha(0.0f), h, bottom.Darker(0.35f)));
+    c.Fill(Shape::RectXYWH(0, h * 0.72f, w, h * 0.28f),
+           VerticalGradient(h * 0.72f, bottom.WithAlpha(0.0f), h, bottom.Darker(0.35f)));
 }
 
 // A block drawn with a soft shadow below it.
-void PlaceBlock(Canvas& c, const Canvas& block, float cx, float cy, float scale, float rot, float opacity = 1.0f) {
+void PlaceBlock(Canvas& c, const Canvas& block, float cx, float cy, float scale, float rot,
+                float opacity = 1.0f) {
     float half = block.width() * scale * 0.46f;
-    Shape shadow = Shape::RoundRect(cx, cy + block.height() * scale * 0.1f, half, half, half * 0.3f).Rotated(rot, cx, cy);
+    Shape shadow = Shape::RoundRect(cx, cy + block.height() * scale * 0.1f, half, half, half * 0.3f)
+                       .Rotated(rot, cx, cy);
     c.FillSoft(shadow, Solid(Color::Black(0.22f * opacity)), half * 0.25f);
     c.DrawTransformed(block, cx, cy, scale, rot, opacity);
 }
@@ -70,17 +74,22 @@ void Sparkles(Canvas& c, uint32_t seed, int count, float x0, float y0, float x1,
 
 void FloatingBlocks(Canvas& c, uint32_t seed, int count, float scaleLo, float scaleHi, float opacity) {
     Random rnd(seed);
-    static const Canvas small[3] = {BlockArt::Block(BlockColor::Blue, 120, false), BlockArt::Block(BlockColor::Green, 120, false),
+    static const Canvas small[3] = {BlockArt::Block(BlockColor::Blue, 120, false),
+                                    BlockArt::Block(BlockColor::Green, 120, false),
                                     BlockArt::Block(BlockColor::Red, 120, false)};
     for (int i = 0; i < count; ++i) {
         float x = rnd.Range(40.0f, kW - 40.0f), y = rnd.Range(60.0f, kH * 0.7f);
-        PlaceBlock(c, small[rnd.Range(0, 3)], x, y, rnd.Range(scaleLo, scaleHi), rnd.Range(-30.0f, 30.0f), opacity);
+        PlaceBlock(c, small[rnd.Range(0, 3)], x, y, rnd.Range(scaleLo, scaleHi), rnd.Range(-30.0f, 30.0f),
+                   opacity);
     }
 }
 
 Shape Arrow(float x0, float y, float x1, float thickness) {
     return Shape::Capsule(x0, y, x1 - thickness * 1.2f, y, thickness / 2)
-        .Union(Shape::Polygon({{x1, y}, {x1 - thickness * 2.2f, y - thickness * 1.6f}, {x1 - thickness * 2.2f, y + thickness * 1.6f}}).Offset(3));
+        .Union(Shape::Polygon({{x1, y},
+                               {x1 - thickness * 2.2f, y - thickness * 1.6f},
+                               {x1 - thickness * 2.2f, y + thickness * 1.6f}})
+                   .Offset(3));
 }
 
 void DrawArrow(Canvas& c, float x0, float y, float x1) {
@@ -101,7 +110,8 @@ Canvas Picture1() {
     Canvas big = BlockArt::Block(BlockColor::Blue, 230, true);
     PlaceBlock(c, big, 550, 506, 1.0f, 0);
     Sparkles(c, 13, 10, 440, 340, 700, 680);
-    Canvas green = BlockArt::Block(BlockColor::Green, 120, false), red = BlockArt::Block(BlockColor::Red, 120, false);
+    Canvas green = BlockArt::Block(BlockColor::Green, 120, false),
+           red = BlockArt::Block(BlockColor::Red, 120, false);
     PlaceBlock(c, green, 160, 790, 0.8f, -12);
     PlaceBlock(c, red, 560, 780, 0.8f, 14);
     PlaceBlock(c, BlockArt::StarBlock(120, false), 360, 250, 0.85f, 8);
@@ -120,7 +130,8 @@ Canvas Picture2() {
         float scale = rnd.Range(0.6f, 1.0f);
         // Motion streaks above each falling block.
         for (int k = 0; k < 3; ++k)
-            c.Fill(Shape::Capsule(x - 30 + k * 30, y - 150 * scale, x - 30 + k * 30, y - 80 * scale, 3), Color::White(0.18f));
+            c.Fill(Shape::Capsule(x - 30 + k * 30, y - 150 * scale, x - 30 + k * 30, y - 80 * scale, 3),
+                   Color::White(0.18f));
         PlaceBlock(c, blocks[size_t(rnd.Range(0, 3))], x, y, scale, rnd.Range(-25.0f, 25.0f));
     }
     return c;
@@ -131,15 +142,19 @@ Canvas Picture3() {
     Backdrop(c, Color::Rgb(255, 130, 120), Color::Rgb(150, 40, 100), 31);
     // A corner of the board with linked groups and a big block.
     float x0 = 80, y0 = 250, cell = 112;
-    c.FillSoft(Shape::RoundRect(360, 250 + cell * 3, 300, 360, 40).Translated(0, 12), Solid(Color::Black(0.25f)), 12);
+    c.FillSoft(Shape::RoundRect(360, 250 + cell * 3, 300, 360, 40).Translated(0, 12),
+               Solid(Color::Black(0.25f)), 12);
     c.Fill(Shape::RoundRect(360, 250 + cell * 3, 300, 360, 40), Color::White());
     c.Fill(Shape::RoundRect(360, 250 + cell * 3, 288, 348, 32), Color::Rgb(36, 40, 90, 0.95f));
-    const int grid[6][5] = {{1, 1, 3, 2, 2}, {1, 1, 3, 2, 3}, {2, 3, 3, 0, 0}, {2, 2, 1, 0, 0}, {3, 2, 1, 1, 3}, {3, 3, 2, 1, 1}};
+    const int grid[6][5] = {{1, 1, 3, 2, 2}, {1, 1, 3, 2, 3}, {2, 3, 3, 0, 0},
+                            {2, 2, 1, 0, 0}, {3, 2, 1, 1, 3}, {3, 3, 2, 1, 1}};
     std::vector<Canvas> blocks;
     for (BlockColor col : kColors) blocks.push_back(BlockArt::Block(col, int(cell), false));
     for (int r = 0; r < 6; ++r)
         for (int q = 0; q < 5; ++q)
-            if (grid[r][q] > 0) c.DrawTransformed(blocks[size_t(grid[r][q] - 1)], x0 + q * cell + cell / 2 + 4, y0 + r * cell, 1.0f, 0);
+            if (grid[r][q] > 0)
+                c.DrawTransformed(blocks[size_t(grid[r][q] - 1)], x0 + q * cell + cell / 2 + 4, y0 + r * cell,
+                                  1.0f, 0);
     Canvas big = BlockArt::Block(BlockColor::Blue, int(cell * 2), true);
     c.DrawTransformed(big, x0 + 3 * cell + 4 + cell / 2 + cell / 2, y0 + 2 * cell + cell / 2, 1.0f, 0);
     Sparkles(c, 32, 8, 60, 150, 660, 1000);
@@ -176,7 +191,8 @@ Canvas Picture5() {
     }
     // Small hearts sitting on the block.
     for (int i = 0; i < 3; ++i) c.DrawTransformed(heart, 300.0f + i * 60, 780, 0.45f, 0);
-    Canvas green = BlockArt::Block(BlockColor::Green, 120, false), blue = BlockArt::Block(BlockColor::Blue, 120, false);
+    Canvas green = BlockArt::Block(BlockColor::Green, 120, false),
+           blue = BlockArt::Block(BlockColor::Blue, 120, false);
     PlaceBlock(c, green, 130, 880, 0.9f, -10);
     PlaceBlock(c, blue, 590, 890, 0.9f, 12);
     Sparkles(c, 53, 8, 60, 120, 660, 900);
@@ -217,8 +233,8 @@ Canvas Picture6() {
 Canvas Picture7() {
     Canvas c(kW, kH);
     Backdrop(c, Color::Rgb(90, 210, 150), Color::Rgb(20, 100, 120), 71);
-    Canvas g = BlockArt::Block(BlockColor::Green, 230, true), b = BlockArt::Block(BlockColor::Blue, 200, true),
-           r = BlockArt::Block(BlockColor::Red, 200, true);
+    Canvas g = BlockArt::Block(BlockColor::Green, 230, true),
+           b = BlockArt::Block(BlockColor::Blue, 200, true), r = BlockArt::Block(BlockColor::Red, 200, true);
     PlaceBlock(c, b, 170, 700, 1.0f, -8);
     PlaceBlock(c, r, 550, 700, 1.0f, 8);
     PlaceBlock(c, g, 360, 560, 1.0f, 0);
@@ -232,19 +248,27 @@ Canvas Picture7() {
 
 Canvas TextureArt::LoadingPicture(int index) {
     switch (index) {
-        case 1: return Picture1();
-        case 2: return Picture2();
-        case 3: return Picture3();
-        case 4: return Picture4();
-        case 5: return Picture5();
-        case 6: return Picture6();
-        default: return Picture7();
+        case 1:
+            return Picture1();
+        case 2:
+            return Picture2();
+        case 3:
+            return Picture3();
+        case 4:
+            return Picture4();
+        case 5:
+            return Picture5();
+        case 6:
+            return Picture6();
+        default:
+            return Picture7();
     }
 }
 
 Canvas TextureArt::GameBackground() {
     Canvas c(kW, kH);
-    c.Fill(Shape::RectXYWH(0, 0, kW, kH), VerticalGradient(0, Color::Rgb(108, 84, 226), kH, Color::Rgb(44, 30, 124)));
+    c.Fill(Shape::RectXYWH(0, 0, kW, kH),
+           VerticalGradient(0, Color::Rgb(108, 84, 226), kH, Color::Rgb(44, 30, 124)));
     c.FillSoft(Shape::Circle(360, 200, 240), Solid(Color::White(0.10f)), 260);
     // A faint wallpaper of the three emblems.
     for (int row = 0; row < 17; ++row) {
@@ -266,8 +290,10 @@ Canvas TextureArt::TitleBackground() {
 
 Canvas TextureArt::Logo() {
     const char* letters[] = {"Q", "U", "A", "D", "R", "O", "P"};
-    const Color tops[] = {Color::Rgb(120, 200, 255), Color::Rgb(150, 240, 120), Color::Rgb(255, 150, 140), Color::Rgb(255, 236, 120)};
-    const Color bottoms[] = {Color::Rgb(30, 120, 250), Color::Rgb(40, 180, 60), Color::Rgb(240, 50, 70), Color::Rgb(255, 160, 20)};
+    const Color tops[] = {Color::Rgb(120, 200, 255), Color::Rgb(150, 240, 120), Color::Rgb(255, 150, 140),
+                          Color::Rgb(255, 236, 120)};
+    const Color bottoms[] = {Color::Rgb(30, 120, 250), Color::Rgb(40, 180, 60), Color::Rgb(240, 50, 70),
+                             Color::Rgb(255, 160, 20)};
     const float rots[] = {-6, 4, -3, 5, -5, 3, -4};
     const float lifts[] = {0, -10, 4, -8, 2, -12, 0};
     Canvas c(680, 280);
@@ -312,10 +338,12 @@ Canvas TextureArt::Logo() {
 
 Canvas TextureArt::DefaultFriend() {
     Canvas c(128, 128);
-    c.Fill(Shape::Circle(64, 64, 62), VerticalGradient(0, Color::Rgb(200, 220, 255), 128, Color::Rgb(150, 170, 240)));
+    c.Fill(Shape::Circle(64, 64, 62),
+           VerticalGradient(0, Color::Rgb(200, 220, 255), 128, Color::Rgb(150, 170, 240)));
     Canvas face = BlockArt::Block(BlockColor::Blue, 96, false);
     // Replace the emblem by a friendly face.
-    face.Fill(Shape::RoundRect(48, 44, 30, 28, 14), VerticalGradient(16, Color::Rgb(110, 190, 255), 72, Color::Rgb(40, 136, 255)));
+    face.Fill(Shape::RoundRect(48, 44, 30, 28, 14),
+              VerticalGradient(16, Color::Rgb(110, 190, 255), 72, Color::Rgb(40, 136, 255)));
     face.Fill(Shape::Circle(36, 42, 7), Color::White());
     face.Fill(Shape::Circle(60, 42, 7), Color::White());
     face.Fill(Shape::Circle(37, 43, 3.5f), Color::Rgb(20, 30, 60));

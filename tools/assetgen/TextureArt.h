@@ -10,7 +10,7 @@
 namespace assetgen {
 
 class TextureArt {
-public:
+  public:
     static Canvas LoadingPicture(int index);  // 1 .. 7, 720 x 1280
     static Canvas GameBackground();
     static Canvas TitleBackground();

@@ -116,7 +116,8 @@ Canvas TutorialArt::Hand(int size) {
     auto P = [s](float v) { return v * s; };
     Shape finger = Shape::Capsule(P(40), P(14), P(40), P(60), P(10));
     Shape palm = Shape::RoundRect(P(56), P(74), P(28), P(24), P(14));
-    Shape folded = Shape::Capsule(P(56), P(52), P(56), P(62), P(9)).Union(Shape::Capsule(P(74), P(56), P(74), P(66), P(8.5f)));
+    Shape folded = Shape::Capsule(P(56), P(52), P(56), P(62), P(9))
+                       .Union(Shape::Capsule(P(74), P(56), P(74), P(66), P(8.5f)));
     Shape thumb = Shape::Capsule(P(28), P(78), P(20), P(62), P(8));
     Shape hand = finger.Union(palm).Union(folded).Union(thumb);
     c.Fill(hand.Offset(P(4)).Translated(P(3), P(4)), Color::Black(0.25f));

@@ -9,7 +9,7 @@
 namespace assetgen {
 
 class TutorialArt {
-public:
+  public:
     static Canvas Hand(int size);
     static void FillAtlas(AtlasBuilder& atlas);
 };

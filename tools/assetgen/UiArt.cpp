@@ -33,7 +33,8 @@ Canvas UiArt::RoundButton(int size, const Color& color, const std::string& icon,
            VerticalGradient(cx - r, Color::White(0.45f), cx - 4, Color::White(0.05f)));
     c.Fill(Shape::Circle(cx, cx, r).Outline(2.2f), col.Darker(0.6f));
     Canvas mask = Icons::Mask(icon, int(s * 0.58f));
-    Icons::DrawIcon(c, mask, cx, cx - 2, off ? Color::Rgb(245, 245, 248) : Color::White(), 3, col.Darker(0.5f).WithAlpha(0.6f));
+    Icons::DrawIcon(c, mask, cx, cx - 2, off ? Color::Rgb(245, 245, 248) : Color::White(), 3,
+                    col.Darker(0.5f).WithAlpha(0.6f));
     if (off) {
         Canvas slash = Icons::Slash(int(s * 0.7f));
         c.Draw(slash, int(cx - slash.width() / 2.0f), int(cx - 2 - slash.height() / 2.0f));
@@ -61,7 +62,8 @@ Canvas UiArt::ItemTile(int size, const Color& color, const std::string& icon, bo
     return c;
 }
 
-Canvas UiArt::Panel(int size, int radius, const Color& top, const Color& bottom, const Color& border, bool shadow) {
+Canvas UiArt::Panel(int size, int radius, const Color& top, const Color& bottom, const Color& border,
+                    bool shadow) {
     Canvas c(size, size);
     float s = float(size), half = s / 2, m = shadow ? 8.0f : 3.0f;
     Shape outer = Shape::RoundRect(half, half - (shadow ? 2 : 0), half - m, half - m, float(radius));
@@ -123,7 +125,8 @@ Canvas Gauge(bool fill) {
 Canvas TouchRing(int size) {
     Canvas c(size, size);
     float s = float(size), h = s / 2;
-    c.FillSoft(Shape::Circle(h, h, h * 0.7f).Outline(h * 0.16f), Solid(Color::Rgb(160, 230, 255, 0.7f)), h * 0.1f);
+    c.FillSoft(Shape::Circle(h, h, h * 0.7f).Outline(h * 0.16f), Solid(Color::Rgb(160, 230, 255, 0.7f)),
+               h * 0.1f);
     c.Fill(Shape::Circle(h, h, h * 0.7f).Outline(h * 0.08f), Color::White(0.95f));
     return c;
 }
@@ -134,7 +137,8 @@ Canvas Spinner(int size) {
     for (int i = 0; i < 10; ++i) {
         float a = (-90 + i * 36) * 3.14159265f / 180.0f;
         float alpha = 0.2f + 0.8f * i / 9.0f;
-        c.Fill(Shape::Circle(h + std::cos(a) * h * 0.68f, h + std::sin(a) * h * 0.68f, h * (0.08f + 0.06f * i / 9.0f)),
+        c.Fill(Shape::Circle(h + std::cos(a) * h * 0.68f, h + std::sin(a) * h * 0.68f,
+                             h * (0.08f + 0.06f * i / 9.0f)),
                Color::White(alpha));
     }
     return c;
@@ -155,8 +159,10 @@ Canvas OpenGlow(int size) {
     float s = float(size), h = s / 2;
     for (int i = 0; i < 16; ++i) {
         float a0 = i * 22.5f;
-        Shape ray = Shape::Polygon({{h, h}, {h + std::cos((a0 - 4) * 0.0174533f) * h, h + std::sin((a0 - 4) * 0.0174533f) * h},
-                                    {h + std::cos((a0 + 4) * 0.0174533f) * h, h + std::sin((a0 + 4) * 0.0174533f) * h}});
+        Shape ray = Shape::Polygon(
+            {{h, h},
+             {h + std::cos((a0 - 4) * 0.0174533f) * h, h + std::sin((a0 - 4) * 0.0174533f) * h},
+             {h + std::cos((a0 + 4) * 0.0174533f) * h, h + std::sin((a0 + 4) * 0.0174533f) * h}});
         c.Fill(ray, RadialGradient(h, h, h, Color::Rgb(255, 240, 150, 0.7f), Color::Rgb(255, 220, 80, 0.0f)));
     }
     c.FillSoft(Shape::Circle(h, h, h * 0.35f), Solid(Color::Rgb(255, 250, 200, 0.8f)), h * 0.3f);
@@ -167,8 +173,8 @@ Canvas NewRecord() {
     Canvas c(320, 96);
     Canvas ribbon = UiArt::Ribbon(320, 96, Color::Rgb(255, 70, 110));
     c.Draw(ribbon, 0, 0);
-    TextPainter::Instance().DrawCentered(c, "NEW RECORD!", 160, 44, 30, Color::White(), 2, Color::Rgb(150, 20, 60), 2,
-                                         Color::Rgb(120, 10, 40, 0.5f));
+    TextPainter::Instance().DrawCentered(c, "NEW RECORD!", 160, 44, 30, Color::White(), 2,
+                                         Color::Rgb(150, 20, 60), 2, Color::Rgb(120, 10, 40, 0.5f));
     c.Fill(Shape::Star(28, 44, 13, 5, 5), Color::Rgb(255, 230, 90));
     c.Fill(Shape::Star(292, 44, 13, 5, 5), Color::Rgb(255, 230, 90));
     return c;
@@ -221,37 +227,46 @@ void UiArt::FillAtlas(AtlasBuilder& atlas) {
     atlas.Add("btn_close", RoundButton(76, Color::Rgb(246, 70, 80), "close", false));
     // Round icon buttons for popups.
     const std::pair<const char*, const char*> roundIcons[] = {
-        {"btn_share", "share"}, {"btn_review", "star"},   {"btn_help", "help"},   {"btn_restart", "restart"},
-        {"btn_restore", "restore"}, {"btn_home", "home"}, {"btn_mail", "mail"},   {"btn_play", "play"}};
-    const Color roundColors[] = {Color::Rgb(60, 170, 255), Color::Rgb(255, 176, 30), Color::Rgb(150, 110, 240),
-                                 Color::Rgb(70, 196, 90),  Color::Rgb(60, 190, 200), Color::Rgb(120, 100, 240),
-                                 Color::Rgb(255, 110, 90), Color::Rgb(70, 196, 90)};
+        {"btn_share", "share"},     {"btn_review", "star"}, {"btn_help", "help"}, {"btn_restart", "restart"},
+        {"btn_restore", "restore"}, {"btn_home", "home"},   {"btn_mail", "mail"}, {"btn_play", "play"}};
+    const Color roundColors[] = {Color::Rgb(60, 170, 255),  Color::Rgb(255, 176, 30),
+                                 Color::Rgb(150, 110, 240), Color::Rgb(70, 196, 90),
+                                 Color::Rgb(60, 190, 200),  Color::Rgb(120, 100, 240),
+                                 Color::Rgb(255, 110, 90),  Color::Rgb(70, 196, 90)};
     for (size_t i = 0; i < std::size(roundIcons); ++i)
         atlas.Add(roundIcons[i].first, RoundButton(96, roundColors[i], roundIcons[i].second, false));
 
     // Nine-slice buttons.
-    const std::pair<const char*, Color> buttons[] = {{"btn_green", Color::Rgb(70, 200, 80)},
-                                                     {"btn_blue", Color::Rgb(40, 150, 255)},
-                                                     {"btn_orange", Color::Rgb(255, 150, 30)},
-                                                     {"btn_red", Color::Rgb(245, 70, 80)},
-                                                     {"btn_purple", Color::Rgb(140, 100, 240)},
-                                                     {"btn_gray", Color::Rgb(160, 164, 178)}};
+    const std::pair<const char*, Color> buttons[] = {
+        {"btn_green", Color::Rgb(70, 200, 80)},    {"btn_blue", Color::Rgb(40, 150, 255)},
+        {"btn_orange", Color::Rgb(255, 150, 30)},  {"btn_red", Color::Rgb(245, 70, 80)},
+        {"btn_purple", Color::Rgb(140, 100, 240)}, {"btn_gray", Color::Rgb(160, 164, 178)}};
     for (const auto& [name, color] : buttons) atlas.Add(name, Button(120, 96, color), {40, 40, 34, 44});
 
     // Popup frames.
-    atlas.Add("popup_panel", Panel(160, 48, Color::Rgb(255, 252, 244), Color::Rgb(246, 236, 218), Color::White(), true),
+    atlas.Add("popup_panel",
+              Panel(160, 48, Color::Rgb(255, 252, 244), Color::Rgb(246, 236, 218), Color::White(), true),
               SliceBorder::All(64));
-    atlas.Add("popup_inner", Panel(96, 24, Color::Rgb(236, 226, 210), Color::Rgb(244, 236, 224), Color::Rgb(222, 208, 188), false),
-              SliceBorder::All(34));
-    atlas.Add("msgbox_panel", Panel(160, 44, Color::Rgb(246, 250, 255), Color::Rgb(222, 234, 252), Color::White(), true),
+    atlas.Add(
+        "popup_inner",
+        Panel(96, 24, Color::Rgb(236, 226, 210), Color::Rgb(244, 236, 224), Color::Rgb(222, 208, 188), false),
+        SliceBorder::All(34));
+    atlas.Add("msgbox_panel",
+              Panel(160, 44, Color::Rgb(246, 250, 255), Color::Rgb(222, 234, 252), Color::White(), true),
               SliceBorder::All(62));
     atlas.Add("popup_titlebar", Ribbon(200, 96, Color::Rgb(255, 120, 70)), {52, 52, 40, 48});
     atlas.Add("popup_titlebar_blue", Ribbon(200, 96, Color::Rgb(60, 150, 255)), {52, 52, 40, 48});
-    atlas.Add("hud_panel", Panel(96, 30, Color::Rgb(50, 40, 110, 0.8f), Color::Rgb(36, 28, 84, 0.8f), Color::Rgb(255, 255, 255, 0.45f), false),
+    atlas.Add("hud_panel",
+              Panel(96, 30, Color::Rgb(50, 40, 110, 0.8f), Color::Rgb(36, 28, 84, 0.8f),
+                    Color::Rgb(255, 255, 255, 0.45f), false),
               SliceBorder::All(36));
-    atlas.Add("spare_bg", Panel(96, 28, Color::Rgb(255, 255, 255, 0.22f), Color::Rgb(255, 255, 255, 0.12f), Color::Rgb(255, 255, 255, 0.5f), false),
+    atlas.Add("spare_bg",
+              Panel(96, 28, Color::Rgb(255, 255, 255, 0.22f), Color::Rgb(255, 255, 255, 0.12f),
+                    Color::Rgb(255, 255, 255, 0.5f), false),
               SliceBorder::All(36));
-    atlas.Add("toast_bg", Panel(96, 44, Color::Rgb(30, 30, 50, 0.88f), Color::Rgb(20, 20, 36, 0.88f), Color::Rgb(255, 255, 255, 0.3f), false),
+    atlas.Add("toast_bg",
+              Panel(96, 44, Color::Rgb(30, 30, 50, 0.88f), Color::Rgb(20, 20, 36, 0.88f),
+                    Color::Rgb(255, 255, 255, 0.3f), false),
               SliceBorder::All(44));
     Canvas divider(64, 8);
     divider.Fill(Shape::Capsule(4, 4, 60, 4, 2), Color::Rgb(210, 196, 176));
@@ -260,7 +275,8 @@ void UiArt::FillAtlas(AtlasBuilder& atlas) {
     atlas.Add("checkbox_off", CheckBox(false));
     atlas.Add("checkbox_on", CheckBox(true));
     Canvas check(64, 64);
-    Icons::DrawIcon(check, Icons::Mask("check", 52), 33, 30, Color::Rgb(60, 196, 80), 2, Color::Rgb(20, 90, 30, 0.5f));
+    Icons::DrawIcon(check, Icons::Mask("check", 52), 33, 30, Color::Rgb(60, 196, 80), 2,
+                    Color::Rgb(20, 90, 30, 0.5f));
     atlas.Add("check", std::move(check));
 
     atlas.Add("gauge_bg", Gauge(false), {18, 18, 16, 16});
@@ -280,7 +296,8 @@ void UiArt::FillAtlas(AtlasBuilder& atlas) {
     atlas.Add("item_count_badge", Badge(48, Color::Rgb(246, 60, 80)));
     atlas.Add("level_badge", Badge(96, Color::Rgb(255, 170, 30)));
     atlas.Add("item_lock", Padlock(56));
-    atlas.Add("item_condition_bg", Panel(128, 30, Color::Rgb(20, 20, 40, 0.72f), Color::Rgb(20, 20, 40, 0.8f), Color::Rgb(0, 0, 0, 0.0f), false));
+    atlas.Add("item_condition_bg", Panel(128, 30, Color::Rgb(20, 20, 40, 0.72f), Color::Rgb(20, 20, 40, 0.8f),
+                                         Color::Rgb(0, 0, 0, 0.0f), false));
     atlas.Add("item_open_glow", OpenGlow(180));
     atlas.Add("newrecord_badge", NewRecord());
 

@@ -16,8 +16,10 @@ int main(int argc, char** argv) {
     std::string assets, sheets;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if (a == "--sheets" && i + 1 < argc) sheets = argv[++i];
-        else if (assets.empty()) assets = a;
+        if (a == "--sheets" && i + 1 < argc)
+            sheets = argv[++i];
+        else if (assets.empty())
+            assets = a;
         else {
             std::fprintf(stderr, "usage: assetgen <assets-dir> [--sheets <preview-dir>]\n");
             return 2;

@@ -6,7 +6,9 @@
 #include "engine/Engine.h"
 #include "engine/audio/AudioClip.h"
 
-RecordingAudioBackend::RecordingAudioBackend() { _voices.reserve(32); }
+RecordingAudioBackend::RecordingAudioBackend() {
+    _voices.reserve(32);
+}
 
 VoiceId RecordingAudioBackend::Play(const VoiceStart& start) {
     if (!start.clip) return 0;
@@ -57,7 +59,9 @@ void RecordingAudioBackend::SetVolume(VoiceId voice, float volume) {
     if (Voice* v = Find(voice)) v->volume = volume;
 }
 
-bool RecordingAudioBackend::IsActive(VoiceId voice) const { return Find(voice) != nullptr; }
+bool RecordingAudioBackend::IsActive(VoiceId voice) const {
+    return Find(voice) != nullptr;
+}
 
 float RecordingAudioBackend::Time(VoiceId voice) const {
     const Voice* v = Find(voice);
@@ -77,8 +81,8 @@ void RecordingAudioBackend::Advance(float unscaledDt) {
 }
 
 int RecordingAudioBackend::CountPlayed(std::string_view clip) const {
-    return static_cast<int>(
-        std::count_if(_records.begin(), _records.end(), [clip](const AudioRecord& r) { return r.clip == clip; }));
+    return static_cast<int>(std::count_if(_records.begin(), _records.end(),
+                                          [clip](const AudioRecord& r) { return r.clip == clip; }));
 }
 
 const AudioRecord* RecordingAudioBackend::Last(std::string_view clip) const {

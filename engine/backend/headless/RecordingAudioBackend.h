@@ -11,8 +11,8 @@
 
 // One started sound.
 struct AudioRecord {
-    std::string clip;    // clip name
-    std::string source;  // name of the playing object
+    std::string clip;     // clip name
+    std::string source;   // name of the playing object
     float volume = 1.0f;  // the voice's volume when it started (master not included)
     float masterVolume = 1.0f;
     bool loop = false;
@@ -31,7 +31,7 @@ struct SoundingVoice {
 };
 
 class RecordingAudioBackend : public AudioBackend {
-public:
+  public:
     RecordingAudioBackend();
     const char* name() const override { return "recording"; }
 
@@ -54,7 +54,7 @@ public:
     float VolumeOf(std::string_view clip) const;
     float masterVolume() const { return _master; }
 
-private:
+  private:
     struct Voice {
         VoiceId id = 0;
         std::shared_ptr<AudioClip> clip;

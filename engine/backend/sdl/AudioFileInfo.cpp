@@ -48,15 +48,18 @@ size_t MemRead(void* ptr, size_t size, size_t count, void* source) {
 
 int MemSeek(void* source, ogg_int64_t offset, int whence) {
     auto* f = static_cast<MemoryFile*>(source);
-    ogg_int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<ogg_int64_t>(f->position)
-                                                                    : static_cast<ogg_int64_t>(f->bytes->size());
+    ogg_int64_t base = whence == SEEK_SET   ? 0
+                       : whence == SEEK_CUR ? static_cast<ogg_int64_t>(f->position)
+                                            : static_cast<ogg_int64_t>(f->bytes->size());
     ogg_int64_t to = base + offset;
     if (to < 0 || to > static_cast<ogg_int64_t>(f->bytes->size())) return -1;
     f->position = static_cast<size_t>(to);
     return 0;
 }
 
-long MemTell(void* source) { return static_cast<long>(static_cast<MemoryFile*>(source)->position); }
+long MemTell(void* source) {
+    return static_cast<long>(static_cast<MemoryFile*>(source)->position);
+}
 
 bool ReadOgg(const std::vector<uint8_t>& bytes, AudioFileInfo& out, std::string& error) {
     MemoryFile file{&bytes};

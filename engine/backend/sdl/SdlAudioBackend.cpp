@@ -13,7 +13,9 @@ namespace {
 constexpr int kInitialChannels = 32;
 constexpr int kChannelBits = 12;  // voice id = serial << bits | channel
 
-int ToMixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+int ToMixVolume(float v) {
+    return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
 
 Mix_Chunk* ChunkOf(const AudioClip& clip) {
     std::shared_ptr<void>& data = clip.backendData();
@@ -130,4 +132,6 @@ float SdlAudioBackend::Time(VoiceId voice) const {
     return std::min(t, c.length);
 }
 
-void SdlAudioBackend::SetMasterVolume(float volume) { Mix_MasterVolume(ToMixVolume(volume)); }
+void SdlAudioBackend::SetMasterVolume(float volume) {
+    Mix_MasterVolume(ToMixVolume(volume));
+}

@@ -9,7 +9,7 @@
 #include "engine/audio/AudioBackend.h"
 
 class SdlAudioBackend : public AudioBackend {
-public:
+  public:
     // Opens the audio device; null (with `error` set) when it cannot.
     static std::unique_ptr<SdlAudioBackend> Open(std::string& error);
     ~SdlAudioBackend() override;
@@ -23,7 +23,7 @@ public:
     float Time(VoiceId voice) const override;
     void SetMasterVolume(float volume) override;
 
-private:
+  private:
     SdlAudioBackend() = default;
     struct Channel {
         VoiceId voice = 0;
