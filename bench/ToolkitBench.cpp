@@ -8,7 +8,7 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "engine/render/SoftwareCanvas.h"
+#include "engine/backend/sdl/SoftwareCanvas.h"
 #include "tests/toolkit/ToolkitFixture.h"
 #include "tests/toolkit/ToolkitSampleScreen.h"
 #include "toolkit/UIToolkit.h"

@@ -6,7 +6,7 @@
 #include "board/InGameData.h"
 #include "board/TweenJump.h"
 #include "engine/GameObject.h"
-#include "engine/render/Letterbox.h"
+#include "engine/render/ViewportFit.h"
 #include "framework/SceneDirector.h"
 #include "game/GameScene.h"
 #include "toolkit/UILabel.h"
@@ -81,7 +81,7 @@ bool GameSceneProbe::CellScreenPosition(int index, glm::vec2& out, int windowWid
     else
         world = board->transform().TransformPoint(board->CellPosition(row, col));
     // World space is the design area with its origin at the centre, y up.
-    const Letterbox box = Letterbox::Fit(windowWidth, windowHeight);
+    const ViewportFit box = ViewportFit::Fit(windowWidth, windowHeight);
     const float x = box.x + (world.x + 360.0f) * box.scale;
     const float yFromTop = box.y + (640.0f - world.y) * box.scale;
     out = glm::vec2(x, static_cast<float>(windowHeight) - yFromTop);

@@ -2,7 +2,7 @@
 
 #include "engine/Debug.h"
 #include "engine/Settings.h"
-#include "platform/PlatformClock.h"
+#include "platform/PlatformTimer.h"
 
 bool DesktopPrimaryAdNetwork::IsSupported() const {
     return Settings::GetBool("ads.primary.supported", true);
@@ -43,7 +43,7 @@ void DesktopPrimaryAdNetwork::Show(const std::string& placementId) {
         return;
     }
     const bool watched = Settings::GetBool("ads.desktop.watched", true);
-    PlatformClock::After(Settings::GetFloat("ads.desktop.seconds", 3.0f), [done, watched] { done(watched); });
+    PlatformTimer::After(Settings::GetFloat("ads.desktop.seconds", 3.0f), [done, watched] { done(watched); });
 }
 
 void DesktopPrimaryAdNetwork::Finish(const std::string& placementId, bool watched) {

@@ -2,12 +2,12 @@
 
 #include "engine/Debug.h"
 #include "engine/Settings.h"
-#include "platform/PlatformClock.h"
+#include "platform/PlatformTimer.h"
 
 void DesktopRemoteSettings::FetchConfigs(const RemoteUserAttributes& /*user*/,
                                          const RemoteAppAttributes& /*app*/) {
     std::weak_ptr<bool> alive = _alive;
-    PlatformClock::After(0.0f, [this, alive] {
+    PlatformTimer::After(0.0f, [this, alive] {
         if (!alive.lock()) return;
         const std::string assignment = Settings::Get("remote.assignmentId");
         const auto items = Settings::GetList("remote.bools");

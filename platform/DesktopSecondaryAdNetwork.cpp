@@ -2,7 +2,7 @@
 
 #include "engine/Debug.h"
 #include "engine/Settings.h"
-#include "platform/PlatformClock.h"
+#include "platform/PlatformTimer.h"
 
 void DesktopSecondaryAdNetwork::Init() {
     if (!_hasKey) {
@@ -20,7 +20,7 @@ void DesktopSecondaryAdNetwork::SetEventReceiver(const std::string& objectName, 
 
 void DesktopSecondaryAdNetwork::Post(const std::string& event, float seconds) {
     std::weak_ptr<bool> alive = _alive;
-    PlatformClock::After(seconds, [this, alive, event] {
+    PlatformTimer::After(seconds, [this, alive, event] {
         if (alive.lock() && _handler) _handler(event);
     });
 }
@@ -31,7 +31,7 @@ void DesktopSecondaryAdNetwork::Load(bool rewarded) {
     if (!_initialized || loading || ready) return;
     loading = true;
     std::weak_ptr<bool> alive = _alive;
-    PlatformClock::After(Settings::GetFloat("ads.desktop.loadSeconds", 0.5f), [this, alive, rewarded] {
+    PlatformTimer::After(Settings::GetFloat("ads.desktop.loadSeconds", 0.5f), [this, alive, rewarded] {
         if (!alive.lock()) return;
         bool& loadingNow = rewarded ? _rewardedLoading : _interLoading;
         bool& readyNow = rewarded ? _rewardedReady : _interReady;
@@ -69,7 +69,7 @@ void DesktopSecondaryAdNetwork::Play(bool rewarded) {
                           done);
         return;
     }
-    PlatformClock::After(Settings::GetFloat("ads.desktop.seconds", 3.0f), [done] { done(true); });
+    PlatformTimer::After(Settings::GetFloat("ads.desktop.seconds", 3.0f), [done] { done(true); });
 }
 
 void DesktopSecondaryAdNetwork::ShowRewardedVideo() {

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engine/Component.h"
-#include "engine/render/Letterbox.h"
+#include "engine/render/ViewportFit.h"
 
 class UIRoot : public Component {
     QD_COMPONENT(UIRoot)
@@ -13,11 +13,11 @@ class UIRoot : public Component {
     int manualHeight = 1280;
 
     // Scale and bars of the design area in a window of that size.
-    Letterbox GetLetterbox(int windowWidth, int windowHeight) const {
-        return Letterbox::Fit(windowWidth, windowHeight, manualWidth, manualHeight);
+    ViewportFit GetLetterbox(int windowWidth, int windowHeight) const {
+        return ViewportFit::Fit(windowWidth, windowHeight, manualWidth, manualHeight);
     }
-    static Letterbox Fit(int windowWidth, int windowHeight) {
-        return Letterbox::Fit(windowWidth, windowHeight);
+    static ViewportFit Fit(int windowWidth, int windowHeight) {
+        return ViewportFit::Fit(windowWidth, windowHeight);
     }
 
     void Serialize(FieldArchive& ar) override;

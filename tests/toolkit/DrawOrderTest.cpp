@@ -1,4 +1,4 @@
-#include "engine/render/Letterbox.h"
+#include "engine/render/ViewportFit.h"
 #include "tests/toolkit/ToolkitFixture.h"
 
 using namespace toolkit_test;
@@ -129,7 +129,7 @@ TEST(LetterboxTest, FitsTheDesignAreaIntoPhoneAndTabletWindows) {
         {2048, 1536, 1.2f, 592, 0},                            // landscape window
     };
     for (const Case& c : cases) {
-        const Letterbox l = Letterbox::Fit(c.w, c.h);
+        const ViewportFit l = ViewportFit::Fit(c.w, c.h);
         EXPECT_FLOAT_EQ(l.scale, c.scale) << c.w << "x" << c.h;
         EXPECT_FLOAT_EQ(l.x, c.x) << c.w << "x" << c.h;
         EXPECT_FLOAT_EQ(l.y, c.y) << c.w << "x" << c.h;

@@ -58,7 +58,7 @@ TEST_F(WindowAppTest, MouseIsTouchZeroInDesignCoordinates) {
     int clicks = 0;
     s->gameObject()->AddComponent<UIButton>()->AddOnClick([&] { ++clicks; });
 
-    const Letterbox box = window->letterbox();
+    const ViewportFit box = window->letterbox();
     const int x = int(box.x + box.width * 0.25f), y = int(box.y + box.height * 0.25f);
     const glm::vec2 touch = window->WindowToTouch(x, y);
     EXPECT_NEAR(touch.x, 180, 2);

@@ -8,8 +8,8 @@
 
 #include <string>
 
+#include "engine/backend/sdl/SoftwareCanvas.h"
 #include "engine/render/DrawListSource.h"
-#include "engine/render/SoftwareCanvas.h"
 
 class Engine;
 

@@ -9,7 +9,7 @@
 
 #include "engine/Debug.h"
 #include "engine/Engine.h"
-#include "engine/render/DrawListRenderer.h"
+#include "engine/backend/sdl/DrawListRenderer.h"
 
 namespace {
 KeyCode MapKey(SDL_Keycode k) {
@@ -131,8 +131,8 @@ void SdlWindowApp::UpdateLayout() {
     int ww = 0, wh = 0, ow = 0, oh = 0;
     SDL_GetWindowSize(_window, &ww, &wh);
     SDL_GetRendererOutputSize(_renderer, &ow, &oh);
-    _mouseBox = Letterbox::Fit(ww, wh);
-    _outputBox = Letterbox::Fit(ow, oh);
+    _mouseBox = ViewportFit::Fit(ww, wh);
+    _outputBox = ViewportFit::Fit(ow, oh);
     _engine.SetScreenSize(ow, oh);
 }
 

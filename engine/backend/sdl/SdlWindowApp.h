@@ -19,7 +19,7 @@
 #include <string_view>
 
 #include "engine/render/DrawListSource.h"
-#include "engine/render/Letterbox.h"
+#include "engine/render/ViewportFit.h"
 
 class Engine;
 class InputState;
@@ -54,7 +54,7 @@ class SdlWindowApp {
     // Text typed this frame (UTF-8), for text inputs.
     std::function<void(std::string_view)> onTextInput;
 
-    Letterbox letterbox() const { return _mouseBox; }
+    ViewportFit letterbox() const { return _mouseBox; }
     // Window point to touch position (design pixels, origin bottom-left).
     glm::vec2 WindowToTouch(int x, int y) const;
     SDL_Window* window() const { return _window; }
@@ -71,7 +71,7 @@ class SdlWindowApp {
     SDL_Renderer* _renderer = nullptr;
     SDL_Texture* _target = nullptr;
     std::unique_ptr<DrawListRenderer> _drawer;
-    Letterbox _mouseBox;   // in window coordinates (mouse events)
-    Letterbox _outputBox;  // in renderer output pixels
+    ViewportFit _mouseBox;   // in window coordinates (mouse events)
+    ViewportFit _outputBox;  // in renderer output pixels
     bool _videoInit = false;
 };

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/backend/sdl/DrawListRenderer.h"
 #include "engine/render/DrawList.h"
-#include "engine/render/DrawListRenderer.h"
 
 struct SDL_Surface;
 struct SDL_Renderer;

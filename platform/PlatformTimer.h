@@ -7,8 +7,8 @@
 
 #include "engine/Component.h"
 
-class PlatformClock : public Component {
-    QD_COMPONENT(PlatformClock)
+class PlatformTimer : public Component {
+    QD_COMPONENT(PlatformTimer)
   public:
     // Runs `call` later; without an engine it runs at once.
     static void After(float seconds, std::function<void()> call);

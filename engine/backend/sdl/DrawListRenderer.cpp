@@ -1,4 +1,4 @@
-#include "engine/render/DrawListRenderer.h"
+#include "engine/backend/sdl/DrawListRenderer.h"
 
 #include <SDL.h>
 

@@ -1,4 +1,4 @@
-#include "engine/render/SoftwareCanvas.h"
+#include "engine/backend/sdl/SoftwareCanvas.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

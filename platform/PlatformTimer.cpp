@@ -1,9 +1,9 @@
-#include "platform/PlatformClock.h"
+#include "platform/PlatformTimer.h"
 
 #include "engine/FindOrCreate.h"
 
-void PlatformClock::After(float seconds, std::function<void()> call) {
-    PlatformClock* player = Engine::HasCurrent() ? FindOrCreate<PlatformClock>() : nullptr;
+void PlatformTimer::After(float seconds, std::function<void()> call) {
+    PlatformTimer* player = Engine::HasCurrent() ? FindOrCreate<PlatformTimer>() : nullptr;
     if (!player) {
         if (call) call();
         return;
@@ -11,7 +11,7 @@ void PlatformClock::After(float seconds, std::function<void()> call) {
     player->StartRoutine(player->Wait(seconds, std::move(call)));
 }
 
-Routine PlatformClock::Wait(float seconds, std::function<void()> call) {
+Routine PlatformTimer::Wait(float seconds, std::function<void()> call) {
     if (seconds > 0.0f)
         co_await WaitSecondsRealtime{seconds};
     else
