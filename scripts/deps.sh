@@ -31,4 +31,5 @@ qd_install() {
   $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
-qd_jobs() { nproc 2>/dev/null || echo 2; }
+# QD_JOBS overrides the number of parallel build and test jobs.
+qd_jobs() { echo "${QD_JOBS:-$(nproc 2>/dev/null || echo 2)}"; }
