@@ -119,6 +119,19 @@ void SetLabel(const Handle<UILabel>& label, const std::string& text) {
     if (UILabel* l = label.Get(); l && l->text() != text) l->SetText(text);
 }
 
+// What the board asks of this game: the pause flag, whether the first settle
+// is still unanswered, and the tutorial pages of special blocks.
+BoardHost BoardHostFor(Handle<GameScene> self) {
+    BoardHost host;
+    host.isPaused = [] { return Global::Instance()._gamePause; };
+    host.isFirstEndDropPending = [self] {
+        GameScene* s = self.Get();
+        return s && !s->IsFirstEndDrop();
+    };
+    host.onSpecialBlockPlaced = [](const BlockData& block) { Tutorial::ShowForBlock(block); };
+    return host;
+}
+
 const char* Grade(int score, const GameFactor* factor) {
     if (score <= factor->_scoreNormal) return "Normal";
     if (score > factor->_scoreGood) return "Great";
@@ -205,7 +218,7 @@ void GameScene::InitGame() {
     if (!factor || !data) return;
     PopupPause::AddGameCount(1);
     _isFirstEndDrop = false;
-    data->InitData(factor);
+    data->InitData(factor, Global::Instance().StoredHighScore());
 
     if (GameObject* old = _boardFxRoot.Get()) GameObject::Destroy(old);
     _boardFxRoot = MakeFxLayer("BoardFxRoot", glm::vec3(360.0f, -640.0f, 0.0f), 100);
@@ -288,7 +301,8 @@ void GameScene::InitBoard() {
         },
         [self] {
             if (GameScene* s = self.Get()) s->FirstEndDropDelegate();
-        });
+        },
+        BoardHostFor(self));
     board->ClearBoard();
     InitSpare();
 }
@@ -503,8 +517,8 @@ void GameScene::DestroySpare() {
     if (s >= n) return;
     const int k = n - s;
     for (int i = 0; i < k; ++i)
-        children[i]->AddComponent<SpareBlockDestroy>()->DestroyBlock(_spareEffectDelayTime *
-                                                                     static_cast<float>(i));
+        children[i]->AddComponent<SpareBlockDestroy>()->DestroyBlock(
+            _spareEffectDelayTime * static_cast<float>(i), _spareEffectTime);
     for (int j = 0; j + k < n; ++j) {
         GameObject* c = children[j + k];
         const glm::vec3 to(grid->cellWidth * static_cast<float>(j), 0.0f, 0.0f);
