@@ -1,22 +1,126 @@
-// The server connector, as far as scene changes see it: whether requests are
-// still queued or in flight. It answers the scene director's RequestQueue
-// (registered from WebConnector.cpp). This game starts no connector, so the
-// queue normally reads as clear.
+// The client side of the game-server protocol. A request component
+// (WWWData) sends itself with Req(); the connector queues it, lets one queued
+// request at a time go out after a reachability check (CheckNet), hands it
+// to the transport and routes the answer back to the request, to the loader
+// that batched it, or to the fatal error box that stops the connector and
+// returns to "Title". Asynchronous requests skip the queue and the check.
+//
+// The scene director asks GetClearState through its RequestQueue, which
+// this layer registers. One connector per eType lives on the object "WebConnector" + type name
+// ("WebConnectornormal"), kept across scene loads. What the protocol keeps
+// process-wide (server addresses, the request key, the repeat filter's
+// entries, the shared indicators) lives on the normal connector.
 #pragma once
 
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
 #include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Object.h"
+#include "network/CheckRequestSpanTime.h"
+#include "network/WWWErrorCode.h"
+#include "network/WebFormat.h"
+
+class CheckNet;
+class ReqParam;
+class WWWData;
+class WWWLoader;
+class pingChecker;
 
 class WebConnector : public Component {
     QD_COMPONENT(WebConnector)
   public:
-    // The normal connector: the root object "WebConnector"; null when none exists.
-    static WebConnector* Find();
+    enum class eType : int { normal = 0, size = 1 };
+    static const char* TypeName(eType type);
 
-    // True when no normal connector exists, or its request queue is empty,
-    // nothing is being sent and no transport is attached.
+    static constexpr int MAINTERNANCE_LANG_ID = 46049;
+    static constexpr int CHECK_NET_LANG_ID = 46050;
+    static constexpr int FAILED_NET_LANG_ID = 46051;
+    static constexpr int CHECK_VERSION_LANG_ID = 46052;
+    static constexpr int BLOCKED_USER_LANG_ID = 46054;
+    static constexpr int EVENT_BUFF_LANG_ID = 46064;
+    static constexpr int kTryMaxCount = 3;
+    static constexpr int kCheckAttempts = 255;
+
+    // The transport's answer: (request, no transport error, decrypted text).
+    using CallBack = std::function<void(WebFormatPtr data, bool wwwResult, const std::string& response)>;
+
+    // The normal connector, made on first use.
+    static WebConnector* Instance() { return GetInstance(eType::normal); }
+    static WebConnector* GetInstance(eType type);
+    // The connector of that type when it exists; never makes one.
+    static WebConnector* Find(eType type = eType::normal);
+
+    template <class T>
+    T* Add() {
+        return gameObject()->AddComponent<T>();
+    }
+
+    static void setConnectInfo(bool https, const std::string& IP, int port);
+    static void setConnectPingInfo(const std::string& IP, int port);
+    static WebFormatPtr getWebFormat(const std::string& url, ReqParam* request, int tryCount, bool checkRecv);
+    static std::string getConnectURL(const ReqParam* request, const std::string& contensURL);
+
+    void Request(WebFormatPtr data);
+    void Check(std::function<void(bool)> callBack, bool bIndicator, bool bMsgBox, int retryCount);
+    void callBack(WebFormatPtr data, bool wwwResult, const std::string& response);
+
+    static void OnError(const std::string& msg, const std::string& strErrCode);
+    static void OnErrorCallBack(GameObject* box, GameObject* button);
+
+    // Start (same as SetState(true)) and Stop (SetState(false)) drop
+    // everything queued and in flight.
+    static void Start(eType type = eType::normal);
+    static void Stop();
+    static void SetState(bool bState);
+    static void Login() { Start(); }
+    void Connect() {}
+    bool isActive() const { return _isActive; }
+
+    // True when the normal connector has nothing queued, nothing in flight
+    // and no transport component on its object (or does not exist).
     static bool GetClearState();
 
-    int _queuedRequests = 0;
-    bool _isSending = false;
-    bool _hasTransport = false;
+    bool RemoveQueue(WWWData* www);
+    bool RemoveQueue(const std::string& className);
+    template <class T>
+    bool RemoveQueue() {
+        return RemoveQueue(std::string(T::kTypeName));
+    }
+    void Clear();
+    void AttachPingChecker();
+
+    void RegisterLoader(WWWLoader* loader);
+    void Awake() override;
+    void Update() override;
+
+    // Settings shared by every connector (kept on the normal one).
+    std::string _requestKey;
+    bool _HTTPS = false;
+    std::string _defaultURL;
+    std::string _pingURL;
+    bool _isCrypto = true;
+    Handle<CheckNet> _checkNet;
+    Handle<pingChecker> _pingChecker;
+    std::unordered_map<std::string, CheckRequestSpanTime::Entry> _spanTimes;
+    WWWErrorCode::Table _errorCodes;
+    std::unordered_map<std::string, std::string> _errorCodeCache;
+    Handle<GameObject> _objWaiting;
+    Handle<GameObject> _shopWaitingObj;
+
+    bool _isActive = false;
+    std::vector<Handle<WWWLoader>> _WWWLoader;
+    WebFormatPtr _currentFormat;
+    std::deque<WebFormatPtr> _requestQueue;
+
+  private:
+    void EndCheckNet(bool isResult);
+    void Request();
+    void Send(const WebFormatPtr& data);
+    void SetStateOf(bool bState);
 };

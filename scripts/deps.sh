@@ -7,9 +7,9 @@ QD_PACKAGES=(
   g++ cmake ninja-build pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libglm-dev libpugixml-dev nlohmann-json3-dev libssl-dev libcurl4-openssl-dev
-  libzip-dev libsqlite3-dev libvorbis-dev fonts-dejavu-core
+  libzip-dev libsqlite3-dev libvorbis-dev fonts-dejavu-core libcpp-httplib-dev
 )
-QD_TEST_PACKAGES=(libgtest-dev libbenchmark-dev libcpp-httplib-dev)
+QD_TEST_PACKAGES=(libgtest-dev libbenchmark-dev)
 
 qd_install() {
   local missing=()

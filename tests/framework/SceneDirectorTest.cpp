@@ -83,20 +83,20 @@ TEST_F(SceneDirectorTest, ChangeToTitleStopsSoundFirst) {
 
 TEST_F(SceneDirectorTest, FadeWaitsWhileTheRequestQueueIsNotClear) {
     Open("A");
-    WebConnector* connector = GameObject::Create("WebConnector")->AddComponent<WebConnector>();
-    connector->_queuedRequests = 1;
+    WebConnector* connector = WebConnector::Instance();
+    connector->_requestQueue.push_back(std::make_shared<WebFormat>());
     SceneDirector::ChangeScene("B", LoadingType::FadeEffect);
     app.RunSeconds(2.0f);
     EXPECT_EQ(Director()->drawColor().a, 0.0f);
     EXPECT_EQ(Scene()->exits, 0);
     EXPECT_EQ(SceneManager::GetActiveSceneName(), "A");
 
-    connector->_queuedRequests = 0;
-    connector->_isSending = true;
+    connector->_requestQueue.clear();
+    connector->_currentFormat = std::make_shared<WebFormat>();
     app.RunSeconds(0.5f);
     EXPECT_EQ(Director()->drawColor().a, 0.0f);
 
-    connector->_isSending = false;
+    connector->_currentFormat.reset();
     app.Step(3);
     EXPECT_GT(Director()->drawColor().a, 0.0f);
     ASSERT_TRUE(RunChange());

@@ -1,0 +1,138 @@
+#include "network/WWWRequest.h"
+
+#include <chrono>
+#include <cstdio>
+
+#include "engine/GameObject.h"
+#include "engine/TypeRegistry.h"
+#include "framework/Crypto.h"
+#include "framework/Log.h"
+#include "framework/Util.h"
+#include "network/WWWData.h"
+
+QD_REGISTER_COMPONENT(WWWRequest)
+
+namespace {
+
+// The parameter text as the log shows it: in plain form.
+std::string PlainParam(const WebFormat& data, bool bEncrypt) {
+    if (!bEncrypt) return data._reqParam;
+    auto plain = Crypto::AES::Decrypt(data._reqParam);
+    return plain ? *plain : std::string("(unreadable)");
+}
+
+}  // namespace
+
+std::string WWWRequest::gettimestamp() {
+    using namespace std::chrono;
+    const int64_t ms = Util::gettimeof64bit();
+    const int64_t days = ms >= 0 ? ms / 86'400'000 : -((-ms + 86'399'999) / 86'400'000);
+    const int64_t rest = ms - days * 86'400'000;
+    year_month_day ymd{sys_days{std::chrono::days{days}}};
+    int hour = static_cast<int>(rest / 3'600'000) % 12;
+    if (hour == 0) hour = 12;
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%04d-%02u-%02u %02d:%02d:%02d.%03d", static_cast<int>(ymd.year()),
+                  static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()), hour,
+                  static_cast<int>(rest / 60'000 % 60), static_cast<int>(rest / 1000 % 60),
+                  static_cast<int>(rest % 1000));
+    return buf;
+}
+
+HttpFields WWWRequest::BuildForm(const WebFormat& data, const std::string& requestKey, bool bEncrypt) {
+    HttpFields form;
+    form.emplace_back("inputParam", data._reqParam);
+    if (!requestKey.empty())
+        form.emplace_back("requestKey", bEncrypt ? Crypto::AES::Encrypt(requestKey) : requestKey);
+    return form;
+}
+
+std::optional<std::string> WWWRequest::UnwrapAnswer(std::string_view body) {
+    std::string text;
+    text.reserve(body.size());
+    for (char c : body)
+        if (c != '\\') text.push_back(c);
+    if (text.size() < 2) return std::nullopt;
+    return Crypto::AES::Decrypt(std::string_view(text).substr(1, text.size() - 2));
+}
+
+void WWWRequest::Request(WebFormatPtr data, bool bEncrypt, WebConnector::CallBack callBack) {
+    WebConnector* connector = WebConnector::Instance();
+    if (!connector) {
+        if (callBack) callBack(data, false, "");
+        return;
+    }
+    WWWRequest* request = connector->gameObject()->AddComponent<WWWRequest>();
+    request->_data = std::move(data);
+    request->_bEncrypt = bEncrypt;
+    request->_callBack = std::move(callBack);
+    request->Request();
+}
+
+void WWWRequest::Request() {
+    if (_data) ++_data->_tryCount;
+    StartRoutine(WWW());
+}
+
+void WWWRequest::Check(const std::string& url, WebConnector::CallBack callBack) {
+    WebConnector* connector = WebConnector::Instance();
+    if (!connector) return;
+    WWWRequest* request = connector->gameObject()->AddComponent<WWWRequest>();
+    request->_data = std::make_shared<WebFormat>();
+    request->_data->_URL = url;
+    request->_callBack = std::move(callBack);
+    request->StartRoutine(request->WWWCheck(url));
+}
+
+Routine WWWRequest::WWW() {
+    const int64_t start = Util::gettimeof64bit();
+    WebFormatPtr data = _data;
+    const WWWData* www = data->_www.Get();
+    const bool isPost = !www || www->_isPost;
+    if (isPost) {
+        Log::Normal(gettimestamp() + " " + data->_URL + " Input: " + PlainParam(*data, _bEncrypt));
+        const WebConnector* connector = WebConnector::Find();
+        _request = HttpRequest::PostForm(
+            data->_URL, BuildForm(*data, connector ? connector->_requestKey : "", _bEncrypt));
+    } else {
+        _request = HttpRequest::Get(data->_URL);
+    }
+    _request->Send();
+    co_await WaitFor(_request);
+
+    std::optional<std::string> text;
+    std::string error = _request->failed() ? _request->error() : std::string();
+    if (error.empty()) {
+        text = UnwrapAnswer(_request->text());
+        if (!text) error = "the answer could not be unwrapped or decrypted";
+    }
+    _request.reset();
+    WebConnector::CallBack callBack = _callBack;
+    if (text) {
+        Log::Normal(gettimestamp() + " " + data->_URL + " Output: " + *text);
+        Log::Normal("ReqTime : " + std::to_string(Util::gettimeof64bit() - start));
+        co_await EndOfFrame();
+        if (callBack) callBack(data, true, *text);
+        GameObject::Destroy(this);
+    } else {
+        Log::Normal("www Request Error - " + error + ", " + data->_URL);
+        co_await EndOfFrame();
+        Log::Warning(error);
+        if (callBack) callBack(data, false, "");
+        GameObject::Destroy(this);
+    }
+}
+
+Routine WWWRequest::WWWCheck(std::string url) {
+    _request = HttpRequest::Get(url);
+    _request->Send();
+    co_await WaitFor(_request);
+    _request.reset();
+    WebConnector::CallBack callBack = _callBack;
+    if (callBack) callBack(nullptr, true, "");
+    GameObject::Destroy(this);
+}
+
+void WWWRequest::OnDestroy() {
+    if (_request) _request->Abort();
+}

@@ -1,0 +1,47 @@
+// Carries one request to the game server and its answer back: a component
+// on the connector's object for as long as the request is in flight (the
+// connector is not idle while one exists). A POST form with "inputParam"
+// (and "requestKey" when the connector has one), or a plain GET; the answer
+// is a quoted Base64 text of the encrypted acknowledge record, unwrapped and
+// decrypted whatever the request's own encryption flag says.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/Component.h"
+#include "engine/Routine.h"
+#include "engine/http/HttpRequest.h"
+#include "network/WebConnector.h"
+#include "network/WebFormat.h"
+
+class WWWRequest : public Component {
+    QD_COMPONENT(WWWRequest)
+  public:
+    static void Request(WebFormatPtr data, bool bEncrypt, WebConnector::CallBack callBack);
+    void Request();
+    // A plain GET whose outcome is reported as (no format, no error, "").
+    static void Check(const std::string& url, WebConnector::CallBack callBack);
+
+    // The form of a POST: "inputParam", then "requestKey" when one is set.
+    static HttpFields BuildForm(const WebFormat& data, const std::string& requestKey, bool bEncrypt);
+    // The answer body without its quotes and escapes, decrypted; nullopt
+    // when it is too short, not Base64 or does not decrypt.
+    static std::optional<std::string> UnwrapAnswer(std::string_view body);
+
+    // "yyyy-MM-dd hh:mm:ss.fff" of the local clock (12-hour).
+    static std::string gettimestamp();
+
+    void OnDestroy() override;
+
+    bool _bEncrypt = true;
+    WebFormatPtr _data;
+    WebConnector::CallBack _callBack;
+
+  private:
+    Routine WWW();
+    Routine WWWCheck(std::string url);
+    HttpRequestPtr _request;
+};

@@ -1,0 +1,30 @@
+// One request on its way to the game server: the address, the parameter
+// text (encrypted Base64 when the connector encrypts), the retry and answer
+// flags and the request component it came from.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/Object.h"
+
+class ReqParam;
+class WWWData;
+
+class WebFormat {
+  public:
+    std::string _URL;
+    std::string _reqParam;
+    bool _isCheckRecv = false;  // a failed answer raises the fatal error box
+    int8_t _tryCount = 0;
+    int8_t _tryMaxCount = 0;
+    Handle<WWWData> _www;
+    bool _isCheckRequestSpanTime = true;
+
+    // The record as JSON, encrypted when `encrypt`; a record that cannot be
+    // encrypted (no usable key) leaves the text empty.
+    void SetParam(const ReqParam* param, bool encrypt);
+};
+
+using WebFormatPtr = std::shared_ptr<WebFormat>;
