@@ -33,8 +33,9 @@ void Read(const nlohmann::json& j, const char* name, T& out) {
         if (!v.is_string()) return WrongType(name, v);
         out = v.get<std::string>();
     } else if constexpr (std::is_enum_v<T>) {
-        if (!v.is_number_integer()) return WrongType(name, v);
-        out = static_cast<T>(v.get<int64_t>());
+        std::underlying_type_t<T> n = static_cast<std::underlying_type_t<T>>(out);
+        Read(j, name, n);
+        out = static_cast<T>(n);
     } else if constexpr (std::is_integral_v<T>) {
         if (!v.is_number_integer()) return WrongType(name, v);
         int64_t n = v.is_number_unsigned() ? static_cast<int64_t>(v.get<uint64_t>()) : v.get<int64_t>();

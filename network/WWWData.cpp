@@ -14,6 +14,7 @@
 #include "framework/SceneRoot.h"
 #include "network/CheckRequestSpanTime.h"
 #include "network/DateTimeText.h"
+#include "network/WWWLoader.h"
 #include "network/WebConnector.h"
 #include "toolkit/UIButton.h"
 
@@ -99,6 +100,9 @@ void WWWData::Req() {
         connector->Request(_webFormat);
         return;
     }
+    // A loader sends its list one answer at a time and waits for each: a
+    // filtered request would hold it for ever.
+    if (_loader) _webFormat->_isCheckRequestSpanTime = false;
     if (CheckRequestSpanTime::Check(*_webFormat)) connector->Request(_webFormat);
 }
 
