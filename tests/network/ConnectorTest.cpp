@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "data/Config.h"
+#include "framework/SceneDirector.h"
 #include "network/CheckNet.h"
 #include "network/WWWErrorCode.h"
 #include "tests/network/NetworkFixture.h"
@@ -84,7 +85,9 @@ TEST_F(NetworkTest, AClassSpecificAddressIsUsedOnlyWhenBothSettingsExist) {
     // A second server for the class named by the settings.
     GameServer other;
     other.SetLogSink([](const std::string&) {});
-    ASSERT_TRUE(other.Start({}));
+    GameServer::Options options;
+    options.keepAlive = false;
+    ASSERT_TRUE(other.Start(options));
     Connect();
     Config::InitConnectConfig(
         "<Root><Item Name=\"RoutedReq_IP\" Value=\"127.0.0.1:{0}/\"/><Item Name=\"RoutedReq_PORT\" Value=\"" +
@@ -234,7 +237,7 @@ TEST_F(NetworkTest, ChangeSceneStateGoesToTheNamedSceneOrTitle) {
         ASSERT_EQ(out.states, std::vector<int>{1});
         const std::string expected = *value ? value : "Title";
         EXPECT_TRUE(Until([&] { return SceneManager::GetActiveSceneName() == expected; }, 10.0)) << expected;
-        Open("A");
+        ASSERT_TRUE(Until([] { return !SceneDirector::Instance()->IsChangeScene(); }, 10.0));
         WebConnector::Instance()->_spanTimes.clear();
     }
 }

@@ -77,6 +77,7 @@ class NetworkTest : public ::testing::Test {
         });
         GameServer::Options options;
         options.dataDir = app.dataDir().path();
+        options.keepAlive = false;
         ASSERT_TRUE(server.Start(options));
         Open("A");
     }

@@ -108,6 +108,7 @@ bool GameServer::Bind(const Options& options) {
     _server->set_read_timeout(5, 0);
     _server->set_write_timeout(5, 0);
     _server->set_keep_alive_timeout(5);
+    if (!options.keepAlive) _server->set_keep_alive_max_count(1);
     auto ping = [this](const httplib::Request& req, httplib::Response& res) {
         ++_requests;
         res.set_content("", "text/plain");

@@ -34,6 +34,9 @@ class GameServer {
         int port = 0;                     // 0: an ephemeral port
         std::string dataDir;              // the leaderboard's SQLite file; empty: no leaderboard
         size_t maxBodyBytes = 64 * 1024;  // larger request bodies are refused (413)
+        // Keep connections open for further requests; without, Stop never
+        // waits on an idle client connection.
+        bool keepAlive = true;
     };
 
     GameServer();
