@@ -33,6 +33,7 @@
 #include "services/AnalyticsIntegration.h"
 #include "services/AppPlatformManager.h"
 #include "services/InAppPurchase.h"
+#include "services/Leaderboard.h"
 #include "toolkit/BoxCollider.h"
 #include "toolkit/Tweens.h"
 #include "toolkit/UIButton.h"
@@ -104,6 +105,7 @@ void GameScene::InvokeInitScene() {
     if (AppPlatformManager* p = AppPlatformManager::Instance()) p->Init();
     if (AnalyticsAgentIntegration* a = AnalyticsAgentIntegration::Instance()) a->Initialize();
     if (AdsIntegration* ads = AdsIntegration::Instance()) ads->Init();
+    Leaderboard::StartIfEnabled();
     AudioListener::SetVolume(PopupPause::IsMenuOn(PopupPause::eMenu::sound) ? 1.0f : 0.0f);
     GameSound::PlayBackgroundMusic();
 

@@ -21,6 +21,7 @@
 #include "game/PopupPause.h"
 #include "game/PopupResult.h"
 #include "game/PopupSpecialChance.h"
+#include "services/Leaderboard.h"
 
 namespace {
 template <class T>
@@ -113,6 +114,9 @@ void GameScene::InvokeAdItemChanceGame(GameObject* obj) {
 // ---------------------------------------------------------------- result
 
 void GameScene::OpenResultPopup() {
+    if (Leaderboard::IsEnabled())
+        if (Leaderboard* board = Leaderboard::Instance())
+            board->SubmitScore(_inGameData ? _inGameData->_score : 0);
     if (auto* popup = ShowPopup<PopupResult>()) {
         popup->InitPopup(_inGameData.Get());
         return;

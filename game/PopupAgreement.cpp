@@ -8,16 +8,28 @@
 #include "game/GameScene.h"
 #include "game/PopupService.h"
 #include "game/Tutorial.h"
+#include "services/Leaderboard.h"
+#include "toolkit/UILabel.h"
 #include "toolkit/UIScrollView.h"
 
 QD_REGISTER_COMPONENT(PopupAgreement)
 
 void PopupAgreement::InitPopup(int16_t policyVersion) {
     _policyVersion = policyVersion;
+    if (Leaderboard::IsEnabled())
+        if (GameObject* text = gameObject()->Find("Terms2/Text"))
+            if (auto* label = text->GetComponent<UILabel>())
+                label->SetText(label->text() + LeaderboardPrivacyLine(Leaderboard::ServerAddress()));
     for (const char* terms : {"Terms1", "Terms2"})
         if (GameObject* view = gameObject()->Find(terms))
             if (auto* scroll = view->GetComponent<UIScrollView>()) scroll->ResetPosition();
     ButtonUpdate();
+}
+
+std::string PopupAgreement::LeaderboardPrivacyLine(const std::string& address) {
+    return "\n6. Online leaderboard: after each game, your score and a random player id made by this "
+           "installation (no device identifier) are sent to " +
+           address + ", which answers with your rank.";
 }
 
 void PopupAgreement::ButtonUpdate() {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "framework/PopupBase.h"
 
@@ -12,6 +13,8 @@ class PopupAgreement : public PopupBase {
     QD_COMPONENT(PopupAgreement)
   public:
     void InitPopup(int16_t policyVersion);
+    // The privacy policy's line on what the online leaderboard sends, and where.
+    static std::string LeaderboardPrivacyLine(const std::string& address);
     // The check marks follow _agree1 and _agree2.
     void ButtonUpdate();
     void Close();

@@ -18,6 +18,7 @@
 #include "platform/Platform.h"
 #include "platform/UrlOpener.h"
 #include "services/AdsIntegration.h"
+#include "services/Leaderboard.h"
 #include "services/Sender.h"
 #include "services/ServiceHooks.h"
 #include "toolkit/UIButton.h"
@@ -60,6 +61,8 @@ void PopupResult::InitPopup(InGameData* data) {
     SetLabel(gameObject(), "HighScore", Format("[I]{0}[-]", Format("{0:N0}", highScore)));
     SetLabel(gameObject(), "Score", Format("[I]{0}[-]", Format("{0:N0}", score)));
 
+    ShowRank();
+
     const bool newRecord = data && score > 0 && score >= data->_prevHighScore;
     SetActive(gameObject(), "Static", !newRecord);
     SetActive(gameObject(), "NewRecord", newRecord);
@@ -76,6 +79,25 @@ void PopupResult::InitPopup(InGameData* data) {
         return;
     if (AdsIntegration* ads = AdsIntegration::Instance())
         if (ads->IsReady(AdsIntegration::AdsType::INTERSTIRIAL)) ads->ShowInterstitial();
+}
+
+std::string PopupResult::RankText(int64_t rank, int64_t playerCount) {
+    if (rank <= 0 || playerCount < rank) return "";
+    return Format("Rank {0:N0} of {1:N0}", rank, playerCount);
+}
+
+void PopupResult::ShowRank() {
+    GameObject* o = gameObject()->Find("Rank");
+    UILabel* label = o ? o->GetComponent<UILabel>() : nullptr;
+    if (!label) return;
+    Leaderboard* board = Leaderboard::IsEnabled() ? Leaderboard::Instance() : nullptr;
+    label->SetText(board && board->HasRank() ? RankText(board->rank(), board->playerCount()) : "");
+    if (!board || board->HasRank()) return;
+    // The answer usually arrives while the popup is open.
+    Handle<UILabel> weak(label);
+    board->SetRankListener([weak](int64_t rank, int64_t playerCount) {
+        if (UILabel* l = weak.Get()) l->SetText(RankText(rank, playerCount));
+    });
 }
 
 void PopupResult::SetAdsMenuOnoff(bool isOn) {

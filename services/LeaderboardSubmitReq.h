@@ -1,0 +1,28 @@
+// The leaderboard's request record: this install's random player id and the
+// score of the game just played.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "network/JsonMember.h"
+#include "network/ReqParam.h"
+
+class LeaderboardSubmitReq : public ReqParam {
+    QD_RECORD(LeaderboardSubmitReq)
+  public:
+    void ToJson(nlohmann::json& j) const override {
+        ReqParam::ToJson(j);
+        j["_playerId"] = _playerId;
+        j["_score"] = _score;
+    }
+    void FromJson(const nlohmann::json& j) override {
+        ReqParam::FromJson(j);
+        json_member::Read(j, "_playerId", _playerId);
+        json_member::Read(j, "_score", _score);
+    }
+    using WWWParam::ToJson;
+
+    std::string _playerId;
+    int64_t _score = 0;
+};
