@@ -1,6 +1,8 @@
 #include "app/ScenarioRunner.h"
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "board/BoardManager.h"
 #include "engine/Engine.h"
@@ -12,12 +14,16 @@
 #include "framework/MsgBox.h"
 #include "framework/PopupManager.h"
 #include "game/GameSceneProbe.h"
+#include "game/PopupResult.h"
 #include "game/Tutorial.h"
+#include "network/WebConnector.h"
 #include "platform/DesktopEngineAnalytics.h"
 #include "platform/DesktopStore.h"
 #include "services/AdsIntegration.h"
+#include "services/Leaderboard.h"
 #include "toolkit/BoxCollider.h"
 #include "toolkit/UIButton.h"
+#include "toolkit/UILabel.h"
 
 ScenarioRunner::ScenarioRunner(Engine& engine) : _engine(engine) {
     _engine.pollInput = [this](InputState& in) {
@@ -159,6 +165,15 @@ bool ScenarioRunner::Execute(const ScenarioCommand& c, std::string& error) {
             for (int i = 0; i < limit && !GameSceneProbe::IsBoardSettled(); ++i) Step();
             return true;
         }
+        case K::UntilIdle: {
+            // Server requests answer in real time: frames follow at its pace.
+            const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(c.seconds);
+            while (!WebConnector::GetClearState() && std::chrono::steady_clock::now() < end) {
+                Step();
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+            return true;
+        }
         case K::Tap: {
             glm::vec2 at;
             if (!GameSceneProbe::CellScreenPosition(c.count, c.col, at, _engine.config().screenWidth,
@@ -213,6 +228,7 @@ nlohmann::json ScenarioRunner::Dump() const {
     if (PopupManager* pm = PopupManager::Find())
         for (GameObject* p : pm->OpenPopups()) popups.push_back(pm->GetPopupName(p));
     j["popups"] = popups;
+    j["leaderboard"] = LeaderboardDump();
     nlohmann::json boxes = nlohmann::json::array();
     if (MsgBox* mb = MsgBox::Find())
         for (const auto& h : mb->openBoxes())
@@ -233,6 +249,21 @@ nlohmann::json ScenarioRunner::Dump() const {
     if (RecordingAudioBackend* rec = AudioSystem::Recording())
         for (const AudioRecord& r : rec->records()) sounds.push_back(r.clip);
     j["sounds"] = sounds;
+    return j;
+}
+
+nlohmann::json ScenarioRunner::LeaderboardDump() const {
+    nlohmann::json j = {
+        {"enabled", Leaderboard::IsEnabled()}, {"rank", 0}, {"playerCount", 0}, {"label", nullptr}};
+    if (GameObject* o = GameObject::FindRoot(Leaderboard::kTypeName))  // looked at, never made
+        if (Leaderboard* board = o->GetComponent<Leaderboard>()) {
+            j["rank"] = board->rank();
+            j["playerCount"] = board->playerCount();
+        }
+    if (PopupManager* pm = PopupManager::Find())
+        if (PopupResult* result = pm->GetPopupScript<PopupResult>())
+            if (GameObject* rank = result->gameObject()->Find("Rank"))
+                if (UILabel* label = rank->GetComponent<UILabel>()) j["label"] = label->text();
     return j;
 }
 

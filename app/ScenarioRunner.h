@@ -38,6 +38,7 @@ class ScenarioRunner {
     GameObject* FindButton(const std::string& name) const;
     nlohmann::json Events() const;
     bool HasReceipt() const;
+    nlohmann::json LeaderboardDump() const;
 
     struct Event {
         enum class Kind { Down, Up, KeyDown, KeyUp } kind;

@@ -54,6 +54,7 @@ bool ScenarioCommand::RunsFrames() const {
         case Kind::Frames:
         case Kind::Wait:
         case Kind::UntilSettled:
+        case Kind::UntilIdle:
         case Kind::Tap:
         case Kind::TapObject:
         case Kind::Press:
@@ -94,6 +95,11 @@ bool ScenarioScript::Parse(const std::string& text, std::vector<ScenarioCommand>
             c.seconds = 30.0f;
             if (args > 1 || (args == 1 && !Seconds(w[1], c.seconds)))
                 return fail("until-settled takes an optional number of seconds");
+        } else if (name == "until-idle") {
+            c.kind = K::UntilIdle;
+            c.seconds = 10.0f;
+            if (args > 1 || (args == 1 && !Seconds(w[1], c.seconds)))
+                return fail("until-idle takes an optional number of seconds");
         } else if (name == "tap") {
             c.kind = K::Tap;
             if (args != 2 || !Int(w[1], c.count) || !Int(w[2], c.col) || c.count < 0 || c.count > 7 ||

@@ -1,6 +1,7 @@
 // Scenario scripts: one command per line, "#" starts a comment.
 //
-//   frames N | wait SECONDS | until-settled [SECONDS] | tap ROW COL | tap-object PATH
+//   frames N | wait SECONDS | until-settled [SECONDS] | until-idle [SECONDS]
+//   tap ROW COL | tap-object PATH
 //   press NAME | key escape | pause | resume | pref KEY int|float|string VALUE
 //   setting KEY VALUE | dump FILE
 #pragma once
@@ -13,6 +14,7 @@ struct ScenarioCommand {
         Frames,
         Wait,
         UntilSettled,
+        UntilIdle,
         Tap,
         TapObject,
         Press,
