@@ -107,7 +107,10 @@ bool GameServer::Bind(const Options& options) {
     _server->set_payload_max_length(options.maxBodyBytes);
     _server->set_read_timeout(5, 0);
     _server->set_write_timeout(5, 0);
-    _server->set_keep_alive_timeout(5);
+    _server->set_keep_alive_timeout(1);
+    _server->set_tcp_nodelay(true);  // answers go out whole, without waiting for the client's ACK
+    const int threads = options.threads > 0 ? options.threads : 1;
+    _server->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
     if (!options.keepAlive) _server->set_keep_alive_max_count(1);
     auto ping = [this](const httplib::Request& req, httplib::Response& res) {
         ++_requests;

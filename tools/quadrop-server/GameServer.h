@@ -37,6 +37,9 @@ class GameServer {
         // Keep connections open for further requests; without, Stop never
         // waits on an idle client connection.
         bool keepAlive = true;
+        // Worker threads: each open connection holds one while it is served
+        // or kept alive (up to a second after its last request).
+        int threads = 64;
     };
 
     GameServer();
