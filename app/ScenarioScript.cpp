@@ -58,6 +58,7 @@ bool ScenarioCommand::RunsFrames() const {
         case Kind::TapObject:
         case Kind::Press:
         case Kind::Key:
+        case Kind::Pinch:
             return true;
         default:
             return false;
@@ -134,6 +135,14 @@ bool ScenarioScript::Parse(const std::string& text, std::vector<ScenarioCommand>
             if (args < 2) return fail("setting needs KEY VALUE");
             c.text = w[1];
             c.value = Rest(line, 2);
+        } else if (name == "pinch") {
+            c.kind = K::Pinch;
+            c.count = 10;
+            if (args < 2 || args > 3 || !Float(w[2], c.seconds) || c.seconds == 0.0f ||
+                (args == 3 && (!Int(w[3], c.count) || c.count < 1)))
+                return fail(
+                    "pinch needs an object path, a non-zero spread and optionally a number of frames");
+            c.text = w[1];
         } else if (name == "dump") {
             c.kind = K::Dump;
             c.text = Rest(line, 1);
