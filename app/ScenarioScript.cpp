@@ -137,12 +137,10 @@ bool ScenarioScript::Parse(const std::string& text, std::vector<ScenarioCommand>
             c.value = Rest(line, 2);
         } else if (name == "pinch") {
             c.kind = K::Pinch;
-            c.count = 10;
-            if (args < 2 || args > 3 || !Float(w[2], c.seconds) || c.seconds == 0.0f ||
-                (args == 3 && (!Int(w[3], c.count) || c.count < 1)))
-                return fail(
-                    "pinch needs an object path, a non-zero spread and optionally a number of frames");
-            c.text = w[1];
+            if (args < 3 || !Float(w[1], c.seconds) || c.seconds == 0.0f || !Int(w[2], c.count) ||
+                c.count < 1)
+                return fail("pinch needs a non-zero spread, a number of frames and an object path");
+            c.text = Rest(line, 3);
         } else if (name == "dump") {
             c.kind = K::Dump;
             c.text = Rest(line, 1);

@@ -3,8 +3,8 @@
 //   frames N | wait SECONDS | until-settled [SECONDS] | tap ROW COL | tap-object PATH
 //   press NAME | key escape | pause | resume | pref KEY int|float|string VALUE
 //   setting KEY VALUE | dump FILE
-//   pinch PATH SPREAD [FRAMES]   two fingers about the object at PATH move apart by
-//                                SPREAD design pixels (negative: together) over FRAMES (10)
+//   pinch SPREAD FRAMES PATH   two fingers about the object at PATH move apart by
+//                              SPREAD design pixels (negative: together) over FRAMES frames
 #pragma once
 
 #include <string>

@@ -51,7 +51,7 @@ void UILineRenderer::Fill(UIDrawContext& ctx) {
         const float len = std::sqrt(d.x * d.x + d.y * d.y);
         if (len <= 0.0f) continue;
         const float t = float(i) / float(n - 1);
-        const float w = std::max(1.0f, (startWidth + (endWidth - startWidth) * t) * widthMultiplier);
+        const float w = std::max(2.0f, (startWidth + (endWidth - startWidth) * t) * widthMultiplier);
         const glm::vec2 nrm = glm::vec2(-d.y, d.x) / len * (w * 0.5f);
         // Segments overlap by half a width at each end so that corners close.
         const glm::vec2 ext = d / len * (w * 0.5f);

@@ -1,8 +1,8 @@
 // A line through a list of points, drawn as one untextured quad per segment
 // among the widgets of its panel. Points are in world space (design units)
 // or in the object's local space; the width runs from startWidth to
-// endWidth times widthMultiplier, and is never drawn thinner than one
-// design pixel so that a hairline stays visible.
+// endWidth times widthMultiplier, and is never drawn thinner than two
+// design pixels so that a hairline stays visible.
 #pragma once
 
 #include <glm/glm.hpp>

@@ -108,10 +108,11 @@ void ScrollItem::OnPress(bool pressed) {
         mStarted = false;
         mPressed = true;
         CancelMovement();
-        if (restrictWithinPanel) {
-            if (!panelRegion.Get()) FindPanel();
-            UpdateBounds();
-        }
+        // The panel is found on every press, restricted or not: moves through
+        // the panel build on the position taken here, so finding it only
+        // after the release would throw the target back to where the drag began.
+        if (!panelRegion.Get()) FindPanel();
+        if (restrictWithinPanel) UpdateBounds();
         CancelSpring();
         // The drag plane is the panel's plane (z is constant in this world).
         mLastPos = UICamera::ScreenToWorld(UICamera::lastTouchPosition());
