@@ -11,6 +11,7 @@
 #include "app/ScenarioRunner.h"
 #include "app/ScenarioScript.h"
 #include "engine/Application.h"
+#include "engine/DataFolderLock.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/SceneLoader.h"
@@ -36,6 +37,7 @@ std::string FindAssets(const CommandLine& cl) {
 }
 
 const char* kFirstScene = "Game";
+constexpr int kExitFolderInUse = 3;
 
 void LoadFirstScene(const CommandLine& cl) {
     SceneManager::LoadSceneAsync(cl.scene.empty() ? kFirstScene : cl.scene);
@@ -145,6 +147,13 @@ int main(int argc, char** argv) {
 
     EngineConfig config;
     config.dataDir = Application::ResolveDataDir(cl.dataDir);
+    // One running program per data folder; a second one leaves it alone.
+    DataFolderLock lock;
+    if (!lock.Acquire(config.dataDir, error)) {
+        std::fprintf(stderr, "quadrop: %s\n", error.c_str());
+        if (!cl.headless && cl.script.empty()) SdlWindowApp::ShowError("Quadrop", error);
+        return kExitFolderInUse;
+    }
     config.assetsDir = FindAssets(cl);
     config.seed = cl.seed;
     config.headless = cl.headless;

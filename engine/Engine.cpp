@@ -86,6 +86,7 @@ void Engine::SetPaused(bool paused) {
 void Engine::Shutdown() {
     if (_shutDown) return;
     _shutDown = true;
+    _prefs->SetTroubleListener(nullptr);
     _world->BroadcastQuit();
     _world->DestroyAll();
     _routines.Clear();

@@ -72,6 +72,10 @@ SdlWindowApp::~SdlWindowApp() {
     if (_videoInit) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+bool SdlWindowApp::ShowError(const std::string& title, const std::string& text) {
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) == 0;
+}
+
 bool SdlWindowApp::Open() {
     if (_window) return true;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || SDL_GetNumVideoDisplays() < 1) {

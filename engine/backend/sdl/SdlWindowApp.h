@@ -44,6 +44,8 @@ class SdlWindowApp {
 
     // Creates the window and renderer; false (with a log line) without a display.
     bool Open();
+    // A modal error box before any window exists; false when none can be shown.
+    static bool ShowError(const std::string& title, const std::string& text);
     // Runs frames until the engine asks to quit or the window closes; returns the exit code.
     int Run();
     // Runs `frames` frames at once, without waiting for the frame rate (tests, scripted runs).
