@@ -14,6 +14,7 @@
 #include "engine/DataFolderLock.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
+#include "engine/FileReader.h"
 #include "engine/SceneLoader.h"
 #include "engine/backend/headless/HeadlessApp.h"
 #include "engine/backend/sdl/SdlWindowApp.h"
@@ -89,14 +90,12 @@ int RunWindow(Engine& engine, UIToolkit& toolkit, const CommandLine& cl) {
 
 // Reads and checks the whole script before anything runs.
 bool LoadScript(const std::string& file, std::vector<ScenarioCommand>& commands, std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
-        error = "cannot read the script " + file;
+    std::string text;
+    if (!FileReader::Read(file, text, error)) {
+        error = "cannot read the script: " + error;
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!ScenarioScript::Parse(text.str(), commands, error)) {
+    if (!ScenarioScript::Parse(text, commands, error)) {
         error = file + ": " + error;
         return false;
     }
