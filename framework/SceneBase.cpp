@@ -5,13 +5,13 @@
 #include "engine/SceneLoader.h"
 #include "engine/Time.h"
 #include "engine/TypeRegistry.h"
+#include "framework/FrameworkHooks.h"
 #include "framework/InstanceMsg.h"
 #include "framework/LetterBox.h"
 #include "framework/Log.h"
 #include "framework/SceneDirector.h"
 #include "framework/UIPlaySound.h"
 #include "framework/Util.h"
-#include "services/AnalyticsIntegration.h"
 #include "toolkit/UICamera.h"
 
 namespace {
@@ -59,7 +59,7 @@ void SceneBase::InitBase() {
     });
 
     const std::string& name = SceneManager::GetActiveSceneName();
-    if (AnalyticsIntegration* a = AnalyticsIntegration::Instance()) a->LogScreen(name);
+    FrameworkHooks::LogScreen(name);
 }
 
 void SceneBase::InitLetterBox() {
@@ -90,8 +90,7 @@ void SceneBase::EnterSceneEnd() {
 void SceneBase::ReportTiming(const std::string& category) {
     const int64_t elapsed = Util::gettimeof64bit() - _loadingStartTime;
     if (elapsed <= kReportThresholdMs) return;
-    if (AnalyticsIntegration* a = AnalyticsIntegration::Instance())
-        a->LogTiming(category, elapsed, SceneManager::GetActiveSceneName());
+    FrameworkHooks::LogTiming(category, elapsed, SceneManager::GetActiveSceneName());
 }
 
 void SceneBase::UpdateALLUIPlaySoundVolume(float volume) {
