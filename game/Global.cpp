@@ -1,8 +1,10 @@
 #include "game/Global.h"
 
+#include <charconv>
 #include <chrono>
 
 #include "data/TableManager.h"
+#include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "framework/InstanceMsg.h"
 #include "framework/MsgBox.h"
@@ -57,6 +59,18 @@ void Global::InstallServiceHooks() {
         if (box && !request.buttonTextIds.empty()) boxes->ChangeLabelYes(box, request.buttonTextIds.front());
     };
     hooks.ensureTableManager = [] { TableManager::Instance(); };
+}
+
+int Global::StoredHighScore() const {
+    const std::string text = GetOption(OPTION::HighScore, "0");
+    int value = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end) {
+        Debug::LogWarning("stored high score is not a decimal integer: \"" + text + "\"");
+        return 0;
+    }
+    return value;
 }
 
 void Global::Init() {
