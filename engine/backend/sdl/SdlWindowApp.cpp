@@ -186,7 +186,15 @@ void SdlWindowApp::PumpEvents(InputState& in) {
                 in.MouseMove(WindowToTouch(e.motion.x, e.motion.y));
                 break;
             case SDL_MOUSEWHEEL:
-                in.MouseWheel({e.wheel.preciseX, e.wheel.preciseY});
+                // Ctrl + wheel pinches (two touches about the pointer); the plain wheel scrolls.
+                if (SDL_GetModState() & KMOD_CTRL)
+                    _pinch.Spread(in.mousePosition(), e.wheel.preciseY * kWheelPinchPixels);
+                else
+                    in.MouseWheel({e.wheel.preciseX, e.wheel.preciseY});
+                break;
+            case SDL_MULTIGESTURE:  // touchpad pinch: dDist is a fraction of the pad's diagonal
+                if (e.mgesture.numFingers == 2 && e.mgesture.dDist != 0.0f)
+                    _pinch.Spread(in.mousePosition(), e.mgesture.dDist * kPadPinchPixels);
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
@@ -200,6 +208,7 @@ void SdlWindowApp::PumpEvents(InputState& in) {
                 break;
         }
     }
+    _pinch.Poll(in);
 }
 
 void SdlWindowApp::DrawFrame() {

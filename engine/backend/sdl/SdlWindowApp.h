@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/TwoFingerGesture.h"
 #include "engine/render/DrawListSource.h"
 #include "engine/render/ViewportFit.h"
 
@@ -76,4 +77,7 @@ class SdlWindowApp {
     ViewportFit _mouseBox;   // in window coordinates (mouse events)
     ViewportFit _outputBox;  // in renderer output pixels
     bool _videoInit = false;
+    TwoFingerGesture _pinch;
+    static constexpr float kWheelPinchPixels = 24.0f;  // finger spread per wheel step
+    static constexpr float kPadPinchPixels = 1500.0f;
 };
