@@ -553,6 +553,7 @@ void GameScene::EndGray() {
 
 void GameScene::Update() {
     if (!_grayFading) return;
+    Time::KeepAwake();
     _grayElapsed += Time::deltaTime();
     const float t = _grayDuration > 0.0f ? std::min(1.0f, _grayElapsed / _grayDuration) : 1.0f;
     if (UISprite* sprite = _graySprite.Get()) sprite->SetAlpha(_grayFrom + (_grayTo - _grayFrom) * t);
