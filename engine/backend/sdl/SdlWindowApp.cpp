@@ -107,6 +107,10 @@ SdlWindowApp::~SdlWindowApp() {
     if (_videoInit) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+bool SdlWindowApp::ShowError(const std::string& title, const std::string& text) {
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) == 0;
+}
+
 bool SdlWindowApp::Open() {
     if (_window) return true;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || SDL_GetNumVideoDisplays() < 1) {
@@ -252,7 +256,15 @@ void SdlWindowApp::PumpEvents(InputState& in) {
                 in.MouseMove(WindowToTouch(e.motion.x, e.motion.y));
                 break;
             case SDL_MOUSEWHEEL:
-                in.MouseWheel({e.wheel.preciseX, e.wheel.preciseY});
+                // Ctrl + wheel pinches (two touches about the pointer); the plain wheel scrolls.
+                if (SDL_GetModState() & KMOD_CTRL)
+                    _pinch.Spread(in.mousePosition(), e.wheel.preciseY * kWheelPinchPixels);
+                else
+                    in.MouseWheel({e.wheel.preciseX, e.wheel.preciseY});
+                break;
+            case SDL_MULTIGESTURE:  // touchpad pinch: dDist is a fraction of the pad's diagonal
+                if (e.mgesture.numFingers == 2 && e.mgesture.dDist != 0.0f)
+                    _pinch.Spread(in.mousePosition(), e.mgesture.dDist * kPadPinchPixels);
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
@@ -266,6 +278,7 @@ void SdlWindowApp::PumpEvents(InputState& in) {
                 break;
         }
     }
+    _pinch.Poll(in);
 }
 
 void SdlWindowApp::DrawFrame() {
@@ -295,7 +308,7 @@ bool SdlWindowApp::Rest(double budget) {
     // A few quiet frames first: what one frame changes, the next may still act on.
     constexpr int kQuietFramesBeforeRest = 3;
     _quietFrames = (_frameChanged || _hadEvents) ? 0 : _quietFrames + 1;
-    if (_quietFrames < kQuietFramesBeforeRest || _repaint) return false;
+    if (_quietFrames < kQuietFramesBeforeRest || _repaint || _pinch.active()) return false;
     const double idle = _engine.IdleSeconds();
     if (idle <= 2 * budget) return false;
     // Long rests wake now and then anyway: cheap, and a safety net for a countdown
