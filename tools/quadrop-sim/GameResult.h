@@ -11,7 +11,8 @@ struct GameResult {
     int setting = 0;  // index of the sweep value (0 without a sweep)
     int player = 0;   // index of the player in the run
     int score = 0;
-    int taps = 0;       // taps the board took (small, big, star)
+    int taps = 0;       // taps the player made (small, big, star)
+    int counted = 0;    // taps the game counted (every one but a small star's)
     int smallTaps = 0;  // taps on small normal blocks: one play each
     int bigTaps = 0;    // taps on big normal blocks: a group clear
     int starTaps = 0;   // small stars turned into normal blocks

@@ -18,15 +18,25 @@ int LookaheadPlayer::ChooseTap(SimBoard& board) {
     if (legal.empty()) return -1;
     _candidates.clear();
     _small.clear();
+    _stars.clear();
     for (int index : legal) {
-        if (board.KindOf(index) == SimBoard::Kind::Small)
-            _small.push_back(index);
-        else
-            _candidates.push_back(index);
+        switch (board.KindOf(index)) {
+            case SimBoard::Kind::Small:
+                _small.push_back(index);
+                break;
+            case SimBoard::Kind::Star:
+                _stars.push_back(index);
+                break;
+            default:
+                _candidates.push_back(index);
+                break;
+        }
     }
-    std::shuffle(_small.begin(), _small.end(), _rng);
-    if (static_cast<int>(_small.size()) > kSmallSamples) _small.resize(kSmallSamples);
-    _candidates.insert(_candidates.end(), _small.begin(), _small.end());
+    for (auto [list, keep] : {std::pair{&_stars, kStarSamples}, std::pair{&_small, kSmallSamples}}) {
+        std::shuffle(list->begin(), list->end(), _rng);
+        if (static_cast<int>(list->size()) > keep) list->resize(keep);
+        _candidates.insert(_candidates.end(), list->begin(), list->end());
+    }
     if (_candidates.size() == 1) return _candidates.front();
 
     int best = -1;

@@ -202,6 +202,7 @@ GameResult SimGame::Play(unsigned seed, Player& player, std::vector<TapRecord>* 
     }
 
     r.score = data->_score;
+    r.counted = data->_accumPlayCount;
     r.continuesUsed = data->_accumContinueCount;
     if (BlockCollector* collector = board->blockCollector())
         r.level = collector->FindLevel_PlayCount(data->_accumPlayCount);

@@ -54,7 +54,7 @@ const char* SimOptions::Usage() {
            "  --set KEY=VALUE      a GameFactor field, e.g. _playCount=40 (repeatable)\n"
            "  --sweep KEY=A:B:STEP one numeric GameFactor field from A to B\n"
            "  --continue POLICY    never (default), always, or K: continues taken when offered\n"
-           "  --frame-time SECONDS simulated frame (default 1/60, the game's frame)\n"
+           "  --frame-time SECONDS simulated frame, at most 1/30 (default 1/60, the game's frame)\n"
            "  --max-taps N         a game stops after N taps (default 20000)\n"
            "  --out DIR            write games.csv and the PNG plots there\n"
            "  --taps FILE          write the taps of the first game as a scenario script\n"
@@ -164,8 +164,9 @@ bool SimOptions::Parse(const std::vector<std::string>& args, std::string& error)
         } else if (a == "--frame-time") {
             if (!value(v)) return false;
             double t = 0;
-            if (!ParseDouble(v, t) || t < 0.001 || t > 0.5) {
-                error = "--frame-time needs seconds from 0.001 to 0.5, not '" + v + "'";
+            // Coarser frames than the game ever runs have been seen to empty the pool of block objects.
+            if (!ParseDouble(v, t) || t < 0.001 || t > 1.0 / 30.0 + 1e-6) {
+                error = "--frame-time needs seconds from 0.001 to 1/30 (0.0333), not '" + v + "'";
                 return false;
             }
             frameTime = static_cast<float>(t);
