@@ -10,7 +10,7 @@ QD_PACKAGES=(
   libzip-dev libsqlite3-dev libvorbis-dev fonts-dejavu-core
   libplplot-dev plplot-driver-cairo
 )
-QD_TEST_PACKAGES=(libgtest-dev libbenchmark-dev libcpp-httplib-dev)
+QD_TEST_PACKAGES=(libgtest-dev libbenchmark-dev libcpp-httplib-dev clang-format)
 
 qd_install() {
   local missing=()
