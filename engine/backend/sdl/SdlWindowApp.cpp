@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "engine/Debug.h"
+#include "engine/DesignSize.h"
 #include "engine/Engine.h"
 #include "engine/backend/sdl/DrawListRenderer.h"
 
@@ -132,7 +133,7 @@ bool SdlWindowApp::Open() {
     SDL_Rect usable{0, 0, _config.width, _config.height};
     SDL_GetDisplayUsableBounds(0, &usable);
     int h = std::min(_config.height, std::max(320, usable.h - 40));
-    int w = std::min(_config.width, h * 720 / 1280);
+    int w = std::min(_config.width, h * DesignSize::kWidth / DesignSize::kHeight);
     _window = SDL_CreateWindow(_config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!_window) {
@@ -142,7 +143,8 @@ bool SdlWindowApp::Open() {
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     if (!CreateRenderer()) return false;
-    _target = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, 720, 1280);
+    _target = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, DesignSize::kWidth,
+                                DesignSize::kHeight);
     if (!_target) {
         Debug::LogError(std::string("No render target: ") + SDL_GetError());
         return false;
@@ -204,7 +206,7 @@ void SdlWindowApp::UpdateLayout() {
 
 glm::vec2 SdlWindowApp::WindowToTouch(int x, int y) const {
     const glm::vec2 d = _mouseBox.WindowToDesign({float(x), float(y)});
-    return {d.x, 1280.0f - d.y};
+    return {d.x, DesignSize::kHeightF - d.y};
 }
 
 void SdlWindowApp::PumpEvents(InputState& in) {
@@ -365,7 +367,8 @@ void SdlWindowApp::StepFrames(int frames, float frameTime) {
 
 bool SdlWindowApp::SaveScreenshot(const std::string& path) {
     if (!_renderer || !_target) return false;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, DesignSize::kWidth, DesignSize::kHeight, 32,
+                                                    SDL_PIXELFORMAT_RGBA32);
     if (!s) return false;
     SDL_SetRenderTarget(_renderer, _target);
     const int rc = SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch);
