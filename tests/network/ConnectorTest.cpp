@@ -181,6 +181,10 @@ struct StateCase {
     bool errorBox;  // the fatal box opened
 };
 
+void PrintTo(const StateCase& c, std::ostream* os) {
+    *os << "state " << c.state << (c.ownAck ? " own Ack" : " base Ack");
+}
+
 class ResultStateTest : public NetworkTest, public ::testing::WithParamInterface<StateCase> {};
 
 TEST_P(ResultStateTest, StateIsHandledAsTheTableSays) {

@@ -54,6 +54,10 @@ struct FaultCase {
     const char* code;
 };
 
+void PrintTo(const FaultCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class FaultTest : public TransportTest, public ::testing::WithParamInterface<FaultCase> {};
 
 ServerBehaviour With(Body body) {
