@@ -13,6 +13,7 @@
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/backend/sdl/DrawListRenderer.h"
+#include "engine/backend/sdl/SoftwareCanvas.h"
 
 namespace {
 KeyCode MapKey(SDL_Keycode k) {
@@ -101,6 +102,7 @@ SdlWindowApp::~SdlWindowApp() {
     _engine.pollInput = nullptr;
     _engine.draw = nullptr;
     _drawer.reset();
+    _canvas.reset();
     if (_target) SDL_DestroyTexture(_target);
     if (_renderer) SDL_DestroyRenderer(_renderer);
     if (_window) SDL_DestroyWindow(_window);
@@ -142,13 +144,21 @@ bool SdlWindowApp::Open() {
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     if (!CreateRenderer()) return false;
-    _target = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, 720, 1280);
+    const bool software = _rendererName == "software";
+    if (software) {
+        _canvas = std::make_unique<SoftwareCanvas>();
+        if (!_canvas->ok()) _canvas.reset();
+    }
+    _target =
+        _canvas
+            ? SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 720, 1280)
+            : SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, 720, 1280);
     if (!_target) {
         Debug::LogError(std::string("No render target: ") + SDL_GetError());
         return false;
     }
     SDL_SetTextureScaleMode(_target, SDL_ScaleModeLinear);
-    _drawer = std::make_unique<DrawListRenderer>(_renderer);
+    if (!_canvas) _drawer = std::make_unique<DrawListRenderer>(_renderer);
     UpdateLayout();
     SDL_StartTextInput();
     _engine.pollInput = [this](InputState& in) { PumpEvents(in); };
@@ -283,12 +293,17 @@ void SdlWindowApp::PumpEvents(InputState& in) {
 
 void SdlWindowApp::DrawFrame() {
     _frameChanged = false;
-    if (!_drawer) return;
+    if (!_drawer && !_canvas) return;
     static const DrawList kEmpty;
     const DrawList& list = _source ? _source->CurrentDrawList() : kEmpty;
     const bool listChanged = list.version() != _presentedVersion;
     if (!listChanged && !_repaint) return;
-    if (listChanged) {
+    if (listChanged && _canvas) {
+        _canvas->Draw(list);
+        SDL_Surface* s = _canvas->surface();
+        SDL_UpdateTexture(_target, nullptr, s->pixels, s->pitch);
+        _presentedVersion = list.version();
+    } else if (listChanged) {
         SDL_SetRenderTarget(_renderer, _target);
         _drawer->Draw(list);
         SDL_SetRenderTarget(_renderer, nullptr);
@@ -365,6 +380,7 @@ void SdlWindowApp::StepFrames(int frames, float frameTime) {
 
 bool SdlWindowApp::SaveScreenshot(const std::string& path) {
     if (!_renderer || !_target) return false;
+    if (_canvas) return _canvas->SavePng(path);
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_RGBA32);
     if (!s) return false;
     SDL_SetRenderTarget(_renderer, _target);
