@@ -135,6 +135,11 @@ bool SdlWindowApp::Open() {
     SDL_GetDisplayUsableBounds(0, &usable);
     int h = std::min(_config.height, std::max(320, usable.h - 40));
     int w = std::min(_config.width, h * 720 / 1280);
+    const WindowConfig::Renderer choice = RendererChoice();
+    // SDL backs a window surface with a GL texture by default, which loads the
+    // GL driver (for a software GL, tens of megabytes of compiler) and runs
+    // every upload through it; plain X11 images are what software frames need.
+    if (choice == WindowConfig::Renderer::Software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     _window = SDL_CreateWindow(_config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!_window) {
@@ -143,7 +148,7 @@ bool SdlWindowApp::Open() {
         return false;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    if (!CreateRenderer()) return false;
+    if (!CreateRenderer(choice)) return false;
     const bool software = _rendererName == "software";
     if (software) {
         _canvas = std::make_unique<SoftwareCanvas>();
@@ -166,7 +171,7 @@ bool SdlWindowApp::Open() {
     return true;
 }
 
-bool SdlWindowApp::CreateRenderer() {
+WindowConfig::Renderer SdlWindowApp::RendererChoice() const {
     WindowConfig::Renderer choice = _config.renderer;
     if (const char* forced = std::getenv("QUADROP_RENDERER")) {
         const std::string v = forced;
@@ -179,6 +184,10 @@ bool SdlWindowApp::CreateRenderer() {
         Debug::Log("Window renderer: no GPU device, drawing with SDL's software renderer");
         choice = WindowConfig::Renderer::Software;
     }
+    return choice;
+}
+
+bool SdlWindowApp::CreateRenderer(WindowConfig::Renderer choice) {
     std::string gl;
     if (choice != WindowConfig::Renderer::Software) {
         Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;

@@ -87,7 +87,8 @@ class SdlWindowApp {
     void PumpEvents(InputState& in);
     void DrawFrame();
     void UpdateLayout();
-    bool CreateRenderer();
+    WindowConfig::Renderer RendererChoice() const;
+    bool CreateRenderer(WindowConfig::Renderer choice);
     // Sleeps on the event queue when nothing moves; true when it rested.
     bool Rest(double budget);
 
