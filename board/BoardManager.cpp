@@ -12,6 +12,7 @@
 #include "board/InGameData.h"
 #include "data/ResManager.h"
 #include "engine/Debug.h"
+#include "engine/DesignSize.h"
 #include "engine/GameObject.h"
 #include "engine/Instantiate.h"
 #include "engine/Random.h"
@@ -95,7 +96,9 @@ void BoardManager::ResetBoardInfo(int row, int col) {
         clipping->gameObject()->transform().localPosition = glm::vec3(0.0f, _boardPosOffsetY, 0.0f);
         clipping->SetClipping(
             glm::vec4(0.0f, 0.0f, _blockSize * col + _blockSizeHalf, _blockSizeHalf + _blockSize * row));
-        if (row > 8) clipping->gameObject()->transform().localScale = glm::vec3(720.0f / (_blockSize * row));
+        if (row > 8)
+            clipping->gameObject()->transform().localScale =
+                glm::vec3(DesignSize::kWidthF / (_blockSize * row));
     }
     gameObject()->transform().localPosition =
         glm::vec3(_blockSizeHalf - _blockSize * col * 0.5f, _blockSizeHalf - _blockSize * row * 0.5f, 0.0f);

@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "engine/Debug.h"
+#include "engine/DesignSize.h"
 #include "engine/Engine.h"
 #include "engine/backend/sdl/DrawListRenderer.h"
 #include "engine/backend/sdl/SoftwareCanvas.h"
@@ -134,7 +135,7 @@ bool SdlWindowApp::Open() {
     SDL_Rect usable{0, 0, _config.width, _config.height};
     SDL_GetDisplayUsableBounds(0, &usable);
     int h = std::min(_config.height, std::max(320, usable.h - 40));
-    int w = std::min(_config.width, h * 720 / 1280);
+    int w = std::min(_config.width, h * DesignSize::kWidth / DesignSize::kHeight);
     const WindowConfig::Renderer choice = RendererChoice();
     // SDL backs a window surface with a GL texture by default, which loads the
     // GL driver (for a software GL, tens of megabytes of compiler) and runs
@@ -154,10 +155,10 @@ bool SdlWindowApp::Open() {
         _canvas = std::make_unique<SoftwareCanvas>();
         if (!_canvas->ok()) _canvas.reset();
     }
-    _target =
-        _canvas
-            ? SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 720, 1280)
-            : SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, 720, 1280);
+    _target = _canvas ? SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                          DesignSize::kWidth, DesignSize::kHeight)
+                      : SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
+                                          DesignSize::kWidth, DesignSize::kHeight);
     if (!_target) {
         Debug::LogError(std::string("No render target: ") + SDL_GetError());
         return false;
@@ -223,7 +224,7 @@ void SdlWindowApp::UpdateLayout() {
 
 glm::vec2 SdlWindowApp::WindowToTouch(int x, int y) const {
     const glm::vec2 d = _mouseBox.WindowToDesign({float(x), float(y)});
-    return {d.x, 1280.0f - d.y};
+    return {d.x, DesignSize::kHeightF - d.y};
 }
 
 void SdlWindowApp::PumpEvents(InputState& in) {
@@ -390,7 +391,8 @@ void SdlWindowApp::StepFrames(int frames, float frameTime) {
 bool SdlWindowApp::SaveScreenshot(const std::string& path) {
     if (!_renderer || !_target) return false;
     if (_canvas) return _canvas->SavePng(path);
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, DesignSize::kWidth, DesignSize::kHeight, 32,
+                                                    SDL_PIXELFORMAT_RGBA32);
     if (!s) return false;
     SDL_SetRenderTarget(_renderer, _target);
     const int rc = SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch);
