@@ -49,7 +49,9 @@ void SequenceBase::DelayElapsed() {
 }
 
 void SequenceBase::Update() {
-    if (_delayTime > 0.0f) _delayTime = std::max(0.0f, _delayTime - Time::deltaTime());
+    if (_delayTime <= 0.0f) return;
+    _delayTime = std::max(0.0f, _delayTime - Time::deltaTime());
+    Time::KeepAwake(_delayTime);
 }
 
 void SequenceBase::Play() {

@@ -1,5 +1,6 @@
 #include "game/HouseAdView.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "data/ResManager.h"
@@ -196,11 +197,13 @@ void HouseAdView::Update() {
     const float dt = Time::unscaledDeltaTime();
     if (_autoCloseIn >= 0.0f) {
         _autoCloseIn -= dt;
+        Time::KeepAwakeRealtime(std::max(0.0f, _autoCloseIn));
         if (_autoCloseIn < 0.0f) Finish(_watched);
         return;
     }
     if (_watched || _secondsLeft <= 0.0f) return;
     _secondsLeft = std::max(0.0f, _secondsLeft - dt);
+    Time::KeepAwakeRealtime(_secondsLeft - std::floor(_secondsLeft));
     ShowSecondsLeft();
     if (_secondsLeft <= 0.0f) CountdownOver();
 }
