@@ -16,6 +16,7 @@
 #include "engine/SceneLoader.h"
 #include "engine/backend/headless/HeadlessApp.h"
 #include "engine/backend/sdl/SdlWindowApp.h"
+#include "framework/ContentUpdate.h"
 #include "platform/Platform.h"
 #include "toolkit/UIInput.h"
 #include "toolkit/UIToolkit.h"
@@ -36,9 +37,13 @@ std::string FindAssets(const CommandLine& cl) {
 }
 
 const char* kFirstScene = "Game";
+const char* kContentUpdateScene = "Title";  // runs the content update before the first game
 
 void LoadFirstScene(const CommandLine& cl) {
-    SceneManager::LoadSceneAsync(cl.scene.empty() ? kFirstScene : cl.scene);
+    if (!cl.scene.empty())
+        SceneManager::LoadSceneAsync(cl.scene);
+    else
+        SceneManager::LoadSceneAsync(ContentUpdate::BaseUrl().empty() ? kFirstScene : kContentUpdateScene);
 }
 
 int SaveScreenshot(HeadlessApp& app, const std::string& file) {
