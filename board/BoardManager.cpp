@@ -223,9 +223,11 @@ void BoardManager::Update() {
                 }
             _boardNoInputEffectTime = 0.0f;
         }
+        Time::KeepAwake(kIdleWaveTime - _boardNoInputEffectTime);
     }
     if (_boardClearBoardTime > 0.0f) {
         _boardClearBoardTime -= dt;
+        Time::KeepAwake(std::max(0.0f, _boardClearBoardTime));
         if (_boardClearBoardTime <= 0.0f) {
             _boardClearBoardTime = 0.0f;
             ClearBoard();
@@ -233,6 +235,7 @@ void BoardManager::Update() {
     }
     if (_dropBlockDelay > 0.0f) {
         _dropBlockDelay -= dt;
+        Time::KeepAwake(std::max(0.0f, _dropBlockDelay));
         if (_dropBlockDelay <= 0.0f) {
             _dropBlockDelay = 0.0f;
             DropBlock();

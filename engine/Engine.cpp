@@ -1,5 +1,6 @@
 #include "engine/Engine.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 
@@ -80,6 +81,15 @@ void Engine::Step(float unscaledDt) {
     _world->ProcessDestroyQueue();
 }
 
+double Engine::IdleSeconds() const {
+    if (_quitRequested || _scenes.loading() || _assets->hasPending() || _http->activeCount() > 0) return 0.0;
+    double idle = _time.wakeIn;
+    if (_time.timeScale > 0.0f)
+        idle = std::min(idle, std::max(0.0, (_invoker.NextDue() - _time.time) / _time.timeScale));
+    idle = std::min(idle, _routines.IdleSeconds(_time.time, _time.unscaledTime, _time.timeScale));
+    return idle;
+}
+
 void Engine::SetPaused(bool paused) {
     if (paused == _paused) return;
     _paused = paused;
@@ -89,6 +99,7 @@ void Engine::SetPaused(bool paused) {
 void Engine::Shutdown() {
     if (_shutDown) return;
     _shutDown = true;
+    _prefs->SetTroubleListener(nullptr);
     _world->BroadcastQuit();
     _world->DestroyAll();
     _routines.Clear();

@@ -47,6 +47,12 @@ class Engine {
     // waiting for the end of the frame, destroy queue.
     void Step(float unscaledDt);
 
+    // Unscaled seconds during which nothing the engine knows of will change:
+    // no due delayed call, no routine to resume, no per-frame countdown
+    // (Time::KeepAwake), no scene, asset or HTTP work. 0: the next frame has work.
+    // Valid after Step; a front end may sleep this long when nothing is drawn.
+    double IdleSeconds() const;
+
     void SetPaused(bool paused);
     bool paused() const { return _paused; }
     void RequestQuit() { _quitRequested = true; }

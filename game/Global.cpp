@@ -6,6 +6,7 @@
 #include "data/TableManager.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
+#include "engine/Prefs.h"
 #include "framework/InstanceMsg.h"
 #include "framework/MsgBox.h"
 #include "framework/Option.h"
@@ -93,6 +94,7 @@ std::string Global::GetOption(OPTION option, const std::string& defaultOption) c
 }
 
 void Global::SetOption(OPTION option, const std::string& value) {
+    if (option == OPTION::HighScore) Prefs::MarkGrowOnly(Option::Key(std::string_view(Name(option))));
     Option::SetOption(std::string_view(Name(option)), value);
 }
 

@@ -1,5 +1,6 @@
 #include "game/HouseAdView.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "data/ResManager.h"
@@ -107,7 +108,7 @@ HouseAdView* HouseAdView::Present(const HouseAdRequest& request, HouseAd::Done d
     GameObject* o = GameObject::Create(kObjectName, SceneRoot::Get());
     auto* view = o->AddComponent<HouseAdView>();
     view->_done = std::move(done);
-    view->_secondsLeft = std::max(0.0f, Settings::GetFloat("ads.desktop.seconds", 3.0f));
+    view->_secondsLeft = HouseAd::Seconds();
     view->_autoWatched = Settings::GetBool("ads.desktop.watched", true);
     view->Build(request);
     Debug::Log("HouseAdView: " + request.network + " " + request.placement + " shown");
@@ -195,11 +196,13 @@ void HouseAdView::Update() {
     const float dt = Time::unscaledDeltaTime();
     if (_autoCloseIn >= 0.0f) {
         _autoCloseIn -= dt;
+        Time::KeepAwakeRealtime(std::max(0.0f, _autoCloseIn));
         if (_autoCloseIn < 0.0f) Finish(_watched);
         return;
     }
     if (_watched || _secondsLeft <= 0.0f) return;
     _secondsLeft = std::max(0.0f, _secondsLeft - dt);
+    Time::KeepAwakeRealtime(_secondsLeft - std::floor(_secondsLeft));
     ShowSecondsLeft();
     if (_secondsLeft <= 0.0f) CountdownOver();
 }

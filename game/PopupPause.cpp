@@ -5,6 +5,7 @@
 
 #include "engine/Application.h"
 #include "engine/Format.h"
+#include "engine/Prefs.h"
 #include "engine/TypeRegistry.h"
 #include "engine/audio/AudioListener.h"
 #include "framework/Log.h"
@@ -134,6 +135,7 @@ int PopupPause::GameCount() {
 void PopupPause::AddGameCount(int count) {
     LoadOption();
     gameCount += count;
+    Prefs::MarkGrowOnly(Option::Key(OptionType::GameCount));
     Option::SetOption(OptionType::GameCount, gameCount);
 }
 
@@ -145,6 +147,7 @@ int PopupPause::ResumeCount() {
 void PopupPause::AddResumeCount(int count) {
     LoadOption();
     resumeCount += count;
+    Prefs::MarkGrowOnly(Option::Key(OptionType::ResumeCount));
     Option::SetOption(OptionType::ResumeCount, resumeCount);
 }
 
