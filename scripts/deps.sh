@@ -10,6 +10,7 @@ QD_PACKAGES=(
   libzip-dev libsqlite3-dev libvorbis-dev fonts-dejavu-core
 )
 QD_TEST_PACKAGES=(libgtest-dev libbenchmark-dev libcpp-httplib-dev)
+QD_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
 qd_install() {
   local missing=()
