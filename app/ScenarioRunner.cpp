@@ -24,6 +24,7 @@
 
 ScenarioRunner::ScenarioRunner(Engine& engine) : _engine(engine) {
     _engine.pollInput = [this](InputState& in) {
+        _pinch.Poll(in);
         if (_frames.empty()) return;
         for (const Event& e : _frames.front()) {
             switch (e.kind) {
@@ -174,6 +175,17 @@ bool ScenarioRunner::Execute(const ScenarioCommand& c, std::string& error) {
             GameObject* target = GameObject::FindPath(c.text);
             if (!target || !target->activeInHierarchy()) return fail("no active object at '" + c.text + "'");
             Tap(ScreenCentre(target));
+            return true;
+        }
+        case K::Pinch: {
+            GameObject* target = GameObject::FindPath(c.text);
+            if (!target || !target->activeInHierarchy()) return fail("no active object at '" + c.text + "'");
+            const glm::vec2 centre = ScreenCentre(target);
+            for (int i = 0; i < c.count; ++i) {
+                _pinch.Spread(centre, c.seconds / float(c.count));
+                Step();
+            }
+            for (int i = 0; i < 4 && _pinch.active(); ++i) Step();  // the fingers lift
             return true;
         }
         case K::Press: {

@@ -19,8 +19,10 @@
 #include "engine/backend/headless/HeadlessApp.h"
 #include "engine/backend/sdl/SdlWindowApp.h"
 #include "platform/Platform.h"
+#include "platform/UrlOpener.h"
 #include "toolkit/UIInput.h"
 #include "toolkit/UIToolkit.h"
+#include "widgets/ClickLabel.h"
 
 namespace {
 
@@ -123,6 +125,7 @@ int RunScript(Engine& engine, UIToolkit& toolkit, const CommandLine& cl,
 }  // namespace
 
 int main(int argc, char** argv) {
+    ClickLabel::openUrl = [](const std::string& url) { return Platform::Urls().OpenURL(url); };
     CommandLine cl;
     std::string error;
     if (!cl.Parse(std::vector<std::string>(argv + 1, argv + argc), error)) {

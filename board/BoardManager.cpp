@@ -12,6 +12,7 @@
 #include "board/InGameData.h"
 #include "data/ResManager.h"
 #include "engine/Debug.h"
+#include "engine/DesignSize.h"
 #include "engine/GameObject.h"
 #include "engine/Instantiate.h"
 #include "engine/Random.h"
@@ -95,7 +96,9 @@ void BoardManager::ResetBoardInfo(int row, int col) {
         clipping->gameObject()->transform().localPosition = glm::vec3(0.0f, _boardPosOffsetY, 0.0f);
         clipping->SetClipping(
             glm::vec4(0.0f, 0.0f, _blockSize * col + _blockSizeHalf, _blockSizeHalf + _blockSize * row));
-        if (row > 8) clipping->gameObject()->transform().localScale = glm::vec3(720.0f / (_blockSize * row));
+        if (row > 8)
+            clipping->gameObject()->transform().localScale =
+                glm::vec3(DesignSize::kWidthF / (_blockSize * row));
     }
     gameObject()->transform().localPosition =
         glm::vec3(_blockSizeHalf - _blockSize * col * 0.5f, _blockSizeHalf - _blockSize * row * 0.5f, 0.0f);
@@ -223,9 +226,11 @@ void BoardManager::Update() {
                 }
             _boardNoInputEffectTime = 0.0f;
         }
+        Time::KeepAwake(kIdleWaveTime - _boardNoInputEffectTime);
     }
     if (_boardClearBoardTime > 0.0f) {
         _boardClearBoardTime -= dt;
+        Time::KeepAwake(std::max(0.0f, _boardClearBoardTime));
         if (_boardClearBoardTime <= 0.0f) {
             _boardClearBoardTime = 0.0f;
             ClearBoard();
@@ -233,6 +238,7 @@ void BoardManager::Update() {
     }
     if (_dropBlockDelay > 0.0f) {
         _dropBlockDelay -= dt;
+        Time::KeepAwake(std::max(0.0f, _dropBlockDelay));
         if (_dropBlockDelay <= 0.0f) {
             _dropBlockDelay = 0.0f;
             DropBlock();

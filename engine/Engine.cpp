@@ -1,5 +1,6 @@
 #include "engine/Engine.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 
@@ -34,6 +35,7 @@ Engine::Engine(EngineConfig config) : _config(std::move(config)) {
     _scenes.SetFallback([](const std::string& name) { return SceneFile::Prepare(name); });
     // ---
     _world = std::make_unique<World>();
+    _http = std::make_unique<HttpClient>();
 }
 
 Engine::~Engine() {
@@ -41,6 +43,7 @@ Engine::~Engine() {
     _routines.Clear();
     _invoker.Clear();
     _world.reset();
+    _http.reset();
     _prefs->Save();
     if (PrefsStore::Current() == _prefs.get()) PrefsStore::SetCurrent(nullptr);
     _prefs.reset();
@@ -67,6 +70,7 @@ void Engine::Step(float unscaledDt) {
     if (routeTouches) routeTouches();
     _world->RunUpdate();
     _invoker.RunDue(_time.time);
+    _http->Step();  // before the routines, so a request done now resumes its waiter this frame
     _routines.RunFramePhase();
     _world->RunLateUpdate();
     _scenes.ProcessPending();
@@ -75,6 +79,15 @@ void Engine::Step(float unscaledDt) {
     _world->RunGUI();
     _routines.RunEndOfFramePhase();
     _world->ProcessDestroyQueue();
+}
+
+double Engine::IdleSeconds() const {
+    if (_quitRequested || _scenes.loading() || _assets->hasPending()) return 0.0;
+    double idle = _time.wakeIn;
+    if (_time.timeScale > 0.0f)
+        idle = std::min(idle, std::max(0.0, (_invoker.NextDue() - _time.time) / _time.timeScale));
+    idle = std::min(idle, _routines.IdleSeconds(_time.time, _time.unscaledTime, _time.timeScale));
+    return idle;
 }
 
 void Engine::SetPaused(bool paused) {

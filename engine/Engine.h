@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/DesignSize.h"
 #include "engine/Input.h"
 #include "engine/Invoker.h"
 #include "engine/PrefsStore.h"
@@ -16,6 +17,7 @@
 #include "engine/SceneLoader.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "engine/http/HttpClient.h"
 
 class AssetDatabase;
 
@@ -23,8 +25,8 @@ struct EngineConfig {
     std::string dataDir;    // resolved persistent data folder
     std::string assetsDir;  // the built-in resource tree
     std::optional<uint32_t> seed;
-    int screenWidth = 720;
-    int screenHeight = 1280;
+    int screenWidth = DesignSize::kWidth;
+    int screenHeight = DesignSize::kHeight;
     bool headless = true;
     std::string language;   // overrides the system language when set
     bool logToFile = true;  // the debug log also goes to quadrop.log in the data folder
@@ -41,10 +43,16 @@ class Engine {
     static bool HasCurrent();
 
     // One frame of `unscaledDt` seconds:
-    // poll input, touch routing, Update, due delayed calls, routines (frame,
+    // poll input, touch routing, Update, due delayed calls, HTTP transfers, routines (frame,
     // seconds, async), LateUpdate, pending scene change, draw, OnGUI, routines
     // waiting for the end of the frame, destroy queue.
     void Step(float unscaledDt);
+
+    // Unscaled seconds during which nothing the engine knows of will change:
+    // no due delayed call, no routine to resume, no per-frame countdown
+    // (Time::KeepAwake), no scene or asset work. 0: the next frame has work.
+    // Valid after Step; a front end may sleep this long when nothing is drawn.
+    double IdleSeconds() const;
 
     void SetPaused(bool paused);
     bool paused() const { return _paused; }
@@ -74,6 +82,7 @@ class Engine {
     RoutineRunner& routines() { return _routines; }
     SceneLoader& scenes() { return _scenes; }
     PrefsStore& prefs() { return *_prefs; }
+    HttpClient& http() { return *_http; }
 
     // --- built-in resource tree (engine/assets/AssetDatabase.h) ---
     AssetDatabase& assets() { return *_assets; }
@@ -90,6 +99,7 @@ class Engine {
     std::unique_ptr<PrefsStore> _prefs;
     std::unique_ptr<AssetDatabase> _assets;  // built-in resource tree; outlives the world
     std::unique_ptr<World> _world;
+    std::unique_ptr<HttpClient> _http;  // after the world: the requests it holds outlive their routines
     Engine* _previous = nullptr;
     int _targetFrameRate = 60;
     bool _paused = false;
