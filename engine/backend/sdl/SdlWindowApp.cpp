@@ -216,6 +216,8 @@ int SdlWindowApp::Run() {
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = double(SDL_GetPerformanceFrequency());
     while (!_engine.quitRequested()) {
+        // Away (unfocused, minimised): no frames run, so wait for the window to come back.
+        if (_engine.paused()) SDL_WaitEventTimeout(nullptr, 500);
         const Uint64 now = SDL_GetPerformanceCounter();
         float dt = float((now - last) / freq);
         last = now;
