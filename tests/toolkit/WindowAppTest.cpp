@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/backend/sdl/SdlWindowApp.h"
+#include "tests/support/LogCapture.h"
 #include "tests/toolkit/ToolkitFixture.h"
 #include "tests/toolkit/ToolkitSampleScreen.h"
 #include "toolkit/UIButton.h"
@@ -44,6 +45,7 @@ class WindowAppTest : public ToolkitFixture {
         e.window.windowID = SDL_GetWindowID(window->window());
         SDL_PushEvent(&e);
     }
+    LogCapture log;  // before the window opens
     std::unique_ptr<SdlWindowApp> window;
 };
 
@@ -98,6 +100,19 @@ TEST_F(WindowAppTest, FocusPausesEscapeIsBackAndCloseQuits) {
     SDL_PushEvent(&quit);
     window->StepFrames(1);
     EXPECT_TRUE(app.engine().quitRequested());
+}
+
+TEST_F(WindowAppTest, WindowCannotBeMadeUnreadablySmallAndCarriesTheIcon) {
+    int minW = 0, minH = 0;
+    SDL_GetWindowMinimumSize(window->window(), &minW, &minH);
+    EXPECT_EQ(minW, SdlWindowApp::kMinWidth);
+    EXPECT_EQ(minH, SdlWindowApp::kMinHeight);
+    SDL_SetWindowSize(window->window(), 200, 300);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window->window(), &w, &h);
+    EXPECT_GE(w, SdlWindowApp::kMinWidth);
+    EXPECT_GE(h, SdlWindowApp::kMinHeight);
+    EXPECT_FALSE(log.Contains("Window icon")) << "the icon was read";
 }
 
 TEST_F(WindowAppTest, ScreenshotOfTheDesignArea) {

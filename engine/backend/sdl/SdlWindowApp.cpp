@@ -101,6 +101,9 @@ bool SdlWindowApp::Open() {
                         ")");
         return false;
     }
+    // Smaller than half the design area the text cannot be read.
+    SDL_SetWindowMinimumSize(_window, std::min(kMinWidth, usable.w), std::min(kMinHeight, usable.h));
+    SetIcon();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
     if (_config.vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
@@ -125,6 +128,17 @@ bool SdlWindowApp::Open() {
     _engine.pollInput = [this](InputState& in) { PumpEvents(in); };
     _engine.draw = [this] { DrawFrame(); };
     return true;
+}
+
+void SdlWindowApp::SetIcon() {
+    const std::string path = _engine.config().assetsDir + "/Icon/quadrop_64.png";
+    SDL_Surface* icon = IMG_Load(path.c_str());
+    if (!icon) {
+        Debug::LogWarning("Window icon " + path + " could not be read: " + IMG_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(_window, icon);
+    SDL_FreeSurface(icon);
 }
 
 void SdlWindowApp::UpdateLayout() {

@@ -9,7 +9,8 @@
 // Input: the left mouse button is touch 0 (positions in design pixels, origin
 // bottom-left), right and middle are mouse buttons 1 and 2, the wheel scrolls,
 // Escape (and the Android back key) is KeyCode::Escape. Losing focus or being
-// minimised pauses the engine, getting it back resumes; closing quits.
+// minimised pauses the engine, getting it back resumes; closing quits. The
+// window carries the game's icon and cannot be made smaller than 360 x 640.
 #pragma once
 
 #include <functional>
@@ -37,6 +38,10 @@ struct WindowConfig {
 
 class SdlWindowApp {
   public:
+    // The window is never made smaller than half the design area.
+    static constexpr int kMinWidth = 360;
+    static constexpr int kMinHeight = 640;
+
     SdlWindowApp(Engine& engine, DrawListSource* source, WindowConfig config = {});
     ~SdlWindowApp();
     SdlWindowApp(const SdlWindowApp&) = delete;
@@ -63,6 +68,7 @@ class SdlWindowApp {
     void PumpEvents(InputState& in);
     void DrawFrame();
     void UpdateLayout();
+    void SetIcon();  // "Icon/quadrop_64.png" of the resource tree
 
     Engine& _engine;
     DrawListSource* _source;
