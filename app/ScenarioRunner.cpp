@@ -1,10 +1,13 @@
 #include "app/ScenarioRunner.h"
 
 #include <fstream>
+#include <sstream>
 
 #include "board/BoardManager.h"
 #include "engine/Engine.h"
+#include "engine/FileReader.h"
 #include "engine/GameObject.h"
+#include "engine/JsonText.h"
 #include "engine/Prefs.h"
 #include "engine/Settings.h"
 #include "engine/audio/AudioSystem.h"
@@ -21,6 +24,7 @@
 
 ScenarioRunner::ScenarioRunner(Engine& engine) : _engine(engine) {
     _engine.pollInput = [this](InputState& in) {
+        _pinch.Poll(in);
         if (_frames.empty()) return;
         for (const Event& e : _frames.front()) {
             switch (e.kind) {
@@ -173,6 +177,17 @@ bool ScenarioRunner::Execute(const ScenarioCommand& c, std::string& error) {
             Tap(ScreenCentre(target));
             return true;
         }
+        case K::Pinch: {
+            GameObject* target = GameObject::FindPath(c.text);
+            if (!target || !target->activeInHierarchy()) return fail("no active object at '" + c.text + "'");
+            const glm::vec2 centre = ScreenCentre(target);
+            for (int i = 0; i < c.count; ++i) {
+                _pinch.Spread(centre, c.seconds / float(c.count));
+                Step();
+            }
+            for (int i = 0; i < 4 && _pinch.active(); ++i) Step();  // the fingers lift
+            return true;
+        }
         case K::Press: {
             GameObject* button = FindButton(c.text);
             if (!button) return fail("no active button '" + c.text + "'");
@@ -238,17 +253,22 @@ nlohmann::json ScenarioRunner::Dump() const {
 
 bool ScenarioRunner::HasReceipt() const {
     // The desktop store keeps its receipts in the data folder.
-    std::ifstream in(_engine.config().dataDir + "/" + DesktopStore::kFileName);
-    if (!in) return false;
-    nlohmann::json receipts = nlohmann::json::parse(in, nullptr, false);
+    std::string text, error;
+    if (!FileReader::Read(_engine.config().dataDir + "/" + DesktopStore::kFileName, text, error))
+        return false;
+    nlohmann::json receipts = nlohmann::json::parse(text, nullptr, false);
     const std::string product = Settings::Get("store.productId");
-    return !receipts.is_discarded() && !product.empty() && receipts.dump().find(product) != std::string::npos;
+    return !receipts.is_discarded() && !product.empty() &&
+           JsonText(receipts).find(product) != std::string::npos;
 }
 
 nlohmann::json ScenarioRunner::Events() const {
     // The desktop analytics service keeps every event as one JSON line in the data folder.
     nlohmann::json events = nlohmann::json::array();
-    std::ifstream in(_engine.config().dataDir + "/" + DesktopEngineAnalytics::kFileName);
+    std::string text, error;
+    FileReader::Read(_engine.config().dataDir + "/" + DesktopEngineAnalytics::kFileName, text, error,
+                     FileReader::kMaxAssetBytes);
+    std::istringstream in(text);
     std::string line;
     while (std::getline(in, line)) {
         nlohmann::json e = nlohmann::json::parse(line, nullptr, false);
@@ -265,7 +285,7 @@ bool ScenarioRunner::WriteDump(const std::string& file, std::string& error) cons
         error = "cannot write " + file;
         return false;
     }
-    out << Dump().dump(2) << '\n';
+    out << JsonText(Dump(), 2) << '\n';
     if (!out) {
         error = "cannot write " + file;
         return false;

@@ -10,6 +10,7 @@
 
 #include "app/ScenarioScript.h"
 #include "engine/Input.h"
+#include "engine/TwoFingerGesture.h"
 
 class Engine;
 class GameObject;
@@ -48,4 +49,5 @@ class ScenarioRunner {
     Engine& _engine;
     std::deque<std::vector<Event>> _frames;  // queued input, one entry per coming frame
     size_t _setupEnd = 0;
+    TwoFingerGesture _pinch;
 };

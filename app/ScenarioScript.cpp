@@ -58,6 +58,7 @@ bool ScenarioCommand::RunsFrames() const {
         case Kind::TapObject:
         case Kind::Press:
         case Kind::Key:
+        case Kind::Pinch:
             return true;
         default:
             return false;
@@ -134,6 +135,12 @@ bool ScenarioScript::Parse(const std::string& text, std::vector<ScenarioCommand>
             if (args < 2) return fail("setting needs KEY VALUE");
             c.text = w[1];
             c.value = Rest(line, 2);
+        } else if (name == "pinch") {
+            c.kind = K::Pinch;
+            if (args < 3 || !Float(w[1], c.seconds) || c.seconds == 0.0f || !Int(w[2], c.count) ||
+                c.count < 1)
+                return fail("pinch needs a non-zero spread, a number of frames and an object path");
+            c.text = Rest(line, 3);
         } else if (name == "dump") {
             c.kind = K::Dump;
             c.text = Rest(line, 1);

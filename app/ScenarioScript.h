@@ -3,6 +3,8 @@
 //   frames N | wait SECONDS | until-settled [SECONDS] | tap ROW COL | tap-object PATH
 //   press NAME | key escape | pause | resume | pref KEY int|float|string VALUE
 //   setting KEY VALUE | dump FILE
+//   pinch SPREAD FRAMES PATH   two fingers about the object at PATH move apart by
+//                              SPREAD design pixels (negative: together) over FRAMES frames
 #pragma once
 
 #include <string>
@@ -21,13 +23,14 @@ struct ScenarioCommand {
         Resume,
         Pref,
         Setting,
-        Dump
+        Dump,
+        Pinch
     };
     Kind kind;
     int line = 0;
-    int count = 0;         // frames; tap row
+    int count = 0;         // frames; tap row; pinch frames
     int col = 0;           // tap column
-    float seconds = 0.0f;  // wait; until-settled limit
+    float seconds = 0.0f;  // wait; until-settled limit; pinch spread
     std::string text;      // path, name, key, file
     std::string type;      // pref kind
     std::string value;     // pref / setting value

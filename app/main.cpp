@@ -11,14 +11,18 @@
 #include "app/ScenarioRunner.h"
 #include "app/ScenarioScript.h"
 #include "engine/Application.h"
+#include "engine/DataFolderLock.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
+#include "engine/FileReader.h"
 #include "engine/SceneLoader.h"
 #include "engine/backend/headless/HeadlessApp.h"
 #include "engine/backend/sdl/SdlWindowApp.h"
 #include "platform/Platform.h"
+#include "platform/UrlOpener.h"
 #include "toolkit/UIInput.h"
 #include "toolkit/UIToolkit.h"
+#include "widgets/ClickLabel.h"
 
 namespace {
 
@@ -36,6 +40,7 @@ std::string FindAssets(const CommandLine& cl) {
 }
 
 const char* kFirstScene = "Game";
+constexpr int kExitFolderInUse = 3;
 
 void LoadFirstScene(const CommandLine& cl) {
     SceneManager::LoadSceneAsync(cl.scene.empty() ? kFirstScene : cl.scene);
@@ -87,14 +92,12 @@ int RunWindow(Engine& engine, UIToolkit& toolkit, const CommandLine& cl) {
 
 // Reads and checks the whole script before anything runs.
 bool LoadScript(const std::string& file, std::vector<ScenarioCommand>& commands, std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
-        error = "cannot read the script " + file;
+    std::string text;
+    if (!FileReader::Read(file, text, error)) {
+        error = "cannot read the script: " + error;
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!ScenarioScript::Parse(text.str(), commands, error)) {
+    if (!ScenarioScript::Parse(text, commands, error)) {
         error = file + ": " + error;
         return false;
     }
@@ -122,6 +125,7 @@ int RunScript(Engine& engine, UIToolkit& toolkit, const CommandLine& cl,
 }  // namespace
 
 int main(int argc, char** argv) {
+    ClickLabel::openUrl = [](const std::string& url) { return Platform::Urls().OpenURL(url); };
     CommandLine cl;
     std::string error;
     if (!cl.Parse(std::vector<std::string>(argv + 1, argv + argc), error)) {
@@ -145,6 +149,13 @@ int main(int argc, char** argv) {
 
     EngineConfig config;
     config.dataDir = Application::ResolveDataDir(cl.dataDir);
+    // One running program per data folder; a second one leaves it alone.
+    DataFolderLock lock;
+    if (!lock.Acquire(config.dataDir, error)) {
+        std::fprintf(stderr, "quadrop: %s\n", error.c_str());
+        if (!cl.headless && cl.script.empty()) SdlWindowApp::ShowError("Quadrop", error);
+        return kExitFolderInUse;
+    }
     config.assetsDir = FindAssets(cl);
     config.seed = cl.seed;
     config.headless = cl.headless;

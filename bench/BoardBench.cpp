@@ -32,7 +32,7 @@ struct BenchBoard {
         scene->_gameFactor = factor;
         scene->_inGameData = data;
         scene->_isFirstEndDrop = true;
-        data->InitData(factor);
+        data->InitData(factor, 0);
         GameObject* clipping = GameObject::Create("Clipping", sceneObject);
         clipping->AddComponent<BoardClipping>();
         GameObject* rotation = GameObject::Create("Rotation", clipping);

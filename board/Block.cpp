@@ -13,7 +13,6 @@
 #include "engine/Time.h"
 #include "engine/TypeRegistry.h"
 #include "engine/anim/Animation.h"
-#include "game/Global.h"
 #include "toolkit/BoxCollider.h"
 #include "toolkit/UIButton.h"
 #include "toolkit/UIGrid.h"
@@ -465,10 +464,11 @@ void Block::DestroyEnd() {
 
 void Block::OnTouch() {
     if (_blockData._isDrop) return;
-    if (Global::Instance()._gamePause) return;
+    BoardManager* bm = _boardManager.Get();
+    if (bm && bm->IsPaused()) return;
     if (!_blockData._active) return;
     if (_blockData._iceBlockCount > 0) return;
-    if (BoardManager* bm = _boardManager.Get()) bm->OnTouchBlock(_blockData._index);
+    if (bm) bm->OnTouchBlock(_blockData._index);
 }
 
 void Block::BuildBlockInteraction() {

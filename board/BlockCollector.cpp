@@ -5,7 +5,6 @@
 
 #include "board/BoardManager.h"
 #include "board/GameFactor.h"
-#include "board/GameSceneQuery.h"
 #include "board/InGameData.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
@@ -26,9 +25,8 @@ float BlockCollector::DrawRate() {
 }
 
 void BlockCollector::InitCollector(int /*index*/, BoardManager* boardManager) {
-    GameFactor* factor = GameSceneQuery::CurrentGameFactor();
-    if (!factor && boardManager) factor = boardManager->_gameData.Get();
-    if (!factor) Debug::LogError("BlockCollector.InitCollector: the current scene has no GameFactor");
+    GameFactor* factor = boardManager ? boardManager->_gameData.Get() : nullptr;
+    if (!factor) Debug::LogError("BlockCollector.InitCollector: the board has no GameFactor");
     _gameData = factor;
     _boardManager = boardManager;
 

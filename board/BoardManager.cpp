@@ -9,7 +9,6 @@
 #include "board/BoardClipping.h"
 #include "board/BoardRotation.h"
 #include "board/GameFactor.h"
-#include "board/GameSceneQuery.h"
 #include "board/InGameData.h"
 #include "data/ResManager.h"
 #include "engine/Debug.h"
@@ -21,8 +20,6 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/TemplateAsset.h"
 #include "framework/SoundManager.h"
-#include "game/Global.h"
-#include "game/Tutorial.h"
 #include "platform/Haptics.h"
 #include "platform/Platform.h"
 #include "toolkit/UISprite.h"
@@ -58,10 +55,10 @@ void BoardManager::Awake() {
 }
 
 void BoardManager::InitBoard(InGameData* inGameData, GameObject* fxRoot, BoardDelegate boardDelegate,
-                             RefillDelegate refillDelegate, FirstEndDropDelegate firstEndDropDelegate) {
-    GameFactor* factor = GameSceneQuery::CurrentGameFactor();
-    if (!factor && inGameData) factor = inGameData->gameFactor();
-    if (!factor) Debug::LogError("BoardManager.InitBoard: the current scene has no GameFactor");
+                             RefillDelegate refillDelegate, FirstEndDropDelegate firstEndDropDelegate,
+                             BoardHost host) {
+    GameFactor* factor = inGameData ? inGameData->gameFactor() : nullptr;
+    if (!factor) Debug::LogError("BoardManager.InitBoard: the game data has no GameFactor");
     _gameData = factor;
 
     _inGameData = inGameData;
@@ -69,6 +66,7 @@ void BoardManager::InitBoard(InGameData* inGameData, GameObject* fxRoot, BoardDe
     _boardDelegate = std::move(boardDelegate);
     _refillDelegate = std::move(refillDelegate);
     _firstEndDropDelegate = std::move(firstEndDropDelegate);
+    _host = std::move(host);
     _isFirstEndDrop = true;
     _blockSize = 80.0f;
     _blockSizeHalf = 40.0f;
@@ -187,17 +185,14 @@ void BoardManager::AddBlock(int index, Block* block) {
     }
     slot = block;
 
-    if (GameSceneQuery::IsOutOfPlays()) return;
+    if (!_host.onSpecialBlockPlaced) return;
+    if (const InGameData* data = _inGameData.Get(); data && data->_playCount <= 0) return;
     const BlockData& d = block->_blockData;
-    const bool star = d._type == Type::Star;
-    const bool heart = d._heartCount > 0;
-    const bool ice = d._iceBlockCount > 0;
-    if (!star && !heart && !ice) return;
-    Tutorial* tutorial = Tutorial::Instance();
-    if (!tutorial) return;
-    if (star) tutorial->Show(Tutorial::eTutorial::Prefab_Tutorial_Balloon);
-    if (heart) tutorial->Show(Tutorial::eTutorial::Prefab_Tutorial_Heart);
-    if (ice) tutorial->Show(Tutorial::eTutorial::Prefab_Tutorial_Lock);
+    if (d._type == Type::Star || d._heartCount > 0 || d._iceBlockCount > 0) _host.onSpecialBlockPlaced(d);
+}
+
+bool BoardManager::IsPaused() const {
+    return _host.isPaused && _host.isPaused();
 }
 
 void BoardManager::RemoveBlock(Block* block) {
@@ -215,7 +210,7 @@ std::function<void()> BoardManager::EndDropHandler() {
 
 void BoardManager::Update() {
     const float dt = Time::deltaTime();
-    if (!Global::Instance()._gamePause && _boardState == BoardState::None) {
+    if (!IsPaused() && _boardState == BoardState::None) {
         _boardNoInputEffectTime += dt;
         if (_boardNoInputEffectTime >= kIdleWaveTime) {
             for (int d = 0; d < 2 * _blockRow; ++d)
@@ -421,7 +416,7 @@ Block* BoardManager::FindBlock_LeftTop(int row, int col) const {
 
 void BoardManager::OnTouchBlock(int index) {
     if (_boardState != BoardState::None) return;
-    if (GameSceneQuery::IsFirstEndDropPending()) return;
+    if (_host.isFirstEndDropPending && _host.isFirstEndDropPending()) return;
     _boardNoInputEffectTime = 0.0f;
     Platform::Haptic().Cancel();
     Block* block = FindBlock(index);

@@ -3,7 +3,9 @@
 // big-block merging, star replacement and the board-side item effects.
 //
 // Gravity always pulls towards row 0; the board reports taps, refills and its
-// first settle to the game scene through the three callbacks of InitBoard.
+// first settle through the three callbacks of InitBoard, and asks the game what
+// it needs to know through the BoardHost given there. It includes nothing of
+// the game.
 #pragma once
 
 #include <functional>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "board/BlockData.h"
+#include "board/BoardHost.h"
 #include "engine/Component.h"
 #include "engine/FieldArchive.h"
 #include "engine/Object.h"
@@ -51,7 +54,10 @@ class BoardManager : public Component {
 
     // Life cycle and fill.
     void InitBoard(InGameData* inGameData, GameObject* fxRoot, BoardDelegate boardDelegate,
-                   RefillDelegate refillDelegate, FirstEndDropDelegate firstEndDropDelegate);
+                   RefillDelegate refillDelegate, FirstEndDropDelegate firstEndDropDelegate,
+                   BoardHost host = {});
+    // The host says the game is paused.
+    bool IsPaused() const;
     void ResetBoardInfo(int row, int col);
     void InitBlockObjCollector();
     Block* NewBlockObj();
@@ -139,6 +145,7 @@ class BoardManager : public Component {
     BoardDelegate _boardDelegate;
     RefillDelegate _refillDelegate;
     FirstEndDropDelegate _firstEndDropDelegate;
+    BoardHost _host;
     bool _isFirstEndDrop = true;
 
   private:

@@ -1,29 +1,11 @@
 #include "board/InGameData.h"
 
-#include <charconv>
-#include <string>
-
 #include "board/GameFactor.h"
 #include "engine/Debug.h"
 #include "engine/FieldArchive.h"
 #include "engine/TypeRegistry.h"
-#include "game/Global.h"
 
-namespace {
-// The stored high score; a value that is no decimal integer reads as 0.
-int ParseHighScore(const std::string& text) {
-    int value = 0;
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end) {
-        Debug::LogWarning("stored high score is not a decimal integer: \"" + text + "\"");
-        return 0;
-    }
-    return value;
-}
-}  // namespace
-
-void InGameData::InitData(GameFactor* gameFactor) {
+void InGameData::InitData(GameFactor* gameFactor, int storedHighScore) {
     _gameFactor = gameFactor;
     if (!gameFactor) {
         Debug::LogError("InGameData.InitData without tuning factors");
@@ -41,9 +23,8 @@ void InGameData::InitData(GameFactor* gameFactor) {
     _isUsedItemMakeBigBlock = false;
     _isUsedItemRefresh = false;
     _score = 0;
-    const int stored = ParseHighScore(Global::Instance().GetOption(Global::OPTION::HighScore, "0"));
-    _highScore = stored;
-    _prevHighScore = stored;
+    _highScore = storedHighScore;
+    _prevHighScore = storedHighScore;
     _combo = 0;
 }
 

@@ -10,7 +10,8 @@ class GameFactor;
 class InGameData : public Component {
     QD_COMPONENT(InGameData)
   public:
-    void InitData(GameFactor* gameFactor);
+    // Counters from the tuning values; the high score is the one stored before this game.
+    void InitData(GameFactor* gameFactor, int storedHighScore);
     void Serialize(FieldArchive& ar) override;
     GameFactor* gameFactor() const;
 

@@ -5,10 +5,10 @@
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/TypeRegistry.h"
-#include "game/GameScene.h"
 #include "toolkit/UISprite.h"
 
-void SpareBlockDestroy::DestroyBlock(float delay) {
+void SpareBlockDestroy::DestroyBlock(float delay, float duration) {
+    _duration = duration;
     if (delay <= 0.0f) {
         SpareMoveEnd();
         return;
@@ -48,7 +48,7 @@ void SpareBlockDestroy::Update() {
         if (_delay > 0.0f) return;
         _from = gameObject()->transform().localPosition;
     }
-    const float duration = GameScene::_spareEffectTime;
+    const float duration = _duration;
     _elapsed += dt;
     const float t = duration > 0.0f ? std::clamp(_elapsed / duration, 0.0f, 1.0f) : 1.0f;
     if (_phase == Phase::Slide) {

@@ -15,7 +15,8 @@ class UISprite;
 class SpareBlockDestroy : public Component {
     QD_COMPONENT(SpareBlockDestroy)
   public:
-    void DestroyBlock(float delay);
+    // Starts the slide after `delay`; the slide and the rise each take `duration`.
+    void DestroyBlock(float delay, float duration);
     void SpareMoveEnd();
     void SpareDestroy(GameObject* obj);
     void Update() override;
@@ -28,6 +29,7 @@ class SpareBlockDestroy : public Component {
     enum class Phase { Idle, Slide, Rise };
     Phase _phase = Phase::Idle;
     float _delay = 0.0f;
+    float _duration = 0.08f;
     float _elapsed = 0.0f;
     glm::vec3 _from{0.0f};
     glm::vec3 _to{0.0f};

@@ -10,6 +10,7 @@
 
 #include "engine/Debug.h"
 #include "engine/Engine.h"
+#include "engine/FileReader.h"
 
 const std::string& Application::persistentDataPath() {
     return Engine::Current().config().dataDir;
@@ -87,9 +88,11 @@ int SystemInfo::systemMemorySize() {
 }
 
 std::string SystemInfo::deviceModel() {
-    std::ifstream f("/sys/class/dmi/id/product_name");
-    std::string model;
-    if (f && std::getline(f, model) && !model.empty()) return model;
+    std::string model, error;
+    if (FileReader::Read("/sys/class/dmi/id/product_name", model, error, FileReader::kMaxSystemBytes)) {
+        model = model.substr(0, model.find('\n'));
+        if (!model.empty()) return model;
+    }
     return "PC";
 }
 

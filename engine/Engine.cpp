@@ -34,6 +34,7 @@ Engine::Engine(EngineConfig config) : _config(std::move(config)) {
     _scenes.SetFallback([](const std::string& name) { return SceneFile::Prepare(name); });
     // ---
     _world = std::make_unique<World>();
+    _http = std::make_unique<HttpClient>();
 }
 
 Engine::~Engine() {
@@ -41,6 +42,7 @@ Engine::~Engine() {
     _routines.Clear();
     _invoker.Clear();
     _world.reset();
+    _http.reset();
     _prefs->Save();
     if (PrefsStore::Current() == _prefs.get()) PrefsStore::SetCurrent(nullptr);
     _prefs.reset();
@@ -75,6 +77,7 @@ void Engine::Step(float unscaledDt) {
     if (routeTouches) routeTouches();
     _world->RunUpdate();
     _invoker.RunDue(_time.time);
+    _http->Step();  // before the routines, so a request done now resumes its waiter this frame
     _routines.RunFramePhase();
     _world->RunLateUpdate();
     _scenes.ProcessPending();
@@ -94,6 +97,7 @@ void Engine::SetPaused(bool paused) {
 void Engine::Shutdown() {
     if (_shutDown) return;
     _shutDown = true;
+    _prefs->SetTroubleListener(nullptr);
     _world->BroadcastQuit();
     _world->DestroyAll();
     _routines.Clear();

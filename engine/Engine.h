@@ -16,6 +16,7 @@
 #include "engine/SceneLoader.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "engine/http/HttpClient.h"
 
 class AssetDatabase;
 
@@ -41,8 +42,9 @@ class Engine {
     static bool HasCurrent();
 
     // One frame of `unscaledDt` seconds:
-    // poll input (while paused, only that and the draw; no time passes), touch routing, Update, due delayed
-    // calls, routines (frame, seconds, async), LateUpdate, pending scene change, draw, OnGUI, routines
+    // poll input (while paused, only that and the draw; no time passes), touch routing, Update,
+    // due delayed calls, HTTP transfers, routines (frame, seconds, async), LateUpdate, pending
+    // scene change, draw, OnGUI, routines
     // waiting for the end of the frame, destroy queue.
     void Step(float unscaledDt);
 
@@ -74,6 +76,7 @@ class Engine {
     RoutineRunner& routines() { return _routines; }
     SceneLoader& scenes() { return _scenes; }
     PrefsStore& prefs() { return *_prefs; }
+    HttpClient& http() { return *_http; }
 
     // --- built-in resource tree (engine/assets/AssetDatabase.h) ---
     AssetDatabase& assets() { return *_assets; }
@@ -90,6 +93,7 @@ class Engine {
     std::unique_ptr<PrefsStore> _prefs;
     std::unique_ptr<AssetDatabase> _assets;  // built-in resource tree; outlives the world
     std::unique_ptr<World> _world;
+    std::unique_ptr<HttpClient> _http;  // after the world: the requests it holds outlive their routines
     Engine* _previous = nullptr;
     int _targetFrameRate = 60;
     bool _paused = false;

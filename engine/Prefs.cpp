@@ -64,6 +64,10 @@ bool Prefs::Save() {
     return s && s->Save();
 }
 
+void Prefs::MarkGrowOnly(std::string_view key) {
+    if (PrefsStore* s = Store()) s->MarkGrowOnly(key);
+}
+
 std::vector<std::string> Prefs::Keys() {
     PrefsStore* s = Store();
     return s ? s->Keys() : std::vector<std::string>{};

@@ -25,6 +25,8 @@ class Prefs {
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
     static bool Save();
+    // The key holds a decimal number that a Save never lowers (PrefsStore).
+    static void MarkGrowOnly(std::string_view key);
 
     static std::vector<std::string> Keys();
     static std::optional<PrefValue> Get(std::string_view key);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "engine/Debug.h"
@@ -20,22 +21,19 @@ const char* const kSchema =
     " value)";
 
 // Why an open failed: the file is not a usable store (move it aside), or
-// it is busy or the disk failed (keep it; it may be fine later).
+// it could not be opened for the moment (rights, descriptors, busy, disk):
+// keep it, it may be fine later.
 enum class Failure { None, Unreadable, Keep };
 
 Failure Classify(int rc) {
     switch (rc & 0xff) {
         case SQLITE_OK:
             return Failure::None;
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED:
-        case SQLITE_IOERR:
-        case SQLITE_FULL:
-        case SQLITE_NOMEM:
-        case SQLITE_INTERRUPT:
-            return Failure::Keep;
-        default:
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT:
             return Failure::Unreadable;
+        default:
+            return Failure::Keep;
     }
 }
 
@@ -73,6 +71,7 @@ int PragmaText(sqlite3* db, const char* sql, std::string& result, std::string& e
 // cannot serve as a store.
 sqlite3* OpenDatabase(const std::string& path, Failure& failure, std::string& error) {
     sqlite3* db = nullptr;
+    bool damaged = false;  // readable, but not a preference store
     int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         error = std::string("open: ") + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
@@ -92,7 +91,10 @@ sqlite3* OpenDatabase(const std::string& path, Failure& failure, std::string& er
         if (rc == SQLITE_OK && !table.empty()) {
             sqlite3_stmt* probe = nullptr;
             rc = sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs LIMIT 0", -1, &probe, nullptr);
-            if (rc != SQLITE_OK) error = std::string("table prefs: ") + sqlite3_errmsg(db);
+            if (rc != SQLITE_OK) {
+                error = std::string("table prefs: ") + sqlite3_errmsg(db);
+                damaged = (rc & 0xff) == SQLITE_ERROR;  // another program's table of that name
+            }
             sqlite3_finalize(probe);
         }
         if (rc == SQLITE_OK) rc = PragmaText(db, "PRAGMA journal_mode=WAL", mode, error);
@@ -103,12 +105,28 @@ sqlite3* OpenDatabase(const std::string& path, Failure& failure, std::string& er
         if (rc == SQLITE_OK) rc = Exec(db, "PRAGMA synchronous=NORMAL", error);
         if (rc == SQLITE_OK) rc = Exec(db, kSchema, error);
     }
-    failure = Classify(rc);
+    failure = damaged ? Failure::Unreadable : Classify(rc);
     if (failure != Failure::None) {
         sqlite3_close(db);
         return nullptr;
     }
     return db;
+}
+
+// Decimal value of an int or a decimal text; nullopt for anything else.
+std::optional<int64_t> Magnitude(const PrefValue& value) {
+    if (const int32_t* i = std::get_if<int32_t>(&value)) return *i;
+    const std::string* s = std::get_if<std::string>(&value);
+    if (!s || s->empty() || s->size() > 18) return std::nullopt;
+    int64_t n = 0;
+    size_t pos = (*s)[0] == '-' ? 1 : 0;
+    if (pos == s->size()) return std::nullopt;
+    for (; pos < s->size(); ++pos) {
+        const char c = (*s)[pos];
+        if (c < '0' || c > '9') return std::nullopt;
+        n = n * 10 + (c - '0');
+    }
+    return (*s)[0] == '-' ? -n : n;
 }
 
 std::string Timestamp() {
@@ -156,6 +174,7 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const std::string& filePath) {
     namespace fs = std::filesystem;
     std::unique_ptr<PrefsStore> store(new PrefsStore());
     store->_filePath = filePath;
+    store->_reopenable = true;
 
     std::error_code ec;
     const fs::path parent = fs::path(filePath).parent_path();
@@ -163,7 +182,11 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const std::string& filePath) {
 
     Failure failure = Failure::None;
     std::string error;
-    if (sqlite3* db = OpenDatabase(filePath, failure, error)) {
+    const fs::file_status status = fs::symlink_status(filePath, ec);
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
+        failure = Failure::Unreadable;
+        error = "not a regular file";
+    } else if (sqlite3* db = OpenDatabase(filePath, failure, error)) {
         failure = Classify(store->Attach(db, error));
         if (failure == Failure::None) return store;
     }
@@ -174,6 +197,8 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const std::string& filePath) {
         if (aside.empty()) {
             Debug::LogError("Prefs: the store " + filePath + " cannot be read (" + error + ") and " +
                             moveError + "; preferences are kept in memory only");
+            store->_reopenable = false;
+            store->EnterTrouble();
             return store;
         }
         Debug::LogWarning("Prefs: the store " + filePath + " cannot be read (" + error +
@@ -182,27 +207,52 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const std::string& filePath) {
             if (store->Attach(db, error) == SQLITE_OK) return store;
         }
     }
+    // Kept where it is: the next Save tries to open it again.
     Debug::LogError("Prefs: cannot open the store " + filePath + " (" + error +
-                    "); preferences are kept in memory only");
+                    "); preferences are kept in memory until it can be opened");
+    store->EnterTrouble();
     return store;
 }
 
 int PrefsStore::Attach(sqlite3* db, std::string& error) {
     _db = db;
     int rc = Prepare(error);
-    if (rc == SQLITE_OK) rc = Load(error);
+    if (rc == SQLITE_OK) rc = Load(_values, error);
     if (rc == SQLITE_OK) return rc;
     Detach();
     _values.clear();
     return rc;
 }
 
+bool PrefsStore::Reopen(std::string& error) {
+    Failure failure = Failure::None;
+    sqlite3* db = OpenDatabase(_filePath, failure, error);
+    if (!db) return false;
+    _db = db;
+    std::map<std::string, PrefValue, std::less<>> stored;
+    int rc = Prepare(error);
+    if (rc == SQLITE_OK) rc = Load(stored, error);
+    if (rc != SQLITE_OK) {
+        Detach();
+        return false;
+    }
+    // What was stored and not changed in memory since comes back; what was
+    // changed is pending and written over it (values that only grow excepted).
+    if (!_clearAll) {
+        for (auto& [key, value] : stored)
+            if (!_dirty.count(key)) _values.insert_or_assign(key, std::move(value));
+    }
+    Debug::Log("Prefs: the store " + _filePath + " is open again");
+    return true;
+}
+
 void PrefsStore::Detach() {
     sqlite3_finalize(_upsert);
     sqlite3_finalize(_delete);
+    sqlite3_finalize(_select);
     sqlite3_finalize(_begin);
     sqlite3_finalize(_commit);
-    _upsert = _delete = _begin = _commit = nullptr;
+    _upsert = _delete = _select = _begin = _commit = nullptr;
     if (_db) sqlite3_close(_db);
     _db = nullptr;
 }
@@ -213,6 +263,8 @@ int PrefsStore::Prepare(std::string& error) {
                                  &_upsert, nullptr)) != SQLITE_OK ||
         (rc = sqlite3_prepare_v2(_db, "DELETE FROM prefs WHERE key = ?1", -1, &_delete, nullptr)) !=
             SQLITE_OK ||
+        (rc = sqlite3_prepare_v2(_db, "SELECT kind, value FROM prefs WHERE key = ?1", -1, &_select,
+                                 nullptr)) != SQLITE_OK ||
         (rc = sqlite3_prepare_v2(_db, "BEGIN IMMEDIATE", -1, &_begin, nullptr)) != SQLITE_OK ||
         (rc = sqlite3_prepare_v2(_db, "COMMIT", -1, &_commit, nullptr)) != SQLITE_OK) {
         error = std::string("prepare: ") + sqlite3_errmsg(_db);
@@ -220,7 +272,7 @@ int PrefsStore::Prepare(std::string& error) {
     return rc;
 }
 
-int PrefsStore::Load(std::string& error) {
+int PrefsStore::Load(std::map<std::string, PrefValue, std::less<>>& values, std::string& error) {
     sqlite3_stmt* stmt = nullptr;
     int rc = sqlite3_prepare_v2(_db, "SELECT key, kind, value FROM prefs", -1, &stmt, nullptr);
     int skipped = 0;
@@ -237,16 +289,16 @@ int PrefsStore::Load(std::string& error) {
                 ++skipped;
                 continue;
             }
-            _values[key] = static_cast<int32_t>(v);
+            values[key] = static_cast<int32_t>(v);
         } else if (kind == static_cast<int>(PrefKind::Float) &&
                    (type == SQLITE_FLOAT || type == SQLITE_NULL)) {
             // SQLite stores NaN as NULL.
-            _values[key] =
+            values[key] =
                 type == SQLITE_NULL ? std::nanf("") : static_cast<float>(sqlite3_column_double(stmt, 2));
         } else if (kind == static_cast<int>(PrefKind::String) &&
                    (type == SQLITE_TEXT || type == SQLITE_BLOB)) {
             const char* text = static_cast<const char*>(sqlite3_column_blob(stmt, 2));
-            _values[key] = std::string(text ? text : "", sqlite3_column_bytes(stmt, 2));
+            values[key] = std::string(text ? text : "", sqlite3_column_bytes(stmt, 2));
         } else {
             ++skipped;
         }
@@ -260,6 +312,7 @@ int PrefsStore::Load(std::string& error) {
 }
 
 PrefsStore::~PrefsStore() {
+    _troubleListener = nullptr;
     Save();
     Detach();
     if (g_current == this) g_current = nullptr;
@@ -325,7 +378,26 @@ std::optional<PrefValue> PrefsStore::Get(std::string_view key) const {
     return it->second;
 }
 
-bool PrefsStore::WritePending(std::string& error) {
+std::optional<PrefValue> PrefsStore::ReadStored(const std::string& key) {
+    sqlite3_reset(_select);
+    sqlite3_bind_text(_select, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    std::optional<PrefValue> found;
+    if (sqlite3_step(_select) == SQLITE_ROW) {
+        const int kind = sqlite3_column_int(_select, 0);
+        if (kind == static_cast<int>(PrefKind::Int)) {
+            const sqlite3_int64 v = sqlite3_column_int64(_select, 1);
+            if (v >= INT32_MIN && v <= INT32_MAX) found = PrefValue(static_cast<int32_t>(v));
+        } else if (kind == static_cast<int>(PrefKind::String)) {
+            const char* text = static_cast<const char*>(sqlite3_column_blob(_select, 1));
+            found = PrefValue(std::string(text ? text : "", sqlite3_column_bytes(_select, 1)));
+        }
+    }
+    sqlite3_reset(_select);
+    return found;
+}
+
+bool PrefsStore::WritePending(std::string& error,
+                              std::vector<std::pair<std::string, PrefValue>>& keptHigher) {
     auto fail = [&](const char* what) {
         error = std::string(what) + ": " + sqlite3_errmsg(_db);
         return false;
@@ -333,6 +405,17 @@ bool PrefsStore::WritePending(std::string& error) {
     if (_clearAll && Exec(_db, "DELETE FROM prefs", error) != SQLITE_OK) return false;
     for (const std::string& key : _dirty) {
         const auto it = _values.find(key);
+        if (it != _values.end() && _growOnly.count(key)) {
+            // A value that only grows is never lowered by this copy's write.
+            const std::optional<int64_t> mine = Magnitude(it->second);
+            if (std::optional<PrefValue> stored = ReadStored(key); stored && mine) {
+                const std::optional<int64_t> theirs = Magnitude(*stored);
+                if (theirs && *theirs > *mine) {
+                    keptHigher.emplace_back(key, std::move(*stored));
+                    continue;
+                }
+            }
+        }
         sqlite3_stmt* stmt = it == _values.end() ? _delete : _upsert;
         sqlite3_reset(stmt);
         sqlite3_clear_bindings(stmt);
@@ -359,13 +442,21 @@ bool PrefsStore::WritePending(std::string& error) {
 
 bool PrefsStore::Save() {
     if (!HasPendingChanges()) return true;
-    if (!_db) {
-        // Memory-only store: there is nothing to write to.
-        _dirty.clear();
-        _clearAll = false;
-        return false;
-    }
     std::string error;
+    if (!_db) {
+        if (!_reopenable) {
+            // Memory-only store: there is nothing to write to.
+            if (_filePath == ":memory:") {
+                _dirty.clear();
+                _clearAll = false;
+            }
+            return false;
+        }
+        if (!Reopen(error)) {
+            EnterTrouble();
+            return false;
+        }
+    }
     auto step = [&](sqlite3_stmt* stmt, const char* what) {
         const int rc = sqlite3_step(stmt);
         if (rc != SQLITE_DONE) error = std::string(what) + ": " + sqlite3_errmsg(_db);
@@ -373,16 +464,42 @@ bool PrefsStore::Save() {
         return rc == SQLITE_DONE;
     };
     if (step(_begin, "begin")) {
-        if (WritePending(error) && step(_commit, "commit")) {
+        std::vector<std::pair<std::string, PrefValue>> keptHigher;
+        if (WritePending(error, keptHigher) && step(_commit, "commit")) {
+            for (auto& [key, value] : keptHigher) _values.insert_or_assign(key, std::move(value));
             _dirty.clear();
             _clearAll = false;
+            _trouble = false;
+            _troubleReported = false;
             return true;
         }
         std::string ignored;
         Exec(_db, "ROLLBACK", ignored);
     }
     Debug::LogError("Prefs: saving " + _filePath + " failed (" + error + "); the changes stay pending");
+    // A connection that failed may stay unable to write (its -shm was made
+    // read-only); the next Save opens the file afresh.
+    Detach();
+    EnterTrouble();
     return false;
+}
+
+void PrefsStore::MarkGrowOnly(std::string_view key) {
+    if (!_growOnly.count(key)) _growOnly.emplace(key);
+}
+
+void PrefsStore::SetTroubleListener(std::function<void()> listener) {
+    _troubleListener = std::move(listener);
+    if (_trouble && !_troubleReported) EnterTrouble();
+}
+
+void PrefsStore::EnterTrouble() {
+    _trouble = true;
+    if (_troubleReported || !_troubleListener) return;
+    _troubleReported = true;
+    // The listener may replace itself; call a copy.
+    const std::function<void()> listener = _troubleListener;
+    listener();
 }
 
 PrefsStore* PrefsStore::Current() {

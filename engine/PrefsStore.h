@@ -13,13 +13,21 @@
 // file). FULL would add an fsync per Save for that case, at several times
 // the cost per Save.
 //
-// Open() never fails: a file that is not a readable preference store is
-// moved aside to "<file>.corrupt-<timestamp>" (with a warning line) and a
-// fresh store replaces it; if even that fails, the store lives in memory
-// only (with an error line) and Save() reports false.
+// Open() never fails: a file that is really damaged (not a database, corrupt,
+// another program's table) is moved aside to "<file>.corrupt-<timestamp>"
+// (with a warning line) and a fresh store replaces it. A file that only
+// cannot be opened for the moment (rights on its -wal/-shm, no descriptors
+// left, busy) stays where it is: the store then runs in memory and each
+// Save() tries to open it again, writing what is pending once it can.
+//
+// Keys marked grow-only (a high score, counters that count up) hold a
+// decimal number; a Save never lowers the stored number, so an older copy
+// of the values cannot undo progress: the higher stored value is kept and
+// read back instead.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -64,6 +72,16 @@ class PrefsStore {
     // written; the changes then stay pending for the next Save.
     bool Save();
 
+    // `key` holds an int or a decimal text that a Save never lowers.
+    void MarkGrowOnly(std::string_view key);
+
+    // Called once when progress cannot be saved (the store could not be
+    // opened, or a Save failed), at once if that has already happened; again
+    // only after a Save has succeeded in between. Empty to stop.
+    void SetTroubleListener(std::function<void()> listener);
+    // Progress made now may not reach the disk.
+    bool InTrouble() const { return _trouble; }
+
     std::vector<std::string> Keys() const;  // sorted
     std::optional<PrefValue> Get(std::string_view key) const;
 
@@ -81,16 +99,25 @@ class PrefsStore {
     int Attach(sqlite3* db, std::string& error);
     void Detach();
     int Prepare(std::string& error);
-    int Load(std::string& error);
-    bool WritePending(std::string& error);
+    int Load(std::map<std::string, PrefValue, std::less<>>& values, std::string& error);
+    bool Reopen(std::string& error);
+    std::optional<PrefValue> ReadStored(const std::string& key);
+    bool WritePending(std::string& error, std::vector<std::pair<std::string, PrefValue>>& keptHigher);
+    void EnterTrouble();
 
     std::string _filePath;
     sqlite3* _db = nullptr;
     sqlite3_stmt* _upsert = nullptr;
     sqlite3_stmt* _delete = nullptr;
+    sqlite3_stmt* _select = nullptr;
     sqlite3_stmt* _begin = nullptr;
     sqlite3_stmt* _commit = nullptr;
     std::map<std::string, PrefValue, std::less<>> _values;
     std::set<std::string, std::less<>> _dirty;
+    std::set<std::string, std::less<>> _growOnly;
     bool _clearAll = false;
+    bool _reopenable = false;  // a file store that could not be opened yet
+    bool _trouble = false;
+    bool _troubleReported = false;
+    std::function<void()> _troubleListener;
 };

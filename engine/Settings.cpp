@@ -8,8 +8,12 @@
 #include <pugixml.hpp>
 
 #include "engine/Debug.h"
+#include "engine/FileReader.h"
 
 namespace {
+
+// Settings are a few dozen short lines; anything far larger is not a settings file.
+constexpr size_t kMaxSettingsBytes = 1u << 20;
 
 struct Entry {
     std::string value;
@@ -29,13 +33,17 @@ std::string_view Trim(std::string_view s) {
 
 // Reads one file into the table; false when it is missing or malformed.
 bool ReadFile(const std::string& path, bool warnIfMissing) {
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
+    if (FileReader::IsMissing(path)) {
         if (warnIfMissing) Debug::LogWarning("Settings: " + path + " is missing; using no built-in defaults");
         return false;
     }
+    std::string text, error;
+    if (!FileReader::Read(path, text, error, kMaxSettingsBytes)) {
+        Debug::LogWarning("Settings: " + error + "; its values are ignored");
+        return false;
+    }
     pugi::xml_document doc;
-    const pugi::xml_parse_result result = doc.load_file(path.c_str());
+    const pugi::xml_parse_result result = doc.load_buffer(text.data(), text.size());
     if (!result) {
         Debug::LogWarning("Settings: " + path + " is not valid XML (" + result.description() + " at offset " +
                           std::to_string(result.offset) + "); its values are ignored");
@@ -68,7 +76,7 @@ std::string Shown(const Entry& entry) {
 }
 
 template <typename T>
-T Parse(std::string_view key, T defaultValue, const char* kindName) {
+T Parse(std::string_view key, T defaultValue, T min, T max, const char* kindName) {
     const auto& values = Values();
     const auto it = values.find(key);
     if (it == values.end()) return defaultValue;
@@ -78,6 +86,12 @@ T Parse(std::string_view key, T defaultValue, const char* kindName) {
     if (text.empty() || ec != std::errc() || end != text.data() + text.size()) {
         Debug::LogWarning("Settings: " + std::string(key) + " = " + Shown(it->second) + " is not " +
                           kindName + "; using the default");
+        return defaultValue;
+    }
+    // Written as a comparison that NaN fails.
+    if (!(value >= min && value <= max)) {
+        Debug::LogWarning("Settings: " + std::string(key) + " = " + Shown(it->second) + " is outside " +
+                          std::to_string(min) + " to " + std::to_string(max) + "; using the default");
         return defaultValue;
     }
     return value;
@@ -101,12 +115,12 @@ std::string Settings::Get(std::string_view key, std::string_view defaultValue) {
     return std::string(it == Values().end() ? defaultValue : std::string_view(it->second.value));
 }
 
-int Settings::GetInt(std::string_view key, int defaultValue) {
-    return Parse<int>(key, defaultValue, "an integer");
+int Settings::GetInt(std::string_view key, int defaultValue, int min, int max) {
+    return Parse<int>(key, defaultValue, min, max, "an integer");
 }
 
-float Settings::GetFloat(std::string_view key, float defaultValue) {
-    return Parse<float>(key, defaultValue, "a number");
+float Settings::GetFloat(std::string_view key, float defaultValue, float min, float max) {
+    return Parse<float>(key, defaultValue, min, max, "a number");
 }
 
 bool Settings::GetBool(std::string_view key, bool defaultValue) {

@@ -15,6 +15,8 @@
 // process-wide singleton, read on the main thread.
 #pragma once
 
+#include <cfloat>
+#include <climits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,10 +29,12 @@ class Settings {
 
     static bool Has(std::string_view key);
     static std::string Get(std::string_view key, std::string_view defaultValue = "");
-    // Numeric and boolean forms; a value that does not parse gives the
-    // default with a warning line. Booleans: true/false, 1/0, yes/no.
-    static int GetInt(std::string_view key, int defaultValue = 0);
-    static float GetFloat(std::string_view key, float defaultValue = 0.0f);
+    // Numeric and boolean forms; a value that does not parse, is not finite
+    // or lies outside [min, max] gives the default with a warning line.
+    // Booleans: true/false, 1/0, yes/no.
+    static int GetInt(std::string_view key, int defaultValue = 0, int min = INT_MIN, int max = INT_MAX);
+    static float GetFloat(std::string_view key, float defaultValue = 0.0f, float min = -FLT_MAX,
+                          float max = FLT_MAX);
     static bool GetBool(std::string_view key, bool defaultValue = false);
     // A comma-separated value as its trimmed, non-empty items.
     static std::vector<std::string> GetList(std::string_view key);

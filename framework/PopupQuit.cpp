@@ -2,7 +2,7 @@
 
 #include "engine/Application.h"
 #include "engine/TypeRegistry.h"
-#include "services/PushHandler.h"
+#include "framework/FrameworkHooks.h"
 
 QD_REGISTER_COMPONENT(PopupQuit)
 
@@ -12,7 +12,7 @@ void PopupQuit::Message(GameObject* btn) {
         if (PopupManager* manager = PopupManager::Find())
             manager->Close(gameObject(), PopupManager::PopupAnimation::Close);
     } else if (btn->name() == "Yes") {
-        if (PushHandler* push = PushHandler::Instance()) push->LocalPush();
+        FrameworkHooks::ScheduleQuitReminder();
         Application::Quit();
     }
 }

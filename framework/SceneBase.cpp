@@ -1,17 +1,23 @@
 #include "framework/SceneBase.h"
 
 #include "data/ResManager.h"
+#include "engine/Engine.h"
 #include "engine/SceneLoader.h"
 #include "engine/Time.h"
 #include "engine/TypeRegistry.h"
+#include "framework/FrameworkHooks.h"
+#include "framework/InstanceMsg.h"
 #include "framework/LetterBox.h"
+#include "framework/Log.h"
 #include "framework/SceneDirector.h"
 #include "framework/UIPlaySound.h"
 #include "framework/Util.h"
-#include "services/AnalyticsIntegration.h"
 #include "toolkit/UICamera.h"
 
 namespace {
+constexpr const char* kCannotSaveText = "Progress cannot be saved right now";
+constexpr float kCannotSaveSeconds = 3.0f;
+
 bool FindComponentByName(GameObject* o, const char* typeName) {
     for (auto& c : o->components())
         if (!c->IsDestroyed() && TypeRegistry::Matches(c.get(), typeName)) return true;
@@ -45,8 +51,15 @@ void SceneBase::InitBase() {
     InitLetterBox();
     InitScene();
 
+    // Told once when progress cannot reach the disk; the store keeps it and retries.
+    Engine::Current().prefs().SetTroubleListener([] {
+        Log::Warning("SceneBase: progress cannot be saved for now");
+        if (InstanceMsg* messages = InstanceMsg::Instance())
+            messages->AddMsg(kCannotSaveText, InstanceMsg::Position::Center, kCannotSaveSeconds);
+    });
+
     const std::string& name = SceneManager::GetActiveSceneName();
-    if (AnalyticsIntegration* a = AnalyticsIntegration::Instance()) a->LogScreen(name);
+    FrameworkHooks::LogScreen(name);
 }
 
 void SceneBase::InitLetterBox() {
@@ -77,8 +90,7 @@ void SceneBase::EnterSceneEnd() {
 void SceneBase::ReportTiming(const std::string& category) {
     const int64_t elapsed = Util::gettimeof64bit() - _loadingStartTime;
     if (elapsed <= kReportThresholdMs) return;
-    if (AnalyticsIntegration* a = AnalyticsIntegration::Instance())
-        a->LogTiming(category, elapsed, SceneManager::GetActiveSceneName());
+    FrameworkHooks::LogTiming(category, elapsed, SceneManager::GetActiveSceneName());
 }
 
 void SceneBase::UpdateALLUIPlaySoundVolume(float volume) {

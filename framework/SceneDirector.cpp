@@ -7,6 +7,7 @@
 #include "engine/Prefs.h"
 #include "engine/SceneLoader.h"
 #include "engine/Time.h"
+#include "framework/FrameworkHooks.h"
 #include "framework/Loading.h"
 #include "framework/Log.h"
 #include "framework/MsgBox.h"
@@ -14,12 +15,10 @@
 #include "framework/PopupLock.h"
 #include "framework/PopupManager.h"
 #include "framework/PopupQuit.h"
+#include "framework/RequestQueue.h"
 #include "framework/SceneBase.h"
 #include "framework/SoundManager.h"
 #include "framework/Util.h"
-#include "network/WebConnector.h"
-#include "services/AnalyticsIntegration.h"
-#include "services/PushHandler.h"
 #include "toolkit/UIButton.h"
 #include "toolkit/UIPanel.h"
 #include "toolkit/UITexture.h"
@@ -167,7 +166,7 @@ void SceneDirector::BuildButtonMessage(GameObject* obj, std::function<void(GameO
 // --- change routines ----------------------------------------------------------
 
 Routine SceneDirector::CheckRemainPacket() {
-    while (!WebConnector::GetClearState()) co_await EndOfFrame{};
+    while (!RequestQueue::Clear()) co_await EndOfFrame{};
     co_await NextFrame{};
 }
 
@@ -275,8 +274,7 @@ void SceneDirector::SendScreenLog() {
     if (now < _prevSendLogTime) return;
     const std::string& name = SceneManager::GetActiveSceneName();
     if (name.empty()) return;
-    if (name != "Loading")
-        if (AnalyticsIntegration* a = AnalyticsIntegration::Instance()) a->LogScreen(name);
+    if (name != "Loading") FrameworkHooks::LogScreen(name);
     _prevSendLogTime = now + kSendLogDelayMs;
 }
 
@@ -305,10 +303,7 @@ void SceneDirector::OnApplicationPause(bool paused) {
 }
 
 void SceneDirector::ApplicationResume() {
-    if (PushHandler* push = PushHandler::Instance()) {
-        push->CancelAllLocalPush();
-        push->ClearPush();
-    }
+    FrameworkHooks::ClearReminders();
 }
 
 void SceneDirector::UpdateFrameRate() {

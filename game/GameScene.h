@@ -1,12 +1,14 @@
 // The game scene: one load of the scene "Game" is one game. It passes the
 // start gate, builds the in-game interface ("InGame/Prefab_UI") and the board
-// (clipping -> rotation holder -> board), turns the board's callbacks into
-// score, plays, combo, effects, flying hearts and haptic feedback, keeps the
-// queue display of upcoming blocks, and darkens the screen when the plays run
-// out.
-//
-// Works with the scene base of the framework both in its full form (which
-// runs InitScene when the component is created) and in its minimal one.
+// (clipping -> rotation holder -> board), hands each board tap to the game's
+// rules (GameRules) and plays what the rules decided: effects, the continue
+// offer or the gray-out. Its parts by role:
+//   game/GameScene.cpp         scene start, board, taps, gray-out, buttons
+//   game/GameSceneEffects.cpp  effects and haptic feedback
+//   game/GameSceneHud.cpp      labels and the queue display of upcoming blocks
+//   game/GameSceneItems.cpp    item buttons and item use
+//   game/GameSceneOffers.cpp   offers paid by a rewarded advertisement, result
+// The rules themselves (score, plays, out of plays) are in game/GameRules.h.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -16,12 +18,14 @@
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "framework/SceneBase.h"
+#include "game/GameRules.h"
 #include "game/PopupPause.h"
 #include "platform/Haptics.h"
 #include "toolkit/UIGrid.h"
 #include "toolkit/UILabel.h"
 #include "toolkit/UISprite.h"
 
+class Block;
 class GameFactor;
 class InAppPurchase;
 class InGameData;
@@ -41,13 +45,11 @@ class GameScene : public SceneBase {
     static constexpr float kInitSceneDelay = 0.1f;
     static constexpr float kEnterSceneDelay = 0.3f;
     static constexpr float kBannerDelay = 5.0f;
-    static constexpr int kShakePlayCount = 5;
     static constexpr float kHeartFlightTime = 0.6f;
     static constexpr float kHeartStagger = 0.2f;
     // The heart's arc height, in units of half the design height (the flight runs in world space).
     static constexpr float kHeartHeight = 0.27f;
     static constexpr float kWorldUnit = 640.0f;
-    static constexpr float kGrayAlphaInit = 0.7058824f;
     static constexpr float kGrayAlpha = 0.8235294f;
     static constexpr float kGrayTime = 1.8f;
     // Stand-in for the result popup: the next game starts this long after the gray-out.
@@ -72,20 +74,30 @@ class GameScene : public SceneBase {
     void InvokeFirstEndDrop();
     bool IsFirstEndDrop() const { return _isFirstEndDrop; }
 
+    // ---- Interface (game/GameSceneHud.cpp) ----
     void UpdateUI();
     void UpdatePlayCount();
+    void ClearSpare();
     void InitSpare();
     void UpdateSpare();
     void DestroySpare();
 
+    // The gray-out: the toolkit's alpha tween darkens the board, then the result popup opens.
     void SetGray();
     void OnGray();
     void EndGray();
 
     void Message(GameObject* btn);
-    void ScoreEffectEnd(GameObject* obj);
-    void HeartEffect(GameObject* obj, int userData1, int userData2);
     void ShowBanner();
+
+    // ---- Effects (game/GameSceneEffects.cpp) ----
+    void PlayCountLostEffect();
+    void ShakeBoard();
+    void GroupClearEffects(const Block& block, int score);
+    void HeartFlights(const BoardManager::BlockList& heartBlocks);
+    void ScoreEffectEnd(GameObject* obj);
+    // A flying heart arrived: the rules add its play, the counter shows it.
+    void HeartEffect(GameObject* obj, int userData1, int userData2);
 
     // ---- Offers and the result popup (game/GameSceneOffers.cpp, offers area) ----
     // The continue offer when the plays run out; the result popup at the end of the gray-out.
@@ -136,9 +148,9 @@ class GameScene : public SceneBase {
     GameObject* mainUI() const { return _mainUI.Get(); }
     BoardManager* boardManager() const { return _boardManager.Get(); }
     bool IsGrayRunning() const { return isGray; }
+    const GameRules& rules() const { return _rules; }
 
     void Awake() override;
-    void Update() override;
     void Serialize(FieldArchive& ar) override;
 
     Handle<InGameData> _inGameData;
@@ -167,13 +179,8 @@ class GameScene : public SceneBase {
     void RouteButtons(GameObject* ui);
     void Haptic(Haptics::HapticType kind);
 
+    GameRules _rules;
     Handle<GameObject> _sceneRoot;
     bool _sceneStarted = false;
-    // The gray-out's fade (from, to, elapsed, duration) while it runs.
     Handle<UISprite> _graySprite;
-    bool _grayFading = false;
-    float _grayFrom = 0.0f;
-    float _grayTo = kGrayAlphaInit;
-    float _grayElapsed = 0.0f;
-    float _grayDuration = 1.5f;
 };

@@ -75,10 +75,7 @@ void GameScene::OpenContinuePopup() {
 }
 
 void GameScene::ContinueGame() {
-    InGameData* data = _inGameData.Get();
-    if (!data || data->_accumContinueCount >= data->_continueCount) return;
-    data->_accumContinueCount += 1;
-    data->_playCount = data->_continuePlayCount;
+    if (!_rules.Continue()) return;
     UpdateUI();
     EndGray();
 }
@@ -86,9 +83,8 @@ void GameScene::ContinueGame() {
 // ---------------------------------------------------------------- chances
 
 void GameScene::SpecialChanceGame() {
-    InGameData* data = _inGameData.Get();
-    if (!data) return;
-    data->_playCount += data->_specialChancePlayCount;
+    if (!_inGameData) return;
+    _rules.GrantSpecialChance();
     UpdateUI();
 }
 

@@ -1,9 +1,12 @@
 #include "game/Global.h"
 
+#include <charconv>
 #include <chrono>
 
 #include "data/TableManager.h"
+#include "engine/Debug.h"
 #include "engine/Engine.h"
+#include "engine/Prefs.h"
 #include "framework/InstanceMsg.h"
 #include "framework/MsgBox.h"
 #include "framework/Option.h"
@@ -61,6 +64,18 @@ void Global::InstallServiceHooks() {
     StoreConfirm::Install();
 }
 
+int Global::StoredHighScore() const {
+    const std::string text = GetOption(OPTION::HighScore, "0");
+    int value = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end) {
+        Debug::LogWarning("stored high score is not a decimal integer: \"" + text + "\"");
+        return 0;
+    }
+    return value;
+}
+
 void Global::Init() {
     InstallServiceHooks();
     HouseAdView::Install();
@@ -81,6 +96,7 @@ std::string Global::GetOption(OPTION option, const std::string& defaultOption) c
 }
 
 void Global::SetOption(OPTION option, const std::string& value) {
+    if (option == OPTION::HighScore) Prefs::MarkGrowOnly(Option::Key(std::string_view(Name(option))));
     Option::SetOption(std::string_view(Name(option)), value);
 }
 

@@ -26,6 +26,8 @@ class Global {
 
     // The preference string under "Option_" + the option's name, or the default.
     std::string GetOption(OPTION option, const std::string& defaultOption) const;
+    // The stored high score; a value that is no decimal integer reads as 0 (logged).
+    int StoredHighScore() const;
     // Writes that preference string and flushes the store at once.
     void SetOption(OPTION option, const std::string& value);
 

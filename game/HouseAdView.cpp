@@ -107,7 +107,7 @@ HouseAdView* HouseAdView::Present(const HouseAdRequest& request, HouseAd::Done d
     GameObject* o = GameObject::Create(kObjectName, SceneRoot::Get());
     auto* view = o->AddComponent<HouseAdView>();
     view->_done = std::move(done);
-    view->_secondsLeft = std::max(0.0f, Settings::GetFloat("ads.desktop.seconds", 3.0f));
+    view->_secondsLeft = HouseAd::Seconds();
     view->_autoWatched = Settings::GetBool("ads.desktop.watched", true);
     view->Build(request);
     Debug::Log("HouseAdView: " + request.network + " " + request.placement + " shown");

@@ -5,6 +5,7 @@
 
 #include "engine/Application.h"
 #include "engine/Format.h"
+#include "engine/Prefs.h"
 #include "engine/Settings.h"
 #include "engine/TypeRegistry.h"
 #include "engine/audio/AudioListener.h"
@@ -137,6 +138,7 @@ int PopupPause::GameCount() {
 void PopupPause::AddGameCount(int count) {
     LoadOption();
     gameCount += count;
+    Prefs::MarkGrowOnly(Option::Key(OptionType::GameCount));
     Option::SetOption(OptionType::GameCount, gameCount);
 }
 
@@ -148,6 +150,7 @@ int PopupPause::ResumeCount() {
 void PopupPause::AddResumeCount(int count) {
     LoadOption();
     resumeCount += count;
+    Prefs::MarkGrowOnly(Option::Key(OptionType::ResumeCount));
     Option::SetOption(OptionType::ResumeCount, resumeCount);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "board/BlockData.h"
 #include "data/ResManager.h"
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
@@ -37,6 +38,18 @@ const char* Tutorial::Name(eTutorial tutorial) {
 
 Tutorial* Tutorial::Find() {
     return _instance.Get();
+}
+
+void Tutorial::ShowForBlock(const BlockData& d) {
+    const bool star = d._type == BlockData::Type::Star;
+    const bool heart = d._heartCount > 0;
+    const bool ice = d._iceBlockCount > 0;
+    if (!star && !heart && !ice) return;
+    Tutorial* tutorial = Instance();
+    if (!tutorial) return;
+    if (star) tutorial->Show(eTutorial::Prefab_Tutorial_Balloon);
+    if (heart) tutorial->Show(eTutorial::Prefab_Tutorial_Heart);
+    if (ice) tutorial->Show(eTutorial::Prefab_Tutorial_Lock);
 }
 
 Tutorial* Tutorial::Instance() {

@@ -17,6 +17,7 @@
 #include "engine/Object.h"
 
 class GameObject;
+class BlockData;
 class Material;
 class Texture;
 
@@ -46,6 +47,9 @@ class Tutorial : public Component {
     // The layer when it exists; never makes one.
     static Tutorial* Find();
     static bool IsClear(eTutorial tutorial);
+    // The pages a block placed on the board asks for: star, then heart, then
+    // ice; each opens only when not cleared and no other page is up.
+    static void ShowForBlock(const BlockData& block);
 
     void InitTutorial();
     // Opens the page; true when it is shown.

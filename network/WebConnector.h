@@ -1,6 +1,7 @@
 // The server connector, as far as scene changes see it: whether requests are
-// still queued or in flight. This game starts no connector, so the queue
-// normally reads as clear.
+// still queued or in flight. It answers the scene director's RequestQueue
+// (registered from WebConnector.cpp). This game starts no connector, so the
+// queue normally reads as clear.
 #pragma once
 
 #include "engine/Component.h"

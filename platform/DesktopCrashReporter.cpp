@@ -110,6 +110,19 @@ bool WriteReport(int sig, char* pathOut, size_t pathCap) {
     return true;
 }
 
+// The handler runs on its own stack, so a stack overflow is reported too.
+constexpr size_t kAltStackSize = 64 * 1024;
+alignas(16) char gAltStack[kAltStackSize];
+
+void UseAlternateStack() {
+    stack_t stack{};
+    stack.ss_sp = gAltStack;
+    stack.ss_size = sizeof gAltStack;
+    stack.ss_flags = 0;
+    if (sigaltstack(&stack, nullptr) != 0)
+        Debug::LogWarning("Crash reports: no alternate signal stack; a stack overflow leaves no report");
+}
+
 void OnSignal(int sig) {
     if (!gHandling.exchange(true)) {
         char path[kPathSize + 64];
@@ -169,7 +182,8 @@ void DesktopCrashReporter::Install(const std::string& folder) {
         struct sigaction action {};
         action.sa_handler = OnSignal;
         sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESETHAND;
+        action.sa_flags = SA_RESETHAND | SA_ONSTACK;
+        UseAlternateStack();
         for (int sig : kSignals) sigaction(sig, &action, nullptr);
         _installed = true;
     }

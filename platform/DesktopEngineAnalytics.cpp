@@ -7,6 +7,7 @@
 #include "engine/Application.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
+#include "engine/JsonText.h"
 
 std::string DesktopEngineAnalytics::FilePath() const {
     std::string folder = _folder;
@@ -34,7 +35,7 @@ void DesktopEngineAnalytics::Append(const std::string& kind, const std::string& 
         return;
     }
     // Invalid UTF-8 in a value is replaced rather than stopping the write.
-    out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    out << JsonText(line) << '\n';
 }
 
 void DesktopEngineAnalytics::CustomEvent(const std::string& name, const nlohmann::json& params) {

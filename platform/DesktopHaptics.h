@@ -3,13 +3,11 @@
 // the pulse also rumbles it.
 #pragma once
 
+#include "engine/backend/sdl/GameControllerRumble.h"
 #include "platform/Haptics.h"
-
-struct _SDL_GameController;
 
 class DesktopHaptics : public Haptics {
   public:
-    ~DesktopHaptics() override;
     void Haptic(HapticType type) override;
     void Cancel() override;
 
@@ -17,9 +15,7 @@ class DesktopHaptics : public Haptics {
     HapticType lastType() const { return _last; }
 
   private:
-    _SDL_GameController* Controller();
-
-    _SDL_GameController* _controller = nullptr;
+    GameControllerRumble _rumble;
     int _pulses = 0;
     HapticType _last = HapticType::None;
 };

@@ -43,7 +43,7 @@ void DesktopPrimaryAdNetwork::Show(const std::string& placementId) {
         return;
     }
     const bool watched = Settings::GetBool("ads.desktop.watched", true);
-    PlatformTimer::After(Settings::GetFloat("ads.desktop.seconds", 3.0f), [done, watched] { done(watched); });
+    PlatformTimer::After(HouseAd::Seconds(), [done, watched] { done(watched); });
 }
 
 void DesktopPrimaryAdNetwork::Finish(const std::string& placementId, bool watched) {

@@ -31,7 +31,7 @@ void DesktopSecondaryAdNetwork::Load(bool rewarded) {
     if (!_initialized || loading || ready) return;
     loading = true;
     std::weak_ptr<bool> alive = _alive;
-    PlatformTimer::After(Settings::GetFloat("ads.desktop.loadSeconds", 0.5f), [this, alive, rewarded] {
+    PlatformTimer::After(HouseAd::LoadSeconds(), [this, alive, rewarded] {
         if (!alive.lock()) return;
         bool& loadingNow = rewarded ? _rewardedLoading : _interLoading;
         bool& readyNow = rewarded ? _rewardedReady : _interReady;
@@ -69,7 +69,7 @@ void DesktopSecondaryAdNetwork::Play(bool rewarded) {
                           done);
         return;
     }
-    PlatformTimer::After(Settings::GetFloat("ads.desktop.seconds", 3.0f), [done] { done(true); });
+    PlatformTimer::After(HouseAd::Seconds(), [done] { done(true); });
 }
 
 void DesktopSecondaryAdNetwork::ShowRewardedVideo() {

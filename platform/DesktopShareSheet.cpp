@@ -1,16 +1,16 @@
 #include "platform/DesktopShareSheet.h"
 
-#include <SDL.h>
-
 #include "engine/Debug.h"
+#include "engine/backend/sdl/Clipboard.h"
 
 ShareSheet::Outcome DesktopShareSheet::ShareText(const std::string& text) {
-    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
-        if (SDL_SetClipboardText(text.c_str()) == 0) {
+    if (Clipboard::Available()) {
+        std::string error;
+        if (Clipboard::SetText(text, error)) {
             Debug::Log("Share: text copied to the clipboard");
             return Outcome::CopiedToClipboard;
         }
-        Debug::LogWarning(std::string("Share: clipboard refused the text: ") + SDL_GetError());
+        Debug::LogWarning("Share: clipboard refused the text: " + error);
     }
     Debug::Log("Share: " + text);
     return Outcome::Logged;

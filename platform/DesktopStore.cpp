@@ -8,6 +8,8 @@
 #include "engine/Application.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
+#include "engine/FileReader.h"
+#include "engine/JsonText.h"
 #include "engine/Settings.h"
 
 std::string DesktopStore::FilePath() const {
@@ -81,10 +83,9 @@ void DesktopStore::Complete(const std::string& productId, bool confirmed) {
                          .count();
     product->hasReceipt = true;
     product->transactionId = "desktop-" + std::to_string(now);
-    product->receipt = nlohmann::json{{"Store", "desktop"},
-                                      {"TransactionID", product->transactionId},
-                                      {"Payload", product->definition.storeSpecificId}}
-                           .dump();
+    product->receipt = JsonText(nlohmann::json{{"Store", "desktop"},
+                                               {"TransactionID", product->transactionId},
+                                               {"Payload", product->definition.storeSpecificId}});
     if (!SaveReceipts()) {
         *product = before;  // nothing is reported bought that a restart would forget
         if (_listener) _listener->OnPurchaseFailed(product, store::PurchaseFailureReason::Unknown);
@@ -101,9 +102,13 @@ void DesktopStore::RestoreTransactions(std::function<void(bool success)> done) {
 bool DesktopStore::LoadReceipts() {
     const std::string path = FilePath();
     if (path.empty()) return false;
-    std::ifstream in(path);
-    if (!in) return true;  // nothing bought yet
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    if (FileReader::IsMissing(path)) return true;  // nothing bought yet
+    std::string text, error;
+    if (!FileReader::Read(path, text, error)) {
+        Debug::LogWarning("Store: " + error + "; no receipts restored");
+        return false;
+    }
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object() || !j.contains("receipts") || !j["receipts"].is_object()) {
         Debug::LogWarning("Store: " + path + " is unreadable; no receipts restored");
         return false;
@@ -123,8 +128,8 @@ bool DesktopStore::SaveReceipts() const {
     if (path.empty()) return false;
     nlohmann::json receipts = nlohmann::json::object();
     // Keep receipts of products this run does not configure.
-    if (std::ifstream in(path); in) {
-        nlohmann::json old = nlohmann::json::parse(in, nullptr, false);
+    if (std::string text, error; FileReader::Read(path, text, error)) {
+        nlohmann::json old = nlohmann::json::parse(text, nullptr, false);
         if (!old.is_discarded() && old.is_object() && old.contains("receipts") && old["receipts"].is_object())
             receipts = old["receipts"];
     }
@@ -138,7 +143,7 @@ bool DesktopStore::SaveReceipts() const {
             Debug::LogWarning("Store: cannot write " + temp);
             return false;
         }
-        out << nlohmann::json{{"receipts", receipts}}.dump(2) << '\n';
+        out << JsonText(nlohmann::json{{"receipts", receipts}}, 2) << '\n';
         if (!out.flush()) {
             Debug::LogWarning("Store: cannot write " + temp);
             return false;

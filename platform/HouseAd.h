@@ -9,6 +9,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/Settings.h"
+
 struct HouseAdRequest {
     enum class Kind { Rewarded, Interstitial };
     std::string network;    // the network's tag
@@ -17,6 +19,12 @@ struct HouseAdRequest {
 };
 
 struct HouseAd {
+    // "ads.desktop.seconds": the length of a desktop advertisement, 0 to 600
+    // seconds (default 3); any other value gives the default with a warning.
+    static float Seconds() { return Settings::GetFloat("ads.desktop.seconds", 3.0f, 0.0f, 600.0f); }
+    // "ads.desktop.loadSeconds": how long one takes to load, 0 to 60 (default 0.5).
+    static float LoadSeconds() { return Settings::GetFloat("ads.desktop.loadSeconds", 0.5f, 0.0f, 60.0f); }
+
     using Done = std::function<void(bool watched)>;
     std::function<void(const HouseAdRequest&, Done)> present;
     std::function<void(const std::string& network, bool visible)> bannerVisible;

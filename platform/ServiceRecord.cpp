@@ -1,13 +1,14 @@
 #include "platform/ServiceRecord.h"
 
 #include "engine/Debug.h"
+#include "engine/JsonText.h"
 
 void ServiceRecorder::Record(std::string kind, std::string name, nlohmann::json params, bool log) {
     if (params.is_null()) params = nlohmann::json::object();
     if (log) {
         std::string line = _serviceName + ": " + kind;
         if (!name.empty()) line += " " + name;
-        if (!params.empty()) line += " " + params.dump();
+        if (!params.empty()) line += " " + JsonText(params);
         Debug::Log(line);
     }
     _records.push_back({std::move(kind), std::move(name), std::move(params)});

@@ -3,6 +3,7 @@
 #include "engine/Application.h"
 #include "engine/FindOrCreate.h"
 #include "engine/GameObject.h"
+#include "framework/FrameworkHooks.h"
 #include "framework/Log.h"
 #include "services/EngineAnalyticsIntegration.h"
 #include "services/SocialManager.h"
@@ -155,3 +156,18 @@ void AnalyticsIntegration::LogEvent(const std::string& /*category*/, const std::
                                     const std::string& /*label*/, int64_t /*value*/) {
     Log::Normal("Analytics - LogEvent");
 }
+
+namespace {
+// The framework's screen and timing reports come here.
+[[maybe_unused]] const bool kFrameworkHooksSet = [] {
+    FrameworkHooks& hooks = FrameworkHooks::Get();
+    hooks.logScreen = [](const std::string& screen) {
+        if (AnalyticsIntegration* a = AnalyticsIntegration::Instance()) a->LogScreen(screen);
+    };
+    hooks.logTiming = [](const std::string& category, int64_t elapsedMs, const std::string& scene) {
+        if (AnalyticsIntegration* a = AnalyticsIntegration::Instance())
+            a->LogTiming(category, elapsedMs, scene);
+    };
+    return true;
+}();
+}  // namespace

@@ -7,6 +7,7 @@
 #include "engine/Application.h"
 #include "engine/FindOrCreate.h"
 #include "engine/GameObject.h"
+#include "framework/FrameworkHooks.h"
 #include "framework/Log.h"
 #include "platform/NotificationService.h"
 #include "platform/Platform.h"
@@ -169,3 +170,20 @@ void PushHandler::LocalPush() {
     CancelAllLocalPush();
     ServiceHooks::EnsureTableManager();
 }
+
+namespace {
+// The framework's quit and resume moments schedule and clear the local reminders.
+[[maybe_unused]] const bool kFrameworkHooksSet = [] {
+    FrameworkHooks& hooks = FrameworkHooks::Get();
+    hooks.scheduleQuitReminder = [] {
+        if (PushHandler* push = PushHandler::Instance()) push->LocalPush();
+    };
+    hooks.clearReminders = [] {
+        if (PushHandler* push = PushHandler::Instance()) {
+            push->CancelAllLocalPush();
+            push->ClearPush();
+        }
+    };
+    return true;
+}();
+}  // namespace

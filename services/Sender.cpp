@@ -1,9 +1,8 @@
 #include "services/Sender.h"
 
-#include <curl/curl.h>
-
 #include "engine/Format.h"
 #include "engine/Settings.h"
+#include "engine/http/HttpRequest.h"
 #include "framework/Log.h"
 #include "platform/DeviceInfo.h"
 #include "platform/Localization.h"
@@ -24,16 +23,9 @@ void ReplaceAll(std::string& s, const std::string& from, const std::string& to) 
 }  // namespace
 
 std::string Sender::EscapeURL(const std::string& url) {
-    // libcurl leaves only letters, digits and "-._~" as they are; a space
-    // becomes "%20" and a "+" "%2B" already, so the "+" replacement keeps
-    // the text unchanged.
-    char* escaped = curl_easy_escape(nullptr, url.c_str(), static_cast<int>(url.size()));
-    if (!escaped) {
-        Log::Warning("Sender: could not escape a text");
-        return "";
-    }
-    std::string out(escaped);
-    curl_free(escaped);
+    // Only letters, digits and "-._~" stay as they are; a space becomes "%20"
+    // and a "+" "%2B" already, so the "+" replacement keeps the text unchanged.
+    std::string out = HttpRequest::Escape(url);
     ReplaceAll(out, "+", "%20");
     return out;
 }

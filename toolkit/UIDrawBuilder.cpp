@@ -5,6 +5,8 @@
 
 #include "engine/GameObject.h"
 #include "engine/World.h"
+#include "engine/anim/ParticleSystem.h"
+#include "engine/assets/Texture.h"
 #include "toolkit/UIPanel.h"
 #include "toolkit/UIWidget.h"
 
@@ -62,6 +64,16 @@ void UIDrawBuilder::Walk(GameObject* object, const glm::mat4& parentMatrix, int 
                 continue;
             }
         }
+        if (auto* ps = dynamic_cast<ParticleSystem*>(c.get())) {
+            const int queue = ps->renderer.renderQueue();
+            _effects.push_back(EffectRec{ps, panel, queue, static_cast<int>(_effects.size())});
+            MixId(hash, ps->Id());
+            Mix(hash, uint64_t(uint32_t(queue)) << 32 | uint32_t(ps->particleCount()));
+            if (ps->particleCount() > 0) MixF(hash, ps->time());
+            const float* m = &world[0][0];
+            for (int k = 12; k < 15; ++k) MixF(hash, m[k]);
+            continue;
+        }
         if (auto* w = dynamic_cast<UIWidget*>(c.get())) {
             w->UpdateGeometry();
             _widgets.push_back(
@@ -85,6 +97,7 @@ void UIDrawBuilder::Walk(GameObject* object, const glm::mat4& parentMatrix, int 
 bool UIDrawBuilder::Build(World& world) {
     _panels.clear();
     _widgets.clear();
+    _effects.clear();
     _panels.push_back(PanelRec{nullptr, 0, 0, -1, DrawClip{}});  // widgets outside any panel
     uint64_t hash = 1469598103934665603ull;
     const glm::mat4 identity(1.0f);
@@ -105,7 +118,17 @@ bool UIDrawBuilder::Build(World& world) {
         return pa.order < pb.order;
     });
     _panelRank.resize(_panels.size());
-    for (size_t r = 0; r < _order.size(); ++r) _panelRank[_order[r]] = static_cast<int>(r);
+    _panelQueue.resize(_panels.size());
+    int queue = 2999;
+    for (size_t r = 0; r < _order.size(); ++r) {
+        _panelRank[_order[r]] = static_cast<int>(r);
+        const UIPanel* p = _panels[_order[r]].panel;
+        queue = std::max(queue + 1, p ? p->startingRenderQueue() : 3000);
+        _panelQueue[_order[r]] = queue;
+    }
+    std::sort(_effects.begin(), _effects.end(), [](const EffectRec& a, const EffectRec& b) {
+        return a.queue != b.queue ? a.queue < b.queue : a.order < b.order;
+    });
     _order.resize(_widgets.size());
     for (size_t i = 0; i < _widgets.size(); ++i) _order[i] = i;
     std::sort(_order.begin(), _order.end(), [&](size_t a, size_t b) {
@@ -120,12 +143,37 @@ bool UIDrawBuilder::Build(World& world) {
     _list.SetVersion(_list.version() + 1);
     UIDrawContext ctx;
     ctx.list = &_list;
+    size_t effect = 0;
     for (size_t idx : _order) {
         const WidgetRec& w = _widgets[idx];
+        while (effect < _effects.size() && _effects[effect].queue < _panelQueue[w.panel])
+            DrawEffect(_effects[effect++]);
         ctx.world = w.world;
         ctx.alpha = w.parentAlpha;
         ctx.clip = _panels[w.panel].clip;
         w.widget->Fill(ctx);
     }
+    while (effect < _effects.size()) DrawEffect(_effects[effect++]);
+    for (const WidgetRec& w : _widgets) w.widget->SetDrawCallRenderQueue(_panelQueue[w.panel]);
+    for (size_t i = 1; i < _panels.size(); ++i)
+        if (_panels[i].panel->onRender) _panels[i].panel->onRender(_panelQueue[i]);
     return true;
+}
+
+// One quad per particle, in the colour of the particle; textured when the
+// system's material slot names a texture.
+void UIDrawBuilder::DrawEffect(const EffectRec& e) {
+    e.system->BuildQuads(_particleQuads);
+    const Texture* texture = nullptr;
+    if (e.system->renderer.material.asset && e.system->renderer.material.asset->kind() == AssetKind::Texture)
+        texture = static_cast<const Texture*>(e.system->renderer.material.asset.get());
+    const DrawClip& clip = _panels[e.panel].clip;
+    const glm::vec2 uv[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
+    for (const ParticleQuad& q : _particleQuads) {
+        const glm::vec2 c = UIDrawContext::WorldToPixel(q.center);
+        const glm::vec2 h = q.size * 0.5f;
+        const glm::vec2 corners[4] = {
+            {c.x - h.x, c.y + h.y}, {c.x - h.x, c.y - h.y}, {c.x + h.x, c.y - h.y}, {c.x + h.x, c.y + h.y}};
+        _list.AddQuad(texture, corners, uv, q.color, clip);
+    }
 }

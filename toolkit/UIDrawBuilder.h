@@ -4,12 +4,18 @@
 // panel clips. Only when that signature changed is the list rebuilt: panels
 // sorted by sorting order then depth, widgets by depth within their panel,
 // ties in hierarchy order.
+//
+// Each panel's draw call gets a render queue in drawing order (from its
+// starting queue, 3000 by default, one step per panel); widgets learn the
+// queue of theirs. Particle systems are drawn among the panels by the render
+// queue of their material: after every panel whose queue is not above it.
 #pragma once
 
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <vector>
 
+#include "engine/anim/ParticleSystem.h"
 #include "engine/render/DrawList.h"
 
 class World;
@@ -41,12 +47,21 @@ class UIDrawBuilder {
         float parentAlpha;
         glm::mat4 world;
     };
+    struct EffectRec {
+        ParticleSystem* system;
+        int panel;
+        int queue, order;
+    };
+    void DrawEffect(const EffectRec& e);
     void Walk(GameObject* object, const glm::mat4& parentMatrix, int panel, float alpha, uint64_t& hash);
 
     DrawList _list;
     std::vector<PanelRec> _panels;
     std::vector<WidgetRec> _widgets;
+    std::vector<EffectRec> _effects;
+    std::vector<ParticleQuad> _particleQuads;
     std::vector<int> _panelRank;
+    std::vector<int> _panelQueue;
     std::vector<size_t> _order;
     uint64_t _lastHash = 0;
     uint64_t _rebuilds = 0;

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "engine/render/DrawListSource.h"
+#include "toolkit/GUI.h"
 #include "toolkit/UIDrawBuilder.h"
 
 class Engine;
@@ -22,8 +23,14 @@ class UIToolkit : public DrawListSource {
 
     const DrawList& CurrentDrawList() override;
     UIDrawBuilder& builder() { return _builder; }
+    GUILayer& gui() { return _gui; }
+    // The toolkit of the current engine (the latest made), or null.
+    static UIToolkit* Current() { return _current; }
 
   private:
     Engine& _engine;
     UIDrawBuilder _builder;
+    GUILayer _gui;
+    UIToolkit* _previous = nullptr;
+    static inline UIToolkit* _current = nullptr;
 };

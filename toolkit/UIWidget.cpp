@@ -10,6 +10,25 @@
 
 QD_REGISTER_COMPONENT(UIWidget)
 
+int UIWidget::AddOnRender(RenderCallback callback) {
+    const int id = _nextRenderId++;
+    _onRender.emplace_back(id, std::move(callback));
+    return id;
+}
+
+void UIWidget::RemoveOnRender(int id) {
+    std::erase_if(_onRender, [id](const auto& e) { return e.first == id; });
+}
+
+void UIWidget::SetDrawCallRenderQueue(int queue) {
+    if (queue == _drawCallQueue) return;
+    _drawCallQueue = queue;
+    if (_onRender.empty()) return;
+    auto callbacks = _onRender;  // a callback may remove itself
+    for (auto& [id, cb] : callbacks)
+        if (cb) cb(queue);
+}
+
 void UIWidget::SetDepth(int depth) {
     if (depth == _depth) return;
     _depth = depth;

@@ -6,7 +6,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/AlphaTarget.h"
 #include "engine/Component.h"
@@ -60,6 +62,18 @@ class UIWidget : public Component, public AlphaTarget {
     // The natural size of the content (a sprite's pixels, a texture's size).
     virtual void MakePixelPerfect() {}
 
+    // The render queue of the draw call that drew this widget in the last
+    // built list (its panel's place in the drawing order, from 3000), or -1
+    // before it was first drawn. Effects placed next to a widget follow it.
+    int drawCallRenderQueue() const { return _drawCallQueue; }
+    bool hasDrawCall() const { return _drawCallQueue >= 0; }
+    using RenderCallback = std::function<void(int renderQueue)>;
+    // Called with the draw call's queue whenever a built list gives it a new one.
+    int AddOnRender(RenderCallback callback);
+    void RemoveOnRender(int id);
+    // Set by the draw builder.
+    void SetDrawCallRenderQueue(int queue);
+
     void Serialize(FieldArchive& ar) override;
     void Awake() override;
 
@@ -71,4 +85,9 @@ class UIWidget : public Component, public AlphaTarget {
     glm::vec4 _color{1.0f};
     bool _autoResizeBoxCollider = false;
     uint32_t _version = 1;
+
+  private:
+    int _drawCallQueue = -1;
+    int _nextRenderId = 1;
+    std::vector<std::pair<int, RenderCallback>> _onRender;
 };

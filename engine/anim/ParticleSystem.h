@@ -13,6 +13,7 @@
 
 #include "engine/Component.h"
 #include "engine/FieldArchive.h"
+#include "engine/assets/Material.h"
 
 struct Particle {
     glm::vec3 position{0.0f};  // simulation (local) space
@@ -43,6 +44,18 @@ class ParticleSystem : public Component {
         float velocityScale = 0.0f;
         int sortingOrder = 0;
         AssetRef material;  // texture or material of the quads; empty for plain quads
+        // A material of this system's own (a copy made to change its render
+        // queue); used instead of `material` when set.
+        std::shared_ptr<Material> materialInstance;
+        // The material in use (own copy, else the shared one), or null.
+        std::shared_ptr<Material> currentMaterial() const {
+            return materialInstance ? materialInstance : material.As<Material>();
+        }
+        // The render queue the system is drawn at among the panels (3000 without a material).
+        int renderQueue() const {
+            auto m = currentMaterial();
+            return m ? m->renderQueue() : 3000;
+        }
     };
 
     ParticleSystem();

@@ -4,6 +4,7 @@
 
 #include "engine/Debug.h"
 #include "engine/Engine.h"
+#include "engine/FileReader.h"
 #include "engine/assets/AssetDatabase.h"
 
 namespace {
@@ -65,19 +66,16 @@ bool AssetBundle::Open(zip* archive, const std::string& name) {
 }
 
 AssetBundlePtr AssetBundle::LoadFromFile(const std::string& file, const std::string& name) {
-    int err = 0;
-    zip* archive = zip_open(file.c_str(), ZIP_RDONLY, &err);
-    if (!archive) {
-        zip_error_t error;
-        zip_error_init_with_code(&error, err);
-        Debug::LogWarning("Bundle " + file + " could not be opened: " + zip_error_strerror(&error));
-        zip_error_fini(&error);
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (!FileReader::Read(file, bytes, error, kMaxBundleBytes)) {
+        Debug::LogWarning("Bundle " + file + " could not be opened: " + error);
         return nullptr;
     }
-    AssetBundlePtr bundle(new AssetBundle());
-    size_t slash = file.rfind('/');
-    bundle->Open(archive, !name.empty() ? name : slash == std::string::npos ? file : file.substr(slash + 1));
-    return bundle;
+    const size_t slash = file.rfind('/');
+    return LoadFromMemory(std::move(bytes), !name.empty()                ? name
+                                            : slash == std::string::npos ? file
+                                                                         : file.substr(slash + 1));
 }
 
 AssetBundlePtr AssetBundle::LoadFromMemory(std::vector<uint8_t> bytes, const std::string& name) {

@@ -40,6 +40,7 @@ class AssetBundle : public std::enable_shared_from_this<AssetBundle> {
 
     // Null (logged) when the file is missing or not a zip.
     // The bundle's name is the file name unless given.
+    static constexpr size_t kMaxBundleBytes = 256u << 20;
     static AssetBundlePtr LoadFromFile(const std::string& file, const std::string& name = {});
     static AssetBundlePtr LoadFromMemory(std::vector<uint8_t> bytes, const std::string& name);
     static std::shared_ptr<AssetBundleCreateRequest> LoadFromFileAsync(const std::string& file);

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 
 #include "engine/Debug.h"
 #include "engine/Engine.h"
+#include "engine/FileReader.h"
 
 namespace fs = std::filesystem;
 
@@ -54,10 +54,11 @@ bool AssetDatabase::ReadFile(const std::string& pathWithEnding, std::vector<uint
         return false;
     }
     if (_root.empty()) return false;  // no tree: never read from the file system's root
-    std::ifstream in(_root + "/" + pathWithEnding, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    std::string error;
+    if (FileReader::Read(_root + "/" + pathWithEnding, out, error)) return true;
+    if (!FileReader::IsMissing(_root + "/" + pathWithEnding))
+        Debug::LogError("Cannot read a resource: " + error);
+    return false;
 }
 
 bool AssetDatabase::Exists(const std::string& path, AssetKind kind) const {
@@ -92,10 +93,7 @@ AssetPtr AssetDatabase::LoadFile(const std::string& path, AssetKind kind) {
         const std::string file = _root + "/" + path + ending;
         if (!fs::is_regular_file(file, ec)) continue;
         std::vector<uint8_t> bytes;
-        if (!ReadFile(path + ending, bytes)) {
-            Debug::LogError("Could not read " + file);
-            return nullptr;
-        }
+        if (!ReadFile(path + ending, bytes)) return nullptr;
         AssetBytesFetcher fetch = [this](const std::string& other, std::vector<uint8_t>& out) {
             return ReadFile(other, out);
         };

@@ -56,6 +56,12 @@ bool BundleCache::Store(const std::string& name, const std::string& hash, const 
             return false;
         }
     }
+    // A download that is not a whole bundle never replaces the version before it.
+    if (!AssetBundle::LoadFromFile(tmp, name)) {
+        Debug::LogError("Bundle cache: " + name + " (" + hash + ") does not open as a bundle; not stored");
+        fs::remove(tmp, ec);
+        return false;
+    }
     fs::rename(tmp, path, ec);
     if (ec) {
         Debug::LogError("Bundle cache: could not store " + path + ": " + ec.message());

@@ -20,7 +20,9 @@ class BundleCache {
     // The file of one version, or "" for a bad name or hash.
     std::string PathOf(const std::string& name, const std::string& hash) const;
     bool IsVersionCached(const std::string& name, const std::string& hash) const;
-    // Writes the version through a temporary file, so a crash never leaves half a bundle.
+    // Writes the version through a temporary file, so a crash never leaves half a
+    // bundle; bytes that do not open as a bundle are refused. Older versions of
+    // the bundle go only once the new one is in place.
     bool Store(const std::string& name, const std::string& hash, const std::vector<uint8_t>& bytes);
     // Opens a cached version; null when it is not there.
     AssetBundlePtr Load(const std::string& name, const std::string& hash) const;

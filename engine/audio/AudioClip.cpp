@@ -1,10 +1,10 @@
 #include "engine/audio/AudioClip.h"
 
 #include <cmath>
-#include <fstream>
 #include <iterator>
 
 #include "engine/Debug.h"
+#include "engine/FileReader.h"
 #include "engine/backend/sdl/AudioFileInfo.h"
 
 namespace {
@@ -76,12 +76,12 @@ std::shared_ptr<AudioClip> AudioClip::CreateSilent(const std::string& name, floa
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& filePath, const std::string& name) {
-    std::ifstream in(filePath, std::ios::binary);
-    if (!in) {
-        Debug::LogError("AudioClip: cannot open " + filePath);
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (!FileReader::Read(filePath, bytes, error)) {
+        Debug::LogError("AudioClip: cannot read " + error);
         return nullptr;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const std::string ending = filePath.size() >= 4 ? filePath.substr(filePath.size() - 4) : "";
     return FromBytes(std::move(bytes), ending, name);
 }

@@ -20,11 +20,12 @@ TEST(ScenarioScriptTest, ParsesEveryCommand) {
         "pause\n"
         "resume\n"
         "pref Name string two words\n"
-        "dump out.json\n";
+        "dump out.json\n"
+        "pinch -40.5 8 UI Root/Root/Picture\n";
     std::vector<ScenarioCommand> cmds;
     std::string error;
     ASSERT_TRUE(ScenarioScript::Parse(text, cmds, error)) << error;
-    ASSERT_EQ(cmds.size(), 14u);
+    ASSERT_EQ(cmds.size(), 15u);
     EXPECT_EQ(cmds[0].kind, ScenarioCommand::Kind::Pref);
     EXPECT_FALSE(cmds[0].RunsFrames());
     EXPECT_EQ(cmds[2].count, 10);
@@ -38,6 +39,11 @@ TEST(ScenarioScriptTest, ParsesEveryCommand) {
     EXPECT_EQ(cmds[12].value, "two words");
     EXPECT_EQ(cmds[13].text, "out.json");
     EXPECT_EQ(cmds[13].line, 15);
+    EXPECT_EQ(cmds[14].kind, ScenarioCommand::Kind::Pinch);
+    EXPECT_TRUE(cmds[14].RunsFrames());
+    EXPECT_FLOAT_EQ(cmds[14].seconds, -40.5f);
+    EXPECT_EQ(cmds[14].count, 8);
+    EXPECT_EQ(cmds[14].text, "UI Root/Root/Picture");
 }
 
 TEST(ScenarioScriptTest, BadLinesNameTheirLine) {
@@ -57,6 +63,9 @@ TEST(ScenarioScriptTest, BadLinesNameTheirLine) {
         {"pref K int 1.5\n", "line 1: pref int needs a whole number"},
         {"pause now\n", "line 1: pause takes no argument"},
         {"\n\ndump\n", "line 3: dump needs a file name"},
+        {"pinch 0 5 A\n", "line 1: pinch needs a non-zero spread, a number of frames and an object path"},
+        {"pinch 20 0 A\n", "line 1: pinch needs a non-zero spread, a number of frames and an object path"},
+        {"pinch 20 5\n", "line 1: pinch needs a non-zero spread, a number of frames and an object path"},
     };
     for (const Case& c : cases) {
         std::vector<ScenarioCommand> cmds;

@@ -157,7 +157,7 @@ TEST_F(BlockMotionTest, TimeBombAndSpareRemovalDestroyTheirObjects) {
 
     GameObject* item = GameObject::Create("Item");
     item->transform().localPosition = glm::vec3(100.0f, 0.0f, 0.0f);
-    item->AddComponent<SpareBlockDestroy>()->DestroyBlock(0.0f);
+    item->AddComponent<SpareBlockDestroy>()->DestroyBlock(0.0f, 0.08f);
     app.RunSeconds(0.05f);
     EXPECT_GT(item->transform().localPosition.y, 0.0f);
     app.RunSeconds(0.1f);

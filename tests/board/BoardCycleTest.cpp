@@ -52,11 +52,11 @@ TEST_F(BoardCycleTest, FirstFillTakesTheQueueFromTheTopRightAndSettlesAtTheFirst
 TEST_F(BoardCycleTest, TapsWaitForTheGameSceneToHandleTheFirstSettle) {
     InitBoard();
     SetLayout(Checkerboard());
-    scene->_isFirstEndDrop = false;
+    firstSettleAnswered = false;
     board->OnTouchBlock(0);
     EXPECT_TRUE(events.empty());
     EXPECT_NE(At(0, 0), nullptr);
-    scene->_isFirstEndDrop = true;
+    firstSettleAnswered = true;
     board->OnTouchBlock(0);
     EXPECT_EQ(events.size(), 1u);
 }
@@ -168,23 +168,23 @@ TEST_F(BoardCycleTest, IdleWaveRunsFromTheTopLeftCorner) {
     EXPECT_NEAR(At(0, 7)->_keepEffectTime, 0.033f * 15, frame);
     EXPECT_LT(board->_boardNoInputEffectTime, 0.1f);
 
-    Global::Instance()._gamePause = true;
+    paused = true;
     const float idle = board->_boardNoInputEffectTime;
     app.Step(30);
     EXPECT_EQ(board->_boardNoInputEffectTime, idle);
-    Global::Instance()._gamePause = false;
+    paused = false;
 }
 
 TEST_F(BoardCycleTest, PausedGameIgnoresBlockTapsButTheBoardStillRunsItsTimers) {
     StartPlay();
     SetLayout(Checkerboard());
-    Global::Instance()._gamePause = true;
+    paused = true;
     At(0, 0)->OnTouch();
     EXPECT_TRUE(events.empty());
     board->ClearBoard(0.1f);
     app.RunSeconds(0.2f);
     EXPECT_EQ(board->boardState(), BoardManager::BoardState::Clear);
-    Global::Instance()._gamePause = false;
+    paused = false;
 }
 
 TEST_F(BoardCycleTest, PoolHoldsFourObjectsPerCellAndCyclesItsCursor) {

@@ -1,12 +1,14 @@
-// A game scene stand-in with its tuning factors and counters, the board's frame
-// chain (clipping -> rotation -> board) and recorded board callbacks; plus a
-// board layout set from a picture, top row first:
+// A board on its own, with no game scene: tuning factors and counters, the
+// board's frame chain (clipping -> rotation -> board), recorded board callbacks
+// and a host whose answers the test sets; plus a board layout set from a
+// picture, top row first:
 //   'B' 'G' 'R' blue, green, red; lowercase the same with one ice layer;
 //   'S' star; '.' empty.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,13 +16,12 @@
 #include "board/Block.h"
 #include "board/BlockCollector.h"
 #include "board/BoardClipping.h"
+#include "board/BoardHost.h"
 #include "board/BoardManager.h"
 #include "board/BoardRotation.h"
 #include "board/GameFactor.h"
 #include "board/InGameData.h"
 #include "engine/GameObject.h"
-#include "game/GameScene.h"
-#include "game/Global.h"
 #include "tests/support/TestApp.h"
 
 struct BoardEvent {
@@ -37,15 +38,11 @@ class BoardFixture : public ::testing::Test {
     explicit BoardFixture(uint32_t seed = 12345) : app(seed) {}
 
     void SetUp() override {
-        Global::Instance()._gamePause = false;
         GameObject* sceneObject = GameObject::Create("Game");
         GameObject* factorObject = GameObject::Create("GameFactor", sceneObject);
         factor = factorObject->AddComponent<GameFactor>();
         data = sceneObject->AddComponent<InGameData>();
-        scene = sceneObject->AddComponent<GameScene>();
-        scene->_gameFactor = factor;
-        scene->_inGameData = data;
-        data->InitData(factor);
+        data->InitData(factor, 0);
         fxRoot = GameObject::Create("BoardFxRoot", sceneObject);
         GameObject* clipping = GameObject::Create("Clipping", sceneObject);
         clipping->AddComponent<BoardClipping>();
@@ -55,8 +52,13 @@ class BoardFixture : public ::testing::Test {
         board = boardObject->AddComponent<BoardManager>();
     }
 
-    // InitBoard with recording callbacks; the receiver counts taps as the game scene does.
+    // InitBoard with recording callbacks and the fixture's host; the receiver
+    // counts taps as the game does.
     void InitBoard() {
+        BoardHost host;
+        host.isPaused = [this] { return paused; };
+        host.isFirstEndDropPending = [this] { return !firstSettleAnswered; };
+        host.onSpecialBlockPlaced = onSpecialBlockPlaced;
         board->InitBoard(
             data, fxRoot,
             [this](int index, int score, const BoardManager::BlockList* heartBlock, int playCount) {
@@ -70,13 +72,14 @@ class BoardFixture : public ::testing::Test {
                 events.push_back(e);
                 data->_accumPlayCount += playCount;
             },
-            [this](float refillTime) { refills.push_back(refillTime); }, [this] { ++firstSettles; });
+            [this](float refillTime) { refills.push_back(refillTime); }, [this] { ++firstSettles; },
+            std::move(host));
     }
 
     // Starts play: the board is set up, the first settle counts as handled.
     void StartPlay() {
         InitBoard();
-        scene->_isFirstEndDrop = true;
+        firstSettleAnswered = true;
         board->_isFirstEndDrop = false;
     }
 
@@ -157,7 +160,11 @@ class BoardFixture : public ::testing::Test {
     TestApp app;
     GameFactor* factor = nullptr;
     InGameData* data = nullptr;
-    GameScene* scene = nullptr;
+    // The host's answers: the game is paused; the game has answered the first settle.
+    bool paused = false;
+    bool firstSettleAnswered = false;
+    // What the host does with a placed star, heart or ice block (nothing when empty).
+    std::function<void(const BlockData&)> onSpecialBlockPlaced;
     GameObject* fxRoot = nullptr;
     BoardManager* board = nullptr;
     std::vector<BoardEvent> events;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "game/Tutorial.h"
+#include <vector>
+
 #include "platform/FakeHaptics.h"
 #include "platform/FakePlatform.h"
 #include "platform/FakeRemoteSettings.h"
@@ -11,20 +12,20 @@ namespace {
 
 class BoardServicesTest : public BoardFixture {};
 
-TEST_F(BoardServicesTest, PlacedStarsHeartsAndIceAskForTheirTutorialUnlessPlaysAreGone) {
+TEST_F(BoardServicesTest, PlacedStarsHeartsAndIceAreReportedToTheHostUnlessPlaysAreGone) {
+    std::vector<int> placed;  // cell indices of the special blocks reported
+    onSpecialBlockPlaced = [&placed](const BlockData& d) { placed.push_back(d._index); };
     InitBoard();
     SetLayout(
         {"BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "SGBGBGBG", "bBGBGBGB"});
-    Tutorial* t = Tutorial::Instance();
-    EXPECT_EQ(t->requestCount[1], 1);  // balloon for the star
-    EXPECT_EQ(t->requestCount[3], 1);  // lock for the ice block
-    EXPECT_EQ(t->requestCount[2], 0);
+    EXPECT_EQ(placed, (std::vector<int>{board->GetBlockIndex(0, 0), board->GetBlockIndex(1, 0)}))
+        << "the ice block and the star, in placing order";
 
+    placed.clear();
     data->_playCount = 0;
     SetLayout(
         {"BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "SGBGBGBG", "bBGBGBGB"});
-    EXPECT_EQ(t->requestCount[1], 1);
-    EXPECT_EQ(t->requestCount[3], 1);
+    EXPECT_TRUE(placed.empty());
 }
 
 TEST_F(BoardServicesTest, RemoteSettingsOnlyChangeTheAssignmentAndEventSwitch) {
@@ -64,7 +65,7 @@ TEST_F(BoardServicesTest, GameCountersStartFromTheTuningValues) {
     factor->_continueCount = 1;
     data->_combo = 4;
     data->_score = 99;
-    data->InitData(factor);
+    data->InitData(factor, 0);
     EXPECT_EQ(data->_playCount, 30);
     EXPECT_EQ(data->_continueCount, 1);
     EXPECT_EQ(data->_combo, 0);

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "engine/Settings.h"
+#include "platform/HouseAd.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempFolder.h"
 
@@ -120,4 +121,27 @@ TEST_F(SettingsTest, BuiltInFileHoldsUsableKeys) {
     EXPECT_GE(Settings::GetList("userData.keys").size(), 2u);
     for (const char* key : {"crypto.aesKey", "userData.privateKey", "userData.keys"})
         EXPECT_TRUE(Settings::IsSecret(key)) << key;
+}
+
+TEST_F(SettingsTest, NumbersOutsideTheirRangeOrNotFiniteGiveTheDefault) {
+    struct Case {
+        const char* value;
+        float seconds;  // ads.desktop.seconds, 0 to 600, default 3
+    };
+    const Case cases[] = {
+        {"inf", 3.0f}, {"-inf", 3.0f}, {"nan", 3.0f},   {"1e30", 3.0f},  {"3e9", 3.0f},
+        {"-1", 3.0f},  {"0", 0.0f},    {"12.5", 12.5f}, {"600", 600.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        Settings::Set("ads.desktop.seconds", c.value);
+        LogCapture log;
+        EXPECT_EQ(HouseAd::Seconds(), c.seconds);
+        EXPECT_EQ(log.Count(LogLevel::Warning), c.seconds == 3.0f ? 1 : 0);
+    }
+    Settings::Set("k", "nan");
+    EXPECT_EQ(Settings::GetFloat("k", 2.0f), 2.0f) << "no range given: still only finite values";
+    Settings::Set("k", "50");
+    EXPECT_EQ(Settings::GetInt("k", 5, 0, 10), 5);
+    EXPECT_EQ(Settings::GetInt("k", 5, 0, 100), 50);
 }

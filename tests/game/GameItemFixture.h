@@ -9,6 +9,7 @@
 
 #include "board/GameFactor.h"
 #include "board/InGameData.h"
+#include "engine/Prefs.h"
 #include "framework/Option.h"
 #include "framework/PopupBase.h"
 #include "framework/PopupManager.h"
@@ -27,6 +28,9 @@ class GameItemFixture : public GameSceneFixture {
     using eItem = PopupPause::eItem;
 
     void SetStoredHighScore(int score) {
+        // The stored high score only grows; a lower one needs the old one deleted first.
+        Prefs::DeleteKey(Option::Key(std::string_view(Global::Name(Global::OPTION::HighScore))));
+        Prefs::Save();
         Global::Instance().SetOption(Global::OPTION::HighScore, std::to_string(score));
     }
     // The terms agreement is behind us, so the start gate goes on to the game.

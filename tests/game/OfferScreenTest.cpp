@@ -29,7 +29,7 @@ class OfferScreenTest : public GamePopupFixture {
         game_test::AddGameLikeBackground(GameObject::FindRoot("UI Root"));
         factor = GameObject::Create("Factor")->AddComponent<GameFactor>();
         data = GameObject::Create("Data")->AddComponent<InGameData>();
-        data->InitData(factor);
+        data->InitData(factor, 0);
         data->_score = 12840;
         data->_highScore = 30000;
         // Two items below their limit: the gift holds both.

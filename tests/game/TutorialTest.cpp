@@ -57,6 +57,10 @@ void PressClose(CompTutorial* page, int times) {
 
 class TutorialBoardTest : public BoardFixture {
   protected:
+    void SetUp() override {
+        BoardFixture::SetUp();
+        onSpecialBlockPlaced = Tutorial::ShowForBlock;  // as the game scene hands it to the board
+    }
     // A board whose first placed subject is a star (row 0), with an ice block
     // and a heart block placed after it.
     void FillWithStarIceAndHeart() {

@@ -72,6 +72,10 @@ SdlWindowApp::~SdlWindowApp() {
     if (_videoInit) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+bool SdlWindowApp::ShowError(const std::string& title, const std::string& text) {
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) == 0;
+}
+
 bool SdlWindowApp::Open() {
     if (_window) return true;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || SDL_GetNumVideoDisplays() < 1) {
@@ -196,7 +200,15 @@ void SdlWindowApp::PumpEvents(InputState& in) {
                 in.MouseMove(WindowToTouch(e.motion.x, e.motion.y));
                 break;
             case SDL_MOUSEWHEEL:
-                in.MouseWheel({e.wheel.preciseX, e.wheel.preciseY});
+                // Ctrl + wheel pinches (two touches about the pointer); the plain wheel scrolls.
+                if (SDL_GetModState() & KMOD_CTRL)
+                    _pinch.Spread(in.mousePosition(), e.wheel.preciseY * kWheelPinchPixels);
+                else
+                    in.MouseWheel({e.wheel.preciseX, e.wheel.preciseY});
+                break;
+            case SDL_MULTIGESTURE:  // touchpad pinch: dDist is a fraction of the pad's diagonal
+                if (e.mgesture.numFingers == 2 && e.mgesture.dDist != 0.0f)
+                    _pinch.Spread(in.mousePosition(), e.mgesture.dDist * kPadPinchPixels);
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
@@ -210,6 +222,7 @@ void SdlWindowApp::PumpEvents(InputState& in) {
                 break;
         }
     }
+    _pinch.Poll(in);
 }
 
 void SdlWindowApp::DrawFrame() {

@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/TwoFingerGesture.h"
 #include "engine/render/DrawListSource.h"
 #include "engine/render/ViewportFit.h"
 
@@ -49,6 +50,8 @@ class SdlWindowApp {
 
     // Creates the window and renderer; false (with a log line) without a display.
     bool Open();
+    // A modal error box before any window exists; false when none can be shown.
+    static bool ShowError(const std::string& title, const std::string& text);
     // Runs frames until the engine asks to quit or the window closes; returns the exit code.
     int Run();
     // Runs `frames` frames at once, without waiting for the frame rate (tests, scripted runs).
@@ -80,4 +83,7 @@ class SdlWindowApp {
     ViewportFit _mouseBox;   // in window coordinates (mouse events)
     ViewportFit _outputBox;  // in renderer output pixels
     bool _videoInit = false;
+    TwoFingerGesture _pinch;
+    static constexpr float kWheelPinchPixels = 24.0f;  // finger spread per wheel step
+    static constexpr float kPadPinchPixels = 1500.0f;
 };

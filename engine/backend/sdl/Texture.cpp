@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include "engine/Debug.h"
+#include "engine/FileReader.h"
 
 namespace {
 // Gives fully transparent pixels the colour of their visible neighbours, so
@@ -76,12 +77,13 @@ std::shared_ptr<Texture> Texture::Decode(const std::vector<uint8_t>& bytes, cons
 }
 
 std::shared_ptr<Texture> Texture::LoadFile(const std::string& path) {
-    SDL_Surface* s = IMG_Load(path.c_str());
-    if (!s) {
-        Debug::LogError("Texture file " + path + " could not be read: " + IMG_GetError());
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (!FileReader::Read(path, bytes, error)) {
+        Debug::LogError("Texture file " + error);
         return nullptr;
     }
-    return Adopt(s);
+    return Decode(bytes, path);
 }
 
 void Texture::BleedEdges() {

@@ -3,10 +3,10 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
-#include <fstream>
 #include <iterator>
 
 #include "engine/Debug.h"
+#include "engine/FileReader.h"
 
 namespace {
 constexpr int kInitialAtlas = 512;
@@ -45,12 +45,12 @@ std::shared_ptr<Font> Font::FromTtf(std::vector<uint8_t> bytes, const std::strin
 }
 
 std::shared_ptr<Font> Font::LoadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Debug::LogError("Font file " + path + " is missing");
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (!FileReader::Read(path, bytes, error)) {
+        Debug::LogError("Font file: " + error);
         return nullptr;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return FromTtf(std::move(bytes), path);
 }
 

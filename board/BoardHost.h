@@ -1,0 +1,19 @@
+// What the board asks of the game that plays on it. The game fills these in
+// and hands them to BoardManager::InitBoard; any of them may be left empty, and
+// a board without a host runs on its own: never paused, no first-settle offer
+// pending, no reaction to special blocks.
+#pragma once
+
+#include <functional>
+
+#include "board/BlockData.h"
+
+struct BoardHost {
+    // The game is paused: blocks ignore taps and the idle wave waits.
+    std::function<bool()> isPaused;
+    // The game has not yet answered the board's first settle: taps wait.
+    std::function<bool()> isFirstEndDropPending;
+    // A star, heart or ice block was placed while plays are left (the game
+    // opens the tutorial page of a block kind seen for the first time).
+    std::function<void(const BlockData& block)> onSpecialBlockPlaced;
+};

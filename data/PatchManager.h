@@ -1,0 +1,91 @@
+// Brings the bundle cache up to date with the content server: fetches the
+// manifest bundle, lists the bundles whose version is not cached, sums their
+// sizes (HEAD), downloads them one by one under a progress display
+// ("Common/Patch/" "Prefab_PatchState") and retries a failed step at once, up
+// to 30 failures in a row of one step. The caller follows the states through
+// its callback:
+//
+//   patch->CheckPatchInfo(callback);
+//   GET_PATCH_CHECK -> if (patch->CheckExistPatch()) patch->UpdatePatch();
+//   END             -> the bundles are current
+//   an error state  -> only after its retries are spent
+//
+// A download reaches the cache only as a whole bundle that opens (BundleCache::Store).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/DataContainer.h"
+#include "engine/Component.h"
+#include "engine/Object.h"
+#include "engine/http/HttpRequest.h"
+
+class UILabel;
+class UISlider;
+
+class PatchManager : public Component {
+    QD_COMPONENT(PatchManager)
+  public:
+    enum class PATCH_STATE {
+        NONE = 0,
+        GET_PATCH_CHECK = 1,
+        UPDATE_PATCH = 2,
+        END = 3,
+        ERROR_PATCHINFO = 4,
+        ERROR_PATCHDATA_LIST_EMPTY = 5,
+        ERROR_PATCHDATA_GET_SIZE = 6,
+        ERROR_PATCHDATA_DOWNLOAD_ASSET_LIST = 7,
+        ERROR_PATCHDATA_DOWNLOAD_ASSET = 8,
+        ERROR_SIZE = 9,
+    };
+    using PatchDelegate = std::function<void(PATCH_STATE)>;
+
+    static constexpr int kMaxFailedCount = 30;
+    static constexpr int kProgressTextId = 100021;
+
+    // The root object "PatchManager" of the current scene, made when missing.
+    static PatchManager* Instance();
+    static const char* StateName(PATCH_STATE state);
+
+    void CheckPatchInfo(PatchDelegate callback);
+    void CheckPatchData();
+    void DownLoadListSize();
+    bool CheckExistPatch();
+    int GetPatchCount() const { return static_cast<int>(_downloadList.size()); }
+    int64_t GetDownLoadTime() const;
+    void UpdatePatch();
+    int GetCurrentPatchProgress() const;
+    void UpdatePatchState(PATCH_STATE state);
+    bool RetryPatch(PATCH_STATE state);
+    // The share of the pass done, 0 to 1, as the display shows it.
+    float PatchFraction() const;
+
+    void Update() override;
+
+    PatchDelegate _delegate;
+    PATCH_STATE _state = PATCH_STATE::NONE;
+    bool _patchResult = true;
+    int _curPatchCount = 0;
+    std::vector<AssetBundleData> _downloadList;
+    int64_t _downloadSize = 0;
+    HttpRequestPtr _currentWWW;
+    Handle<GameObject> _patchState;
+    Handle<UILabel> _patchProgress;
+    Handle<UISlider> _patchSlider;
+    int _FailedCount = 0;
+    PATCH_STATE _lastFailedStep = PATCH_STATE::END;
+    int _curBytePerSecond = 6750000;
+
+  private:
+    Routine GetPatchInfo();
+    Routine GetDownLoadListSize();
+    Routine UpdatePatchRoutine();
+    Routine DownLoadAsset(AssetBundleData data);
+    void ShowProgress();
+
+    float _shownFraction = -1.0f;
+};

@@ -1,0 +1,71 @@
+#include "game/GameRules.h"
+
+#include "board/GameFactor.h"
+#include "board/InGameData.h"
+
+void GameRules::Bind(InGameData* data, GameFactor* factor) {
+    _data = data;
+    _factor = factor;
+}
+
+InGameData* GameRules::data() const {
+    return _data.Get();
+}
+
+GameFactor* GameRules::factor() const {
+    return _factor.Get();
+}
+
+void GameRules::StartGame(int storedHighScore) {
+    if (InGameData* data = _data.Get()) data->InitData(_factor.Get(), storedHighScore);
+}
+
+GameRules::TapOutcome GameRules::OnBoardTap(int score, int playCount, bool bigBlock,
+                                            const std::function<bool()>& rewardedReady) {
+    TapOutcome out;
+    InGameData* data = _data.Get();
+    if (!data || !_factor) return out;
+    out.counted = true;
+    data->_score += score;
+    data->_accumPlayCount += playCount;
+    if (bigBlock) return out;
+    out.spentPlay = true;
+    data->_playCount -= 1;
+    if (data->_playCount <= 0) {
+        data->_playCount = 0;
+        const bool offer =
+            rewardedReady && rewardedReady() && data->_accumContinueCount < data->_continueCount;
+        out.end = offer ? PlaysEnd::OfferContinue : PlaysEnd::GameOver;
+    }
+    out.shake = data->_playCount <= kShakePlayCount;
+    return out;
+}
+
+bool GameRules::RaiseHighScore() {
+    InGameData* data = _data.Get();
+    if (!data || data->_highScore >= data->_score) return false;
+    data->_highScore = data->_score;
+    return true;
+}
+
+void GameRules::OnHeartArrived() {
+    if (InGameData* data = _data.Get()) data->_playCount += 1;
+}
+
+bool GameRules::Continue() {
+    InGameData* data = _data.Get();
+    if (!data || data->_accumContinueCount >= data->_continueCount) return false;
+    data->_accumContinueCount += 1;
+    data->_playCount = data->_continuePlayCount;
+    return true;
+}
+
+void GameRules::GrantSpecialChance() {
+    if (InGameData* data = _data.Get()) data->_playCount += data->_specialChancePlayCount;
+}
+
+const char* GameRules::Grade(int score, const GameFactor& factor) {
+    if (score <= factor._scoreNormal) return "Normal";
+    if (score > factor._scoreGood) return "Great";
+    return "Good";
+}

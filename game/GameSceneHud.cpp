@@ -1,0 +1,143 @@
+// The game scene's interface: the score, high score, play count, level and
+// multiplier labels, and the queue display of upcoming blocks (new items enter
+// at the end of the line, consumed ones slide out and rise away).
+#include <set>
+#include <string>
+#include <vector>
+
+#include "board/Block.h"
+#include "board/BlockCollector.h"
+#include "board/GameFactor.h"
+#include "board/InGameData.h"
+#include "board/SpareBlockDestroy.h"
+#include "engine/Format.h"
+#include "engine/GameObject.h"
+#include "engine/Instantiate.h"
+#include "game/GameScene.h"
+#include "game/Global.h"
+#include "toolkit/Tweens.h"
+#include "toolkit/UIGrid.h"
+#include "toolkit/UILabel.h"
+
+namespace {
+void DestroyChildren(GameObject* parent) {
+    if (!parent) return;
+    // Detached at once so nothing counts them any more; destroyed at the end of the frame.
+    while (parent->childCount() > 0) {
+        GameObject* child = parent->GetChild(parent->childCount() - 1);
+        child->SetParent(nullptr);
+        GameObject::Destroy(child);
+    }
+}
+
+void SetLabel(const Handle<UILabel>& label, const std::string& text) {
+    if (UILabel* l = label.Get(); l && l->text() != text) l->SetText(text);
+}
+}  // namespace
+
+// ---------------------------------------------------------------- labels
+
+void GameScene::UpdateUI() {
+    InGameData* data = _inGameData.Get();
+    if (!data) return;
+    SetLabel(_score, Format("{0:N0}", data->_score));
+    if (_rules.RaiseHighScore()) {
+        Global::Instance().SetOption(Global::OPTION::HighScore, std::to_string(data->_highScore));
+        CheckOpenItemUI();
+    }
+    SetLabel(_highScore, Format("{0:N0}", data->_highScore));
+    UpdatePlayCount();
+}
+
+void GameScene::UpdatePlayCount() {
+    InGameData* data = _inGameData.Get();
+    if (!data) return;
+    SetLabel(_playCount, Format("{0:N0}", data->_playCount));
+    BoardManager* board = _boardManager.Get();
+    BlockCollector* collector = board ? board->blockCollector() : nullptr;
+    if (collector) {
+        const int level = collector->FindLevel_PlayCount(data->_accumPlayCount);
+        SetLabel(_level, Format("{0} : Lv.{1}", data->_accumPlayCount, level));
+        SetLabel(_addPoint, Format("{0:F1}", board->GetTouchMultiple()));
+    } else {
+        SetLabel(_level, Format("{0} : Lv.{1}", 0, 1));
+        const GameFactor* factor = _gameFactor.Get();
+        SetLabel(_addPoint, Format("{0:F1}", factor ? factor->_scorePlayCountMultiple : 1.0f));
+    }
+}
+
+// ---------------------------------------------------------------- queue display
+
+void GameScene::ClearSpare() {
+    if (UIGrid* grid = _spareGrid.Get()) DestroyChildren(grid->gameObject());
+}
+
+void GameScene::InitSpare() {
+    ClearSpare();
+    UpdateSpare();
+}
+
+void GameScene::UpdateSpare() {
+    UIGrid* grid = _spareGrid.Get();
+    BoardManager* board = _boardManager.Get();
+    BlockCollector* collector = board ? board->blockCollector() : nullptr;
+    if (!grid || !collector) return;
+    GameObject* gridObject = grid->gameObject();
+    std::set<int> shown;
+    for (size_t i = 0; i < gridObject->childCount(); ++i) {
+        GameObject* c = gridObject->GetChild(i);
+        if (c->IsDestroyed()) continue;
+        const std::string& n = c->name();
+        if (!n.empty() && n.find_first_not_of("0123456789-") == std::string::npos) shown.insert(std::stoi(n));
+    }
+    AssetPtr tmpl = board->_prefabBlockItem.asset;
+    for (BlockData* data : collector->_spareList) {
+        if (!data || shown.count(data->_spareIndex)) continue;
+        GameObject* o = tmpl ? Instantiate(tmpl, gridObject) : GameObject::Create("Block", gridObject);
+        if (!o) continue;
+        Block* block = o->AddComponent<Block>();
+        block->_boardManager = board;
+        block->InitBlock(0, *data);
+        block->SetEnable(false);
+        o->SetName(std::to_string(data->_spareIndex));
+        // A new item enters at the end of the line.
+        o->transform().localPosition =
+            glm::vec3(grid->cellWidth * static_cast<float>(collector->_spareCount), 0.0f, 0.0f);
+        shown.insert(data->_spareIndex);
+    }
+    grid->Reposition();
+    Invoke(&GameScene::DestroySpare, 0.0f);
+}
+
+void GameScene::DestroySpare() {
+    UIGrid* grid = _spareGrid.Get();
+    BoardManager* board = _boardManager.Get();
+    BlockCollector* collector = board ? board->blockCollector() : nullptr;
+    if (!grid || !collector) return;
+    GameObject* gridObject = grid->gameObject();
+    std::vector<GameObject*> children;
+    for (size_t i = 0; i < gridObject->childCount(); ++i)
+        if (GameObject* c = gridObject->GetChild(i);
+            !c->IsDestroyed() && !c->GetComponent<SpareBlockDestroy>())
+            children.push_back(c);
+    const int n = static_cast<int>(children.size());
+    const int s = collector->_spareCount;
+    if (s >= n) return;
+    const int k = n - s;
+    for (int i = 0; i < k; ++i)
+        children[i]->AddComponent<SpareBlockDestroy>()->DestroyBlock(
+            _spareEffectDelayTime * static_cast<float>(i), _spareEffectTime);
+    for (int j = 0; j + k < n; ++j) {
+        GameObject* c = children[j + k];
+        const glm::vec3 to(grid->cellWidth * static_cast<float>(j), 0.0f, 0.0f);
+        if (TweenPosition* tween = TweenPosition::Begin(c, _spareEffectTime, to)) {
+            tween->from = c->transform().localPosition;
+            tween->method = UITweener::Method::EaseOut;
+            tween->style = UITweener::Style::Once;
+            tween->delay = _spareEffectDelayTime * static_cast<float>(j);
+            tween->onFinished.clear();
+            tween->ResetToBeginning();
+            tween->PlayForward();
+        }
+    }
+}

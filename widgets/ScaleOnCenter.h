@@ -1,0 +1,52 @@
+// Sits on a grid inside a scroll view: every frame the items near the centre
+// of the view grow (by up to `_scaleIncreaseBy`) and lift (by up to
+// `_offsetSize`) with their closeness g = 1 - distance / `_maxOffset`; the
+// others go back to their resting size and place. Each item gets a panel
+// whose depth orders the items so that the centred one is drawn on top.
+#pragma once
+
+#include <glm/glm.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Object.h"
+
+class UIScrollView;
+class UIPanel;
+
+class ScaleOnCenter : public Component {
+    QD_COMPONENT(ScaleOnCenter)
+  public:
+    glm::vec3 _scaleIncreaseBy{0.0f};
+    int _childsInvolved = 1;
+    float _fixedSize = 0.0f;
+    std::string _focusObject;
+    bool _isUpdate = false;
+    float _maxOffset = 0.0f;
+    std::vector<Handle<GameObject>> _items;
+    float _offsetSize = 1.0f;
+    float _offsetPos = 0.0f;
+    Handle<UIScrollView> _scrollView;
+    bool _scrollViewIsHorizontal = false;
+    bool _isCenterChild = false;
+    bool _isRollingMode = true;
+    std::vector<int> _depthList;
+    std::vector<Handle<UIPanel>> _panelList;
+
+    static void UpdateScaleOnCenter(GameObject* target, bool firstFocus);
+    void UpdateList(bool firstFocus);
+
+    // Closeness to the centre of an item at `offset` from it (1 at the centre, 0 at `maxOffset`).
+    static float Growth(float offset, float maxOffset);
+    // The depth key of an item of closeness g under a panel of depth `panelDepth`.
+    static int DepthKey(int panelDepth, float g, bool rollingMode);
+
+    void Awake() override;
+    void Update() override;
+    void Serialize(FieldArchive& ar) override;
+
+  private:
+    void ClickFirstFocus();
+    Handle<GameObject> _firstFocus;
+};
