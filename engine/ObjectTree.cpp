@@ -33,7 +33,7 @@ bool ObjectTreeScope::PathOf(const GameObject* object, std::string& out) const {
         if (top) {
             out.clear();
             if (root && chain.size() == 1) {
-                out = ".";
+                out.assign(1, '.');  // a literal assignment here trips a false -Wrestrict in g++ 12
                 return true;
             }
             // Template paths start below the root; scene paths start with the root's name.

@@ -9,7 +9,7 @@ QD_PACKAGES=(
   libglm-dev libpugixml-dev nlohmann-json3-dev libssl-dev libcurl4-openssl-dev
   libzip-dev libsqlite3-dev libvorbis-dev fonts-dejavu-core
 )
-QD_TEST_PACKAGES=(libgtest-dev libbenchmark-dev libcpp-httplib-dev)
+QD_TEST_PACKAGES=(libgtest-dev libbenchmark-dev libcpp-httplib-dev clang-format)
 
 qd_install() {
   local missing=()

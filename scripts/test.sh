@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds and runs every test, then runs the suite again built with
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# Checks the layer order of the includes and the formatting, builds and runs
+# every test, then runs the suite again built with AddressSanitizer and
+# UndefinedBehaviorSanitizer.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/deps.sh"
@@ -14,6 +15,22 @@ run_suite() {
   cmake --build "$dir" -j "$jobs"
   (cd "$dir" && ctest --output-on-failure --timeout 300 -j "$jobs")
 }
+
+echo "== layer order"
+cmake -P "$root/scripts/check_layers.cmake"
+
+echo "== formatting (clang-format, .clang-format at the root)"
+cpp_files() {
+  if git -C "$root" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    git -C "$root" ls-files -z -- '*.h' '*.hpp' '*.cpp'
+  else
+    (cd "$root" && find . -path ./build -prune -o -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' \) -print0)
+  fi
+}
+if ! (cd "$root" && cpp_files | xargs -0 clang-format --dry-run -Werror); then
+  echo "error: the files above are not formatted; run clang-format -i on them" >&2
+  exit 1
+fi
 
 echo "== tests (RelWithDebInfo)"
 run_suite "$root/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQD_BUILD_BENCH=OFF

@@ -1,0 +1,29 @@
+# The layers of the system, lowest first: one library per folder. DEPS names
+# the layers right below that a layer builds on; a layer may include headers
+# of its own folder and of every layer it reaches through DEPS, nothing else.
+# The build and scripts/check_layers.cmake both read this table.
+#
+#   qd_layer(<name> DIRS <folders>... | FILES <path stems>...
+#            [DEPS <layers>...] [LIBS <external targets>...] [SDL_DIR <folder>]
+#            [EXCLUDE <sources of programs>...])
+#
+# Adding a folder is one line here, e.g.
+#   qd_layer(widgets DIRS widgets DEPS framework)
+# Component types register themselves from static initialisers, so every
+# layer is an object library whose objects all go into each program.
+qd_layer(engine DIRS engine SDL_DIR engine/backend/sdl
+         LIBS PkgConfig::DEPS PkgConfig::VORBIS nlohmann_json::nlohmann_json Threads::Threads)
+qd_layer(toolkit DIRS toolkit DEPS engine)
+# Logging, options and stateless helpers everything uses; they stay in framework/.
+qd_layer(base FILES framework/Log framework/Option framework/Singleton framework/Crypto framework/Util
+         DEPS toolkit)
+qd_layer(data DIRS data DEPS base)
+qd_layer(framework DIRS framework DEPS data)
+qd_layer(widgets DIRS widgets DEPS framework)
+qd_layer(network DIRS network DEPS framework)
+# The stand-ins of the outside services sit right under the services that use them.
+qd_layer(platform DIRS platform DEPS network)
+qd_layer(services DIRS services DEPS platform)
+qd_layer(board DIRS board DEPS services)
+qd_layer(game DIRS game DEPS board widgets)
+qd_layer(app DIRS app DEPS game EXCLUDE app/main.cpp)
