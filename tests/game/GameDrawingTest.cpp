@@ -75,4 +75,11 @@ TEST_F(GameDrawingTest, HeartsArrivingOneAfterAnotherCountUpInOneLabel) {
     Expect("GamePlusCount");
 }
 
+TEST_F(GameDrawingTest, BlocksDroppingInAppearAtTheTopRowNotOverTheFrame) {
+    SkipTutorial();
+    LoadGame();
+    app.Step(76);  // the first columns are filling
+    Expect("GameBoardFilling");
+}
+
 }  // namespace
