@@ -378,11 +378,16 @@ void Block::SetDrop(const glm::vec3& dropPos, std::function<void()> del, bool is
 
 void Block::Update() {
     const float dt = Time::deltaTime();
-    if (_keepEffectTime > 0.0f) _keepEffectTime = std::max(0.0f, _keepEffectTime - dt);
+    if (_keepEffectTime > 0.0f) {
+        _keepEffectTime = std::max(0.0f, _keepEffectTime - dt);
+        Time::KeepAwake(_keepEffectTime);
+    }
     if (_blockData._isDrop) {
         if (_dropDelayTime > 0.0f) {
             _dropDelayTime = std::max(0.0f, _dropDelayTime - dt);
+            Time::KeepAwake(_dropDelayTime);
         } else if (!_isJump) {
+            Time::KeepAwake();
             Transform& t = gameObject()->transform();
             t.localPosition.y -= _dropSpeed * dt;
             _dropSpeed += dt * kDropAcceleration;
@@ -391,6 +396,7 @@ void Block::Update() {
     }
     if (_makeBigTime > 0.0f) {
         _makeBigTime -= dt;
+        Time::KeepAwake(std::max(0.0f, _makeBigTime));
         if (_makeBigTime <= 0.0f) {
             _makeBigTime = 0.0f;
             EndMakeBigBlock(_makeBigShown.Get());
@@ -399,14 +405,17 @@ void Block::Update() {
     if (_clearPending) {
         if (_clearDelayTime > 0.0f) {
             _clearDelayTime -= dt;
+            Time::KeepAwake(std::max(0.0f, _clearDelayTime));
             if (_clearDelayTime <= 0.0f) PlayClear();
         } else {
             _clearAnimTime -= dt;
+            Time::KeepAwake(std::max(0.0f, _clearAnimTime));
             if (_clearAnimTime <= 0.0f) DestroyEnd();
         }
     }
     if (_destroyTime > 0.0f) {
         _destroyTime -= dt;
+        Time::KeepAwake(std::max(0.0f, _destroyTime));
         if (_destroyTime < 0.0f) {
             _destroyTime = 0.0f;
             SetSpare();

@@ -12,6 +12,7 @@
 #include "board/InGameData.h"
 #include "data/ResManager.h"
 #include "engine/Debug.h"
+#include "engine/DesignSize.h"
 #include "engine/GameObject.h"
 #include "engine/Instantiate.h"
 #include "engine/Random.h"
@@ -99,7 +100,9 @@ void BoardManager::ResetBoardInfo(int row, int col) {
         const float margin = _blockSizeHalf * 0.5f;
         clipping->SetClipping(
             glm::vec4(0.0f, -margin * 0.5f, _blockSize * col + _blockSizeHalf, _blockSize * row + margin));
-        if (row > 8) clipping->gameObject()->transform().localScale = glm::vec3(720.0f / (_blockSize * row));
+        if (row > 8)
+            clipping->gameObject()->transform().localScale =
+                glm::vec3(DesignSize::kWidthF / (_blockSize * row));
     }
     gameObject()->transform().localPosition =
         glm::vec3(_blockSizeHalf - _blockSize * col * 0.5f, _blockSizeHalf - _blockSize * row * 0.5f, 0.0f);
@@ -227,9 +230,11 @@ void BoardManager::Update() {
                 }
             _boardNoInputEffectTime = 0.0f;
         }
+        Time::KeepAwake(kIdleWaveTime - _boardNoInputEffectTime);
     }
     if (_boardClearBoardTime > 0.0f) {
         _boardClearBoardTime -= dt;
+        Time::KeepAwake(std::max(0.0f, _boardClearBoardTime));
         if (_boardClearBoardTime <= 0.0f) {
             _boardClearBoardTime = 0.0f;
             ClearBoard();
@@ -237,6 +242,7 @@ void BoardManager::Update() {
     }
     if (_dropBlockDelay > 0.0f) {
         _dropBlockDelay -= dt;
+        Time::KeepAwake(std::max(0.0f, _dropBlockDelay));
         if (_dropBlockDelay <= 0.0f) {
             _dropBlockDelay = 0.0f;
             DropBlock();

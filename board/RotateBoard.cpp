@@ -35,6 +35,7 @@ void RotateBoard::ResetRotate() {
 
 void RotateBoard::Update() {
     if (!_isRotate) return;
+    Time::KeepAwake();
     Transform& t = gameObject()->transform();
     if (_checkBlockRotate) {
         float z = t.localEulerAngles().z;

@@ -38,6 +38,7 @@ void Shaking::Freeze(bool freezeX, bool freezeY, bool freezeZ) {
 
 void Shaking::Update() {
     if (!_shaking) return;
+    Time::KeepAwake();
     Transform& t = gameObject()->transform();
     if (_time > 0.0f) {
         glm::vec3 p = _originalPos + Random::insideUnitSphere() * _shakeAmount;

@@ -45,6 +45,7 @@ void SpareBlockDestroy::Update() {
     const float dt = Time::deltaTime();
     if (_delay > 0.0f) {
         _delay -= dt;
+        Time::KeepAwake(std::max(0.0f, _delay));
         if (_delay > 0.0f) return;
         _from = gameObject()->transform().localPosition;
     }

@@ -1,5 +1,7 @@
 #include "board/TimeBomb.h"
 
+#include <algorithm>
+
 #include "engine/FieldArchive.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
@@ -13,6 +15,7 @@ void TimeBomb::StartBomb(float time) {
 void TimeBomb::Update() {
     if (!_isStart) return;
     _time -= Time::deltaTime();
+    Time::KeepAwake(std::max(0.0f, _time));
     if (_time <= 0.0f) {
         _isStart = false;
         GameObject::Destroy(gameObject());

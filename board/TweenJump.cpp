@@ -58,6 +58,7 @@ void TweenJump::Update() {
     const float dt = Time::deltaTime();
     if (_delay > 0.0f) {
         _delay = std::max(0.0f, _delay - dt);
+        Time::KeepAwake(_delay);
         if (_delay > 0.0f) return;
         // A target parked elsewhere while it waited starts from the start position,
         // not from where it was parked.
@@ -65,6 +66,7 @@ void TweenJump::Update() {
         _previousPos = _startPosition;
         return;
     }
+    Time::KeepAwake();
     _elapsed += dt;
     const float t = _duration > 0.0f ? std::clamp(_elapsed / _duration, 0.0f, 1.0f) : 1.0f;
     const float tj = t * static_cast<float>(_jumps);

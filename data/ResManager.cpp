@@ -281,6 +281,7 @@ void ResManager::CancelUnloadUnusedAssets() {
 void ResManager::Update() {
     if (_isUnloadUnusedAssets || _unloadUnusedAssetsTime <= 0.0f) return;
     _unloadUnusedAssetsTime -= Time::deltaTime();
+    Time::KeepAwake(std::max(0.0f, _unloadUnusedAssetsTime));
     // Landing on exactly 0 counts as run out too, so a scheduled release is never lost.
     if (_unloadUnusedAssetsTime <= 0.0f) {
         _unloadUnusedAssetsTime = 0.0f;

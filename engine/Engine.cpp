@@ -1,5 +1,6 @@
 #include "engine/Engine.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 
@@ -86,6 +87,15 @@ void Engine::Step(float unscaledDt) {
     _world->RunGUI();
     _routines.RunEndOfFramePhase();
     _world->ProcessDestroyQueue();
+}
+
+double Engine::IdleSeconds() const {
+    if (_quitRequested || _scenes.loading() || _assets->hasPending()) return 0.0;
+    double idle = _time.wakeIn;
+    if (_time.timeScale > 0.0f)
+        idle = std::min(idle, std::max(0.0, (_invoker.NextDue() - _time.time) / _time.timeScale));
+    idle = std::min(idle, _routines.IdleSeconds(_time.time, _time.unscaledTime, _time.timeScale));
+    return idle;
 }
 
 void Engine::SetPaused(bool paused) {

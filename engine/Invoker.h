@@ -36,6 +36,8 @@ class Invoker {
     // Calls scheduled while this runs wait for a later frame.
     void RunDue(double now);
     size_t Count() const { return _heap.size() - _cancelled; }
+    // Due time of the earliest call, or a huge value without any.
+    double NextDue() const { return _heap.empty() ? 1e30 : _heap.front().due; }
     void Clear();
 
   private:

@@ -186,6 +186,24 @@ void RoutineRunner::RunEndOfFramePhase() {
     Compact();
 }
 
+double RoutineRunner::IdleSeconds(double now, double realNow, float timeScale) const {
+    double idle = 1e30;
+    for (const auto& s : _routines) {
+        if (s->done || s->stopped) continue;
+        switch (s->wait) {
+            case RoutineState::Wait::Seconds:
+                if (timeScale > 0.0f) idle = std::min(idle, std::max(0.0, (s->until - now) / timeScale));
+                break;
+            case RoutineState::Wait::RealSeconds:
+                idle = std::min(idle, std::max(0.0, s->until - realNow));
+                break;
+            default:
+                return 0.0;
+        }
+    }
+    return idle;
+}
+
 void RoutineRunner::Compact() {
     if (!_hasFinished) return;
     _hasFinished = false;

@@ -38,6 +38,9 @@ class RoutineRunner {
     // operation; the end-of-frame phase what waits for the end of the frame.
     void RunFramePhase();
     void RunEndOfFramePhase();
+    // Unscaled seconds until a routine may resume: 0 when one waits for a
+    // frame, a predicate or an operation; a huge value without routines.
+    double IdleSeconds(double now, double realNow, float timeScale) const;
     void Clear();
 
   private:

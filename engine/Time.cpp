@@ -1,5 +1,7 @@
 #include "engine/Time.h"
 
+#include <algorithm>
+
 #include "engine/Engine.h"
 
 float Time::deltaTime() {
@@ -25,4 +27,13 @@ double Time::timeSinceLevelLoad() {
 }
 uint64_t Time::frameCount() {
     return Engine::Current().time().frameCount;
+}
+void Time::KeepAwake(float seconds) {
+    TimeState& t = Engine::Current().time();
+    if (t.timeScale <= 0.0f) return;  // scaled time stands still
+    t.wakeIn = std::min(t.wakeIn, std::max(0.0, double(seconds) / t.timeScale));
+}
+void Time::KeepAwakeRealtime(float seconds) {
+    TimeState& t = Engine::Current().time();
+    t.wakeIn = std::min(t.wakeIn, std::max(0.0, double(seconds)));
 }

@@ -11,9 +11,15 @@ struct TimeState {
     double unscaledTime = 0.0;
     double timeSinceLevelLoad = 0.0;
     uint64_t frameCount = 0;
+    // Unscaled seconds within which something counted in a per-frame call
+    // changes; reset each frame, lowered by Time::KeepAwake.
+    double wakeIn = kNever;
+
+    static constexpr double kNever = 1e30;
 
     void BeginFrame(float unscaledDt) {
         ++frameCount;
+        wakeIn = kNever;
         unscaledDeltaTime = unscaledDt;
         deltaTime = unscaledDt * timeScale;
         time += deltaTime;
@@ -34,4 +40,9 @@ class Time {
     static double realtimeSinceStartup() { return unscaledTime(); }
     static double timeSinceLevelLoad();
     static uint64_t frameCount();
+    // A per-frame call that counts time tells the front end when it needs the
+    // next frame: within `seconds` of scaled time (0: the next frame). Without
+    // any such call, due delayed calls or waiting routines, a window may sleep.
+    static void KeepAwake(float seconds = 0.0f);
+    static void KeepAwakeRealtime(float seconds = 0.0f);
 };

@@ -64,7 +64,9 @@ void AnimatorSequence::Awake() {
 }
 
 void AnimatorSequence::Update() {
-    if (_delayTime > 0.0f) _delayTime = std::max(0.0f, _delayTime - Time::deltaTime());
+    if (_delayTime <= 0.0f) return;
+    _delayTime = std::max(0.0f, _delayTime - Time::deltaTime());
+    Time::KeepAwake(_delayTime);
 }
 
 void AnimatorSequence::Play() {

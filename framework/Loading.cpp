@@ -74,6 +74,7 @@ void Loading::StartLoading() {
 void Loading::Update() {
     UISlider* slider = _progress.Get();
     if (!slider) return;
+    if (_curValue < _nextValue) Time::KeepAwake();
     _curValue = std::min(_curValue + Time::deltaTime() * kProgressSpeed, _nextValue);
     slider->SetValue(_curValue);
 }

@@ -32,6 +32,7 @@ void PopupLock::InitPopup(float autoCloseTime) {
 void PopupLock::Update() {
     if (_autoCloseTime <= 0.0f) return;
     _autoCloseTime -= Time::deltaTime();
+    Time::KeepAwake(std::max(0.0f, _autoCloseTime));
     if (_autoCloseTime < 0.0f) {
         _autoCloseTime = 0.0f;
         Invoke(&PopupLock::ClosePopup, kCloseDelay);

@@ -308,6 +308,7 @@ void PopupManager::PopupInvoke(void (PopupBase::*method)(), float time) {
 void PopupManager::Update() {
     if (_allCloseTime <= 0.0f) return;
     _allCloseTime -= Time::deltaTime();
+    Time::KeepAwake(std::max(0.0f, _allCloseTime));
     if (_allCloseTime <= 0.0f) {
         _allCloseTime = 0.0f;
         CloseAllPopup();

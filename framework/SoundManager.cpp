@@ -199,6 +199,7 @@ void SoundManager::Update() {
     const float dt = Time::deltaTime();
     if (_SEPlayTime > 0.0f) {
         _SEPlayTime -= dt;
+        Time::KeepAwake(std::max(0.0f, _SEPlayTime));
         // Reaching exactly 0 ends the ducking too, or the music would stay quiet.
         if (_SEPlayTime <= 0.0f) {
             _SEPlayTime = 0.0f;

@@ -1,5 +1,7 @@
 #include "game/EffectPlay.h"
 
+#include <algorithm>
+
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/anim/Animation.h"
@@ -20,6 +22,7 @@ EffectPlay* EffectPlay::Play(GameObject* target, const std::string& clip, EndDel
 
 void EffectPlay::Update() {
     _time -= Time::deltaTime();
+    Time::KeepAwake(std::max(0.0f, _time));
     if (_time <= 0.0f) End();
 }
 

@@ -1,9 +1,11 @@
 #include "game/HouseAdView.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "data/ResManager.h"
 #include "engine/Debug.h"
+#include "engine/DesignSize.h"
 #include "engine/Engine.h"
 #include "engine/Format.h"
 #include "engine/GameObject.h"
@@ -31,7 +33,7 @@ constexpr const char* kBlockFolder = "InGame/Block/";
 constexpr const char* kBlockAtlas = "Prefab_Battle_Block";
 constexpr const char* kFontFolder = "Font/";
 constexpr const char* kFont = "Global_Dynamic";
-constexpr int kBannerWidth = 720;
+constexpr int kBannerWidth = DesignSize::kWidth;
 constexpr int kBannerHeight = 96;  // below the item buttons of the game screen
 
 UISprite* AddSprite(GameObject* parent, const char* name, const char* folder, const char* atlas,
@@ -197,11 +199,13 @@ void HouseAdView::Update() {
     const float dt = Time::unscaledDeltaTime();
     if (_autoCloseIn >= 0.0f) {
         _autoCloseIn -= dt;
+        Time::KeepAwakeRealtime(std::max(0.0f, _autoCloseIn));
         if (_autoCloseIn < 0.0f) Finish(_watched);
         return;
     }
     if (_watched || _secondsLeft <= 0.0f) return;
     _secondsLeft = std::max(0.0f, _secondsLeft - dt);
+    Time::KeepAwakeRealtime(_secondsLeft - std::floor(_secondsLeft));
     ShowSecondsLeft();
     if (_secondsLeft <= 0.0f) CountdownOver();
 }

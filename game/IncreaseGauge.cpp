@@ -60,6 +60,7 @@ void IncreaseGauge::Update() {
         return;
     }
     const IncreaseGaugeData data = _increaseList[_index];
+    Time::KeepAwake();
     _lerpTime += Time::deltaTime() / (_duration > 0.0f ? _duration : 1e-6f);
     Show(data, _lerpTime);
     if (_lerpTime < 1.0f) return;

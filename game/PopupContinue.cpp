@@ -1,5 +1,6 @@
 #include "game/PopupContinue.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -44,6 +45,7 @@ void PopupContinue::UpdateTime() {
 void PopupContinue::Update() {
     if (_isAds || !_timeLabel || _time <= 0.0f) return;
     _time -= Time::deltaTime();
+    Time::KeepAwake(std::max(0.0f, _time - std::floor(_time)));
     if (_time <= 0.0f) {
         Close();
     } else if (static_cast<int>(_time) != _nTime) {

@@ -21,6 +21,10 @@ SpringPosition* SpringPosition::Begin(GameObject* object, const glm::vec3& pos, 
 
 void SpringPosition::Update() {
     const float dt = ignoreTimeScale ? Time::unscaledDeltaTime() : Time::deltaTime();
+    if (ignoreTimeScale)
+        Time::KeepAwakeRealtime();
+    else
+        Time::KeepAwake();
     Transform& t = transform();
     glm::vec3 pos = worldSpace ? t.position() : t.localPosition;
     pos = Spring::SpringLerp(pos, target, strength, dt);

@@ -210,6 +210,7 @@ void UIScrollView::Scroll(float delta) {
 
 void UIScrollView::LateUpdate() {
     const float dt = Time::unscaledDeltaTime();
+    if (_springing || _scroll != 0 || _momentum != glm::vec3(0)) Time::KeepAwakeRealtime();
     if (_springing) {
         const glm::vec3 pos = transform().localPosition;
         glm::vec3 next = Spring::SpringLerp(pos, _springTarget, _springStrength, dt);

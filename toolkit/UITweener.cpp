@@ -74,6 +74,12 @@ void UITweener::Update() {
         // The frame that starts the tween counts as its first step.
         _startTime = now - dt + delay;
     }
+    // Awake until the delay is over, then every frame while it runs.
+    const float wait = float(std::max(0.0, _startTime - now));
+    if (ignoreTimeScale)
+        Time::KeepAwakeRealtime(wait);
+    else
+        Time::KeepAwake(wait);
     if (now < _startTime) return;
     // Only the part of this frame after the delay moves the factor.
     const float step = float(std::min<double>(dt, now - _startTime));

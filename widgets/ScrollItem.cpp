@@ -208,6 +208,7 @@ void ScrollItem::LateUpdate() {
     GameObject* t = target.Get();
     if (!t) return;
     const float dt = Time::unscaledDeltaTime();
+    if (Length(mMomentum) >= 0.0001f || Length(mScroll) >= 0.0001f) Time::KeepAwakeRealtime();
     mMomentum -= mScroll;
     mScroll = Spring::SpringLerp(mScroll, glm::vec3(0.0f), 20.0f, dt);
     if (Length(mMomentum) < 0.0001f) return;

@@ -9,7 +9,10 @@ QD_REGISTER_COMPONENT(SelfDestroy)
 
 void SelfDestroy::Update() {
     _duration -= Time::deltaTime();
-    if (_duration > 0.0f) return;
+    if (_duration > 0.0f) {
+        Time::KeepAwake(_duration);
+        return;
+    }
     _duration = 0.0f;
     GameObject::Destroy(gameObject());
 }

@@ -121,6 +121,7 @@ void Animation::Update() {
     for (auto& sp : _states) {
         AnimationState& s = *sp;
         if (!s.enabled) continue;
+        Time::KeepAwake();
         s.time += dt * s.speed;
         const WrapMode mode = ModeOf(s);
         const bool ended = (mode == WrapMode::Once) &&

@@ -112,6 +112,7 @@ void Animator::Update() {
             s = next;
         }
     }
+    if (s->loop || !s->next.empty() || _time < length) Time::KeepAwake();
     _time += Time::deltaTime() * _speed * s->speed;
     SampleCurrent();
 }

@@ -79,6 +79,7 @@ void ParticleSystem::Simulate(float dt) {
 
 void ParticleSystem::Update() {
     Simulate(Time::deltaTime());
+    if (_emitting || !_particles.empty()) Time::KeepAwake();
 }
 
 void ParticleSystem::OnEnable() {

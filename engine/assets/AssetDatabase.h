@@ -55,6 +55,7 @@ class AssetDatabase {
     void ProcessPending();
     // Runs `work` in the asset phase of a later frame (asynchronous loads and releases).
     void RunLater(std::function<void()> work);
+    bool hasPending() const { return !_pending.empty(); }
     size_t cachedCount() const { return _cache.size(); }
 
     // Asset references of template and scene files resolve here. The default

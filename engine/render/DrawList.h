@@ -12,6 +12,8 @@
 #include <glm/glm.hpp>
 #include <vector>
 
+#include "engine/DesignSize.h"
+
 class Texture;
 
 // Same layout as SDL_Vertex.
@@ -43,8 +45,8 @@ struct DrawBatch {
 
 class DrawList {
   public:
-    static constexpr int kWidth = 720;
-    static constexpr int kHeight = 1280;
+    static constexpr int kWidth = DesignSize::kWidth;
+    static constexpr int kHeight = DesignSize::kHeight;
 
     // Keeps the storage, so a rebuild of a same-sized frame allocates nothing.
     void Clear();

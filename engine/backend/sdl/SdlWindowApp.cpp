@@ -2,12 +2,16 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_opengl.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "engine/Debug.h"
+#include "engine/DesignSize.h"
 #include "engine/Engine.h"
 #include "engine/backend/sdl/DrawListRenderer.h"
 
@@ -57,6 +61,38 @@ int MouseIndex(uint8_t button) {
             return -1;
     }
 }
+// The GL renderer string when the renderer draws through a software GL
+// implementation (llvmpipe, softpipe, swrast, SwiftShader); empty otherwise.
+std::string SoftwareGlName(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0) return {};
+    const std::string name = info.name ? info.name : "";
+    if (name.rfind("opengl", 0) != 0) return {};
+    using GetString = const GLubyte*(APIENTRY*)(GLenum);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const GLubyte* text = getString ? getString(GL_RENDERER) : nullptr;
+    if (!text) return {};
+    std::string gl = reinterpret_cast<const char*>(text);
+    std::string lower = gl;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "software", "swiftshader"})
+        if (lower.find(soft) != std::string::npos) return gl;
+    return {};
+}
+
+// A GPU a GL driver could use: a DRM render or card node, or NVIDIA's own device.
+bool HasGpuDevice() {
+#ifndef __linux__
+    return true;
+#endif
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        const std::string n = e.path().filename().string();
+        if (n.rfind("renderD", 0) == 0 || n.rfind("card", 0) == 0) return true;
+    }
+    return std::filesystem::exists("/dev/nvidia0", ec);
+}
 }  // namespace
 
 SdlWindowApp::SdlWindowApp(Engine& engine, DrawListSource* source, WindowConfig config)
@@ -97,7 +133,7 @@ bool SdlWindowApp::Open() {
     SDL_Rect usable{0, 0, _config.width, _config.height};
     SDL_GetDisplayUsableBounds(0, &usable);
     int h = std::min(_config.height, std::max(320, usable.h - 40));
-    int w = std::min(_config.width, h * 720 / 1280);
+    int w = std::min(_config.width, h * DesignSize::kWidth / DesignSize::kHeight);
     _window = SDL_CreateWindow(_config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!_window) {
@@ -109,24 +145,15 @@ bool SdlWindowApp::Open() {
     SDL_SetWindowMinimumSize(_window, std::min(kMinWidth, usable.w), std::min(kMinHeight, usable.h));
     SetIcon();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
-    if (_config.vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
-    _renderer = SDL_CreateRenderer(_window, -1, flags);
-    if (!_renderer)
-        _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
-    if (!_renderer) {
-        Debug::LogError(std::string("No renderer for the window: ") + SDL_GetError());
-        return false;
-    }
-    _target = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, 720, 1280);
+    if (!CreateRenderer()) return false;
+    _target = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, DesignSize::kWidth,
+                                DesignSize::kHeight);
     if (!_target) {
         Debug::LogError(std::string("No render target: ") + SDL_GetError());
         return false;
     }
     SDL_SetTextureScaleMode(_target, SDL_ScaleModeLinear);
     _drawer = std::make_unique<DrawListRenderer>(_renderer);
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(_renderer, &info) == 0) Debug::Log(std::string("Window renderer: ") + info.name);
     UpdateLayout();
     SDL_StartTextInput();
     _engine.pollInput = [this](InputState& in) { PumpEvents(in); };
@@ -145,6 +172,43 @@ void SdlWindowApp::SetIcon() {
     SDL_FreeSurface(icon);
 }
 
+bool SdlWindowApp::CreateRenderer() {
+    WindowConfig::Renderer choice = _config.renderer;
+    if (const char* forced = std::getenv("QUADROP_RENDERER")) {
+        const std::string v = forced;
+        if (v == "software") choice = WindowConfig::Renderer::Software;
+        if (v == "accelerated") choice = WindowConfig::Renderer::Accelerated;
+        if (v == "auto") choice = WindowConfig::Renderer::Auto;
+    }
+    if (choice == WindowConfig::Renderer::Auto && !HasGpuDevice()) {
+        // Any GL here is a software one; not even loading it saves its memory.
+        Debug::Log("Window renderer: no GPU device, drawing with SDL's software renderer");
+        choice = WindowConfig::Renderer::Software;
+    }
+    std::string gl;
+    if (choice != WindowConfig::Renderer::Software) {
+        Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
+        if (_config.vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
+        _renderer = SDL_CreateRenderer(_window, -1, flags);
+        gl = _renderer ? SoftwareGlName(_renderer) : "";
+        if (!gl.empty() && choice == WindowConfig::Renderer::Auto) {
+            Debug::Log("Window renderer: GL is software (" + gl + "), drawing with SDL's software renderer");
+            SDL_DestroyRenderer(_renderer);
+            _renderer = nullptr;
+        }
+    }
+    if (!_renderer)
+        _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    if (!_renderer) {
+        Debug::LogError(std::string("No renderer for the window: ") + SDL_GetError());
+        return false;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(_renderer, &info) == 0) _rendererName = info.name;
+    Debug::Log("Window renderer: " + _rendererName);
+    return true;
+}
+
 void SdlWindowApp::UpdateLayout() {
     int ww = 0, wh = 0, ow = 0, oh = 0;
     SDL_GetWindowSize(_window, &ww, &wh);
@@ -156,12 +220,15 @@ void SdlWindowApp::UpdateLayout() {
 
 glm::vec2 SdlWindowApp::WindowToTouch(int x, int y) const {
     const glm::vec2 d = _mouseBox.WindowToDesign({float(x), float(y)});
-    return {d.x, 1280.0f - d.y};
+    return {d.x, DesignSize::kHeightF - d.y};
 }
 
 void SdlWindowApp::PumpEvents(InputState& in) {
+    _hadEvents = false;
+    if (_holdInput) return;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        _hadEvents = true;
         switch (e.type) {
             case SDL_QUIT:
                 _engine.RequestQuit();
@@ -177,10 +244,15 @@ void SdlWindowApp::PumpEvents(InputState& in) {
                     case SDL_WINDOWEVENT_RESTORED:
                     case SDL_WINDOWEVENT_SHOWN:
                         _engine.SetPaused(false);
+                        _repaint = true;
                         break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                     case SDL_WINDOWEVENT_RESIZED:
                         UpdateLayout();
+                        _repaint = true;
+                        break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                        _repaint = true;
                         break;
                     case SDL_WINDOWEVENT_CLOSE:
                         _engine.RequestQuit();
@@ -226,11 +298,21 @@ void SdlWindowApp::PumpEvents(InputState& in) {
 }
 
 void SdlWindowApp::DrawFrame() {
+    _frameChanged = false;
     if (!_drawer) return;
     static const DrawList kEmpty;
-    SDL_SetRenderTarget(_renderer, _target);
-    _drawer->Draw(_source ? _source->CurrentDrawList() : kEmpty);
-    SDL_SetRenderTarget(_renderer, nullptr);
+    const DrawList& list = _source ? _source->CurrentDrawList() : kEmpty;
+    const bool listChanged = list.version() != _presentedVersion;
+    if (!listChanged && !_repaint) return;
+    if (listChanged) {
+        SDL_SetRenderTarget(_renderer, _target);
+        _drawer->Draw(list);
+        SDL_SetRenderTarget(_renderer, nullptr);
+        _presentedVersion = list.version();
+    }
+    _repaint = false;
+    _frameChanged = true;
+    ++_presented;
     SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
     SDL_RenderClear(_renderer);
     SDL_FRect dst{_outputBox.x, _outputBox.y, _outputBox.width, _outputBox.height};
@@ -238,23 +320,56 @@ void SdlWindowApp::DrawFrame() {
     SDL_RenderPresent(_renderer);
 }
 
+bool SdlWindowApp::Rest(double budget) {
+    // A few quiet frames first: what one frame changes, the next may still act on.
+    constexpr int kQuietFramesBeforeRest = 3;
+    _quietFrames = (_frameChanged || _hadEvents) ? 0 : _quietFrames + 1;
+    if (_quietFrames < kQuietFramesBeforeRest || _repaint || _pinch.active()) return false;
+    const double idle = _engine.IdleSeconds();
+    if (idle <= 2 * budget) return false;
+    // Long rests wake now and then anyway: cheap, and a safety net for a countdown
+    // that forgot to say when it ends.
+    constexpr double kLongestRest = 2.0;
+    const int ms = static_cast<int>(std::min(idle, kLongestRest) * 1000.0);
+    SDL_WaitEventTimeout(nullptr, std::max(1, ms));
+    ++_rests;
+    return true;
+}
+
 int SdlWindowApp::Run() {
     if (!_window && !Open()) return 1;
-    Uint64 last = SDL_GetPerformanceCounter();
     const double freq = double(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    double restLimit = 0.0;  // after a rest: the longest step that skips nothing due
     while (!_engine.quitRequested()) {
         // Away (unfocused, minimised): no frames run, so wait for the window to come back.
         if (_engine.paused()) SDL_WaitEventTimeout(nullptr, 500);
         const Uint64 now = SDL_GetPerformanceCounter();
-        float dt = float((now - last) / freq);
+        const double elapsed = (now - last) / freq;
         last = now;
-        dt = std::clamp(dt, 0.0f, 0.1f);  // a stall (dragging the window) is not a jump in game time
+        // A stall (dragging the window) is not a jump in game time; a rest is, up
+        // to a frame before the engine's next due work, which then gets a frame
+        // of its own (so that what it starts is not skipped by a long step).
+        const double limit = restLimit > 0.0 ? restLimit : 0.1;
+        const float dt = static_cast<float>(std::clamp(elapsed, 0.0, limit));
+        _holdInput = restLimit > 0.0;
         _engine.Step(dt);
-        // Hold the target frame rate when vsync does not (or runs faster).
+        _holdInput = false;
+        if (restLimit > 0.0) {
+            // The catch-up frame: straight on to the frame that takes the input.
+            restLimit = 0.0;
+            _hadEvents = true;
+            continue;
+        }
         const int fps = _engine.targetFrameRate();
+        const double budget = fps > 0 ? 1.0 / fps : 0.0;
+        if (Rest(budget)) {
+            restLimit = std::max(1e-6, _engine.IdleSeconds() - budget);
+            continue;
+        }
+        // Hold the target frame rate when vsync does not (or runs faster).
         if (fps > 0) {
             const double spent = (SDL_GetPerformanceCounter() - now) / freq;
-            const double budget = 1.0 / fps;
             if (spent < budget - 0.001) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
         }
     }
@@ -268,7 +383,8 @@ void SdlWindowApp::StepFrames(int frames, float frameTime) {
 
 bool SdlWindowApp::SaveScreenshot(const std::string& path) {
     if (!_renderer || !_target) return false;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, DesignSize::kWidth, DesignSize::kHeight, 32,
+                                                    SDL_PIXELFORMAT_RGBA32);
     if (!s) return false;
     SDL_SetRenderTarget(_renderer, _target);
     const int rc = SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch);

@@ -11,6 +11,17 @@
 // Escape (and the Android back key) is KeyCode::Escape. Losing focus or being
 // minimised pauses the engine, getting it back resumes; closing quits. The
 // window carries the game's icon and cannot be made smaller than 360 x 640.
+//
+// Frames: a frame is presented only when the draw list changed (or the window
+// needs repainting). When nothing changed for a few frames and the engine has
+// no work due before the next frame, the loop sleeps on SDL's event queue until
+// an event or the engine's next due work; the frame after such a rest steps
+// game time by the time slept (input waits one frame, so that what it starts
+// does not jump). While something moves, frames follow vsync or the cap.
+//
+// Renderer: an accelerated one, unless it turns out to be a software GL
+// (llvmpipe and kin), whose threads cost more than SDL's own software
+// renderer; `WindowConfig::renderer` (the QUADROP_RENDERER setting) forces either.
 #pragma once
 
 #include <functional>
@@ -35,6 +46,8 @@ struct WindowConfig {
     int width = 450;  // 720 x 1280 at 0.625
     int height = 800;
     bool vsync = true;
+    enum class Renderer { Auto, Accelerated, Software };
+    Renderer renderer = Renderer::Auto;
 };
 
 class SdlWindowApp {
@@ -66,12 +79,20 @@ class SdlWindowApp {
     // Window point to touch position (design pixels, origin bottom-left).
     glm::vec2 WindowToTouch(int x, int y) const;
     SDL_Window* window() const { return _window; }
+    // The SDL renderer in use ("opengl", "software", ...).
+    const std::string& rendererName() const { return _rendererName; }
+    // Frames presented and rests taken since Open (tests, benchmarks).
+    uint64_t presentedFrames() const { return _presented; }
+    uint64_t rests() const { return _rests; }
 
   private:
     void PumpEvents(InputState& in);
     void DrawFrame();
     void UpdateLayout();
     void SetIcon();  // "Icon/quadrop_64.png" of the resource tree
+    bool CreateRenderer();
+    // Sleeps on the event queue when nothing moves; true when it rested.
+    bool Rest(double budget);
 
     Engine& _engine;
     DrawListSource* _source;
@@ -83,6 +104,14 @@ class SdlWindowApp {
     ViewportFit _mouseBox;   // in window coordinates (mouse events)
     ViewportFit _outputBox;  // in renderer output pixels
     bool _videoInit = false;
+    std::string _rendererName;
+    uint64_t _presentedVersion = ~0ull;
+    uint64_t _presented = 0, _rests = 0;
+    int _quietFrames = 0;        // frames in a row with no input and nothing drawn
+    bool _repaint = true;        // the window lost its content (shown, exposed, resized)
+    bool _frameChanged = false;  // the last frame presented something
+    bool _hadEvents = false;     // the last frame received input events
+    bool _holdInput = false;     // the catch-up frame after a rest leaves events queued
     TwoFingerGesture _pinch;
     static constexpr float kWheelPinchPixels = 24.0f;  // finger spread per wheel step
     static constexpr float kPadPinchPixels = 1500.0f;

@@ -1,0 +1,58 @@
+// The game at rest lets a window sleep: once the board settles, the engine
+// reports a rest longer than a frame, bounded by the board's idle wave.
+#include <gtest/gtest.h>
+
+#include "board/BoardManager.h"
+#include "tests/game/GameSceneFixture.h"
+
+namespace {
+
+class GameRestTest : public GameSceneFixture {};
+
+TEST_F(GameRestTest, SettledBoardRestsUntilItsIdleWave) {
+    SkipTutorial();
+    ASSERT_TRUE(StartAndSettle());
+    // Fades, popups and sounds of the start finish within a few seconds.
+    app.RunSeconds(3.0f);
+    double longest = 0;
+    for (int i = 0; i < 600; ++i) {
+        app.Step();
+        longest = std::max(longest, app.engine().IdleSeconds());
+    }
+    EXPECT_GT(longest, 1.0) << "something keeps the engine awake while the board rests";
+    EXPECT_LE(longest, BoardManager::kIdleWaveTime + 1e-3);
+}
+
+TEST_F(GameRestTest, RestingStepsKeepTheIdleWaveOnTime) {
+    // Steps as a sleeping front end does (by the whole rest when there is one)
+    // and checks that the wave comes kIdleWaveTime after the last touch, as
+    // with fixed frames.
+    SkipTutorial();
+    ASSERT_TRUE(StartAndSettle());
+    app.RunSeconds(3.0f);
+    BoardManager* board = Board();
+    ASSERT_TRUE(board);
+    // Wait for one wave so that the next is a whole kIdleWaveTime away.
+    auto waving = [&] {
+        for (int i = 0; i < board->_maxBlockCount; ++i)
+            if (const Block* b = board->FindBlock(i); b && b->_keepEffectTime > 0) return true;
+        return false;
+    };
+    ASSERT_TRUE(app.StepUntil(waving, 600));
+    ASSERT_TRUE(app.StepUntil([&] { return !waving(); }, 600));
+    const double calm = Time::time();
+    int rests = 0;
+    for (int i = 0; i < 2000 && !waving(); ++i) {
+        const double idle = app.engine().IdleSeconds();
+        if (idle > 2 * TestApp::kFrame) ++rests;
+        // Up to a frame before the due work, which then runs in a frame of its own.
+        const double step =
+            idle > 2 * TestApp::kFrame ? std::min(idle, 10.0) - TestApp::kFrame : TestApp::kFrame;
+        app.engine().Step(static_cast<float>(step));
+    }
+    ASSERT_TRUE(waving());
+    EXPECT_GT(rests, 0);
+    EXPECT_LT(Time::time() - calm, BoardManager::kIdleWaveTime + 0.05);
+}
+
+}  // namespace
