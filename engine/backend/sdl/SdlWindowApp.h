@@ -24,6 +24,8 @@
 // Renderer: an accelerated one, unless it turns out to be a software GL
 // (llvmpipe and kin), whose threads cost more than SDL's own software
 // renderer; `WindowConfig::renderer` (the QUADROP_RENDERER setting) forces either.
+// With the software renderer, frames are drawn by a SoftwareCanvas (its fast
+// blitter) and uploaded to a streaming texture scaled into the window.
 #pragma once
 
 #include <functional>
@@ -39,6 +41,7 @@
 class Engine;
 class InputState;
 class DrawListRenderer;
+class SoftwareCanvas;
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -98,7 +101,8 @@ class SdlWindowApp {
     void DrawFrame();
     void UpdateLayout();
     void SetIcon();  // "Icon/quadrop_64.png" of the resource tree
-    bool CreateRenderer();
+    WindowConfig::Renderer RendererChoice() const;
+    bool CreateRenderer(WindowConfig::Renderer choice);
     // F11 and Alt+Enter: full screen (letterboxed) or back to the window; remembered.
     void ToggleFullScreen();
     void RememberSize();
@@ -112,8 +116,9 @@ class SdlWindowApp {
     SDL_Renderer* _renderer = nullptr;
     SDL_Texture* _target = nullptr;
     std::unique_ptr<DrawListRenderer> _drawer;
-    ViewportFit _mouseBox;   // in window coordinates (mouse events)
-    ViewportFit _outputBox;  // in renderer output pixels
+    std::unique_ptr<SoftwareCanvas> _canvas;  // software renderer: frames drawn here, then uploaded
+    ViewportFit _mouseBox;                    // in window coordinates (mouse events)
+    ViewportFit _outputBox;                   // in renderer output pixels
     bool _videoInit = false;
     std::string _rendererName;
     uint64_t _presentedVersion = ~0ull;
