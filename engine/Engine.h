@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/DesignSize.h"
 #include "engine/Input.h"
 #include "engine/Invoker.h"
 #include "engine/PrefsStore.h"
@@ -26,8 +27,8 @@ struct EngineConfig {
     std::string dataDir;    // resolved persistent data folder
     std::string assetsDir;  // the built-in resource tree
     std::optional<uint32_t> seed;
-    int screenWidth = 720;
-    int screenHeight = 1280;
+    int screenWidth = DesignSize::kWidth;
+    int screenHeight = DesignSize::kHeight;
     bool headless = true;
     std::string language;   // overrides the system language when set
     bool logToFile = true;  // the debug log also goes to quadrop.log in the data folder

@@ -220,7 +220,9 @@ TEST_F(RecycledListTest, TheCentredRowOfARecycledListGrowsAndIsDrawnAboveTheOthe
     EXPECT_NEAR(centred->transform().localScale.x, 1.0f + g * 0.1f, 1e-5f);
     EXPECT_NEAR(centred->transform().localPosition.x, g * 10 * 0.1f, 1e-5f);  // no factor 0.5 here
     EXPECT_EQ(centred->GetComponent<UIPanel>()->depth(), 3);                  // D + 2
-    for (size_t i = 0; i < box.content->childCount(); ++i)
-        if (box.content->GetChild(i) != centred)
+    for (size_t i = 0; i < box.content->childCount(); ++i) {
+        if (box.content->GetChild(i) != centred) {
             EXPECT_EQ(box.content->GetChild(i)->GetComponent<UIPanel>()->depth(), 2);
+        }
+    }
 }

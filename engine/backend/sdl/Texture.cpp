@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <climits>
+#include <cstring>
+
 #include "engine/Debug.h"
 #include "engine/FileReader.h"
 
@@ -67,8 +70,29 @@ std::shared_ptr<Texture> Texture::Create(int width, int height, uint32_t rgba) {
 }
 
 std::shared_ptr<Texture> Texture::Decode(const std::vector<uint8_t>& bytes, const std::string& name) {
+    // Textures are PNG files: the PNG decoder only (not every format SDL_image
+    // knows), and the size in the header checked before any pixel is decoded.
+    static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes.size() < 24 || std::memcmp(bytes.data(), kSignature, 8) != 0 ||
+        std::memcmp(bytes.data() + 12, "IHDR", 4) != 0) {
+        Debug::LogError("Texture " + name + " is not a PNG file");
+        return nullptr;
+    }
+    auto be32 = [&](size_t at) {
+        return uint32_t(bytes[at]) << 24 | uint32_t(bytes[at + 1]) << 16 | uint32_t(bytes[at + 2]) << 8 |
+               uint32_t(bytes[at + 3]);
+    };
+    const uint32_t width = be32(16), height = be32(20);
+    if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide) {
+        Debug::LogError("Texture " + name + ": header size " + std::to_string(width) + " x " +
+                        std::to_string(height) + " is outside 1 to " + std::to_string(kMaxSide) +
+                        "; refused");
+        return nullptr;
+    }
+    if (bytes.size() > static_cast<size_t>(INT_MAX)) return nullptr;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    SDL_Surface* s = rw ? IMG_LoadPNG_RW(rw) : nullptr;
+    if (rw) SDL_RWclose(rw);
     if (!s) {
         Debug::LogError("Texture " + name + " could not be decoded: " + IMG_GetError());
         return nullptr;
