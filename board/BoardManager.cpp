@@ -664,9 +664,13 @@ int BoardManager::GetScore(const BlockList& list) const {
     if (!factor || !data) return 0;
     const int g = FindBigBlock(true, list);
     const int k = FindBigBlock(false, list);
-    const int raw = g * (g * factor->_scoreBigBlock + k * factor->_scoreLinkBlock) * data->_combo;
-    const float scaled = static_cast<float>(raw) * GetTouchMultiple();
-    return static_cast<int>(static_cast<double>(scaled) + 0.5);
+    // In double and capped: combo and multiplier grow without bound in a long game.
+    const double raw = double(g) *
+                       (double(g) * factor->_scoreBigBlock + double(k) * factor->_scoreLinkBlock) *
+                       double(data->_combo);
+    const double scaled = double(static_cast<float>(raw) * GetTouchMultiple()) + 0.5;
+    if (!(scaled > 0.0)) return 0;
+    return scaled >= double(kMaxTapScore) ? kMaxTapScore : static_cast<int>(scaled);
 }
 
 int BoardManager::FindBigBlock(bool isBig, const BlockList& list) {

@@ -50,7 +50,7 @@ class Engine {
 
     // Unscaled seconds during which nothing the engine knows of will change:
     // no due delayed call, no routine to resume, no per-frame countdown
-    // (Time::KeepAwake), no scene or asset work. 0: the next frame has work.
+    // (Time::KeepAwake), no scene, asset or HTTP work. 0: the next frame has work.
     // Valid after Step; a front end may sleep this long when nothing is drawn.
     double IdleSeconds() const;
 

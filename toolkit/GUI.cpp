@@ -22,14 +22,6 @@ uint32_t NextCodepoint(std::string_view s, size_t& i) {
     return cp;
 }
 
-Font* DefaultFont() {
-    static std::weak_ptr<Font> cached;  // the asset cache owns it
-    if (auto f = cached.lock()) return f.get();
-    if (!Engine::HasCurrent()) return nullptr;
-    auto font = AssetCast<Font>(Engine::Current().assets().TryLoad("Font/Global_Dynamic", AssetKind::Font));
-    cached = font;
-    return font.get();
-}
 }  // namespace
 
 void GUI::Label(const glm::vec4& rect, std::string_view text, const GUIStyle& style) {
@@ -45,7 +37,12 @@ void GUILayer::Record(uint64_t frame, const glm::vec4& rect, std::string_view te
         _hash = 1469598103934665603ull;
     }
     Font* font = style.font.As<Font>().get();
-    if (!font) font = DefaultFont();
+    if (!font) {
+        if (!_defaultFont && Engine::HasCurrent())
+            _defaultFont =
+                AssetCast<Font>(Engine::Current().assets().TryLoad("Font/Global_Dynamic", AssetKind::Font));
+        font = _defaultFont.get();
+    }
     if (!font) return;
     if (_count == _items.size()) _items.emplace_back();
     Item& item = _items[_count++];

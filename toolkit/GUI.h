@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,4 +52,5 @@ class GUILayer {
     uint64_t _frame = 0;
     uint64_t _hash = 0, _composedHash = 0, _composedVersion = 0;
     DrawList _composed;
+    std::shared_ptr<Font> _defaultFont;
 };

@@ -87,6 +87,7 @@ void UIWrapContent::WrapContent() {
         transform().InverseTransformPoint(panel->transform().TransformPoint({r.x, r.y, 0}));
     const float halfView = (_horizontal ? r.z : r.w) * 0.5f;
     const bool unlimited = minIndex == maxIndex;
+    bool allWithinRange = true;
     for (size_t i = 0; i < _children.size(); ++i) {
         GameObject* c = _children[i];
         Transform& t = c->transform();
@@ -102,6 +103,8 @@ void UIWrapContent::WrapContent() {
             if (unlimited || (minIndex <= real && real <= maxIndex)) {
                 axis += moved;
                 UpdateItem(c, static_cast<int>(i));
+            } else {
+                allWithinRange = false;
             }
         }
         if (cullContent) {
@@ -111,6 +114,12 @@ void UIWrapContent::WrapContent() {
             const bool visible = d < halfView + itemSize && inRange;
             if (c->activeSelf() != visible) c->SetActive(visible);
         }
+    }
+    // Inside a limited range the view scrolls freely over the few items; at
+    // either end of the range it is held within their bounds again.
+    if (!unlimited && s->restrictWithinPanel == allWithinRange) {
+        s->restrictWithinPanel = !allWithinRange;
+        s->InvalidateBounds();
     }
 }
 

@@ -3,7 +3,9 @@
 // vertical scroll view); while scrolling, an item that leaves the view on one
 // side jumps to the other and is re-initialised for its new entry.
 // The entry of an item is its position / itemSize: 0, 1, 2 ... horizontally;
-// 0, -1, -2 ... vertically. With minIndex == maxIndex the range is unlimited.
+// 0, -1, -2 ... vertically. With minIndex == maxIndex the range is unlimited;
+// with a limited range the scroll view is held within the items' bounds only
+// when an item could not wrap because the range ended.
 #pragma once
 
 #include <functional>

@@ -7,6 +7,12 @@
 QD_REGISTER_COMPONENT(RadioGroup)
 
 void RadioGroup::Awake() {
+    Collect();
+}
+
+void RadioGroup::Collect() {
+    _radioStringList.clear();
+    _radioIndexList.clear();
     for (size_t i = 0; i < gameObject()->childCount(); ++i) {
         GameObject* child = gameObject()->GetChild(i);
         _radioStringList[child->name()] = Handle<GameObject>(child);
@@ -15,6 +21,8 @@ void RadioGroup::Awake() {
 }
 
 void RadioGroup::Route() {
+    // A scene component may set the group up before the group itself woke.
+    if (_radioIndexList.empty()) Collect();
     SceneDirector::BuildButtonMessage(gameObject(), this, &RadioGroup::Message);
 }
 

@@ -31,5 +31,6 @@ class RadioGroup : public Component {
     void Awake() override;
 
   private:
+    void Collect();
     void Route();
 };

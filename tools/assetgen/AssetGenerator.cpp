@@ -13,6 +13,7 @@
 #include "tools/assetgen/TextureArt.h"
 #include "tools/assetgen/TutorialArt.h"
 #include "tools/assetgen/UiArt.h"
+#include "tools/assetgen/WidgetArt.h"
 
 namespace assetgen {
 
@@ -40,6 +41,10 @@ bool AssetGenerator::Run() {
     AtlasBuilder tutorial("Tutorial/", "Prefab_Tutorial");
     TutorialArt::FillAtlas(tutorial);
     ok = WriteAtlas(tutorial) && ok;
+    AtlasBuilder widgets("Widgets/", "Prefab_Widgets_UI");
+    WidgetArt::FillAtlas(widgets);
+    ok = WriteAtlas(widgets) && ok;
+    ok = WidgetArt::WriteAll(_assets) && ok;
     if (!_sheets.empty()) PreviewArt::WriteGameScreen(blocks, ui, fx, _sheets + "/Preview_Game.png");
     ok = TextureArt::WriteAll(_assets, _sheets) && ok;
     ok = SoundArt::WriteAll(_assets) && ok;

@@ -9,6 +9,7 @@
 #include "board/Shaking.h"
 #include "board/TweenJump.h"
 #include "engine/GameObject.h"
+#include "game/GameRules.h"
 #include "game/GameScene.h"
 #include "tools/quadrop-sim/GameResult.h"
 
