@@ -9,6 +9,7 @@
 #include "board/Shaking.h"
 #include "board/TweenJump.h"
 #include "engine/GameObject.h"
+#include "game/GameRules.h"
 #include "game/GameScene.h"
 #include "tools/quadrop-sim/GameResult.h"
 
@@ -52,7 +53,7 @@ void SimRules::BoardDelegate(int index, int score, const BoardManager::BlockList
             }
         }
         // The shaking draws random numbers every frame, so it runs as in the game.
-        if (data->_playCount <= GameScene::kShakePlayCount)
+        if (data->_playCount <= GameRules::kShakePlayCount)
             if (BoardClipping* clipping = board->_boardClipping.Get())
                 if (Shaking* shaker = clipping->shaking())
                     shaker->StartShaking(factor->_boardShakingTime, factor->_boardShakingAmount);
