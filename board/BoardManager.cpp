@@ -94,8 +94,12 @@ void BoardManager::ResetBoardInfo(int row, int col) {
 
     if (BoardClipping* clipping = _boardClipping.Get()) {
         clipping->gameObject()->transform().localPosition = glm::vec3(0.0f, _boardPosOffsetY, 0.0f);
+        // Half a cell of margin at the sides and the bottom (shaking, big blocks' glow); none
+        // above the top row, so blocks dropping in appear at the top cells' edge instead of
+        // sliding over the frame's inner border while the board fills.
+        const float margin = _blockSizeHalf * 0.5f;
         clipping->SetClipping(
-            glm::vec4(0.0f, 0.0f, _blockSize * col + _blockSizeHalf, _blockSizeHalf + _blockSize * row));
+            glm::vec4(0.0f, -margin * 0.5f, _blockSize * col + _blockSizeHalf, _blockSize * row + margin));
         if (row > 8)
             clipping->gameObject()->transform().localScale =
                 glm::vec3(DesignSize::kWidthF / (_blockSize * row));
@@ -664,9 +668,13 @@ int BoardManager::GetScore(const BlockList& list) const {
     if (!factor || !data) return 0;
     const int g = FindBigBlock(true, list);
     const int k = FindBigBlock(false, list);
-    const int raw = g * (g * factor->_scoreBigBlock + k * factor->_scoreLinkBlock) * data->_combo;
-    const float scaled = static_cast<float>(raw) * GetTouchMultiple();
-    return static_cast<int>(static_cast<double>(scaled) + 0.5);
+    // In double and capped: combo and multiplier grow without bound in a long game.
+    const double raw = double(g) *
+                       (double(g) * factor->_scoreBigBlock + double(k) * factor->_scoreLinkBlock) *
+                       double(data->_combo);
+    const double scaled = double(static_cast<float>(raw) * GetTouchMultiple()) + 0.5;
+    if (!(scaled > 0.0)) return 0;
+    return scaled >= double(kMaxTapScore) ? kMaxTapScore : static_cast<int>(scaled);
 }
 
 int BoardManager::FindBigBlock(bool isBig, const BlockList& list) {

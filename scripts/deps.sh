@@ -11,6 +11,7 @@ QD_PACKAGES=(
   libplplot-dev plplot-driver-cairo
 )
 QD_TEST_PACKAGES=(libgtest-dev libbenchmark-dev libcpp-httplib-dev clang-format)
+QD_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
 qd_install() {
   local missing=()
