@@ -18,6 +18,7 @@
 #include "engine/SceneLoader.h"
 #include "engine/backend/headless/HeadlessApp.h"
 #include "engine/backend/sdl/SdlWindowApp.h"
+#include "framework/ContentUpdate.h"
 #include "platform/Platform.h"
 #include "platform/UrlOpener.h"
 #include "toolkit/UIInput.h"
@@ -40,10 +41,14 @@ std::string FindAssets(const CommandLine& cl) {
 }
 
 const char* kFirstScene = "Game";
+const char* kContentUpdateScene = "Title";  // runs the content update before the first game
 constexpr int kExitFolderInUse = 3;
 
 void LoadFirstScene(const CommandLine& cl) {
-    SceneManager::LoadSceneAsync(cl.scene.empty() ? kFirstScene : cl.scene);
+    if (!cl.scene.empty())
+        SceneManager::LoadSceneAsync(cl.scene);
+    else
+        SceneManager::LoadSceneAsync(ContentUpdate::BaseUrl().empty() ? kFirstScene : kContentUpdateScene);
 }
 
 int SaveScreenshot(HeadlessApp& app, const std::string& file) {
@@ -67,6 +72,7 @@ int RunWindow(Engine& engine, UIToolkit& toolkit, const CommandLine& cl) {
     if (cl.width > 0) {
         window.width = cl.width;
         window.height = cl.height;
+        window.remember = false;  // the size asked for, not the last one
     }
     SdlWindowApp app(engine, &toolkit, window);
     app.onTextInput = UIInput::ReceiveText;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/DesignSize.h"
 #include "engine/Input.h"
@@ -21,6 +22,7 @@
 #include "engine/http/HttpClient.h"
 
 class AssetDatabase;
+class BackgroundTask;
 
 struct EngineConfig {
     std::string dataDir;    // resolved persistent data folder
@@ -44,14 +46,15 @@ class Engine {
     static bool HasCurrent();
 
     // One frame of `unscaledDt` seconds:
-    // poll input, touch routing, Update, due delayed calls, HTTP transfers, routines (frame,
-    // seconds, async), LateUpdate, pending scene change, draw, OnGUI, routines
+    // poll input (while paused, only that and the draw; no time passes), touch routing, Update,
+    // due delayed calls, HTTP transfers, routines (frame, seconds, async), LateUpdate, pending
+    // scene change, draw, OnGUI, routines
     // waiting for the end of the frame, destroy queue.
     void Step(float unscaledDt);
 
     // Unscaled seconds during which nothing the engine knows of will change:
     // no due delayed call, no routine to resume, no per-frame countdown
-    // (Time::KeepAwake), no scene or asset work. 0: the next frame has work.
+    // (Time::KeepAwake), no scene, asset, HTTP or background work. 0: the next frame has work.
     // Valid after Step; a front end may sleep this long when nothing is drawn.
     double IdleSeconds() const;
 
@@ -89,11 +92,20 @@ class Engine {
     PrefsStore& prefs() { return *_prefs; }
     HttpClient& http() { return *_http; }
 
+    // Work on worker threads (BackgroundTask::Run); completed in Step.
+    void AddBackgroundTask(std::shared_ptr<BackgroundTask> task) { _tasks.push_back(std::move(task)); }
+    // For headless loops, which step fixed-time frames faster than real time:
+    // while HTTP requests or background tasks are pending, waits up to
+    // `seconds` for them to move on. The window never calls it.
+    void AwaitPendingWork(float seconds);
+    static constexpr float kHeadlessWait = 0.002f;
+
     // --- built-in resource tree (engine/assets/AssetDatabase.h) ---
     AssetDatabase& assets() { return *_assets; }
     // ---
 
   private:
+    void PollBackgroundTasks();
     EngineConfig _config;
     std::chrono::system_clock::time_point _clockStart = std::chrono::system_clock::now();
     TimeState _time;
@@ -105,7 +117,9 @@ class Engine {
     std::unique_ptr<PrefsStore> _prefs;
     std::unique_ptr<AssetDatabase> _assets;  // built-in resource tree; outlives the world
     std::unique_ptr<World> _world;
-    std::unique_ptr<HttpClient> _http;  // after the world: the requests it holds outlive their routines
+    std::unique_ptr<HttpClient> _http;
+    std::vector<std::shared_ptr<BackgroundTask>>
+        _tasks;  // after the world: the requests it holds outlive their routines
     Engine* _previous = nullptr;
     int _targetFrameRate = 60;
     bool _paused = false;

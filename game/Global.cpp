@@ -16,6 +16,7 @@
 #include "framework/SoundManager.h"
 #include "game/HouseAdView.h"
 #include "game/PopupPause.h"
+#include "game/StoreConfirm.h"
 #include "services/AdsIntegration.h"
 #include "services/ServiceHooks.h"
 
@@ -61,6 +62,7 @@ void Global::InstallServiceHooks() {
         if (box && !request.buttonTextIds.empty()) boxes->ChangeLabelYes(box, request.buttonTextIds.front());
     };
     hooks.ensureTableManager = [] { TableManager::Instance(); };
+    StoreConfirm::Install();
 }
 
 int Global::StoredHighScore() const {

@@ -25,6 +25,8 @@ class Texture : public Asset, public std::enable_shared_from_this<Texture> {
     static constexpr uint32_t kMaxSide = 8192;  // pixels on a side of any texture
     static std::shared_ptr<Texture> Decode(const std::vector<uint8_t>& bytes, const std::string& name);
     static std::shared_ptr<Texture> LoadFile(const std::string& path);
+    // The pixels as a PNG file's bytes; empty (logged) on failure.
+    std::vector<uint8_t> EncodePng() const;
     // Takes ownership of an RGBA32 surface.
     static std::shared_ptr<Texture> Adopt(SDL_Surface* rgbaSurface);
 

@@ -189,6 +189,9 @@ void HttpClient::Start(const HttpRequestPtr& request) {
         return;
     }
     _transfers.push_back(std::move(t));
+    // Connect and send at once rather than a frame later; this only starts
+    // non-blocking socket work, as every step does.
+    Perform();
 }
 
 void HttpClient::Abort(HttpRequest* request) {
@@ -204,6 +207,12 @@ void HttpClient::Abort(HttpRequest* request) {
 void HttpClient::Remove(size_t index) {
     curl_multi_remove_handle(static_cast<CURLM*>(_multi), _transfers[index]->easy);
     _transfers.erase(_transfers.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+void HttpClient::AwaitActivity(float seconds) {
+    if (_transfers.empty()) return;
+    int ready = 0;
+    curl_multi_poll(static_cast<CURLM*>(_multi), nullptr, 0, static_cast<int>(Millis(seconds)), &ready);
 }
 
 void HttpClient::Perform() {

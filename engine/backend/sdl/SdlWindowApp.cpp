@@ -13,7 +13,9 @@
 #include "engine/Debug.h"
 #include "engine/DesignSize.h"
 #include "engine/Engine.h"
+#include "engine/Prefs.h"
 #include "engine/backend/sdl/DrawListRenderer.h"
+#include "engine/backend/sdl/SoftwareCanvas.h"
 
 namespace {
 KeyCode MapKey(SDL_Keycode k) {
@@ -44,6 +46,21 @@ KeyCode MapKey(SDL_Keycode k) {
             return KeyCode::F2;
         case SDLK_F12:
             return KeyCode::F12;
+        case SDLK_F11:
+            return KeyCode::F11;
+        case SDLK_n:
+            return KeyCode::N;
+        case SDLK_q:
+            return KeyCode::Q;
+        case SDLK_LCTRL:
+        case SDLK_RCTRL:
+            return KeyCode::Ctrl;
+        case SDLK_LALT:
+        case SDLK_RALT:
+            return KeyCode::Alt;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT:
+            return KeyCode::Shift;
         default:
             return KeyCode::None;
     }
@@ -102,6 +119,7 @@ SdlWindowApp::~SdlWindowApp() {
     _engine.pollInput = nullptr;
     _engine.draw = nullptr;
     _drawer.reset();
+    _canvas.reset();
     if (_target) SDL_DestroyTexture(_target);
     if (_renderer) SDL_DestroyRenderer(_renderer);
     if (_window) SDL_DestroyWindow(_window);
@@ -134,23 +152,47 @@ bool SdlWindowApp::Open() {
     SDL_GetDisplayUsableBounds(0, &usable);
     int h = std::min(_config.height, std::max(320, usable.h - 40));
     int w = std::min(_config.width, h * DesignSize::kWidth / DesignSize::kHeight);
-    _window = SDL_CreateWindow(_config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    const WindowConfig::Renderer choice = RendererChoice();
+    // SDL backs a window surface with a GL texture by default, which loads the
+    // GL driver (for a software GL, tens of megabytes of compiler) and runs
+    // every upload through it; plain X11 images are what software frames need.
+    if (choice == WindowConfig::Renderer::Software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (_config.remember) {
+        // The size the player left it at, within the display.
+        if (Prefs::HasKey(kPrefWidth) && Prefs::HasKey(kPrefHeight)) {
+            w = std::clamp(int(Prefs::GetInt(kPrefWidth)), kMinWidth, std::max(kMinWidth, usable.w));
+            h = std::clamp(int(Prefs::GetInt(kPrefHeight)), kMinHeight, std::max(kMinHeight, usable.h));
+        }
+        if (Prefs::GetInt(kPrefFullScreen) == 1) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+    _window =
+        SDL_CreateWindow(_config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!_window) {
         Debug::LogError(std::string("No display: run with --headless or under xvfb-run (") + SDL_GetError() +
                         ")");
         return false;
     }
+    // Smaller than half the design area the text cannot be read.
+    SDL_SetWindowMinimumSize(_window, std::min(kMinWidth, usable.w), std::min(kMinHeight, usable.h));
+    SetIcon();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    if (!CreateRenderer()) return false;
-    _target = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, DesignSize::kWidth,
-                                DesignSize::kHeight);
+    if (!CreateRenderer(choice)) return false;
+    const bool software = _rendererName == "software";
+    if (software) {
+        _canvas = std::make_unique<SoftwareCanvas>();
+        if (!_canvas->ok()) _canvas.reset();
+    }
+    _target = _canvas ? SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                          DesignSize::kWidth, DesignSize::kHeight)
+                      : SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
+                                          DesignSize::kWidth, DesignSize::kHeight);
     if (!_target) {
         Debug::LogError(std::string("No render target: ") + SDL_GetError());
         return false;
     }
     SDL_SetTextureScaleMode(_target, SDL_ScaleModeLinear);
-    _drawer = std::make_unique<DrawListRenderer>(_renderer);
+    if (!_canvas) _drawer = std::make_unique<DrawListRenderer>(_renderer);
     UpdateLayout();
     SDL_StartTextInput();
     _engine.pollInput = [this](InputState& in) { PumpEvents(in); };
@@ -158,7 +200,41 @@ bool SdlWindowApp::Open() {
     return true;
 }
 
-bool SdlWindowApp::CreateRenderer() {
+void SdlWindowApp::ToggleFullScreen() {
+    if (!_window) return;
+    const bool full = (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (SDL_SetWindowFullscreen(_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        Debug::LogWarning(std::string("Full screen could not be switched: ") + SDL_GetError());
+        return;
+    }
+    UpdateLayout();
+    Prefs::SetInt(kPrefFullScreen, full ? 0 : 1);
+    Prefs::Save();
+}
+
+void SdlWindowApp::RememberSize() {
+    if (!_window || !_config.remember) return;
+    if (SDL_GetWindowFlags(_window) & (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED)) return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(_window, &w, &h);
+    if (w <= 0 || h <= 0) return;
+    Prefs::SetInt(kPrefWidth, w);
+    Prefs::SetInt(kPrefHeight, h);
+    Prefs::Save();
+}
+
+void SdlWindowApp::SetIcon() {
+    const std::string path = _engine.config().assetsDir + "/Icon/quadrop_64.png";
+    SDL_Surface* icon = IMG_Load(path.c_str());
+    if (!icon) {
+        Debug::LogWarning("Window icon " + path + " could not be read: " + IMG_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(_window, icon);
+    SDL_FreeSurface(icon);
+}
+
+WindowConfig::Renderer SdlWindowApp::RendererChoice() const {
     WindowConfig::Renderer choice = _config.renderer;
     if (const char* forced = std::getenv("QUADROP_RENDERER")) {
         const std::string v = forced;
@@ -171,6 +247,10 @@ bool SdlWindowApp::CreateRenderer() {
         Debug::Log("Window renderer: no GPU device, drawing with SDL's software renderer");
         choice = WindowConfig::Renderer::Software;
     }
+    return choice;
+}
+
+bool SdlWindowApp::CreateRenderer(WindowConfig::Renderer choice) {
     std::string gl;
     if (choice != WindowConfig::Renderer::Software) {
         Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
@@ -235,6 +315,7 @@ void SdlWindowApp::PumpEvents(InputState& in) {
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                     case SDL_WINDOWEVENT_RESIZED:
                         UpdateLayout();
+                        if (e.window.event == SDL_WINDOWEVENT_RESIZED) RememberSize();
                         _repaint = true;
                         break;
                     case SDL_WINDOWEVENT_EXPOSED:
@@ -269,10 +350,18 @@ void SdlWindowApp::PumpEvents(InputState& in) {
                     _pinch.Spread(in.mousePosition(), e.mgesture.dDist * kPadPinchPixels);
                 break;
             case SDL_KEYDOWN:
-            case SDL_KEYUP:
-                if (KeyCode k = MapKey(e.key.keysym.sym); k != KeyCode::None)
-                    in.Key(k, e.type == SDL_KEYDOWN);
+            case SDL_KEYUP: {
+                const SDL_Keycode sym = e.key.keysym.sym;
+                const bool altEnter =
+                    (sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT);
+                if (sym == SDLK_F11 || altEnter) {
+                    // The window's own keys: the game does not see them.
+                    if (e.type == SDL_KEYDOWN && !e.key.repeat) ToggleFullScreen();
+                    break;
+                }
+                if (KeyCode k = MapKey(sym); k != KeyCode::None) in.Key(k, e.type == SDL_KEYDOWN);
                 break;
+            }
             case SDL_TEXTINPUT:
                 if (onTextInput) onTextInput(e.text.text);
                 break;
@@ -285,12 +374,17 @@ void SdlWindowApp::PumpEvents(InputState& in) {
 
 void SdlWindowApp::DrawFrame() {
     _frameChanged = false;
-    if (!_drawer) return;
+    if (!_drawer && !_canvas) return;
     static const DrawList kEmpty;
     const DrawList& list = _source ? _source->CurrentDrawList() : kEmpty;
     const bool listChanged = list.version() != _presentedVersion;
     if (!listChanged && !_repaint) return;
-    if (listChanged) {
+    if (listChanged && _canvas) {
+        _canvas->Draw(list);
+        SDL_Surface* s = _canvas->surface();
+        SDL_UpdateTexture(_target, nullptr, s->pixels, s->pitch);
+        _presentedVersion = list.version();
+    } else if (listChanged) {
         SDL_SetRenderTarget(_renderer, _target);
         _drawer->Draw(list);
         SDL_SetRenderTarget(_renderer, nullptr);
@@ -328,6 +422,8 @@ int SdlWindowApp::Run() {
     Uint64 last = SDL_GetPerformanceCounter();
     double restLimit = 0.0;  // after a rest: the longest step that skips nothing due
     while (!_engine.quitRequested()) {
+        // Away (unfocused, minimised): no frames run, so wait for the window to come back.
+        if (_engine.paused()) SDL_WaitEventTimeout(nullptr, 500);
         const Uint64 now = SDL_GetPerformanceCounter();
         const double elapsed = (now - last) / freq;
         last = now;
@@ -367,6 +463,7 @@ void SdlWindowApp::StepFrames(int frames, float frameTime) {
 
 bool SdlWindowApp::SaveScreenshot(const std::string& path) {
     if (!_renderer || !_target) return false;
+    if (_canvas) return _canvas->SavePng(path);
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, DesignSize::kWidth, DesignSize::kHeight, 32,
                                                     SDL_PIXELFORMAT_RGBA32);
     if (!s) return false;

@@ -100,6 +100,36 @@ std::shared_ptr<Texture> Texture::Decode(const std::vector<uint8_t>& bytes, cons
     return Adopt(s);
 }
 
+namespace {
+// An SDL stream that appends what is written to a byte vector.
+size_t AppendToVector(SDL_RWops* rw, const void* data, size_t size, size_t count) {
+    auto* out = static_cast<std::vector<uint8_t>*>(rw->hidden.unknown.data1);
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    out->insert(out->end(), bytes, bytes + size * count);
+    return count;
+}
+int CloseVectorStream(SDL_RWops* rw) {
+    SDL_FreeRW(rw);
+    return 0;
+}
+}  // namespace
+
+std::vector<uint8_t> Texture::EncodePng() const {
+    std::vector<uint8_t> out;
+    if (!_surface) return out;
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return out;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->write = AppendToVector;
+    rw->close = CloseVectorStream;
+    rw->hidden.unknown.data1 = &out;
+    if (IMG_SavePNG_RW(_surface, rw, 1) != 0) {
+        Debug::LogError(std::string("Texture could not be encoded as PNG: ") + IMG_GetError());
+        out.clear();
+    }
+    return out;
+}
+
 std::shared_ptr<Texture> Texture::LoadFile(const std::string& path) {
     std::vector<uint8_t> bytes;
     std::string error;
