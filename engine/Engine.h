@@ -45,8 +45,9 @@ class Engine {
     static bool HasCurrent();
 
     // One frame of `unscaledDt` seconds:
-    // poll input, touch routing, Update, due delayed calls, HTTP transfers, routines (frame,
-    // seconds, async), LateUpdate, pending scene change, draw, OnGUI, routines
+    // poll input (while paused, only that and the draw; no time passes), touch routing, Update,
+    // due delayed calls, HTTP transfers, routines (frame, seconds, async), LateUpdate, pending
+    // scene change, draw, OnGUI, routines
     // waiting for the end of the frame, destroy queue.
     void Step(float unscaledDt);
 
