@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "board/BoardManager.h"
+#include "data/DataContainer.h"
 #include "engine/Engine.h"
 #include "engine/FileReader.h"
 #include "engine/GameObject.h"
@@ -51,7 +52,10 @@ ScenarioRunner::~ScenarioRunner() {
 }
 
 void ScenarioRunner::Step(int frames) {
-    for (int i = 0; i < frames; ++i) _engine.Step(kFrame);
+    for (int i = 0; i < frames; ++i) {
+        _engine.Step(kFrame);
+        _engine.http().AwaitActivity(HttpClient::kHeadlessWait);
+    }
 }
 
 void ScenarioRunner::Tap(glm::vec2 screen) {
@@ -242,6 +246,8 @@ nlohmann::json ScenarioRunner::Dump() const {
     AdsIntegration* ads = adsObject ? adsObject->GetComponent<AdsIntegration>() : nullptr;
     j["ads"] = {{"_isAds", ads ? ads->_isAds : false}, {"banner", ads ? ads->_isBanner : false}};
     j["store"] = {{"receipt", HasReceipt()}};
+    DataContainer* data = DataContainer::Instance();
+    j["content"] = {{"local", data->IsLocalResource()}, {"bundles", data->LoadedBundleNames()}};
 
     j["events"] = Events();
     nlohmann::json sounds = nlohmann::json::array();

@@ -47,6 +47,26 @@ std::string Rest(const std::string& line, size_t skip) {
     return line.substr(start, end - start + 1);
 }
 
+std::string MaxSecondsText() {
+    return std::to_string(static_cast<int>(ScenarioScript::kMaxSeconds));
+}
+
+// The text with bytes that do not print (controls, anything not ASCII) as \xNN.
+std::string Printable(const std::string& text) {
+    static const char* const kHex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        if (c >= 0x20 && c < 0x7f) {
+            out += static_cast<char>(c);
+        } else {
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 bool ScenarioCommand::RunsFrames() const {
@@ -66,7 +86,9 @@ bool ScenarioCommand::RunsFrames() const {
 }
 
 bool ScenarioScript::Parse(const std::string& text, std::vector<ScenarioCommand>& out, std::string& error) {
-    std::istringstream in(text);
+    // A byte-order mark some editors put first is not part of the first command.
+    const bool bom = text.rfind("\xEF\xBB\xBF", 0) == 0;
+    std::istringstream in(bom ? text.substr(3) : text);
     std::string raw;
     int lineNo = 0;
     while (std::getline(in, raw)) {
@@ -87,14 +109,19 @@ bool ScenarioScript::Parse(const std::string& text, std::vector<ScenarioCommand>
             c.kind = K::Frames;
             if (args != 1 || !Int(w[1], c.count) || c.count < 0)
                 return fail("frames needs a number of frames");
+            if (c.count > kMaxFrames)
+                return fail("frames takes at most " + std::to_string(kMaxFrames) + " frames");
         } else if (name == "wait") {
             c.kind = K::Wait;
             if (args != 1 || !Seconds(w[1], c.seconds)) return fail("wait needs a number of seconds");
+            if (c.seconds > kMaxSeconds) return fail("wait takes at most " + MaxSecondsText() + " seconds");
         } else if (name == "until-settled") {
             c.kind = K::UntilSettled;
             c.seconds = 30.0f;
             if (args > 1 || (args == 1 && !Seconds(w[1], c.seconds)))
                 return fail("until-settled takes an optional number of seconds");
+            if (c.seconds > kMaxSeconds)
+                return fail("until-settled takes at most " + MaxSecondsText() + " seconds");
         } else if (name == "tap") {
             c.kind = K::Tap;
             if (args != 2 || !Int(w[1], c.count) || !Int(w[2], c.col) || c.count < 0 || c.count > 7 ||
@@ -146,7 +173,7 @@ bool ScenarioScript::Parse(const std::string& text, std::vector<ScenarioCommand>
             c.text = Rest(line, 1);
             if (c.text.empty()) return fail("dump needs a file name");
         } else {
-            return fail("unknown command '" + name + "'");
+            return fail("unknown command '" + Printable(name) + "'");
         }
         out.push_back(std::move(c));
     }

@@ -41,6 +41,9 @@ struct ScenarioCommand {
 
 class ScenarioScript {
   public:
+    // Longest stretch one command may run: an hour of simulated time.
+    static constexpr float kMaxSeconds = 3600.0f;
+    static constexpr int kMaxFrames = 3600 * 60;
     // False with "line N: reason" in `error` for an unknown command or a bad argument.
     static bool Parse(const std::string& text, std::vector<ScenarioCommand>& out, std::string& error);
 };

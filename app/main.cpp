@@ -18,6 +18,7 @@
 #include "engine/SceneLoader.h"
 #include "engine/backend/headless/HeadlessApp.h"
 #include "engine/backend/sdl/SdlWindowApp.h"
+#include "framework/ContentUpdate.h"
 #include "platform/Platform.h"
 #include "platform/UrlOpener.h"
 #include "toolkit/UIInput.h"
@@ -40,10 +41,14 @@ std::string FindAssets(const CommandLine& cl) {
 }
 
 const char* kFirstScene = "Game";
+const char* kContentUpdateScene = "Title";  // runs the content update before the first game
 constexpr int kExitFolderInUse = 3;
 
 void LoadFirstScene(const CommandLine& cl) {
-    SceneManager::LoadSceneAsync(cl.scene.empty() ? kFirstScene : cl.scene);
+    if (!cl.scene.empty())
+        SceneManager::LoadSceneAsync(cl.scene);
+    else
+        SceneManager::LoadSceneAsync(ContentUpdate::BaseUrl().empty() ? kFirstScene : kContentUpdateScene);
 }
 
 int SaveScreenshot(HeadlessApp& app, const std::string& file) {
@@ -148,6 +153,11 @@ int main(int argc, char** argv) {
     }
 
     EngineConfig config;
+    config.assetsDir = FindAssets(cl);
+    if (std::error_code ec; !std::filesystem::is_directory(config.assetsDir, ec)) {
+        std::fprintf(stderr, "quadrop: the resource folder %s is not a folder\n", config.assetsDir.c_str());
+        return 2;
+    }
     config.dataDir = Application::ResolveDataDir(cl.dataDir);
     // One running program per data folder; a second one leaves it alone.
     DataFolderLock lock;
@@ -156,13 +166,19 @@ int main(int argc, char** argv) {
         if (!cl.headless && cl.script.empty()) SdlWindowApp::ShowError("Quadrop", error);
         return kExitFolderInUse;
     }
-    config.assetsDir = FindAssets(cl);
     config.seed = cl.seed;
     config.headless = cl.headless;
     Engine engine(config);
     Platform::InstallCrashHandler();
     Debug::Log("Quadrop " + std::string(Application::kVersion) + ", data folder " + config.dataDir);
 
+    const std::string firstScene = cl.scene.empty() ? kFirstScene : cl.scene;
+    if (!engine.scenes().CanLoad(firstScene)) {
+        std::fprintf(stderr, "quadrop: there is no scene named %s in %s\n", firstScene.c_str(),
+                     config.assetsDir.c_str());
+        engine.Shutdown();
+        return 2;
+    }
     UIToolkit toolkit(engine);
     int status = !cl.script.empty() ? RunScript(engine, toolkit, cl, commands)
                  : cl.headless      ? RunHeadless(engine, toolkit, cl)

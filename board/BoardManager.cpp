@@ -12,6 +12,7 @@
 #include "board/InGameData.h"
 #include "data/ResManager.h"
 #include "engine/Debug.h"
+#include "engine/DesignSize.h"
 #include "engine/GameObject.h"
 #include "engine/Instantiate.h"
 #include "engine/Random.h"
@@ -95,7 +96,9 @@ void BoardManager::ResetBoardInfo(int row, int col) {
         clipping->gameObject()->transform().localPosition = glm::vec3(0.0f, _boardPosOffsetY, 0.0f);
         clipping->SetClipping(
             glm::vec4(0.0f, 0.0f, _blockSize * col + _blockSizeHalf, _blockSizeHalf + _blockSize * row));
-        if (row > 8) clipping->gameObject()->transform().localScale = glm::vec3(720.0f / (_blockSize * row));
+        if (row > 8)
+            clipping->gameObject()->transform().localScale =
+                glm::vec3(DesignSize::kWidthF / (_blockSize * row));
     }
     gameObject()->transform().localPosition =
         glm::vec3(_blockSizeHalf - _blockSize * col * 0.5f, _blockSizeHalf - _blockSize * row * 0.5f, 0.0f);
@@ -661,9 +664,13 @@ int BoardManager::GetScore(const BlockList& list) const {
     if (!factor || !data) return 0;
     const int g = FindBigBlock(true, list);
     const int k = FindBigBlock(false, list);
-    const int raw = g * (g * factor->_scoreBigBlock + k * factor->_scoreLinkBlock) * data->_combo;
-    const float scaled = static_cast<float>(raw) * GetTouchMultiple();
-    return static_cast<int>(static_cast<double>(scaled) + 0.5);
+    // In double and capped: combo and multiplier grow without bound in a long game.
+    const double raw = double(g) *
+                       (double(g) * factor->_scoreBigBlock + double(k) * factor->_scoreLinkBlock) *
+                       double(data->_combo);
+    const double scaled = double(static_cast<float>(raw) * GetTouchMultiple()) + 0.5;
+    if (!(scaled > 0.0)) return 0;
+    return scaled >= double(kMaxTapScore) ? kMaxTapScore : static_cast<int>(scaled);
 }
 
 int BoardManager::FindBigBlock(bool isBig, const BlockList& list) {

@@ -91,6 +91,8 @@ class BoardManager : public Component {
     void SetDestroy(Block* block, int score, bool isDouble);
     // Template of the clear effect of a block cleared with `score`.
     std::string GetDestroyEffectName(const Block* block, int score) const;
+    // The score of one tap is capped here, so the sums of a game cannot overflow.
+    static constexpr int kMaxTapScore = 1000000000;
     int GetScore(const BlockList& list) const;
     float GetTouchMultiple() const;
     static int FindBigBlock(bool isBig, const BlockList& list);

@@ -83,28 +83,31 @@ void GameFactor::SetLevelFactor(int level, const LevelFactor& value) {
 }
 
 void GameFactor::Serialize(FieldArchive& ar) {
-    ar.Field("_playCount", _playCount);
-    ar.Field("_continuePlayCount", _continuePlayCount);
-    ar.Field("_continueCount", _continueCount);
+    // Scores and play counts far beyond any tuning would overflow the sums of a game.
+    constexpr int kMaxScore = 1000000;
+    constexpr int kMaxPlays = 10000;
+    ar.Field("_playCount", _playCount, 0, kMaxPlays);
+    ar.Field("_continuePlayCount", _continuePlayCount, 0, kMaxPlays);
+    ar.Field("_continueCount", _continueCount, 0, kMaxPlays);
     ar.Field("_interstitialCount", _interstitialCount);
     ar.Field("_interstitialTryCount", _interstitialTryCount);
     ar.Field("_interstitialResumeCount", _interstitialResumeCount);
     ar.Field("_interstitialResumeTryCount", _interstitialResumeTryCount);
-    ar.Field("_scoreBigStar", _scoreBigStar);
-    ar.Field("_scoreBigBlock", _scoreBigBlock);
-    ar.Field("_scoreLinkBlock", _scoreLinkBlock);
+    ar.Field("_scoreBigStar", _scoreBigStar, 0, kMaxScore);
+    ar.Field("_scoreBigBlock", _scoreBigBlock, 0, kMaxScore);
+    ar.Field("_scoreLinkBlock", _scoreLinkBlock, 0, kMaxScore);
     ar.Field("_scorePlayCountMultiple", _scorePlayCountMultiple);
     ar.Field("_scorePlayCountMultipleStep", _scorePlayCountMultipleStep);
     ar.Field("_scorePlayCountMultipleStepValue", _scorePlayCountMultipleStepValue);
     ar.Field("_specialChanceCount", _specialChanceCount);
     ar.Field("_specialChanceRate", _specialChanceRate);
-    ar.Field("_specialChancePlayCount", _specialChancePlayCount);
+    ar.Field("_specialChancePlayCount", _specialChancePlayCount, 0, kMaxPlays);
     ar.Field("_adItemChanceCount", _adItemChanceCount);
     ar.Field("_adItemChanceMaxCount", _adItemChanceMaxCount);
     ar.Field("_adItemChanceGiftCount", _adItemChanceGiftCount);
     ar.Field("_itemHeartPlusScore", _itemHeartPlusScore);
     ar.Field("_itemHeartPlusLimit", _itemHeartPlusLimit);
-    ar.Field("_itemHeartPlusPlayCount", _itemHeartPlusPlayCount);
+    ar.Field("_itemHeartPlusPlayCount", _itemHeartPlusPlayCount, 0, kMaxPlays);
     ar.Field("_itemBreakLockScore", _itemBreakLockScore);
     ar.Field("_itemBreakLockLimit", _itemBreakLockLimit);
     ar.Field("_itemMakeBigBlockScore", _itemMakeBigBlockScore);

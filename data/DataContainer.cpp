@@ -81,6 +81,13 @@ AssetBundlePtr DataContainer::GetAssetBundle(const std::string& name) {
     return bundle;
 }
 
+std::vector<std::string> DataContainer::LoadedBundleNames() const {
+    std::vector<std::string> names;
+    for (const auto& [name, bundle] : _assetBundleContainer)
+        if (bundle) names.push_back(name);
+    return names;
+}
+
 void DataContainer::ClearData() {
     _dataContainer.clear();
     for (auto& [name, bundle] : _assetBundleContainer)

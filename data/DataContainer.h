@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Component.h"
 #include "engine/assets/Asset.h"
@@ -61,6 +62,8 @@ class DataContainer : public Component {
     // preload only takes cached versions.
     void SetBundleDownloader(BundleDownloader downloader) { _downloader = std::move(downloader); }
     size_t cacheCount() const { return _dataContainer.size(); }
+    // The downloaded bundles opened so far, by name.
+    std::vector<std::string> LoadedBundleNames() const;
 
   private:
     Routine PreLoadAssetBundle();

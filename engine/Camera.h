@@ -5,13 +5,14 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/DesignSize.h"
 
 class Camera : public Component {
     QD_COMPONENT(Camera)
   public:
     bool orthographic = true;
     float orthographicSize = 6.4f;
-    float aspect = 720.0f / 1280.0f;
+    float aspect = DesignSize::kWidthF / DesignSize::kHeightF;
     float fieldOfView = 60.0f;
 
     // The first enabled camera of the loaded scenes, or null.

@@ -20,7 +20,9 @@ class GameObject;
 class Transform;
 
 // Gives a component class its type name, used for lookups by name and for
-// singleton objects named after their class.
+// singleton objects named after their class. Write it first in the class
+// body: it ends with "private:", the class default, so what follows it needs
+// its own access specifier.
 #define QD_COMPONENT(Class)                          \
   public:                                            \
     static constexpr const char* kTypeName = #Class; \

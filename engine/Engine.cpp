@@ -82,7 +82,7 @@ void Engine::Step(float unscaledDt) {
 }
 
 double Engine::IdleSeconds() const {
-    if (_quitRequested || _scenes.loading() || _assets->hasPending()) return 0.0;
+    if (_quitRequested || _scenes.loading() || _assets->hasPending() || _http->activeCount() > 0) return 0.0;
     double idle = _time.wakeIn;
     if (_time.timeScale > 0.0f)
         idle = std::min(idle, std::max(0.0, (_invoker.NextDue() - _time.time) / _time.timeScale));

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/DesignSize.h"
 #include "engine/Input.h"
 #include "engine/Invoker.h"
 #include "engine/PrefsStore.h"
@@ -24,8 +25,8 @@ struct EngineConfig {
     std::string dataDir;    // resolved persistent data folder
     std::string assetsDir;  // the built-in resource tree
     std::optional<uint32_t> seed;
-    int screenWidth = 720;
-    int screenHeight = 1280;
+    int screenWidth = DesignSize::kWidth;
+    int screenHeight = DesignSize::kHeight;
     bool headless = true;
     std::string language;   // overrides the system language when set
     bool logToFile = true;  // the debug log also goes to quadrop.log in the data folder
@@ -49,7 +50,7 @@ class Engine {
 
     // Unscaled seconds during which nothing the engine knows of will change:
     // no due delayed call, no routine to resume, no per-frame countdown
-    // (Time::KeepAwake), no scene or asset work. 0: the next frame has work.
+    // (Time::KeepAwake), no scene, asset or HTTP work. 0: the next frame has work.
     // Valid after Step; a front end may sleep this long when nothing is drawn.
     double IdleSeconds() const;
 

@@ -68,4 +68,20 @@ class FieldArchive {
         Field(name, i);
         v = static_cast<E>(i);
     }
+    // A number that must be finite and lie in [min, max]: a value read from a
+    // file outside that keeps the field's value (its default), with a warning.
+    template <class N>
+    void Field(const char* name, N& v, N min, N max) {
+        const N before = v;
+        Field(name, v);
+        if (!(v >= min && v <= max)) {  // NaN fails too
+            OutOfRange(name, std::to_string(v), std::to_string(min) + " to " + std::to_string(max));
+            v = before;
+        }
+    }
+
+  protected:
+    // Called for a value outside its range; readers of files say so.
+    virtual void OutOfRange(const char* /*name*/, const std::string& /*value*/,
+                            const std::string& /*range*/) {}
 };

@@ -29,16 +29,18 @@ GameObject* GameObject::FindPath(std::string_view path) {
     return root->Find(path.substr(slash + 1));
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->_parent)
-        if (!o->_activeSelf) return false;
-    return true;
+void GameObject::RefreshActiveInHierarchy() {
+    const bool active = _activeSelf && (!_parent || _parent->_activeInHierarchy);
+    if (active == _activeInHierarchy) return;  // the subtree already agrees
+    _activeInHierarchy = active;
+    for (auto& child : _children) child->RefreshActiveInHierarchy();
 }
 
 void GameObject::SetActive(bool active) {
     if (_activeSelf == active) return;
     const bool wasActive = activeInHierarchy();
     _activeSelf = active;
+    RefreshActiveInHierarchy();
     const bool nowActive = activeInHierarchy();
     if (wasActive != nowActive && !IsDestroyed()) Engine::Current().world().OnActiveChanged(this, nowActive);
 }

@@ -29,7 +29,7 @@ class GameObject : public Object {
     void SetName(std::string name) { _name = std::move(name); }
 
     bool activeSelf() const { return _activeSelf; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return _activeInHierarchy; }
     void SetActive(bool active);
 
     Transform& transform() { return _transform; }
@@ -98,8 +98,12 @@ class GameObject : public Object {
     friend class World;
     explicit GameObject(std::string name);
 
+    // Cached: the frame loop asks this of every component several times a frame.
+    void RefreshActiveInHierarchy();
+
     std::string _name;
     bool _activeSelf = true;
+    bool _activeInHierarchy = true;  // _activeSelf of this object and of every parent
     bool _keepAcrossLoads = false;
     Transform _transform;
     GameObject* _parent = nullptr;

@@ -1,6 +1,7 @@
 #include "engine/ObjectTree.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -93,7 +94,8 @@ bool ParseFloat(std::string_view text, float& out) {
     std::string s(text);  // strtof needs a terminated string
     char* end = nullptr;
     float v = std::strtof(s.c_str(), &end);
-    if (end != s.c_str() + s.size()) return false;
+    // Fields of objects hold finite numbers only; the caller reports the field.
+    if (end != s.c_str() + s.size() || !std::isfinite(v)) return false;
     out = v;
     return true;
 }

@@ -20,6 +20,10 @@ class SceneLoader {
     void SetFallback(FallbackBuilder fallback) { _fallback = std::move(fallback); }
 
     AsyncOperationPtr LoadAsync(const std::string& name);
+    // Whether a scene of that name is registered or found by the fallback.
+    bool CanLoad(const std::string& name) const {
+        return _builders.count(name) != 0 || (_fallback && static_cast<bool>(_fallback(name)));
+    }
     const std::string& activeSceneName() const { return _active; }
     bool loading() const { return !_pending.empty(); }
 

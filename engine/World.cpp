@@ -16,6 +16,7 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
     if (parent) {
         raw->_parent = parent;
         parent->_children.push_back(std::move(object));
+        raw->RefreshActiveInHierarchy();
     } else {
         _roots.push_back(std::move(object));
     }
@@ -47,6 +48,7 @@ void World::Reparent(GameObject* object, GameObject* parent) {
         parent->_children.push_back(std::move(owned));
     else
         _roots.push_back(std::move(owned));
+    object->RefreshActiveInHierarchy();
 }
 
 Component* World::Attach(GameObject* object, std::unique_ptr<Component> component) {

@@ -25,6 +25,11 @@ void XmlFieldReader::Bad(const char* name, std::string_view value) const {
                       std::string(value) + "\"");
 }
 
+void XmlFieldReader::OutOfRange(const char* name, const std::string& value, const std::string& range) {
+    Debug::LogWarning("Field " + std::string(name) + " of " + _element.attribute("type").value() + " in " +
+                      _context.source + " is " + value + ", outside " + range + "; using the default");
+}
+
 void XmlFieldReader::Field(const char* name, bool& v) {
     std::string_view t;
     if (Attr(name, t) && !ParseBool(t, v)) Bad(name, t);

@@ -30,6 +30,9 @@ class XmlFieldReader : public FieldArchive {
     void ComponentField(const char* name, ObjectId& id, const char* typeName) override;
     using FieldArchive::Field;
 
+  protected:
+    void OutOfRange(const char* name, const std::string& value, const std::string& range) override;
+
   private:
     bool Attr(const char* name, std::string_view& out) const;
     pugi::xml_node List(const char* name) const;

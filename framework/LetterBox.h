@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/DesignSize.h"
 #include "engine/FieldArchive.h"
 #include "engine/Object.h"
 
@@ -14,8 +15,8 @@ class UITexture;
 class LetterBox : public Component {
     QD_COMPONENT(LetterBox)
   public:
-    static constexpr int kDesignWidth = 720;
-    static constexpr int kDesignHeight = 1280;
+    static constexpr int kDesignWidth = DesignSize::kWidth;
+    static constexpr int kDesignHeight = DesignSize::kHeight;
 
     void Awake() override;
     void UpdateLetterBox();

@@ -4,6 +4,7 @@
 
 #include "data/ResManager.h"
 #include "data/TableManager.h"
+#include "engine/DesignSize.h"
 #include "engine/TypeRegistry.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/AnimationClip.h"
@@ -109,9 +110,9 @@ GameObject* MsgBox::Show(MSGBOXTYPE type, const std::string& msg, PopupMessage c
     }
     const int depth = GetNextPopupDepth();
 
-    GameObject* holder = PopupBackground::MakeHolder(gameObject(), "Popup_" + typeName + "_Parent", depth,
-                                                     glm::vec3(720.0f, 1280.0f, 0.0f), _backgroundTexture,
-                                                     _backgroundMaterial);
+    GameObject* holder = PopupBackground::MakeHolder(
+        gameObject(), "Popup_" + typeName + "_Parent", depth,
+        glm::vec3(DesignSize::kWidthF, DesignSize::kHeightF, 0.0f), _backgroundTexture, _backgroundMaterial);
 
     GameObject* box = ResManager::Instantiate(prefab, holder);
     if (!box) {

@@ -3,6 +3,7 @@
 #include "engine/FieldArchive.h"
 #include "engine/Input.h"
 #include "engine/TypeRegistry.h"
+#include "framework/ContentUpdate.h"
 #include "framework/PopupManager.h"
 #include "framework/SceneDirector.h"
 
@@ -14,8 +15,29 @@ void TitleScene::Serialize(FieldArchive& ar) {
 
 void TitleScene::InitScene() {
     InitSceneStart();
-    Invoke(&TitleScene::GoToGame, _stayTime);
+    if (ContentUpdate::BaseUrl().empty()) {
+        Invoke(&TitleScene::GoToGame, _stayTime);
+    } else {
+        // The first game waits for the content update; the stay time starts after it
+        // (and after the message of a failed one).
+        // "TAP TO START" hides meanwhile, since a tap does not start yet.
+        GameObject* prompt = gameObject()->Find("Touch");
+        if (prompt) prompt->SetActive(false);
+        Handle<TitleScene> self(this);
+        Handle<GameObject> promptHandle(prompt);
+        gameObject()->AddComponent<ContentUpdate>()->Begin([self, promptHandle](bool ok) {
+            if (GameObject* p = promptHandle.Get()) p->SetActive(true);
+            if (TitleScene* title = self.Get())
+                title->Invoke(&TitleScene::GoToGame,
+                              title->_stayTime + (ok ? 0.0f : ContentUpdate::kMessageSeconds));
+        });
+    }
     InitSceneEnd();
+}
+
+bool TitleScene::Updating() const {
+    ContentUpdate* update = gameObject()->GetComponent<ContentUpdate>();
+    return update && update->running();
 }
 
 void TitleScene::EnterScene() {
@@ -25,13 +47,13 @@ void TitleScene::EnterScene() {
 
 void TitleScene::Update() {
     // A touch skips the wait, unless a popup (the quit offer) is up.
-    if (_leaving || Input::touchCount() == 0) return;
+    if (_leaving || Input::touchCount() == 0 || Updating()) return;
     if (PopupManager* popups = PopupManager::Find(); popups && popups->CheckOpenPopup()) return;
     GoToGame();
 }
 
 void TitleScene::GoToGame() {
-    if (_leaving) return;
+    if (_leaving || Updating()) return;
     if (PopupManager* popups = PopupManager::Find(); popups && popups->CheckOpenPopup()) {
         Invoke(&TitleScene::GoToGame, _stayTime);
         return;

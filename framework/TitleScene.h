@@ -1,5 +1,6 @@
 // The "Title" scene: shows the title picture and moves on to "Game" after a
-// short moment or at the first touch.
+// short moment or at the first touch. With a content server set, it first
+// runs the content update (ContentUpdate) and moves on once that is over.
 #pragma once
 
 #include "framework/SceneBase.h"
@@ -15,6 +16,8 @@ class TitleScene : public SceneBase {
     void Serialize(FieldArchive& ar) override;
 
     void GoToGame();
+    // A content update is running: no move to the game yet.
+    bool Updating() const;
 
     float _stayTime = kStayTime;
     bool _leaving = false;

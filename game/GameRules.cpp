@@ -1,5 +1,8 @@
 #include "game/GameRules.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "board/GameFactor.h"
 #include "board/InGameData.h"
 
@@ -26,7 +29,8 @@ GameRules::TapOutcome GameRules::OnBoardTap(int score, int playCount, bool bigBl
     InGameData* data = _data.Get();
     if (!data || !_factor) return out;
     out.counted = true;
-    data->_score += score;
+    // A score never wraps round, whatever the tuning.
+    data->_score = score > 0 && data->_score > INT_MAX - score ? INT_MAX : data->_score + std::max(score, 0);
     data->_accumPlayCount += playCount;
     if (bigBlock) return out;
     out.spentPlay = true;

@@ -10,6 +10,8 @@
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
+#include "engine/DesignSize.h"
+
 class BoardManager;
 class GameScene;
 
@@ -26,9 +28,10 @@ class GameSceneProbe {
     // drawn for cell `index` — for a covered cell, its big block — in a window of the
     // given size with the design area letterboxed. A cell without a block gives its
     // cell centre. False when there is no board or the index is out of range.
-    static bool CellScreenPosition(int index, glm::vec2& out, int windowWidth = 720, int windowHeight = 1280);
-    static bool CellScreenPosition(int row, int col, glm::vec2& out, int windowWidth = 720,
-                                   int windowHeight = 1280);
+    static bool CellScreenPosition(int index, glm::vec2& out, int windowWidth = DesignSize::kWidth,
+                                   int windowHeight = DesignSize::kHeight);
+    static bool CellScreenPosition(int row, int col, glm::vec2& out, int windowWidth = DesignSize::kWidth,
+                                   int windowHeight = DesignSize::kHeight);
 
     // [{index,row,col,type,color,isBig,bigLink,bigLinkIndex,active,ice,hearts,isDrop,linkBlocks}]
     // for the 64 cells in index order; a cell without a block has "type": null.

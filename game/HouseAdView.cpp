@@ -5,6 +5,7 @@
 
 #include "data/ResManager.h"
 #include "engine/Debug.h"
+#include "engine/DesignSize.h"
 #include "engine/Engine.h"
 #include "engine/Format.h"
 #include "engine/GameObject.h"
@@ -32,7 +33,7 @@ constexpr const char* kBlockFolder = "InGame/Block/";
 constexpr const char* kBlockAtlas = "Prefab_Battle_Block";
 constexpr const char* kFontFolder = "Font/";
 constexpr const char* kFont = "Global_Dynamic";
-constexpr int kBannerWidth = 720;
+constexpr int kBannerWidth = DesignSize::kWidth;
 constexpr int kBannerHeight = 96;  // below the item buttons of the game screen
 
 UISprite* AddSprite(GameObject* parent, const char* name, const char* folder, const char* atlas,

@@ -8,8 +8,10 @@ QD_PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libglm-dev libpugixml-dev nlohmann-json3-dev libssl-dev libcurl4-openssl-dev
   libzip-dev libsqlite3-dev libvorbis-dev fonts-dejavu-core
+  libplplot-dev plplot-driver-cairo
 )
 QD_TEST_PACKAGES=(libgtest-dev libbenchmark-dev libcpp-httplib-dev clang-format)
+QD_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
 qd_install() {
   local missing=()

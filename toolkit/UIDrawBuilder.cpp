@@ -76,14 +76,16 @@ void UIDrawBuilder::Walk(GameObject* object, const glm::mat4& parentMatrix, int 
         }
         if (auto* w = dynamic_cast<UIWidget*>(c.get())) {
             w->UpdateGeometry();
-            _widgets.push_back(
-                WidgetRec{w, panel, w->depth(), static_cast<int>(_widgets.size()), alpha, world});
-            MixId(hash, w->Id());
-            Mix(hash, (uint64_t(w->changeVersion()) << 32) | uint32_t(w->depth()));
-            Mix(hash, w->ContentKey());
-            MixF(hash, alpha);
+            uint64_t key = 1469598103934665603ull;
+            MixId(key, w->Id());
+            Mix(key, (uint64_t(w->changeVersion()) << 32) | uint32_t(w->depth()));
+            Mix(key, w->ContentKey());
+            MixF(key, alpha);
             const float* m = &world[0][0];
-            for (int k = 0; k < 16; ++k) MixF(hash, m[k]);
+            for (int k = 0; k < 16; ++k) MixF(key, m[k]);
+            Mix(hash, key);
+            _widgets.push_back(
+                WidgetRec{w, panel, w->depth(), static_cast<int>(_widgets.size()), alpha, world, key});
             if (!widgetSeen) {
                 widgetSeen = true;
                 childAlpha = alpha * w->GetAlpha();
@@ -144,14 +146,32 @@ bool UIDrawBuilder::Build(World& world) {
     UIDrawContext ctx;
     ctx.list = &_list;
     size_t effect = 0;
+    _replayed = 0;
     for (size_t idx : _order) {
         const WidgetRec& w = _widgets[idx];
         while (effect < _effects.size() && _effects[effect].queue < _panelQueue[w.panel])
             DrawEffect(_effects[effect++]);
+        const DrawClip& clip = _panels[w.panel].clip;
+        uint64_t key = w.key;
+        Mix(key, clip.enabled);
+        MixF(key, clip.x0), MixF(key, clip.y0), MixF(key, clip.x1), MixF(key, clip.y1);
+        MixF(key, clip.softX), MixF(key, clip.softY);
+        const ObjectId id = w.widget->Id();
+        if (_cache.size() <= id.slot) _cache.resize(id.slot + 1);
+        WidgetCache& cache = _cache[id.slot];
+        if (cache.valid && cache.id == id && cache.key == key) {
+            _list.Replay(cache.quads);
+            ++_replayed;
+            continue;
+        }
         ctx.world = w.world;
         ctx.alpha = w.parentAlpha;
-        ctx.clip = _panels[w.panel].clip;
+        ctx.clip = clip;
+        _list.BeginRecording(&cache.quads);
         w.widget->Fill(ctx);
+        cache.valid = _list.EndRecording();
+        cache.id = id;
+        cache.key = key;
     }
     while (effect < _effects.size()) DrawEffect(_effects[effect++]);
     for (const WidgetRec& w : _widgets) w.widget->SetDrawCallRenderQueue(_panelQueue[w.panel]);

@@ -3,7 +3,9 @@
 // would be drawn: widget versions, depths, world matrices, final alphas and
 // panel clips. Only when that signature changed is the list rebuilt: panels
 // sorted by sorting order then depth, widgets by depth within their panel,
-// ties in hierarchy order.
+// ties in hierarchy order. A widget whose own part of that signature (and its
+// panel clip) is unchanged replays the quads it made last time instead of
+// filling them again.
 //
 // Each panel's draw call gets a render queue in drawing order (from its
 // starting queue, 3000 by default, one step per panel); widgets learn the
@@ -15,6 +17,7 @@
 #include <glm/glm.hpp>
 #include <vector>
 
+#include "engine/Object.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/render/DrawList.h"
 
@@ -31,6 +34,8 @@ class UIDrawBuilder {
     size_t widgetCount() const { return _widgets.size(); }
     size_t panelCount() const { return _panels.size() - 1; }
     uint64_t rebuildCount() const { return _rebuilds; }
+    // Widgets whose quads were replayed from the cache in the last rebuild.
+    size_t replayedCount() const { return _replayed; }
     // Forces the next Build to rebuild.
     void Invalidate() { _valid = false; }
 
@@ -46,6 +51,13 @@ class UIDrawBuilder {
         int depth, order;
         float parentAlpha;
         glm::mat4 world;
+        uint64_t key;  // what this widget draws: version, depth, content, alpha, matrix
+    };
+    struct WidgetCache {
+        ObjectId id;
+        uint64_t key = 0;
+        bool valid = false;
+        std::vector<DrawQuadRecord> quads;
     };
     struct EffectRec {
         ParticleSystem* system;
@@ -63,6 +75,8 @@ class UIDrawBuilder {
     std::vector<int> _panelRank;
     std::vector<int> _panelQueue;
     std::vector<size_t> _order;
+    std::vector<WidgetCache> _cache;  // by object slot
+    size_t _replayed = 0;
     uint64_t _lastHash = 0;
     uint64_t _rebuilds = 0;
     bool _valid = false;

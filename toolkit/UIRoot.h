@@ -4,13 +4,14 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/DesignSize.h"
 #include "engine/render/ViewportFit.h"
 
 class UIRoot : public Component {
     QD_COMPONENT(UIRoot)
   public:
-    int manualWidth = 720;
-    int manualHeight = 1280;
+    int manualWidth = DesignSize::kWidth;
+    int manualHeight = DesignSize::kHeight;
 
     // Scale and bars of the design area in a window of that size.
     ViewportFit GetLetterbox(int windowWidth, int windowHeight) const {

@@ -84,8 +84,8 @@ void UISprite::Fill(UIDrawContext& ctx) {
         if (flipY) std::swap(tl.y, br.y);
         ctx.Quad(tex, x0, y0, x1, y1, tl, br, _color);
     };
-    const float sx0 = float(s->x), sy0 = float(s->y), sx1 = float(s->x + s->width),
-                sy1 = float(s->y + s->height);
+    const float sx0 = float(s->x), sy0 = float(s->y), sx1 = sx0 + float(s->width),
+                sy1 = sy0 + float(s->height);
 
     if (_type == Type::Sliced && s->hasBorder()) {
         float bl = float(s->borderLeft), br = float(s->borderRight), bt = float(s->borderTop),
@@ -104,8 +104,8 @@ void UISprite::Fill(UIDrawContext& ctx) {
         if (flipY) std::swap(bt, bb);
         const float xs[4] = {r.x, r.x + bl, r.z - br, r.z};
         const float ys[4] = {r.w, r.w - bt, r.y + bb, r.y};  // top to bottom
-        float us[4] = {sx0, sx0 + s->borderLeft, sx1 - s->borderRight, sx1};
-        float vs[4] = {sy0, sy0 + s->borderTop, sy1 - s->borderBottom, sy1};
+        float us[4] = {sx0, sx0 + float(s->borderLeft), sx1 - float(s->borderRight), sx1};
+        float vs[4] = {sy0, sy0 + float(s->borderTop), sy1 - float(s->borderBottom), sy1};
         for (int j = 0; j < 3; ++j) {
             for (int i = 0; i < 3; ++i) {
                 if (i == 1 && j == 1 && !_fillCenter) continue;

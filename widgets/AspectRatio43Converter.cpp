@@ -1,5 +1,6 @@
 #include "widgets/AspectRatio43Converter.h"
 
+#include "engine/DesignSize.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/TypeRegistry.h"
@@ -24,7 +25,7 @@ void AspectRatio43Converter::Awake() {
         const float f = 2.0f - r;
         Transform& t = transform();
         t.localScale.y *= f;
-        const float m = (f * 1280.0f - 1280.0f) * 0.5f;
+        const float m = (f * DesignSize::kHeightF - DesignSize::kHeightF) * 0.5f;
         if (t.localPosition.y < 0.0f)
             t.localPosition.y += m;
         else if (t.localPosition.y > 0.0f)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/DesignSize.h"
 
 class MultiScaleCamera : public Component {
     QD_COMPONENT(MultiScaleCamera)
@@ -17,8 +18,8 @@ class MultiScaleCamera : public Component {
         STRETCH = 5
     };
 
-    float desiredWidth = 720.0f;
-    float desiredHeight = 1280.0f;
+    float desiredWidth = DesignSize::kWidthF;
+    float desiredHeight = DesignSize::kHeightF;
     float pixelsToUnits = 100.0f;
     ScalePolicy scalePolicy = ScalePolicy::SHOW_ALL;
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/DesignSize.h"
 #include "engine/FieldArchive.h"
 #include "engine/GameObject.h"
 #include "engine/TypeRegistry.h"
@@ -16,14 +17,14 @@ void TownPerspective::Awake() {
     gameObject()->GetComponentsInChildren(sprites, true);
     float width = 0.0f;
     for (UISprite* s : sprites) width += float(s->width());
-    _possibleMoveSizeX = width * transform().localScale.x - 720.0f - 14.0f;
+    _possibleMoveSizeX = width * transform().localScale.x - DesignSize::kWidthF - 14.0f;
     if (GameObject* t = _target.Get()) SetTarget(t);
 }
 
 void TownPerspective::SetTarget(GameObject* target) {
     _target = Handle<GameObject>(target);
     BoxCollider* box = target ? target->GetComponent<BoxCollider>() : nullptr;
-    _targetMoveSizeX = (box ? box->size.x : 0.0f) - 720.0f;
+    _targetMoveSizeX = (box ? box->size.x : 0.0f) - DesignSize::kWidthF;
 }
 
 void TownPerspective::Update() {

@@ -8,8 +8,14 @@
 #include "engine/AlphaTarget.h"
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
+#include "engine/XmlAttribute.h"
 
 namespace {
+
+// Key times and clip lengths are seconds of one clip; values and tangents
+// are positions, angles, scales and alphas, all far below these.
+constexpr float kMaxSeconds = 3600.0f;
+constexpr float kMaxValue = 1e7f;
 
 bool ParseProperty(std::string_view text, ClipProperty& property, int& axis) {
     axis = -1;
@@ -62,7 +68,7 @@ int ParseValues(const char* text, float out[3]) {
     while (*p && n < 3) {
         char* end = nullptr;
         float v = std::strtof(p, &end);
-        if (end == p) return -1;
+        if (end == p || !std::isfinite(v) || std::fabs(v) > kMaxValue) return -1;
         out[n++] = v;
         p = end;
         while (*p == ' ') ++p;
@@ -159,9 +165,13 @@ std::shared_ptr<AnimationClip> AnimationClip::Parse(std::string_view xml, const 
                 break;
             }
             Keyframe k;
-            k.time = keyNode.attribute("time").as_float();
-            k.inTangent = keyNode.attribute("in").as_float();
-            k.outTangent = keyNode.attribute("out").as_float();
+            const std::string file = "AnimationClip " + name;
+            k.time = XmlAttribute::Float(keyNode, "time", 0.0f, 0.0f, kMaxSeconds, file,
+                                         std::string(propertyText) + " key time");
+            k.inTangent = XmlAttribute::Float(keyNode, "in", 0.0f, -kMaxValue, kMaxValue, file,
+                                              std::string(propertyText) + " key in");
+            k.outTangent = XmlAttribute::Float(keyNode, "out", 0.0f, -kMaxValue, kMaxValue, file,
+                                               std::string(propertyText) + " key out");
             k.interpolation = curveInterp;
             if (pugi::xml_attribute a = keyNode.attribute("interpolation"))
                 ParseInterpolation(a.value(), k.interpolation);
@@ -180,7 +190,8 @@ std::shared_ptr<AnimationClip> AnimationClip::Parse(std::string_view xml, const 
             b.animated[slot] = true;
         }
     }
-    clip->_length = root.attribute("length") ? root.attribute("length").as_float() : lastKey;
+    clip->_length =
+        XmlAttribute::Float(root, "length", lastKey, 0.0f, kMaxSeconds, "AnimationClip " + name, "length");
     return clip;
 }
 

@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include "engine/Debug.h"
+#include "engine/XmlAttribute.h"
 
 std::shared_ptr<Atlas> Atlas::Create(std::shared_ptr<Texture> texture, std::vector<AtlasSprite> sprites) {
     auto atlas = std::make_shared<Atlas>();
@@ -48,14 +49,19 @@ std::shared_ptr<Atlas> Atlas::Parse(const std::vector<uint8_t>& xml, const Asset
     for (pugi::xml_node n : root.children("Sprite")) {
         AtlasSprite s;
         s.name = n.attribute("name").as_string();
-        s.x = n.attribute("x").as_int();
-        s.y = n.attribute("y").as_int();
-        s.width = n.attribute("width").as_int();
-        s.height = n.attribute("height").as_int();
-        s.borderLeft = n.attribute("left").as_int();
-        s.borderRight = n.attribute("right").as_int();
-        s.borderTop = n.attribute("top").as_int();
-        s.borderBottom = n.attribute("bottom").as_int();
+        // Pixel rectangles of a texture: no texture is larger than kMaxPixels on a side.
+        const std::string field = "Sprite \"" + s.name + "\" ";
+        auto pixels = [&](const char* attr) {
+            return XmlAttribute::Int(n, attr, 0, 0, kMaxPixels, "Atlas " + ctx.path, field + attr);
+        };
+        s.x = pixels("x");
+        s.y = pixels("y");
+        s.width = pixels("width");
+        s.height = pixels("height");
+        s.borderLeft = pixels("left");
+        s.borderRight = pixels("right");
+        s.borderTop = pixels("top");
+        s.borderBottom = pixels("bottom");
         if (!s.name.empty()) atlas->AddSprite(std::move(s));
     }
     return atlas;

@@ -28,6 +28,7 @@ class Atlas : public Asset {
     AssetKind kind() const override { return kKind; }
 
     // Parses the XML; the texture comes from `fetchTexture` with the file name the XML names.
+    static constexpr int kMaxPixels = 8192;
     static std::shared_ptr<Atlas> Parse(const std::vector<uint8_t>& xml, const AssetLoadContext& ctx);
     // An atlas made in code (tests, generated art).
     static std::shared_ptr<Atlas> Create(std::shared_ptr<Texture> texture, std::vector<AtlasSprite> sprites);

@@ -4,6 +4,7 @@
 #include <pugixml.hpp>
 
 #include "engine/Debug.h"
+#include "engine/XmlAttribute.h"
 
 std::shared_ptr<Material> Material::Create(std::string shaderName) {
     auto m = std::make_shared<Material>();
@@ -24,9 +25,12 @@ std::shared_ptr<Material> Material::Parse(const std::vector<uint8_t>& xml, const
         return nullptr;
     }
     auto m = Create(root.attribute("shader").as_string());
-    m->_renderQueue = root.attribute("renderQueue").as_int(3000);
-    for (pugi::xml_node f : root.children("Float"))
-        m->SetFloat(f.attribute("name").as_string(), f.attribute("value").as_float());
+    const std::string file = "Material " + ctx.path;
+    m->_renderQueue = XmlAttribute::Int(root, "renderQueue", 3000, 0, 10000, file, "renderQueue");
+    for (pugi::xml_node f : root.children("Float")) {
+        const std::string name = f.attribute("name").as_string();
+        m->SetFloat(name, XmlAttribute::Float(f, "value", 0.0f, -1e7f, 1e7f, file, "Float " + name));
+    }
     return m;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/assets/SceneAsset.h"
 
 #include "engine/Debug.h"
+#include "engine/XmlDepth.h"
 
 std::shared_ptr<SceneAsset> SceneAsset::Parse(const std::vector<uint8_t>& bytes, const std::string& source) {
     auto asset = std::make_shared<SceneAsset>();
@@ -11,6 +12,11 @@ std::shared_ptr<SceneAsset> SceneAsset::Parse(const std::vector<uint8_t>& bytes,
     }
     if (!asset->root()) {
         Debug::LogError("Scene " + source + " has no <Scene> element");
+        return nullptr;
+    }
+    if (XmlDepth(asset->_doc) > kMaxObjectDepth) {
+        Debug::LogError("Scene " + source + " nests deeper than " + std::to_string(kMaxObjectDepth) +
+                        " levels; refused");
         return nullptr;
     }
     return asset;

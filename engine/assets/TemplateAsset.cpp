@@ -1,6 +1,7 @@
 #include "engine/assets/TemplateAsset.h"
 
 #include "engine/Debug.h"
+#include "engine/XmlDepth.h"
 
 std::shared_ptr<TemplateAsset> TemplateAsset::Parse(const std::vector<uint8_t>& bytes,
                                                     const std::string& source) {
@@ -12,6 +13,11 @@ std::shared_ptr<TemplateAsset> TemplateAsset::Parse(const std::vector<uint8_t>& 
     }
     if (!asset->root()) {
         Debug::LogError("Template " + source + " has no root <Object>");
+        return nullptr;
+    }
+    if (XmlDepth(asset->_doc) > kMaxObjectDepth) {
+        Debug::LogError("Template " + source + " nests deeper than " + std::to_string(kMaxObjectDepth) +
+                        " levels; refused");
         return nullptr;
     }
     return asset;

@@ -22,8 +22,11 @@ class Texture : public Asset, public std::enable_shared_from_this<Texture> {
     // A blank texture of the given size filled with one colour (RGBA bytes).
     static std::shared_ptr<Texture> Create(int width, int height, uint32_t rgba = 0xFFFFFFFFu);
     // Decodes PNG (or any format SDL_image reads) from memory; null with a log line on failure.
+    static constexpr uint32_t kMaxSide = 8192;  // pixels on a side of any texture
     static std::shared_ptr<Texture> Decode(const std::vector<uint8_t>& bytes, const std::string& name);
     static std::shared_ptr<Texture> LoadFile(const std::string& path);
+    // The pixels as a PNG file's bytes; empty (logged) on failure.
+    std::vector<uint8_t> EncodePng() const;
     // Takes ownership of an RGBA32 surface.
     static std::shared_ptr<Texture> Adopt(SDL_Surface* rgbaSurface);
 

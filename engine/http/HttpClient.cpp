@@ -206,6 +206,12 @@ void HttpClient::Remove(size_t index) {
     _transfers.erase(_transfers.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
+void HttpClient::AwaitActivity(float seconds) {
+    if (_transfers.empty()) return;
+    int ready = 0;
+    curl_multi_poll(static_cast<CURLM*>(_multi), nullptr, 0, static_cast<int>(Millis(seconds)), &ready);
+}
+
 void HttpClient::Perform() {
     CURLM* multi = static_cast<CURLM*>(_multi);
     int running = 0;

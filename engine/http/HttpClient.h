@@ -31,6 +31,12 @@ class HttpClient {
     }
     size_t activeCount() const { return _transfers.size(); }
 
+    // For headless loops, which step fixed-time frames faster than real time:
+    // while requests are in flight, waits up to `seconds` for network activity
+    // so the transfers keep pace with the frames. The window never calls it.
+    void AwaitActivity(float seconds);
+    static constexpr float kHeadlessWait = 0.002f;
+
   private:
     void Perform();
     void Finish(HttpTransfer& transfer, int curlCode);

@@ -47,14 +47,41 @@ DrawBatch& DrawList::BatchFor(const Texture* texture, const DrawClip& clip) {
 
 void DrawList::Emit(const Texture* texture, const glm::vec2 p[4], const glm::vec2 uv[4],
                     const uint8_t rgba[4][4], const DrawClip& clip) {
+    DrawVertex v[4];
+    for (int i = 0; i < 4; ++i)
+        v[i] = DrawVertex{p[i], rgba[i][0], rgba[i][1], rgba[i][2], rgba[i][3], uv[i]};
+    EmitVertices(texture, v, clip);
+}
+
+void DrawList::EmitVertices(const Texture* texture, const DrawVertex v[4], const DrawClip& clip) {
     DrawBatch& b = BatchFor(texture, clip);
     const int base = static_cast<int>(_vertices.size() - b.firstVertex);
-    for (int i = 0; i < 4; ++i)
-        _vertices.push_back(DrawVertex{p[i], rgba[i][0], rgba[i][1], rgba[i][2], rgba[i][3], uv[i]});
-    const int quad[6] = {0, 1, 2, 0, 2, 3};
-    for (int q : quad) _indices.push_back(base + q);
+    _vertices.insert(_vertices.end(), v, v + 4);
+    const int quad[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
+    _indices.insert(_indices.end(), quad, quad + 6);
     b.vertexCount += 4;
     b.indexCount += 6;
+    if (_recording) {
+        DrawQuadRecord& r = _recording->emplace_back();
+        r.texture = texture;
+        r.clip = clip;
+        std::copy(v, v + 4, r.v);
+    }
+}
+
+void DrawList::BeginRecording(std::vector<DrawQuadRecord>* out) {
+    _recording = out;
+    _recordedBlur = false;
+    if (out) out->clear();
+}
+
+bool DrawList::EndRecording() {
+    _recording = nullptr;
+    return !_recordedBlur;
+}
+
+void DrawList::Replay(const std::vector<DrawQuadRecord>& quads) {
+    for (const DrawQuadRecord& r : quads) EmitVertices(r.texture, r.v, r.clip);
 }
 
 void DrawList::AddQuad(const Texture* texture, const glm::vec2 c[4], const glm::vec2 uv[4],
@@ -131,6 +158,7 @@ void DrawList::AddBlur(float x0, float y0, float x1, float y1, float radius, flo
     y0 = std::max(y0, 0.0f);
     x1 = std::min(x1, float(kWidth));
     y1 = std::min(y1, float(kHeight));
+    _recordedBlur = true;
     if (x1 - x0 < 1 || y1 - y0 < 1 || alpha <= 0) return;
     DrawBatch b;
     b.kind = DrawBatchKind::Blur;

@@ -12,6 +12,8 @@
 #include <glm/glm.hpp>
 #include <vector>
 
+#include "engine/DesignSize.h"
+
 class Texture;
 
 // Same layout as SDL_Vertex.
@@ -29,6 +31,13 @@ struct DrawClip {
 
 enum class DrawBatchKind { Geometry, Blur };
 
+// One quad as the list stored it (after clipping): what a cache replays.
+struct DrawQuadRecord {
+    const Texture* texture;
+    DrawClip clip;
+    DrawVertex v[4];
+};
+
 struct DrawBatch {
     DrawBatchKind kind = DrawBatchKind::Geometry;
     const Texture* texture = nullptr;  // null: untextured (solid vertex colours)
@@ -43,8 +52,8 @@ struct DrawBatch {
 
 class DrawList {
   public:
-    static constexpr int kWidth = 720;
-    static constexpr int kHeight = 1280;
+    static constexpr int kWidth = DesignSize::kWidth;
+    static constexpr int kHeight = DesignSize::kHeight;
 
     // Keeps the storage, so a rebuild of a same-sized frame allocates nothing.
     void Clear();
@@ -55,6 +64,14 @@ class DrawList {
                  const glm::vec4& color, const DrawClip& clip);
     // Softens the pixels drawn so far inside the rectangle.
     void AddBlur(float x0, float y0, float x1, float y1, float radius, float alpha, const DrawClip& clip);
+
+    // Quads emitted between these two calls are also appended to `out` (kept
+    // storage); EndRecording is false when a blur came in between, which a
+    // replay cannot reproduce.
+    void BeginRecording(std::vector<DrawQuadRecord>* out);
+    bool EndRecording();
+    // Emits recorded quads again, exactly as they were first emitted.
+    void Replay(const std::vector<DrawQuadRecord>& quads);
 
     const std::vector<DrawVertex>& vertices() const { return _vertices; }
     const std::vector<int>& indices() const { return _indices; }
@@ -69,9 +86,12 @@ class DrawList {
     DrawBatch& BatchFor(const Texture* texture, const DrawClip& clip);
     void Emit(const Texture* texture, const glm::vec2 p[4], const glm::vec2 uv[4], const uint8_t rgba[4][4],
               const DrawClip& clip);
+    void EmitVertices(const Texture* texture, const DrawVertex v[4], const DrawClip& clip);
 
     std::vector<DrawVertex> _vertices;
     std::vector<int> _indices;
     std::vector<DrawBatch> _batches;
+    std::vector<DrawQuadRecord>* _recording = nullptr;
+    bool _recordedBlur = false;
     uint64_t _version = 0;
 };

@@ -5,13 +5,15 @@
 #include <algorithm>
 #include <glm/glm.hpp>
 
+#include "engine/DesignSize.h"
+
 struct ViewportFit {
     float scale = 1.0f;
     float x = 0, y = 0;           // top-left of the design area in the window
     float width = 0, height = 0;  // size of the design area in the window
 
-    static ViewportFit Fit(int windowWidth, int windowHeight, int designWidth = 720,
-                           int designHeight = 1280) {
+    static ViewportFit Fit(int windowWidth, int windowHeight, int designWidth = DesignSize::kWidth,
+                           int designHeight = DesignSize::kHeight) {
         ViewportFit l;
         if (windowWidth <= 0 || windowHeight <= 0) return l;
         l.scale = std::min(float(windowWidth) / designWidth, float(windowHeight) / designHeight);

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "board/GameFactor.h"
+#include "engine/GameObject.h"
+#include "engine/Instantiate.h"
+#include "engine/assets/TemplateAsset.h"
 #include "tests/board/BoardFixture.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TestApp.h"
 
 namespace {
 
@@ -148,3 +154,41 @@ TEST_F(ComboTest, BigTapsCountUpSmallTapResetsStarTapLeavesIt) {
 }
 
 }  // namespace
+
+class HugeScoreTest : public BoardFixture {};
+
+// Tuning values far out of range, or a combo and multiplier grown over a very
+// long game: the tap's score is capped instead of wrapping round.
+TEST_F(HugeScoreTest, TapScoreIsCappedInsteadOfOverflowing) {
+    StartPlay();
+    SetLayout(
+        {"BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "RRGBRRGB", "RRRRRRRR"});
+    factor->_scoreBigBlock = 2000000000;
+    factor->_scoreLinkBlock = 2000000000;
+    data->_combo = 1000000;
+    data->_accumPlayCount = 100000;
+    board->OnTouchBlock(0);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].score, BoardManager::kMaxTapScore);
+}
+
+TEST(GameFactorFieldsTest, ScoresAndPlaysOutOfRangeKeepTheirDefaults) {
+    TestApp app;
+    const std::string xml =
+        "<Object name=\"GameFactor\"><Component type=\"GameFactor\" _scoreBigBlock=\"2000000000\" "
+        "_scoreLinkBlock=\"-5\" _playCount=\"77\" _continuePlayCount=\"999999999\"/></Object>";
+    const GameFactor defaults;
+    LogCapture log;
+    auto tmpl = TemplateAsset::Parse(std::vector<uint8_t>(xml.begin(), xml.end()), "Tuning.prefab.xml");
+    ASSERT_NE(tmpl, nullptr);
+    GameObject* live = Instantiate(tmpl);
+    ASSERT_NE(live, nullptr);
+    const GameFactor* f = live->GetComponent<GameFactor>();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->_scoreBigBlock, defaults._scoreBigBlock);
+    EXPECT_EQ(f->_scoreLinkBlock, defaults._scoreLinkBlock);
+    EXPECT_EQ(f->_playCount, 77);
+    EXPECT_EQ(f->_continuePlayCount, defaults._continuePlayCount);
+    EXPECT_TRUE(
+        log.Contains("Field _scoreBigBlock of GameFactor in template is 2000000000, outside 0 to 1000000"));
+}

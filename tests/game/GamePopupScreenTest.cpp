@@ -21,17 +21,9 @@ class GamePopupScreenTest : public GamePopupFixture {
     }
     void ExpectScreen(const std::string& name) {
         app.RunSeconds(1.0f);  // the open animation
-        const std::string out =
-            (std::filesystem::temp_directory_path() / ("quadrop_" + name + ".png")).string();
+        const std::string out = ScreenshotPath(name);
         ASSERT_TRUE(headless->SaveScreenshot(out));
-        const std::string reference = std::string(QD_SOURCE_DIR) + "/tests/reference/" + name + ".png";
-        if (std::getenv("QD_UPDATE_REFERENCE"))
-            std::filesystem::copy_file(out, reference, std::filesystem::copy_options::overwrite_existing);
-        ASSERT_TRUE(std::filesystem::exists(reference))
-            << "missing " << reference << " (QD_UPDATE_REFERENCE=1)";
-        const double diff = MeanImageDifference(out, reference);
-        EXPECT_GE(diff, 0);
-        EXPECT_LT(diff, 2.0) << out << " differs from " << reference;
+        ExpectMatchesReference(out, name, 2.0);
     }
 };
 

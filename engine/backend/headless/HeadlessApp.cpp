@@ -14,13 +14,17 @@ HeadlessApp::~HeadlessApp() {
 }
 
 void HeadlessApp::StepFrames(int frames) {
-    for (int i = 0; i < frames; ++i) _engine.Step(_frameTime);
+    for (int i = 0; i < frames; ++i) {
+        _engine.Step(_frameTime);
+        _engine.http().AwaitActivity(HttpClient::kHeadlessWait);
+    }
 }
 
 int HeadlessApp::Run(int maxFrames) {
     int n = 0;
     while (n < maxFrames && !_engine.quitRequested()) {
         _engine.Step(_frameTime);
+        _engine.http().AwaitActivity(HttpClient::kHeadlessWait);
         ++n;
     }
     return n;

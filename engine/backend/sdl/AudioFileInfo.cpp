@@ -7,7 +7,33 @@
 
 namespace {
 
+// The chunk sizes of a RIFF file must fit in the bytes at hand: SDL allocates
+// what the data chunk claims before it reads anything.
+bool ChunksFit(const std::vector<uint8_t>& bytes, std::string& error) {
+    auto le32 = [&](size_t at) {
+        return uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16 |
+               uint32_t(bytes[at + 3]) << 24;
+    };
+    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
+        std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
+        error = "not a RIFF WAVE file";
+        return false;
+    }
+    for (size_t at = 12; at + 8 <= bytes.size();) {
+        const uint64_t size = le32(at + 4);
+        if (size > bytes.size() - at - 8) {
+            error = "WAV chunk \"" + std::string(reinterpret_cast<const char*>(bytes.data() + at), 4) +
+                    "\" claims " + std::to_string(size) + " bytes, but only " +
+                    std::to_string(bytes.size() - at - 8) + " follow";
+            return false;
+        }
+        at += 8 + size + (size & 1);
+    }
+    return true;
+}
+
 bool ReadWav(const std::vector<uint8_t>& bytes, AudioFileInfo& out, std::string& error) {
+    if (!ChunksFit(bytes, error)) return false;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) {
         error = SDL_GetError();

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/assets/Texture.h"
+#include "engine/backend/sdl/SoftBlitter.h"
 
 static_assert(sizeof(DrawVertex) == sizeof(SDL_Vertex), "DrawVertex must match SDL_Vertex");
 
@@ -41,9 +42,74 @@ void BoxBlur(std::vector<uint32_t>& px, std::vector<uint32_t>& tmp, int w, int h
 }
 }  // namespace
 
-DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer) : _renderer(renderer) {
+DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer, SDL_Surface* softwareTarget)
+    : _renderer(renderer) {
     SDL_RendererInfo info;
     _software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    if (_software && softwareTarget) {
+        _blitter = std::make_unique<SoftBlitter>(softwareTarget);
+        if (_blitter->ok())
+            _surface = softwareTarget;
+        else
+            _blitter.reset();
+    }
+}
+
+void DrawListRenderer::FlushSdl() {
+    if (!_sdlPending) return;
+    SDL_RenderFlush(_renderer);
+    _sdlPending = false;
+}
+
+namespace {
+bool IsPlainRect(const SDL_Vertex* p) {
+    return p[0].position.x == p[1].position.x && p[2].position.x == p[3].position.x &&
+           p[0].position.y == p[3].position.y && p[1].position.y == p[2].position.y &&
+           p[0].tex_coord.x == p[1].tex_coord.x && p[2].tex_coord.x == p[3].tex_coord.x &&
+           p[0].tex_coord.y == p[3].tex_coord.y && p[1].tex_coord.y == p[2].tex_coord.y &&
+           std::memcmp(&p[0].color, &p[1].color, 4) == 0 && std::memcmp(&p[0].color, &p[2].color, 4) == 0 &&
+           std::memcmp(&p[0].color, &p[3].color, 4) == 0;
+}
+}  // namespace
+
+void DrawListRenderer::BlitBatch(const DrawBatch& b, const DrawList& list, const BlitRect& clip) {
+    const auto* all = reinterpret_cast<const SDL_Vertex*>(list.vertices().data());
+    const SDL_Vertex* v = all + b.firstVertex;
+    const int quads = static_cast<int>(b.vertexCount / 4);
+    const SDL_Surface* surface = b.texture->surface();
+    const int tw = b.texture->width(), th = b.texture->height();
+    static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
+    for (int q = 0; q < quads; ++q) {
+        const SDL_Vertex* p = v + q * 4;  // bottom-left, top-left, top-right, bottom-right
+        if (!IsPlainRect(p)) {
+            if (SDL_Texture* tex = Resolve(b.texture)) {
+                SDL_RenderGeometry(_renderer, tex, p, 4, kQuad, 6);
+                _sdlPending = true;
+                ++_drawCalls;
+            }
+            continue;
+        }
+        const float x0 = std::min(p[0].position.x, p[3].position.x),
+                    x1 = std::max(p[0].position.x, p[3].position.x);
+        const float y0 = std::min(p[0].position.y, p[1].position.y),
+                    y1 = std::max(p[0].position.y, p[1].position.y);
+        if (x1 <= x0 || y1 <= y0) continue;
+        const float u0 = std::min(p[0].tex_coord.x, p[3].tex_coord.x),
+                    u1 = std::max(p[0].tex_coord.x, p[3].tex_coord.x);
+        const float v0 = std::min(p[0].tex_coord.y, p[1].tex_coord.y),
+                    v1 = std::max(p[0].tex_coord.y, p[1].tex_coord.y);
+        const bool flipX = (p[3].tex_coord.x < p[0].tex_coord.x) != (p[3].position.x < p[0].position.x);
+        const bool flipY = (p[1].tex_coord.y > p[0].tex_coord.y) != (p[1].position.y > p[0].position.y);
+        // Whole texels covering the range (sprites inset it by half a texel for filtering).
+        const int sx = static_cast<int>(std::floor(u0 * tw + 0.01f));
+        const int sy = static_cast<int>(std::floor(v0 * th + 0.01f));
+        const int sw = std::max(1, static_cast<int>(std::ceil(u1 * tw - 0.01f)) - sx);
+        const int sh = std::max(1, static_cast<int>(std::ceil(v1 * th - 0.01f)) - sy);
+        FlushSdl();
+        const uint8_t rgba[4] = {p[0].color.r, p[0].color.g, p[0].color.b, p[0].color.a};
+        _blitter->Blit(surface, sx, sy, sw, sh, x0, y0, x1 - x0, y1 - y0, flipX, flipY, rgba, clip);
+        ++_drawCalls;
+    }
 }
 
 void DrawListRenderer::DrawBatchAsRects(const DrawBatch& b, SDL_Texture* tex, const DrawList& list) {
@@ -64,14 +130,7 @@ void DrawListRenderer::DrawBatchAsRects(const DrawBatch& b, SDL_Texture* tex, co
     };
     for (int q = 0; q < quads; ++q) {
         const SDL_Vertex* p = v + q * 4;  // bottom-left, top-left, top-right, bottom-right
-        const bool rect = p[0].position.x == p[1].position.x && p[2].position.x == p[3].position.x &&
-                          p[0].position.y == p[3].position.y && p[1].position.y == p[2].position.y &&
-                          p[0].tex_coord.x == p[1].tex_coord.x && p[2].tex_coord.x == p[3].tex_coord.x &&
-                          p[0].tex_coord.y == p[3].tex_coord.y && p[1].tex_coord.y == p[2].tex_coord.y &&
-                          std::memcmp(&p[0].color, &p[1].color, 4) == 0 &&
-                          std::memcmp(&p[0].color, &p[2].color, 4) == 0 &&
-                          std::memcmp(&p[0].color, &p[3].color, 4) == 0;
-        if (!rect) {
+        if (!IsPlainRect(p)) {
             if (runStart < 0) runStart = q;
             continue;
         }
@@ -168,15 +227,22 @@ void DrawListRenderer::Draw(const DrawList& list, uint32_t clear) {
     _drawCalls = 0;
     SDL_RenderSetClipRect(_renderer, nullptr);
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(_renderer, (clear >> 24) & 255, (clear >> 16) & 255, (clear >> 8) & 255,
-                           clear & 255);
-    SDL_RenderClear(_renderer);
+    if (_blitter) {
+        FlushSdl();
+        const uint32_t argb = (clear << 24) | (clear >> 8);
+        SDL_FillRect(_surface, nullptr, argb);
+    } else {
+        SDL_SetRenderDrawColor(_renderer, (clear >> 24) & 255, (clear >> 16) & 255, (clear >> 8) & 255,
+                               clear & 255);
+        SDL_RenderClear(_renderer);
+    }
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
     const auto* verts = reinterpret_cast<const SDL_Vertex*>(list.vertices().data());
     const int* indices = list.indices().data();
     size_t blurIndex = 0;
     bool clipped = false;
     for (const DrawBatch& b : list.batches()) {
+        BlitRect clip{0, 0, 1 << 30, 1 << 30};
         if (b.scissor.enabled) {
             SDL_Rect r;
             r.x = static_cast<int>(std::floor(b.scissor.x0));
@@ -184,6 +250,7 @@ void DrawListRenderer::Draw(const DrawList& list, uint32_t clear) {
             r.w = std::max(0, static_cast<int>(std::ceil(b.scissor.x1)) - r.x);
             r.h = std::max(0, static_cast<int>(std::ceil(b.scissor.y1)) - r.y);
             SDL_RenderSetClipRect(_renderer, &r);
+            clip = BlitRect{r.x, r.y, r.x + r.w, r.y + r.h};
             clipped = true;
         } else if (clipped) {
             SDL_RenderSetClipRect(_renderer, nullptr);
@@ -191,9 +258,14 @@ void DrawListRenderer::Draw(const DrawList& list, uint32_t clear) {
         }
         if (b.kind == DrawBatchKind::Blur) {
             DrawBlur(b, blurIndex++, list.version());
+            _sdlPending = true;
             continue;
         }
         if (b.indexCount == 0) continue;
+        if (_blitter && b.texture && b.texture->surface()) {
+            BlitBatch(b, list, clip);
+            continue;
+        }
         SDL_Texture* tex = b.texture ? Resolve(b.texture) : nullptr;
         if (b.texture && !tex) continue;
         if (_software && tex) {
@@ -202,9 +274,11 @@ void DrawListRenderer::Draw(const DrawList& list, uint32_t clear) {
         }
         SDL_RenderGeometry(_renderer, tex, verts + b.firstVertex, static_cast<int>(b.vertexCount),
                            indices + b.firstIndex, static_cast<int>(b.indexCount));
+        _sdlPending = true;
         ++_drawCalls;
     }
     if (clipped) SDL_RenderSetClipRect(_renderer, nullptr);
+    FlushSdl();
 }
 
 void DrawListRenderer::DrawBlur(const DrawBatch& b, size_t blurIndex, uint64_t listVersion) {

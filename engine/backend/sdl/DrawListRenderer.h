@@ -2,6 +2,11 @@
 // 720 x 1280 design pixels. Device textures are made from Texture pixels on
 // first use and kept until the Texture is gone or changes; blurred regions are
 // kept until the list is rebuilt.
+//
+// Given the surface a software renderer draws into, axis-aligned textured
+// quads skip SDL and go through SoftBlitter straight into its pixels (SDL's
+// scaled, colour-modulated blits are its slowest path); the rest still goes
+// through the renderer, flushed in between so that the order holds.
 #pragma once
 
 #include <cstdint>
@@ -12,12 +17,15 @@
 #include "engine/render/DrawList.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
+class SoftBlitter;
+struct BlitRect;
 class Texture;
 
 class DrawListRenderer {
   public:
-    explicit DrawListRenderer(SDL_Renderer* renderer);
+    explicit DrawListRenderer(SDL_Renderer* renderer, SDL_Surface* softwareTarget = nullptr);
     ~DrawListRenderer();
     DrawListRenderer(const DrawListRenderer&) = delete;
     DrawListRenderer& operator=(const DrawListRenderer&) = delete;
@@ -47,6 +55,10 @@ class DrawListRenderer {
     void PurgeGone();
     // Software renderer: plain rectangles go through the (much faster) blitter.
     void DrawBatchAsRects(const DrawBatch& batch, SDL_Texture* texture, const DrawList& list);
+    // The same straight into the target surface; quads that are not plain rectangles go to SDL.
+    void BlitBatch(const DrawBatch& batch, const DrawList& list, const BlitRect& clip);
+    // Runs SDL's queued drawing before pixels are written directly.
+    void FlushSdl();
 
     SDL_Renderer* _renderer;
     std::unordered_map<const Texture*, Entry> _textures;
@@ -55,4 +67,7 @@ class DrawListRenderer {
     uint64_t _lastVersion = ~0ull;
     int _drawCalls = 0;
     bool _software = false;
+    SDL_Surface* _surface = nullptr;
+    std::unique_ptr<SoftBlitter> _blitter;
+    bool _sdlPending = false;  // SDL has drawing queued that the surface does not show yet
 };

@@ -11,8 +11,10 @@
 #include <filesystem>
 
 #include "engine/Debug.h"
+#include "engine/DesignSize.h"
 #include "engine/Engine.h"
 #include "engine/backend/sdl/DrawListRenderer.h"
+#include "engine/backend/sdl/SoftwareCanvas.h"
 
 namespace {
 KeyCode MapKey(SDL_Keycode k) {
@@ -101,6 +103,7 @@ SdlWindowApp::~SdlWindowApp() {
     _engine.pollInput = nullptr;
     _engine.draw = nullptr;
     _drawer.reset();
+    _canvas.reset();
     if (_target) SDL_DestroyTexture(_target);
     if (_renderer) SDL_DestroyRenderer(_renderer);
     if (_window) SDL_DestroyWindow(_window);
@@ -132,7 +135,12 @@ bool SdlWindowApp::Open() {
     SDL_Rect usable{0, 0, _config.width, _config.height};
     SDL_GetDisplayUsableBounds(0, &usable);
     int h = std::min(_config.height, std::max(320, usable.h - 40));
-    int w = std::min(_config.width, h * 720 / 1280);
+    int w = std::min(_config.width, h * DesignSize::kWidth / DesignSize::kHeight);
+    const WindowConfig::Renderer choice = RendererChoice();
+    // SDL backs a window surface with a GL texture by default, which loads the
+    // GL driver (for a software GL, tens of megabytes of compiler) and runs
+    // every upload through it; plain X11 images are what software frames need.
+    if (choice == WindowConfig::Renderer::Software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     _window = SDL_CreateWindow(_config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!_window) {
@@ -141,14 +149,22 @@ bool SdlWindowApp::Open() {
         return false;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    if (!CreateRenderer()) return false;
-    _target = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, 720, 1280);
+    if (!CreateRenderer(choice)) return false;
+    const bool software = _rendererName == "software";
+    if (software) {
+        _canvas = std::make_unique<SoftwareCanvas>();
+        if (!_canvas->ok()) _canvas.reset();
+    }
+    _target = _canvas ? SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                          DesignSize::kWidth, DesignSize::kHeight)
+                      : SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
+                                          DesignSize::kWidth, DesignSize::kHeight);
     if (!_target) {
         Debug::LogError(std::string("No render target: ") + SDL_GetError());
         return false;
     }
     SDL_SetTextureScaleMode(_target, SDL_ScaleModeLinear);
-    _drawer = std::make_unique<DrawListRenderer>(_renderer);
+    if (!_canvas) _drawer = std::make_unique<DrawListRenderer>(_renderer);
     UpdateLayout();
     SDL_StartTextInput();
     _engine.pollInput = [this](InputState& in) { PumpEvents(in); };
@@ -156,7 +172,7 @@ bool SdlWindowApp::Open() {
     return true;
 }
 
-bool SdlWindowApp::CreateRenderer() {
+WindowConfig::Renderer SdlWindowApp::RendererChoice() const {
     WindowConfig::Renderer choice = _config.renderer;
     if (const char* forced = std::getenv("QUADROP_RENDERER")) {
         const std::string v = forced;
@@ -169,6 +185,10 @@ bool SdlWindowApp::CreateRenderer() {
         Debug::Log("Window renderer: no GPU device, drawing with SDL's software renderer");
         choice = WindowConfig::Renderer::Software;
     }
+    return choice;
+}
+
+bool SdlWindowApp::CreateRenderer(WindowConfig::Renderer choice) {
     std::string gl;
     if (choice != WindowConfig::Renderer::Software) {
         Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
@@ -204,7 +224,7 @@ void SdlWindowApp::UpdateLayout() {
 
 glm::vec2 SdlWindowApp::WindowToTouch(int x, int y) const {
     const glm::vec2 d = _mouseBox.WindowToDesign({float(x), float(y)});
-    return {d.x, 1280.0f - d.y};
+    return {d.x, DesignSize::kHeightF - d.y};
 }
 
 void SdlWindowApp::PumpEvents(InputState& in) {
@@ -283,12 +303,17 @@ void SdlWindowApp::PumpEvents(InputState& in) {
 
 void SdlWindowApp::DrawFrame() {
     _frameChanged = false;
-    if (!_drawer) return;
+    if (!_drawer && !_canvas) return;
     static const DrawList kEmpty;
     const DrawList& list = _source ? _source->CurrentDrawList() : kEmpty;
     const bool listChanged = list.version() != _presentedVersion;
     if (!listChanged && !_repaint) return;
-    if (listChanged) {
+    if (listChanged && _canvas) {
+        _canvas->Draw(list);
+        SDL_Surface* s = _canvas->surface();
+        SDL_UpdateTexture(_target, nullptr, s->pixels, s->pitch);
+        _presentedVersion = list.version();
+    } else if (listChanged) {
         SDL_SetRenderTarget(_renderer, _target);
         _drawer->Draw(list);
         SDL_SetRenderTarget(_renderer, nullptr);
@@ -365,7 +390,9 @@ void SdlWindowApp::StepFrames(int frames, float frameTime) {
 
 bool SdlWindowApp::SaveScreenshot(const std::string& path) {
     if (!_renderer || !_target) return false;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_RGBA32);
+    if (_canvas) return _canvas->SavePng(path);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, DesignSize::kWidth, DesignSize::kHeight, 32,
+                                                    SDL_PIXELFORMAT_RGBA32);
     if (!s) return false;
     SDL_SetRenderTarget(_renderer, _target);
     const int rc = SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch);

@@ -21,6 +21,8 @@
 // Renderer: an accelerated one, unless it turns out to be a software GL
 // (llvmpipe and kin), whose threads cost more than SDL's own software
 // renderer; `WindowConfig::renderer` (the QUADROP_RENDERER setting) forces either.
+// With the software renderer, frames are drawn by a SoftwareCanvas (its fast
+// blitter) and uploaded to a streaming texture scaled into the window.
 #pragma once
 
 #include <functional>
@@ -36,6 +38,7 @@
 class Engine;
 class InputState;
 class DrawListRenderer;
+class SoftwareCanvas;
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -84,7 +87,8 @@ class SdlWindowApp {
     void PumpEvents(InputState& in);
     void DrawFrame();
     void UpdateLayout();
-    bool CreateRenderer();
+    WindowConfig::Renderer RendererChoice() const;
+    bool CreateRenderer(WindowConfig::Renderer choice);
     // Sleeps on the event queue when nothing moves; true when it rested.
     bool Rest(double budget);
 
@@ -95,8 +99,9 @@ class SdlWindowApp {
     SDL_Renderer* _renderer = nullptr;
     SDL_Texture* _target = nullptr;
     std::unique_ptr<DrawListRenderer> _drawer;
-    ViewportFit _mouseBox;   // in window coordinates (mouse events)
-    ViewportFit _outputBox;  // in renderer output pixels
+    std::unique_ptr<SoftwareCanvas> _canvas;  // software renderer: frames drawn here, then uploaded
+    ViewportFit _mouseBox;                    // in window coordinates (mouse events)
+    ViewportFit _outputBox;                   // in renderer output pixels
     bool _videoInit = false;
     std::string _rendererName;
     uint64_t _presentedVersion = ~0ull;

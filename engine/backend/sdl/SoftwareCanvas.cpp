@@ -13,7 +13,7 @@ SoftwareCanvas::SoftwareCanvas(int width, int height) : _width(width), _height(h
         Debug::LogError(std::string("Software renderer unavailable: ") + SDL_GetError());
         return;
     }
-    _drawer = std::make_unique<DrawListRenderer>(_renderer);
+    _drawer = std::make_unique<DrawListRenderer>(_renderer, _surface);
 }
 
 SoftwareCanvas::~SoftwareCanvas() {

@@ -1,5 +1,6 @@
-// A 720 x 1280 RGBA surface with SDL's software renderer on it: draws a
-// DrawList without any display and writes PNG screenshots.
+// A 720 x 1280 ARGB surface with SDL's software renderer on it: draws a
+// DrawList without any display and writes PNG screenshots. Axis-aligned
+// textured quads are blitted straight into the surface (SoftBlitter).
 #pragma once
 
 #include <cstdint>

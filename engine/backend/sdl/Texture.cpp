@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <climits>
+#include <cstring>
+
 #include "engine/Debug.h"
 #include "engine/FileReader.h"
 
@@ -67,13 +70,64 @@ std::shared_ptr<Texture> Texture::Create(int width, int height, uint32_t rgba) {
 }
 
 std::shared_ptr<Texture> Texture::Decode(const std::vector<uint8_t>& bytes, const std::string& name) {
+    // Textures are PNG files: the PNG decoder only (not every format SDL_image
+    // knows), and the size in the header checked before any pixel is decoded.
+    static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes.size() < 24 || std::memcmp(bytes.data(), kSignature, 8) != 0 ||
+        std::memcmp(bytes.data() + 12, "IHDR", 4) != 0) {
+        Debug::LogError("Texture " + name + " is not a PNG file");
+        return nullptr;
+    }
+    auto be32 = [&](size_t at) {
+        return uint32_t(bytes[at]) << 24 | uint32_t(bytes[at + 1]) << 16 | uint32_t(bytes[at + 2]) << 8 |
+               uint32_t(bytes[at + 3]);
+    };
+    const uint32_t width = be32(16), height = be32(20);
+    if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide) {
+        Debug::LogError("Texture " + name + ": header size " + std::to_string(width) + " x " +
+                        std::to_string(height) + " is outside 1 to " + std::to_string(kMaxSide) +
+                        "; refused");
+        return nullptr;
+    }
+    if (bytes.size() > static_cast<size_t>(INT_MAX)) return nullptr;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    SDL_Surface* s = rw ? IMG_LoadPNG_RW(rw) : nullptr;
+    if (rw) SDL_RWclose(rw);
     if (!s) {
         Debug::LogError("Texture " + name + " could not be decoded: " + IMG_GetError());
         return nullptr;
     }
     return Adopt(s);
+}
+
+namespace {
+// An SDL stream that appends what is written to a byte vector.
+size_t AppendToVector(SDL_RWops* rw, const void* data, size_t size, size_t count) {
+    auto* out = static_cast<std::vector<uint8_t>*>(rw->hidden.unknown.data1);
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    out->insert(out->end(), bytes, bytes + size * count);
+    return count;
+}
+int CloseVectorStream(SDL_RWops* rw) {
+    SDL_FreeRW(rw);
+    return 0;
+}
+}  // namespace
+
+std::vector<uint8_t> Texture::EncodePng() const {
+    std::vector<uint8_t> out;
+    if (!_surface) return out;
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return out;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->write = AppendToVector;
+    rw->close = CloseVectorStream;
+    rw->hidden.unknown.data1 = &out;
+    if (IMG_SavePNG_RW(_surface, rw, 1) != 0) {
+        Debug::LogError(std::string("Texture could not be encoded as PNG: ") + IMG_GetError());
+        out.clear();
+    }
+    return out;
 }
 
 std::shared_ptr<Texture> Texture::LoadFile(const std::string& path) {

@@ -1,0 +1,142 @@
+// The software blitter against a plain per-pixel model: straight alpha over,
+// texels modulated by one colour, bilinear at pixel centres when scaled.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/backend/sdl/SoftBlitter.h"
+
+namespace {
+
+struct Case {
+    const char* name;
+    int sx, sy, sw, sh;
+    float dx, dy, dw, dh;
+    bool flipX, flipY;
+    uint8_t tint[4];
+    BlitRect clip;
+};
+
+// RGBA bytes of texel (x, y) of an 8 x 8 test texture with varied colour and alpha.
+void TexelOf(int x, int y, uint8_t out[4]) {
+    out[0] = uint8_t(x * 32 + 7);
+    out[1] = uint8_t(y * 30 + 11);
+    out[2] = uint8_t((x * y * 13) & 255);
+    out[3] = uint8_t((x + y) % 4 == 0 ? 0 : (x + y) % 4 == 1 ? 255 : 60 + 20 * x);
+}
+
+class SoftBlitterTest : public ::testing::TestWithParam<Case> {};
+
+TEST_P(SoftBlitterTest, MatchesThePerPixelModel) {
+    const Case& c = GetParam();
+    SDL_Surface* tex = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, 40, 30, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_TRUE(tex && dst);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            TexelOf(x, y, static_cast<uint8_t*>(tex->pixels) + y * tex->pitch + x * 4);
+    // Destination: a gradient, half transparent on the right.
+    auto dstPixel = [&](int x, int y) -> uint32_t& {
+        return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst->pixels) + y * dst->pitch)[x];
+    };
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x)
+            dstPixel(x, y) =
+                (uint32_t(x < 20 ? 255 : 128) << 24) | (uint32_t(x * 6) << 16) | (uint32_t(y * 8) << 8) | 90u;
+    SDL_Surface* before = SDL_ConvertSurface(dst, dst->format, 0);
+
+    SoftBlitter blitter(dst);
+    ASSERT_TRUE(blitter.ok());
+    blitter.Blit(tex, c.sx, c.sy, c.sw, c.sh, c.dx, c.dy, c.dw, c.dh, c.flipX, c.flipY, c.tint, c.clip);
+
+    const int X0 = int(c.dx), Y0 = int(c.dy), W = int(c.dw), H = int(c.dh);
+    int worst = 0;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x) {
+            const uint32_t old =
+                reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(before->pixels) + y * before->pitch)[x];
+            double want[4] = {double((old >> 16) & 255), double((old >> 8) & 255), double(old & 255),
+                              double(old >> 24)};
+            const bool inside = x >= X0 && x < X0 + W && y >= Y0 && y < Y0 + H && x >= c.clip.x0 &&
+                                x < c.clip.x1 && y >= c.clip.y0 && y < c.clip.y1;
+            if (inside) {
+                // Bilinear sample of the source range at the pixel centre.
+                int i = x - X0, j = y - Y0;
+                if (c.flipX) i = W - 1 - i;
+                if (c.flipY) j = H - 1 - j;
+                const double u = std::clamp((i + 0.5) * c.sw / W - 0.5, 0.0, c.sw - 1.0);
+                const double v = std::clamp((j + 0.5) * c.sh / H - 0.5, 0.0, c.sh - 1.0);
+                const int u0 = int(u), v0 = int(v), u1 = std::min(u0 + 1, c.sw - 1),
+                          v1 = std::min(v0 + 1, c.sh - 1);
+                const double fu = u - u0, fv = v - v0;
+                double s[4];
+                for (int k = 0; k < 4; ++k) {
+                    uint8_t t00[4], t10[4], t01[4], t11[4];
+                    TexelOf(c.sx + u0, c.sy + v0, t00);
+                    TexelOf(c.sx + u1, c.sy + v0, t10);
+                    TexelOf(c.sx + u0, c.sy + v1, t01);
+                    TexelOf(c.sx + u1, c.sy + v1, t11);
+                    s[k] =
+                        (t00[k] * (1 - fu) + t10[k] * fu) * (1 - fv) + (t01[k] * (1 - fu) + t11[k] * fu) * fv;
+                    s[k] *= c.tint[k] / 255.0;
+                }
+                const double a = s[3] / 255.0;
+                for (int k = 0; k < 3; ++k) want[k] = s[k] * a + want[k] * (1 - a);
+                want[3] = s[3] + want[3] * (1 - a);
+            }
+            const uint32_t got = dstPixel(x, y);
+            const int g[4] = {int((got >> 16) & 255), int((got >> 8) & 255), int(got & 255), int(got >> 24)};
+            for (int k = 0; k < 4; ++k) worst = std::max(worst, int(std::lround(std::fabs(g[k] - want[k]))));
+        }
+    // Fixed-point weights and rounding: a few levels, never a wrong channel or pixel.
+    EXPECT_LE(worst, 4) << c.name;
+    SDL_FreeSurface(before);
+    SDL_FreeSurface(dst);
+    SDL_FreeSurface(tex);
+}
+
+constexpr BlitRect kAll{0, 0, 1 << 30, 1 << 30};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SoftBlitterTest,
+    ::testing::Values(
+        Case{"texel for texel", 0, 0, 8, 8, 3, 2, 8, 8, false, false, {255, 255, 255, 255}, kAll},
+        Case{"tinted, part of the texture",
+             2,
+             1,
+             5,
+             6,
+             10.7f,
+             4.2f,
+             5,
+             6,
+             false,
+             false,
+             {200, 100, 50, 180},
+             kAll},
+        Case{"mirrored both ways", 0, 0, 8, 8, 1, 1, 8, 8, true, true, {255, 255, 255, 255}, kAll},
+        Case{"stretched", 1, 1, 3, 2, 0, 0, 37, 25, false, false, {255, 255, 255, 255}, kAll},
+        Case{"shrunk and tinted", 0, 0, 8, 8, 5, 5, 5, 3, false, true, {90, 255, 160, 255}, kAll},
+        Case{"clipped and off the edge",
+             0,
+             0,
+             8,
+             8,
+             -6,
+             20,
+             24,
+             16,
+             false,
+             false,
+             {255, 255, 255, 255},
+             BlitRect{0, 22, 15, 28}}),
+    [](const ::testing::TestParamInfo<Case>& info) {
+        std::string n = info.param.name;
+        for (char& ch : n)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return n;
+    });
+
+}  // namespace

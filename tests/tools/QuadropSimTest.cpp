@@ -1,0 +1,336 @@
+// The tuning simulator: overrides of the tuning values by name and their
+// errors, the command line, the summaries, that every player only makes taps
+// the board takes, that results do not depend on the number of worker
+// processes, and that a simulated game replayed through the game program's
+// scenario driver ends with the same score.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "board/Block.h"
+#include "board/BoardManager.h"
+#include "board/GameFactor.h"
+#include "tests/support/ProgramRun.h"
+#include "tests/support/TempFolder.h"
+#include "tools/quadrop-sim/FactorFields.h"
+#include "tools/quadrop-sim/Player.h"
+#include "tools/quadrop-sim/SceneFactor.h"
+#include "tools/quadrop-sim/SimBoard.h"
+#include "tools/quadrop-sim/SimGame.h"
+#include "tools/quadrop-sim/SimOptions.h"
+#include "tools/quadrop-sim/Stats.h"
+
+namespace {
+
+std::string Slurp(const std::string& file) {
+    std::ifstream in(file);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+ProgramResult RunSim(const std::string& args) {
+    std::string cmd = std::string("'") + QD_SIM_PATH + "' --no-progress " + args + " 2>&1";
+    ProgramResult r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
+    const int raw = pclose(p);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return r;
+}
+
+// ---------------------------------------------------------------- tuning values by name
+
+class FactorFieldsTest : public ::testing::Test {
+  protected:
+    SimGame game{SimSettings{}};
+    GameFactor& factor = game.factor();
+};
+
+TEST_F(FactorFieldsTest, SetsFieldsOfEveryKindByName) {
+    std::string error;
+    ASSERT_TRUE(FactorFields::Set(factor, "_playCount", "37", error)) << error;
+    ASSERT_TRUE(FactorFields::Set(factor, "_specialChanceRate", "0.5", error)) << error;
+    ASSERT_TRUE(FactorFields::Set(factor, "_isEvent1", "true", error)) << error;
+    ASSERT_TRUE(FactorFields::Set(factor, "_level3RateColor", "0.2,0.3,0.5", error)) << error;
+    ASSERT_TRUE(FactorFields::Set(factor, "_level8BlockCollectorCount", "80", error)) << error;
+    ASSERT_TRUE(FactorFields::Set(factor, "_vibrationNormal", "2", error)) << error;
+    EXPECT_EQ(factor._playCount, 37);
+    EXPECT_FLOAT_EQ(factor._specialChanceRate, 0.5f);
+    EXPECT_TRUE(factor._isEvent1);
+    EXPECT_FLOAT_EQ(factor._level3RateColor.z, 0.5f);
+    GameFactor::LevelFactor level8;
+    ASSERT_TRUE(factor.GetLevelFactor(8, level8));
+    EXPECT_EQ(level8._blockCollectorCount, 80);
+    EXPECT_EQ(static_cast<int>(factor._vibrationNormal), 2);
+}
+
+TEST_F(FactorFieldsTest, RefusesUnknownNamesAndBadValuesAndKeepsTheField) {
+    struct Case {
+        const char* key;
+        const char* value;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"_playcount", "10", "did you mean _playCount?"},
+        {"playCount", "10", "did you mean _playCount?"},
+        {"_noSuchField", "1", "GameFactor has no field '_noSuchField'"},
+        {"_playCount", "ten", "bad value 'ten' for _playCount (an integer)"},
+        {"_playCount", "12abc", "bad value '12abc'"},
+        {"_playCount", "1.5", "bad value '1.5'"},
+        {"_playCount", "", "bad value ''"},
+        {"_specialChanceRate", "nan", "(a number)"},
+        {"_specialChanceRate", "0.2x", "bad value"},
+        {"_isEvent1", "maybe", "(true or false)"},
+        {"_level1RateColor", "0.5,0.5", "(three numbers, as x,y,z)"},
+        {"_level1RateColor", "0.5,0.5,a", "bad value"},
+    };
+    const int plays = factor._playCount;
+    const float rate = factor._specialChanceRate;
+    const glm::vec3 colour = factor._level1RateColor;
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(FactorFields::Set(factor, c.key, c.value, error)) << c.key << "=" << c.value;
+        EXPECT_NE(error.find(c.message), std::string::npos) << c.key << "=" << c.value << ": " << error;
+    }
+    EXPECT_EQ(factor._playCount, plays);
+    EXPECT_FLOAT_EQ(factor._specialChanceRate, rate);
+    EXPECT_EQ(factor._level1RateColor, colour);
+}
+
+TEST_F(FactorFieldsTest, EveryValueOfTheGameSceneIsAFieldAndIsRead) {
+    // The scene's values differ from the component's defaults in nothing today,
+    // so change one first to see that the scene is really read.
+    factor._playCount = 1;
+    std::string error;
+    ASSERT_TRUE(SceneFactor::Load(SceneFactor::DefaultScene(), factor, error)) << error;
+    EXPECT_EQ(factor._playCount, 50);
+    const std::string scene = Slurp(SceneFactor::DefaultScene());
+    const size_t begin = scene.find("<Component type=\"GameFactor\"");
+    ASSERT_NE(begin, std::string::npos);
+    const std::string element = scene.substr(begin, scene.find("/>", begin) - begin);
+    std::istringstream words(element);
+    std::string word;
+    int attributes = 0;
+    while (words >> word) {
+        const size_t eq = word.find('=');
+        if (eq == std::string::npos || word.rfind("type=", 0) == 0) continue;
+        FactorFields::Field f;
+        EXPECT_TRUE(FactorFields::Find(factor, word.substr(0, eq), f)) << word;
+        ++attributes;
+    }
+    EXPECT_GT(attributes, 50);
+}
+
+TEST(QuadropSimProgramTest, BadOverridesStopBeforeAnyGame) {
+    struct Case {
+        const char* args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"--set _noSuchField=1", "GameFactor has no field '_noSuchField'"},
+        {"--set _playCount=many", "bad value 'many' for _playCount"},
+        {"--set _playCount", "--set needs KEY=VALUE"},
+        {"--sweep _playCount=10:5:1", "FROM <= TO"},
+        {"--sweep _playCount=10:20", "--sweep needs KEY=FROM:TO:STEP"},
+        {"--sweep _nothing=1:2:1", "GameFactor has no field '_nothing'"},
+        {"--sweep assignmentId=1:2:1", "needs a numeric field"},
+        {"--player nobody", "unknown player 'nobody'"},
+        {"--games 0", "--games needs an integer from 1"},
+        {"--frame-time 0.2", "--frame-time needs seconds"},
+        {"--continue sometimes", "--continue needs never, always or a count"},
+        {"--bogus", "unknown option '--bogus'"},
+    };
+    for (const Case& c : cases) {
+        const ProgramResult r = RunSim(c.args);
+        EXPECT_EQ(r.status, 2) << c.args << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << "\n" << r.output;
+        EXPECT_EQ(r.output.find("games in"), std::string::npos) << c.args << ": no game may run";
+    }
+}
+
+// ---------------------------------------------------------------- options and summaries
+
+TEST(SimOptionsTest, SweepRangesIncludeTheirEnd) {
+    struct Case {
+        const char* arg;
+        std::vector<std::string> values;
+    };
+    const Case cases[] = {
+        {"_playCount=30:70:20", {"30", "50", "70"}},
+        {"_playCount=30:75:20", {"30", "50", "70"}},
+        {"_specialChanceRate=0.1:0.3:0.1", {"0.1", "0.2", "0.3"}},
+        {"_playCount=5:5:1", {"5"}},
+    };
+    for (const Case& c : cases) {
+        SimOptions o;
+        std::string error;
+        ASSERT_TRUE(o.Parse({"--sweep", c.arg}, error)) << error;
+        ASSERT_TRUE(o.sweep);
+        EXPECT_EQ(o.sweep->Values(), c.values) << c.arg;
+    }
+}
+
+TEST(SimOptionsTest, ContinuePolicyAndPlayers) {
+    SimOptions o;
+    std::string error;
+    ASSERT_TRUE(o.Parse({"--player", "random,cautious", "--continue", "2", "--set", "_playCount=9"}, error));
+    EXPECT_EQ(o.players, (std::vector<std::string>{"random", "cautious"}));
+    EXPECT_EQ(o.ContinueLimit(), 2);
+    ASSERT_EQ(o.sets.size(), 1u);
+    EXPECT_EQ(o.sets[0].second, "9");
+    SimOptions never;
+    ASSERT_TRUE(never.Parse({}, error));
+    EXPECT_EQ(never.ContinueLimit(), 0);
+    EXPECT_EQ(never.players, std::vector<std::string>{"greedy"});
+}
+
+TEST(StatsTest, QuantilesInterpolateBetweenSortedValues) {
+    const Summary s = Stats::Of({10, 0, 40, 20, 30});
+    EXPECT_DOUBLE_EQ(s.mean, 20);
+    EXPECT_DOUBLE_EQ(s.median, 20);
+    EXPECT_DOUBLE_EQ(s.p10, 4);
+    EXPECT_DOUBLE_EQ(s.p90, 36);
+    EXPECT_DOUBLE_EQ(s.min, 0);
+    EXPECT_DOUBLE_EQ(s.max, 40);
+    const Summary one = Stats::Of({7});
+    EXPECT_DOUBLE_EQ(one.p10, 7);
+    EXPECT_DOUBLE_EQ(one.p90, 7);
+    EXPECT_EQ(Stats::Of({}).count, 0);
+}
+
+// ---------------------------------------------------------------- players
+
+// Checks each choice against the blocks a touch reaches (Block::OnTouch) before passing it on.
+class CheckingPlayer : public Player {
+  public:
+    explicit CheckingPlayer(std::unique_ptr<Player> inner) : _inner(std::move(inner)) {}
+    const char* Name() const override { return _inner->Name(); }
+    void Reset(unsigned seed) override { _inner->Reset(seed); }
+    int ChooseTap(SimBoard& view) override {
+        const int index = _inner->ChooseTap(view);
+        BoardManager* board = view.board();
+        const Block* b = board->FindBlock(index);
+        const bool touchable = b && board->boardState() == BoardManager::BoardState::None &&
+                               b->_blockData._active && !b->_blockData._isDrop &&
+                               b->_blockData._iceBlockCount <= 0 && b->_blockData._index == index;
+        if (!touchable) ++illegal;
+        ++choices;
+        return index;
+    }
+    int illegal = 0;
+    int choices = 0;
+
+  private:
+    std::unique_ptr<Player> _inner;
+};
+
+TEST(SimPlayersTest, EveryPlayerOnlyMakesTapsTheBoardTakes) {
+    SimSettings settings;
+    settings.continues = 1;  // a continue keeps the game going on a board that was left mid-play
+    SimGame game(settings);
+    std::string error;
+    ASSERT_TRUE(FactorFields::Set(game.factor(), "_playCount", "4", error)) << error;
+    ASSERT_TRUE(FactorFields::Set(game.factor(), "_continuePlayCount", "2", error)) << error;
+    for (const std::string& name : Player::Names()) {
+        // The lookahead runs a copy of the process per candidate: one short game is enough.
+        const std::vector<unsigned> seeds =
+            name == "lookahead" ? std::vector<unsigned>{11} : std::vector<unsigned>{11, 12};
+        for (unsigned seed : seeds) {
+            CheckingPlayer player(Player::Make(name));
+            const GameResult r = game.Play(seed, player);
+            EXPECT_EQ(player.illegal, 0) << name << " seed " << seed;
+            EXPECT_FALSE(r.stuck) << name << " seed " << seed;
+            EXPECT_EQ(r.taps, player.choices) << name;
+            EXPECT_EQ(r.taps, r.smallTaps + r.bigTaps + r.starTaps + r.bigStarTaps) << name;
+            // Every tap but a small star's reaches the game as a board event.
+            EXPECT_EQ(r.counted, r.taps - r.starTaps) << name << " seed " << seed;
+            // The game ends when the plays run out: 4 plays, one continue of 2, plus hearts.
+            EXPECT_EQ(r.smallTaps, 4 + 2 + r.heartsGained) << name << " seed " << seed;
+            EXPECT_EQ(r.continuesUsed, 1) << name;
+        }
+    }
+}
+
+TEST(SimPlayersTest, GreedyTakesTheBestScoringBigBlock) {
+    SimGame game{SimSettings{}};
+    std::string error;
+    ASSERT_TRUE(FactorFields::Set(game.factor(), "_playCount", "15", error));
+    // Each choice of greedy scores at least as much as any other legal tap at that moment.
+    class Watching : public Player {
+      public:
+        const char* Name() const override { return "watching greedy"; }
+        void Reset(unsigned seed) override { _greedy->Reset(seed); }
+        int ChooseTap(SimBoard& view) override {
+            const int chosen = _greedy->ChooseTap(view);
+            int best = 0;
+            for (int index : std::vector<int>(view.LegalTaps())) best = std::max(best, view.TapScore(index));
+            if (view.TapScore(chosen) < best) ++worse;
+            if (best > 0) ++scoring;
+            return chosen;
+        }
+        std::unique_ptr<Player> _greedy = Player::Make("greedy");
+        int worse = 0;
+        int scoring = 0;
+    } watching;
+    game.Play(5, watching);
+    EXPECT_EQ(watching.worse, 0);
+    EXPECT_GT(watching.scoring, 3) << "the game should offer scoring taps";
+}
+
+// ---------------------------------------------------------------- determinism
+
+TEST(QuadropSimProgramTest, ResultsDoNotDependOnTheNumberOfJobs) {
+    TempFolder dir;
+    const std::string common = "--games 5 --player greedy,random --seed 40 --sweep _playCount=8:12:4 --out '";
+    const ProgramResult one = RunSim(common + dir.file("one") + "'");
+    const ProgramResult three = RunSim(common + dir.file("three") + "' --jobs 3");
+    ASSERT_EQ(one.status, 0) << one.output;
+    ASSERT_EQ(three.status, 0) << three.output;
+    const std::string a = Slurp(dir.file("one/games.csv"));
+    const std::string b = Slurp(dir.file("three/games.csv"));
+    EXPECT_EQ(std::count(a.begin(), a.end(), '\n'), 1 + 5 * 2 * 2);
+    EXPECT_EQ(a, b);
+    // Game i has seed S + i, whichever player or setting plays it.
+    EXPECT_NE(a.find("greedy,_playCount,12,4,44,"), std::string::npos) << a;
+    for (const char* plot : {"one/score_greedy.png", "one/score_random.png", "one/sweep_playCount.png"}) {
+        const std::string png = Slurp(dir.file(plot));
+        EXPECT_GT(png.size(), 1000u) << plot;
+        EXPECT_EQ(png.substr(1, 3), "PNG") << plot;
+    }
+}
+
+TEST(QuadropSimProgramTest, AGameReplayedThroughTheScenarioDriverEndsWithTheSameScore) {
+    TempFolder dir;
+    for (const auto& [player, seed] : {std::pair<const char*, int>{"greedy", 21}, {"cautious", 22}}) {
+        const std::string script = dir.file(std::string(player) + ".txt");
+        const ProgramResult sim = RunSim(std::string("--games 1 --player ") + player + " --seed " +
+                                         std::to_string(seed) + " --taps '" + script + "'");
+        ASSERT_EQ(sim.status, 0) << sim.output;
+        // The script's first line carries the simulator's score and tap count.
+        std::string text = Slurp(script);
+        const size_t at = text.find("score ");
+        ASSERT_NE(at, std::string::npos) << text.substr(0, 200);
+        const int simScore = std::stoi(text.substr(at + 6));
+        EXPECT_GT(simScore, 0);
+        const std::string dump = dir.file(std::string(player) + ".json");
+        { std::ofstream(script, std::ios::app) << "dump " << dump << "\n"; }
+        const ProgramResult game = RunProgram("--headless --seed " + std::to_string(seed) + " --data-dir '" +
+                                              dir.file(player) + "' --script '" + script + "'");
+        ASSERT_EQ(game.status, 0) << game.output.substr(0, 2000);
+        const nlohmann::json end = ReadJsonFile(dump);
+        ASSERT_TRUE(end.is_object());
+        EXPECT_EQ(end["game"]["_score"].get<int>(), simScore) << player;
+        EXPECT_EQ(end["game"]["_playCount"].get<int>(), 0) << player << ": the game ran out of plays too";
+    }
+}
+
+}  // namespace

@@ -1,0 +1,59 @@
+#include "tools/quadrop-sim/SimBoard.h"
+
+#include "board/Block.h"
+#include "board/BoardManager.h"
+#include "board/GameFactor.h"
+#include "board/InGameData.h"
+
+const Block* SimBoard::At(int index) const {
+    return _board ? _board->FindBlock(index) : nullptr;
+}
+
+bool SimBoard::IsLegal(int index) const {
+    const Block* b = At(index);
+    if (!b || _board->boardState() != BoardManager::BoardState::None) return false;
+    const BlockData& d = b->_blockData;
+    return d._active && !d._isDrop && d._iceBlockCount <= 0;
+}
+
+const std::vector<int>& SimBoard::LegalTaps() {
+    _legal.clear();
+    if (!_board) return _legal;
+    for (int i = 0; i < _board->_maxBlockCount; ++i)
+        if (IsLegal(i)) _legal.push_back(i);
+    return _legal;
+}
+
+SimBoard::Kind SimBoard::KindOf(int index) const {
+    const Block* b = At(index);
+    if (!b) return Kind::None;
+    const BlockData& d = b->_blockData;
+    if (d._type == BlockData::Type::Star) return d._isBig ? Kind::BigStar : Kind::Star;
+    return d._isBig ? Kind::Big : Kind::Small;
+}
+
+int SimBoard::TapScore(int index) const {
+    const Block* b = At(index);
+    if (!b || !_data) return 0;
+    switch (KindOf(index)) {
+        case Kind::BigStar: {
+            const GameFactor* f = _data->gameFactor();
+            return f ? f->_scoreBigStar : 0;
+        }
+        case Kind::Big: {
+            // The board raises the combo before it scores the group.
+            _data->_combo += 1;
+            const int score = _board->GetScore(b->_blockData._linkBlockList);
+            _data->_combo -= 1;
+            return score;
+        }
+        default:
+            return 0;
+    }
+}
+
+int SimBoard::TapHearts(int index) const {
+    const Block* b = At(index);
+    if (!b || KindOf(index) != Kind::Big) return 0;
+    return BoardManager::FindHeartCount(b->_blockData._linkBlockList);
+}

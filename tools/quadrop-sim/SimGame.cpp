@@ -1,0 +1,215 @@
+#include "tools/quadrop-sim/SimGame.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "board/Block.h"
+#include "board/BlockCollector.h"
+#include "board/BoardClipping.h"
+#include "board/BoardHost.h"
+#include "board/BoardManager.h"
+#include "board/BoardRotation.h"
+#include "board/GameFactor.h"
+#include "board/InGameData.h"
+#include "board/TweenJump.h"
+#include "engine/Debug.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "tools/quadrop-sim/Player.h"
+#include "tools/quadrop-sim/SimBoard.h"
+#include "tools/quadrop-sim/SimRules.h"
+
+namespace {
+
+// The board has settled: nothing falls, hops, waits to drop or to refill.
+bool Settled(const BoardManager* board) {
+    if (board->boardState() != BoardManager::BoardState::None) return false;
+    if (board->_boardClearBoardTime > 0.0f || board->_dropBlockDelay > 0.0f || board->_refillBlockCount > 0)
+        return false;
+    for (const Handle<Block>& h : board->_blockList)
+        if (const Block* b = h.Get()) {
+            if (b->_blockData._isDrop) return false;
+            if (const TweenJump* hop = b->GetComponent<TweenJump>(); hop && !hop->IsDone()) return false;
+        }
+    return true;
+}
+
+// Frames a settle may take before the game is given up on (a stuck state machine).
+constexpr float kSettleLimitSeconds = 60.0f;
+
+}  // namespace
+
+SimGame::SimGame(const SimSettings& settings) : _settings(settings) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "quadrop-sim-XXXXXX").string();
+    if (char* made = mkdtemp(pattern.data())) _dataDir = made;
+    EngineConfig config;
+    config.dataDir = _dataDir;
+    config.seed = 1u;
+    config.logToFile = false;
+    _engine = std::make_unique<Engine>(config);
+    GameObject* holder = GameObject::Create("GameFactor");
+    _factor = holder->AddComponent<GameFactor>();
+}
+
+SimGame::~SimGame() {
+    _engine.reset();
+    std::error_code ec;
+    if (!_dataDir.empty()) std::filesystem::remove_all(_dataDir, ec);
+}
+
+GameFactor& SimGame::factor() {
+    return *_factor;
+}
+
+void SimGame::Step() {
+    _engine->Step(_settings.frameTime);
+}
+
+GameResult SimGame::Play(unsigned seed, Player& player, std::vector<TapRecord>* taps) {
+    GameResult r;
+    r.seed = seed;
+    _engine->random().Force(seed);
+    player.Reset(seed);
+
+    // The game's object chain: the counters, then clipping -> rotation -> board.
+    GameObject* root = GameObject::Create("Game");
+    InGameData* data = root->AddComponent<InGameData>();
+    data->InitData(_factor, 0);
+    SimRules* rules = root->AddComponent<SimRules>();
+    GameObject* fxRoot = GameObject::Create("FxRoot", root);
+    GameObject* clipping = GameObject::Create("BoardClipping", root);
+    clipping->AddComponent<BoardClipping>();
+    GameObject* rotation = GameObject::Create("BoardRotation", clipping);
+    rotation->AddComponent<BoardRotation>();
+    BoardManager* board = GameObject::Create("Board", rotation)->AddComponent<BoardManager>();
+    rules->Begin(board, data, fxRoot, _settings.continues, &r);
+
+    Handle<SimRules> hr(rules);
+    BoardHost host;
+    host.isFirstEndDropPending = [hr] {
+        const SimRules* s = hr.Get();
+        return s && !s->firstEndDropAnswered();
+    };
+    board->InitBoard(
+        data, fxRoot,
+        [hr](int index, int score, const BoardManager::BlockList* heartBlock, int playCount) {
+            if (SimRules* s = hr.Get()) s->BoardDelegate(index, score, heartBlock, playCount);
+        },
+        nullptr,
+        [hr] {
+            if (SimRules* s = hr.Get()) s->FirstEndDropDelegate();
+        },
+        std::move(host));
+    board->ClearBoard();
+
+    SimBoard view(board, data);
+    view.whatIf = [this, board, rules, &view](int index, const std::function<int(SimBoard&)>& probe,
+                                              int fallback) {
+        // A copy of this process taps, lets the board settle and reports.
+        int fds[2];
+        if (pipe(fds) != 0) return fallback;
+        const pid_t pid = fork();
+        if (pid < 0) {
+            close(fds[0]);
+            close(fds[1]);
+            return fallback;
+        }
+        if (pid == 0) {
+            close(fds[0]);
+            Step();
+            if (Block* b = board->FindBlock(index)) b->OnTouch();
+            Step();
+            const int limit = static_cast<int>(kSettleLimitSeconds / _settings.frameTime);
+            for (int i = 0; i < limit && !rules->over() && !Settled(board); ++i) Step();
+            const int value = rules->over() ? fallback : probe(view);
+            ssize_t ignored = write(fds[1], &value, sizeof value);
+            (void)ignored;
+            _exit(0);
+        }
+        close(fds[1]);
+        int value = fallback;
+        if (read(fds[0], &value, sizeof value) != static_cast<ssize_t>(sizeof value)) value = fallback;
+        close(fds[0]);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        return value;
+    };
+
+    const int settleLimit = static_cast<int>(kSettleLimitSeconds / _settings.frameTime);
+    int waited = 0;
+    int frames = 0;
+    while (!rules->over()) {
+        int settling = 0;
+        while (!(Settled(board) && rules->firstEndDropAnswered()) && settling < settleLimit) {
+            Step();
+            ++settling;
+        }
+        waited += settling;
+        frames += settling;
+        if (settling >= settleLimit) {
+            Debug::LogError("quadrop-sim: the board did not settle; game " + std::to_string(seed) + " stops");
+            r.stuck = true;
+            break;
+        }
+        if (r.taps >= _settings.maxTaps) {
+            r.capped = true;
+            break;
+        }
+        const int index = player.ChooseTap(view);
+        if (index < 0) {
+            r.stuck = true;
+            break;
+        }
+        Step();  // the press frame
+        ++frames;
+        Block* block = board->FindBlock(index);
+        if (!block || !view.IsLegal(index)) {
+            Debug::LogError(std::string("quadrop-sim: ") + player.Name() +
+                            " chose a block that cannot be tapped");
+            r.stuck = true;
+            break;
+        }
+        switch (view.KindOf(index)) {
+            case SimBoard::Kind::Small:
+                ++r.smallTaps;
+                break;
+            case SimBoard::Kind::Big:
+                ++r.bigTaps;
+                break;
+            case SimBoard::Kind::Star:
+                ++r.starTaps;
+                break;
+            case SimBoard::Kind::BigStar:
+                ++r.bigStarTaps;
+                break;
+            case SimBoard::Kind::None:
+                break;
+        }
+        ++r.taps;
+        if (taps) {
+            int row = 0, col = 0;
+            board->GetBlockPosFromIndex(index, row, col);
+            taps->push_back({waited, row, col});
+        }
+        waited = 0;
+        block->OnTouch();
+        Step();  // the release frame
+        ++frames;
+    }
+
+    r.score = data->_score;
+    r.counted = data->_accumPlayCount;
+    r.continuesUsed = data->_accumContinueCount;
+    if (BlockCollector* collector = board->blockCollector())
+        r.level = collector->FindLevel_PlayCount(data->_accumPlayCount);
+    r.frames = frames;
+    r.seconds = static_cast<double>(frames) * _settings.frameTime;
+
+    GameObject::Destroy(root);
+    Step();  // the destroy queue runs at the end of a frame
+    return r;
+}
