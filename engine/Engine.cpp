@@ -64,9 +64,17 @@ bool Engine::HasCurrent() {
 }
 
 void Engine::Step(float unscaledDt) {
-    _time.BeginFrame(unscaledDt);
     _input.NewFrame();
+    const bool wasPaused = _paused;
     if (pollInput) pollInput(_input);
+    // While the application is away (window unfocused or minimised, like a phone
+    // application in the background) nothing runs and no time passes; the frame
+    // that brings it back starts where the game stopped.
+    if (_paused) {
+        if (draw) draw();
+        return;
+    }
+    _time.BeginFrame(wasPaused ? 0.0f : unscaledDt);
     if (routeTouches) routeTouches();
     _world->RunUpdate();
     _invoker.RunDue(_time.time);

@@ -43,9 +43,9 @@ class Engine {
     static bool HasCurrent();
 
     // One frame of `unscaledDt` seconds:
-    // poll input, touch routing, Update, due delayed calls, HTTP transfers, routines (frame,
-    // seconds, async), LateUpdate, pending scene change, draw, OnGUI, routines
-    // waiting for the end of the frame, destroy queue.
+    // poll input (while paused, only that and the draw; no time passes), touch routing, Update, due delayed
+    // calls, HTTP transfers, routines (frame, seconds, async), LateUpdate, pending scene change, draw, OnGUI,
+    // routines waiting for the end of the frame, destroy queue.
     void Step(float unscaledDt);
 
     // Unscaled seconds during which nothing the engine knows of will change:

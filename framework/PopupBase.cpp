@@ -1,5 +1,6 @@
 #include "framework/PopupBase.h"
 
+#include "engine/Time.h"
 #include "engine/TypeRegistry.h"
 #include "framework/ClipSequence.h"
 
@@ -24,6 +25,11 @@ Routine PopupBase::Open(PopupManager::PopupAnimation openAnimation) {
     });
 }
 
+bool PopupBase::AcceptsTaps() const {
+    return _opened && Time::frameCount() > _shownFrame;
+}
+
 void PopupBase::OpenAnimationAnd(GameObject* /*popup*/) {
+    _opened = true;
     PopupOpenCall();
 }

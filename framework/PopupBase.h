@@ -3,6 +3,7 @@
 // popups tell buttons apart by their object's name ("Close", "Back", ...).
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/Component.h"
@@ -29,8 +30,14 @@ class PopupBase : public Component {
     void OpenAnimation(PopupManager::PopupAnimation openAnimation);
     void OpenAnimationAnd(GameObject* popup);
 
+    // Taps reach the buttons once the open animation has finished, and never
+    // in the frame the popup was shown (the tap that opened it).
+    bool AcceptsTaps() const;
+
     // "PopupLock" when the popup sits in its own input-blocking holder.
     std::string _tag = "Untagged";
+    uint64_t _shownFrame = 0;
+    bool _opened = false;
 
   protected:
     Routine Open(PopupManager::PopupAnimation openAnimation);

@@ -167,6 +167,7 @@ PopupBase* PopupManager::ShowPopup(const std::string& name, Factory factory, Pop
 
     PopupBase* script = static_cast<PopupBase*>(instance->AddComponent(factory()));
     script->_tag = isLock ? kLockTag : "Untagged";
+    script->_shownFrame = Time::frameCount();
     PanelOf(instance)->SetDepth(depth);
 
     Animation* animation = instance->GetComponent<Animation>();
@@ -184,6 +185,10 @@ PopupBase* PopupManager::ShowPopup(const std::string& name, Factory factory, Pop
             if (PopupBase* p = weak.Get())
                 if (GameObject* b = btn.Get()) p->Message(b);
         });
+        button->acceptsTaps = [weak] {
+            PopupBase* p = weak.Get();
+            return p && p->AcceptsTaps();
+        };
     }
     std::vector<UIPanel*> panels;
     instance->GetComponentsInChildren(panels, true);

@@ -135,7 +135,7 @@ void HouseAdView::Build(const HouseAdRequest& request) {
     const struct {
         const char* sprite;
         float x, y, size;
-    } falling[] = {{"Block_2_S", -300, 560, 70}, {"Block_3_S", -230, 470, 50}, {"Block_1_S", -310, -560, 80},
+    } falling[] = {{"Block_2_S", 300, 560, 70},  {"Block_3_S", -230, 470, 50}, {"Block_1_S", -310, -560, 80},
                    {"Block_3_S", 290, -500, 70}, {"Block_2_S", 220, -590, 50}, {"Block_1_S", 300, 430, 56}};
     for (const auto& f : falling)
         AddSprite(root, "Falling", kBlockFolder, kBlockAtlas, f.sprite, {f.x, f.y},
@@ -169,9 +169,11 @@ void HouseAdView::Build(const HouseAdRequest& request) {
     if (UILabel* label = _countdown.Get())
         label->SetEffect(UILabel::Effect::Shadow, {0.3f, 0.15f, 0.05f, 0.6f}, {2, -2});
 
-    // The close button, top right: dimmed with "SKIP" until the countdown is over.
-    UISprite* close = AddSprite(root, "Close", kCommonFolder, kCommonAtlas, "btn_close", {300, 580}, {76, 76},
-                                {1, 1, 1, 0.6f}, 10, false);
+    // The close button, top left, away from the game's pause button (top right) and item
+    // buttons (bottom), so taps meant for the game do not close it: dimmed with "SKIP"
+    // until the countdown is over.
+    UISprite* close = AddSprite(root, "Close", kCommonFolder, kCommonAtlas, "btn_close", {-300, 580},
+                                {76, 76}, {1, 1, 1, 0.6f}, 10, false);
     SwallowTouches(close->gameObject(), 96.0f, 96.0f);
     auto* button = close->gameObject()->AddComponent<UIButton>();
     Handle<HouseAdView> self(this);
@@ -180,7 +182,7 @@ void HouseAdView::Build(const HouseAdRequest& request) {
     });
     _closeSprite = close;
     _closeButton = button;
-    _closeLabel = AddLabel(root, "CloseLabel", "SKIP", {190, 580}, 140, 32, {1, 1, 1, 0.85f}, 10);
+    _closeLabel = AddLabel(root, "CloseLabel", "SKIP", {-190, 580}, 140, 32, {1, 1, 1, 0.85f}, 10);
     ShowSecondsLeft();
 }
 

@@ -18,6 +18,28 @@ void PopupAgreement::InitPopup(int16_t policyVersion) {
         if (GameObject* view = gameObject()->Find(terms))
             if (auto* scroll = view->GetComponent<UIScrollView>()) scroll->ResetPosition();
     ButtonUpdate();
+    UpdateMoreSigns();
+}
+
+void PopupAgreement::LateUpdate() {
+    UpdateMoreSigns();
+}
+
+void PopupAgreement::UpdateMoreSigns() {
+    static const char* const kNames[2][2] = {{"Terms1", "Terms1More"}, {"Terms2", "Terms2More"}};
+    for (int i = 0; i < 2; ++i) {
+        if (!_views[i]) _views[i] = gameObject()->Find(kNames[i][0]);
+        if (!_moreSigns[i]) _moreSigns[i] = gameObject()->Find(kNames[i][1]);
+        GameObject* view = _views[i].Get();
+        GameObject* more = _moreSigns[i].Get();
+        auto* scroll = view ? view->GetComponent<UIScrollView>() : nullptr;
+        if (!scroll || !more) continue;
+        // Only when the text moved: a popup at rest does no work.
+        const glm::vec3 at = view->transform().localPosition;
+        if (at == _shownAt[i]) continue;
+        _shownAt[i] = at;
+        more->SetActive(scroll->HasContentBelow());
+    }
 }
 
 void PopupAgreement::ButtonUpdate() {

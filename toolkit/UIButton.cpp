@@ -105,7 +105,7 @@ void UIButton::OnHover(bool over) {
 }
 
 void UIButton::OnClick() {
-    if (!isEnabled()) return;
+    if (!isEnabled() || (acceptsTaps && !acceptsTaps())) return;
     UIButton* previous = g_current;
     g_current = this;
     if (clickSound) clickSound(*this);

@@ -24,6 +24,9 @@ class UIButton : public Component, public TouchHandler {
     glm::vec4 disabledColor{0.5f, 0.5f, 0.5f, 1.0f};
     std::string normalSprite, hoverSprite, pressedSprite, disabledSprite;
     std::vector<std::function<void()>> onClick;
+    // When set, a tap clicks only while it answers true (the handlers stay
+    // callable directly, as the back key does).
+    std::function<bool()> acceptsTaps;
 
     // Played on every click of every button; the sound layer sets it.
     static std::function<void(UIButton&)> clickSound;

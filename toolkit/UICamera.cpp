@@ -8,7 +8,9 @@
 #include "engine/TypeRegistry.h"
 #include "toolkit/BoxCollider.h"
 #include "toolkit/TouchHandler.h"
+#include "toolkit/UIDragScrollView.h"
 #include "toolkit/UIPanel.h"
+#include "toolkit/UIScrollView.h"
 #include "toolkit/UIWidget.h"
 
 QD_REGISTER_COMPONENT(UICamera)
@@ -209,7 +211,13 @@ void UICamera::Route() {
             _hovered = over;
             Notify(over, [](TouchHandler& h) { h.OnHover(true); });
         }
-        if (wheel.y != 0) Notify(over, [d = wheel.y](TouchHandler& h) { h.OnScroll(d); });
+        if (wheel.y != 0) {
+            Notify(over, [d = wheel.y](TouchHandler& h) { h.OnScroll(d); });
+            // Content without a drag handler of its own (a button in a list) still
+            // scrolls the view it sits in.
+            if (over && !over->IsDestroyed() && !over->GetComponent<UIDragScrollView>())
+                if (UIScrollView* view = over->GetComponentInParent<UIScrollView>()) view->Scroll(wheel.y);
+        }
     }
     _lastMouse = mouse;
 }

@@ -9,7 +9,8 @@
 //   drag:    OnDragStart once the touch moved past dragThreshold, then OnDrag(delta)
 //   release: OnPress(false), then OnClick when released over the pressed object
 //            and the click was not cancelled (clickNotification)
-//   wheel:   OnScroll(delta) on the object under the mouse; hover: OnHover.
+//   wheel:   OnScroll(delta) on the object under the mouse (without a UIDragScrollView
+//            there, the scroll view among its parents scrolls); hover: OnHover.
 // Touch positions are design pixels with the origin at the bottom-left.
 #pragma once
 

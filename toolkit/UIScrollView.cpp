@@ -51,6 +51,7 @@ void UIScrollView::GetBounds(glm::vec2& min, glm::vec2& max) {
         bool any = false;
         for (UIWidget* w : widgets) {
             if (w->gameObject() == gameObject() || !w->enabled()) continue;
+            w->UpdateGeometry();  // a label sized by its text may not have been laid out yet
             glm::vec3 corners[4];
             w->GetWorldCorners(corners);
             for (const glm::vec3& c : corners) {
@@ -118,6 +119,24 @@ void UIScrollView::SetDragAmount(float x, float y) {
     MoveRelative(shift);
 }
 
+bool UIScrollView::HasContentBelow(float margin) {
+    UIPanel* p = panel();
+    if (!p) return false;
+    glm::vec2 mn, mx;
+    GetBounds(mn, mx);
+    const glm::vec4 r = p->finalClipRegion();
+    return mn.y < r.y - r.w * 0.5f - margin;
+}
+
+bool UIScrollView::HasContentAbove(float margin) {
+    UIPanel* p = panel();
+    if (!p) return false;
+    glm::vec2 mn, mx;
+    GetBounds(mn, mx);
+    const glm::vec4 r = p->finalClipRegion();
+    return mx.y > r.y + r.w * 0.5f + margin;
+}
+
 void UIScrollView::ResetPosition() {
     _momentum = glm::vec3(0);
     _scroll = 0;
@@ -145,6 +164,7 @@ bool UIScrollView::ShouldMove() {
 void UIScrollView::Press(bool pressed) {
     if (!isActiveAndEnabled()) return;
     if (pressed) {
+        InvalidateBounds();  // the content may have changed since the last drag
         if (!ShouldMove()) return;
         _pressed = true;
         _dragStarted = false;
@@ -181,7 +201,9 @@ void UIScrollView::Drag(glm::vec2 delta) {
 }
 
 void UIScrollView::Scroll(float delta) {
-    if (!isActiveAndEnabled() || scrollWheelFactor == 0 || !ShouldMove()) return;
+    if (!isActiveAndEnabled() || scrollWheelFactor == 0) return;
+    if (_scroll == 0 && glm::length(_momentum) == 0) InvalidateBounds();
+    if (!ShouldMove()) return;
     _springing = false;
     _scroll += delta * scrollWheelFactor;
 }

@@ -46,6 +46,9 @@ class UIScrollView : public Component {
     void MoveAbsolute(const glm::vec3& absolute);
     // 0..1 per axis: 0 shows the left/top of the content, 1 its right/bottom.
     void SetDragAmount(float x, float y);
+    // Whether content lies beyond the bottom (top) edge of the view by more than `margin`.
+    bool HasContentBelow(float margin = 4.0f);
+    bool HasContentAbove(float margin = 4.0f);
     // Back to the left/top, no momentum.
     void ResetPosition();
     // Glides by a local offset from where the content is now, with a spring, then calls `onFinished`.

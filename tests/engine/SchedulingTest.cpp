@@ -184,6 +184,50 @@ TEST_F(SchedulingTest, SceneLoadCompletesLaterAndKeepsOnlyKeptObjects) {
     EXPECT_EQ(SceneManager::GetActiveSceneName(), "Next");
 }
 
+class Clocks : public Component {
+    QD_COMPONENT(Clocks)
+  public:
+    float scaled = 0, unscaled = 0;
+    std::vector<bool> pauses;
+    void Update() override {
+        scaled += Time::deltaTime();
+        unscaled += Time::unscaledDeltaTime();
+    }
+    void OnApplicationPause(bool paused) override { pauses.push_back(paused); }
+};
+
+Routine WaitHalfSecond(bool* done) {
+    co_await WaitSeconds{0.5f};
+    *done = true;
+}
+
+TEST_F(SchedulingTest, NothingRunsAndNoTimePassesWhileTheApplicationIsAway) {
+    auto* clocks = timer->gameObject()->AddComponent<Clocks>();
+    bool routineDone = false;
+    timer->Invoke(&Timer::A, 0.5f);
+    timer->StartRoutine(WaitHalfSecond(&routineDone));
+    app.Step(15);  // a quarter of a second
+    const TimeState before = app.engine().time();
+
+    app.engine().SetPaused(true);
+    app.RunSeconds(10.0f);
+    EXPECT_TRUE(timer->fired.empty());
+    EXPECT_FALSE(routineDone);
+    EXPECT_EQ(app.engine().time().time, before.time);
+    EXPECT_EQ(app.engine().time().unscaledTime, before.unscaledTime);
+    EXPECT_EQ(app.engine().time().frameCount, before.frameCount);
+    EXPECT_FLOAT_EQ(clocks->unscaled, 0.25f);
+
+    app.engine().SetPaused(false);
+    EXPECT_EQ(clocks->pauses, (std::vector<bool>{true, false}));
+    app.Step(14);
+    EXPECT_TRUE(timer->fired.empty()) << "the game goes on where it stopped";
+    app.Step(2);
+    EXPECT_EQ(timer->fired.size(), 1u);
+    EXPECT_TRUE(routineDone);
+    EXPECT_NEAR(clocks->scaled, 0.5f, 0.02f);
+}
+
 TEST(RandomTest, ForcedSeedRepeatsAndIgnoresGameSeeding) {
     RandomGenerator a, b;
     a.Force(7);

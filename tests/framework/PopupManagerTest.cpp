@@ -121,6 +121,26 @@ TEST_F(PopupManagerTest, ButtonsReachMessageAndBaseMessageCloses) {
     EXPECT_FALSE(popups->IsOpenPopup<PopupProbe>());
 }
 
+TEST_F(PopupManagerTest, TapsReachButtonsOnlyAfterTheOpenAnimationAndNotInTheFrameShown) {
+    PopupProbe* probe = popups->Show<PopupProbe>(Anim::Open, true);
+    UIButton* other = probe->gameObject()->Find("Other")->GetComponent<UIButton>();
+    other->OnClick();  // a tap, as the camera delivers it
+    app.Step(6);
+    other->OnClick();
+    EXPECT_TRUE(probe->clicked.empty()) << "no tap lands while the popup grows in";
+    ASSERT_TRUE(app.StepUntil([&] { return probe->openCalls == 1; }, 60));
+    other->OnClick();
+    EXPECT_EQ(probe->clicked, (std::vector<std::string>{"Other"}));
+
+    PopupOther* plain = popups->Show<PopupOther>(Anim::None, false);
+    UIButton* button = plain->gameObject()->Find("Other")->GetComponent<UIButton>();
+    button->OnClick();
+    EXPECT_TRUE(plain->clicked.empty()) << "the tap that opened it";
+    app.Step();
+    button->OnClick();
+    EXPECT_EQ(plain->clicked, (std::vector<std::string>{"Other"}));
+}
+
 TEST_F(PopupManagerTest, BackPressesShownBackBeforeClose) {
     PopupProbe* probe = popups->Show<PopupProbe>(Anim::Open, true);
     EXPECT_TRUE(popups->CloseTopPopup());

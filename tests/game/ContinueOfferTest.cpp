@@ -68,6 +68,24 @@ TEST_F(ContinueOfferTest, ScoreShowsThousandsSeparators) {
     EXPECT_EQ(LabelText(Open<PopupContinue>(), "Score"), "[I]1,234,567[-]");
 }
 
+TEST_F(ContinueOfferTest, CountdownStandsStillWhileTheWindowIsAway) {
+    StartReady();
+    SpendLastPlay();
+    ASSERT_NE(Open<PopupContinue>(), nullptr);
+    app.RunSeconds(2.5f);
+    const std::string shown = LabelText(Open<PopupContinue>(), "Time");
+    app.engine().SetPaused(true);
+    app.RunSeconds(8.0f);
+    app.engine().SetPaused(false);
+    app.Step();
+    PopupContinue* popup = Open<PopupContinue>();
+    ASSERT_NE(popup, nullptr) << "away for 8 s is not a declined offer";
+    EXPECT_EQ(LabelText(popup, "Time"), shown);
+    EXPECT_FALSE(Scene()->IsGrayRunning());
+    app.RunSeconds(PopupContinue::kCountdownTime - 2.5f + 0.2f);
+    EXPECT_EQ(Open<PopupContinue>(), nullptr) << "the rest of the countdown still runs out";
+}
+
 // The three ways to decline: the countdown running out, "Close" and the back key.
 enum class Decline { Countdown, CloseButton, BackKey };
 

@@ -2,6 +2,8 @@
 // manager in a headless game scene.
 #include <gtest/gtest.h>
 
+#include <deque>
+
 #include "board/InGameData.h"
 #include "engine/Engine.h"
 #include "engine/Prefs.h"
@@ -260,6 +262,49 @@ TEST_F(GamePopupTest, AgreementCloseReloadsTheGameSceneWithoutAccepting) {
     EXPECT_FALSE(Prefs::HasKey("Option_ServicesPolicy"));
     RunChange();
     EXPECT_EQ(gameLoads, 1);
+}
+
+// Both terms texts are longer than their boxes: the wheel and a drag over a
+// text scroll it, down to its last line and no further, and the box shows a
+// "more" sign while text is hidden below.
+TEST_F(GamePopupTest, AgreementTextsScrollByWheelAndDragAndShowThatThereIsMore) {
+    std::deque<std::function<void(InputState&)>> frames;  // one entry per frame
+    app.engine().pollInput = [&](InputState& in) {
+        if (frames.empty()) return;
+        auto f = std::move(frames.front());
+        frames.pop_front();
+        if (f) f(in);
+    };
+    auto* agreement = Show<PopupAgreement>();
+    agreement->InitPopup(1);
+    app.RunSeconds(0.5f);
+    for (const char* terms : {"Terms1", "Terms2"}) {
+        SCOPED_TRACE(terms);
+        GameObject* view = agreement->gameObject()->Find(terms);
+        ASSERT_NE(view, nullptr);
+        GameObject* more = agreement->gameObject()->Find(std::string(terms) + "More");
+        ASSERT_NE(more, nullptr);
+        EXPECT_TRUE(more->activeInHierarchy()) << "text is hidden below at first";
+        const glm::vec2 over(360.0f, 640.0f + view->transform().position().y);
+        const float start = view->transform().localPosition.y;
+        frames.push_back([&](InputState& in) {
+            in.MouseMove(over);
+            in.MouseWheel({0, -1});
+        });
+        app.RunSeconds(1.0f);
+        const float wheeled = view->transform().localPosition.y;
+        EXPECT_GT(wheeled, start + 20.0f) << "the wheel towards the user shows later lines";
+        // A long drag upwards runs past the end and springs back to the last line.
+        frames.push_back([&](InputState& in) { in.TouchDown(0, over); });
+        for (int i = 1; i <= 10; ++i)
+            frames.push_back([&, i](InputState& in) { in.TouchMove(0, over + glm::vec2(0, 60.0f * i)); });
+        frames.push_back([&](InputState& in) { in.TouchUp(0, over + glm::vec2(0, 600.0f)); });
+        app.RunSeconds(2.5f);
+        EXPECT_GT(view->transform().localPosition.y, wheeled);
+        EXPECT_FALSE(more->activeInHierarchy()) << "the last line is in view";
+        EXPECT_FALSE(agreement->_agree1 || agreement->_agree2) << "scrolling ticks nothing";
+    }
+    app.engine().pollInput = nullptr;
 }
 
 // ---- quit ----

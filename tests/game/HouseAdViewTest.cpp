@@ -48,7 +48,7 @@ class HouseAdViewTest : public game_test::PopupScreenFixture {
         return HouseAdView::Find();
     }
     // Taps the close button through the touch routing.
-    void TapClose() { Tap(At(300.0f, 580.0f)); }
+    void TapClose() { Tap(At(-300.0f, 580.0f)); }
 
     AdsIntegration* ads = nullptr;
     std::vector<int> results;
@@ -74,6 +74,18 @@ TEST_F(HouseAdViewTest, ClosingAfterTheCountdownIsWatchedAndBeforeIsSkipped) {
         EXPECT_EQ(results, std::vector<int>{c.expected});
         EXPECT_FALSE(ads->_isAds);
     }
+}
+
+TEST_F(HouseAdViewTest, TapsMeantForThePauseButtonDoNotCloseIt) {
+    HouseAdView* view = ShowRewarded();
+    ASSERT_NE(view, nullptr);
+    app.RunSeconds(3.2f);
+    for (glm::vec2 pause : {glm::vec2(305, 612), glm::vec2(290, 590), glm::vec2(320, 625)}) {
+        Tap(At(pause.x, pause.y));
+        app.Step(2);
+    }
+    EXPECT_EQ(HouseAdView::Find(), view);
+    EXPECT_TRUE(results.empty());
 }
 
 TEST_F(HouseAdViewTest, CountsDownInUnscaledTimeAndSwallowsTouchesBelow) {

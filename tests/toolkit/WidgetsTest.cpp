@@ -95,6 +95,44 @@ TEST_F(WidgetsTest, ScrollViewDragsGlidesAndSpringsBack) {
     EXPECT_NEAR(mx.y - panel->clipOffset().y, 150, 0.6);  // content top meets view top
 }
 
+TEST_F(WidgetsTest, WheelScrollsTheViewUnderTheMouseEvenOverContentWithoutADragHandler) {
+    GameObject* grid = nullptr;
+    UIScrollView* scroll = MakeList(3, &grid);
+    scroll->disableDragIfFits = true;
+    app.Step();
+    glm::vec2 mn, mx;
+    scroll->GetBounds(mn, mx);  // three rows fit: nothing to scroll yet
+    EXPECT_FALSE(scroll->HasContentBelow());
+    // The list grows after its bounds were taken; a plain button row has no drag handler.
+    for (int i = 3; i < 8; ++i) {
+        UISprite* row = Sprite(grid, ("Row" + std::to_string(i)).c_str(), "White", 200, 100, glm::vec4(1), 0);
+        row->gameObject()->AddComponent<BoxCollider>();
+        row->gameObject()->AddComponent<UIButton>();
+    }
+    grid->GetComponent<UIGrid>()->Reposition();
+    const float top = scroll->transform().localPosition.y;
+    for (glm::vec2 over : {At(0, 100), At(0, -100)}) {  // over a row with, then without, a drag handler
+        Queue([=](InputState& in) {
+            in.MouseMove(over);
+            in.MouseWheel({0, -1});
+        });
+        app.RunSeconds(1.0f);
+    }
+    EXPECT_GT(scroll->transform().localPosition.y, top + 40.0f)
+        << "the wheel towards the user shows later rows";
+    scroll->InvalidateBounds();
+    EXPECT_TRUE(scroll->HasContentBelow());
+    EXPECT_TRUE(scroll->HasContentAbove());
+    // Away from the user it scrolls back, and stops at the first row.
+    for (int i = 0; i < 6; ++i) {
+        Queue([=](InputState& in) { in.MouseWheel({0, 3}); });
+        app.RunSeconds(0.3f);
+    }
+    app.RunSeconds(1.5f);
+    EXPECT_NEAR(scroll->transform().localPosition.y, top, 0.6);
+    EXPECT_FALSE(scroll->HasContentAbove());
+}
+
 TEST_F(WidgetsTest, ButtonInsideAScrollViewDoesNotClickAfterADrag) {
     GameObject* grid = nullptr;
     MakeList(5, &grid);

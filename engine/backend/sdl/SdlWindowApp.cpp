@@ -351,6 +351,8 @@ int SdlWindowApp::Run() {
     Uint64 last = SDL_GetPerformanceCounter();
     double restLimit = 0.0;  // after a rest: the longest step that skips nothing due
     while (!_engine.quitRequested()) {
+        // Away (unfocused, minimised): no frames run, so wait for the window to come back.
+        if (_engine.paused()) SDL_WaitEventTimeout(nullptr, 500);
         const Uint64 now = SDL_GetPerformanceCounter();
         const double elapsed = (now - last) / freq;
         last = now;
