@@ -72,6 +72,7 @@ int RunWindow(Engine& engine, UIToolkit& toolkit, const CommandLine& cl) {
     if (cl.width > 0) {
         window.width = cl.width;
         window.height = cl.height;
+        window.remember = false;  // the size asked for, not the last one
     }
     SdlWindowApp app(engine, &toolkit, window);
     app.onTextInput = UIInput::ReceiveText;

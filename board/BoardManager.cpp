@@ -94,8 +94,12 @@ void BoardManager::ResetBoardInfo(int row, int col) {
 
     if (BoardClipping* clipping = _boardClipping.Get()) {
         clipping->gameObject()->transform().localPosition = glm::vec3(0.0f, _boardPosOffsetY, 0.0f);
+        // Half a cell of margin at the sides and the bottom (shaking, big blocks' glow); none
+        // above the top row, so blocks dropping in appear at the top cells' edge instead of
+        // sliding over the frame's inner border while the board fills.
+        const float margin = _blockSizeHalf * 0.5f;
         clipping->SetClipping(
-            glm::vec4(0.0f, 0.0f, _blockSize * col + _blockSizeHalf, _blockSizeHalf + _blockSize * row));
+            glm::vec4(0.0f, -margin * 0.5f, _blockSize * col + _blockSizeHalf, _blockSize * row + margin));
         if (row > 8)
             clipping->gameObject()->transform().localScale =
                 glm::vec3(DesignSize::kWidthF / (_blockSize * row));

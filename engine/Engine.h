@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/DesignSize.h"
 #include "engine/Input.h"
@@ -20,6 +21,7 @@
 #include "engine/http/HttpClient.h"
 
 class AssetDatabase;
+class BackgroundTask;
 
 struct EngineConfig {
     std::string dataDir;    // resolved persistent data folder
@@ -43,14 +45,15 @@ class Engine {
     static bool HasCurrent();
 
     // One frame of `unscaledDt` seconds:
-    // poll input (while paused, only that and the draw; no time passes), touch routing, Update, due delayed
-    // calls, HTTP transfers, routines (frame, seconds, async), LateUpdate, pending scene change, draw, OnGUI,
-    // routines waiting for the end of the frame, destroy queue.
+    // poll input (while paused, only that and the draw; no time passes), touch routing, Update,
+    // due delayed calls, HTTP transfers, routines (frame, seconds, async), LateUpdate, pending
+    // scene change, draw, OnGUI, routines
+    // waiting for the end of the frame, destroy queue.
     void Step(float unscaledDt);
 
     // Unscaled seconds during which nothing the engine knows of will change:
     // no due delayed call, no routine to resume, no per-frame countdown
-    // (Time::KeepAwake), no scene, asset or HTTP work. 0: the next frame has work.
+    // (Time::KeepAwake), no scene, asset, HTTP or background work. 0: the next frame has work.
     // Valid after Step; a front end may sleep this long when nothing is drawn.
     double IdleSeconds() const;
 
@@ -84,11 +87,20 @@ class Engine {
     PrefsStore& prefs() { return *_prefs; }
     HttpClient& http() { return *_http; }
 
+    // Work on worker threads (BackgroundTask::Run); completed in Step.
+    void AddBackgroundTask(std::shared_ptr<BackgroundTask> task) { _tasks.push_back(std::move(task)); }
+    // For headless loops, which step fixed-time frames faster than real time:
+    // while HTTP requests or background tasks are pending, waits up to
+    // `seconds` for them to move on. The window never calls it.
+    void AwaitPendingWork(float seconds);
+    static constexpr float kHeadlessWait = 0.002f;
+
     // --- built-in resource tree (engine/assets/AssetDatabase.h) ---
     AssetDatabase& assets() { return *_assets; }
     // ---
 
   private:
+    void PollBackgroundTasks();
     EngineConfig _config;
     TimeState _time;
     InputState _input;
@@ -99,7 +111,9 @@ class Engine {
     std::unique_ptr<PrefsStore> _prefs;
     std::unique_ptr<AssetDatabase> _assets;  // built-in resource tree; outlives the world
     std::unique_ptr<World> _world;
-    std::unique_ptr<HttpClient> _http;  // after the world: the requests it holds outlive their routines
+    std::unique_ptr<HttpClient> _http;
+    std::vector<std::shared_ptr<BackgroundTask>>
+        _tasks;  // after the world: the requests it holds outlive their routines
     Engine* _previous = nullptr;
     int _targetFrameRate = 60;
     bool _paused = false;

@@ -15,7 +15,29 @@ struct Touch {
     glm::vec2 deltaPosition{0.0f};
 };
 
-enum class KeyCode { None, Escape, Return, Space, Backspace, Tab, Left, Right, Up, Down, F1, F2, F12, Count };
+// Ctrl, Alt and Shift stand for either key of the pair.
+enum class KeyCode {
+    None,
+    Escape,
+    Return,
+    Space,
+    Backspace,
+    Tab,
+    Left,
+    Right,
+    Up,
+    Down,
+    F1,
+    F2,
+    F12,
+    F11,
+    N,
+    Q,
+    Ctrl,
+    Alt,
+    Shift,
+    Count
+};
 
 class InputState {
   public:

@@ -24,6 +24,7 @@
 #include "game/GameItem.h"
 #include "game/GameSound.h"
 #include "game/Global.h"
+#include "game/KeyboardPlay.h"
 #include "game/PopupAgreement.h"
 #include "game/PopupPause.h"
 #include "game/Tutorial.h"
@@ -94,6 +95,7 @@ void GameScene::InitScene() {
     _inGameData = gameObject()->AddComponent<InGameData>();
     _rules.Bind(_inGameData.Get(), factor);
     _iap = gameObject()->AddComponent<InAppPurchase>();
+    if (!gameObject()->GetComponent<KeyboardPlay>()) gameObject()->AddComponent<KeyboardPlay>();
     GameSound::LoadSound();
     Invoke(&GameScene::InvokeInitScene, kInitSceneDelay);
     SceneBase::InitSceneEnd();

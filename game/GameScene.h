@@ -45,6 +45,8 @@ class GameScene : public SceneBase {
     static constexpr float kInitSceneDelay = 0.1f;
     static constexpr float kEnterSceneDelay = 0.3f;
     static constexpr float kBannerDelay = 5.0f;
+    // Half the widest score bubble at the top of its grow animation (200 wide, scale 1.45).
+    static constexpr float kScoreFxHalfWidth = 150.0f;
     static constexpr float kHeartFlightTime = 0.6f;
     static constexpr float kHeartStagger = 0.2f;
     // The heart's arc height, in units of half the design height (the flight runs in world space).
@@ -176,6 +178,8 @@ class GameScene : public SceneBase {
     GameObject* MakeFxLayer(const char* name, const glm::vec3& pos, int depth);
     // An effect template of "InGame/Fx/" under `parent`; null (logged once per name) when missing.
     GameObject* SpawnEffect(const std::string& name, GameObject* parent);
+    // Moves an effect sideways so that `halfWidth` either side of it stays on screen.
+    static void KeepOnScreen(GameObject* fx, float halfWidth);
     void RouteButtons(GameObject* ui);
     void Haptic(Haptics::HapticType kind);
 
@@ -183,4 +187,7 @@ class GameScene : public SceneBase {
     Handle<GameObject> _sceneRoot;
     bool _sceneStarted = false;
     Handle<UISprite> _graySprite;
+    // The "+N" over the play counter while hearts keep arriving.
+    Handle<GameObject> _plusFx;
+    int _plusCount = 0;
 };

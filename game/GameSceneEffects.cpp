@@ -3,6 +3,7 @@
 // combo and score effects of a group clear, the hearts flying to the play
 // counter, and haptic feedback. None of it changes the game's counters except
 // through the rules.
+#include <algorithm>
 #include <string>
 
 #include "board/Block.h"
@@ -44,6 +45,14 @@ GameObject* GameScene::SpawnEffect(const std::string& name, GameObject* parent) 
     return tmpl ? ResManager::Instantiate(tmpl, parent) : nullptr;
 }
 
+void GameScene::KeepOnScreen(GameObject* fx, float halfWidth) {
+    // World x is design pixels from the centre of the 720-wide design area.
+    glm::vec3 world = fx->transform().position();
+    const float limit = 360.0f - halfWidth;
+    world.x = std::clamp(world.x, -limit, limit);
+    fx->transform().SetPosition(world);
+}
+
 void GameScene::PlayCountLostEffect() {
     if (GameObject* fx = SpawnEffect("Prefab_PlayCountFx", _playCountFx.Get()))
         EffectPlay::Play(fx, "HeartCrash");
@@ -71,6 +80,7 @@ void GameScene::GroupClearEffects(const Block& block, int score) {
     const std::string grade = GameRules::Grade(score, *factor);
     if (GameObject* fx = SpawnEffect("Prefab_ScoreFx", _boardFxRoot.Get())) {
         fx->transform().localPosition = block.GetEffectPos();
+        KeepOnScreen(fx, kScoreFxHalfWidth);
         for (size_t i = 0; i < fx->childCount(); ++i) fx->GetChild(i)->SetActive(false);
         if (GameObject* child = fx->Find(grade)) {
             child->SetActive(true);
@@ -119,7 +129,14 @@ void GameScene::HeartEffect(GameObject* obj, int, int) {
     if (!_inGameData) return;
     _rules.OnHeartArrived();
     if (obj) GameObject::Destroy(obj);
-    if (GameObject* fx = SpawnEffect("Prefab_PlayCountPlusFx", _playCountFx.Get()))
+    // Hearts arrive a moment apart: one rising "+N" that counts up, not a pile of "+1".
+    GameObject* previous = _plusFx.Get();
+    _plusCount = previous && !previous->IsDestroyed() ? _plusCount + 1 : 1;
+    if (previous && !previous->IsDestroyed()) GameObject::Destroy(previous);
+    if (GameObject* fx = SpawnEffect("Prefab_PlayCountPlusFx", _playCountFx.Get())) {
+        if (_plusCount > 1) SetEffectLabel(fx, "HeartPlus/CountLabel", "+" + std::to_string(_plusCount));
         EffectPlay::Play(fx, "HeartPlus");
+        _plusFx = fx;
+    }
     UpdatePlayCount();
 }

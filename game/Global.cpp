@@ -15,6 +15,7 @@
 #include "framework/SoundManager.h"
 #include "game/HouseAdView.h"
 #include "game/PopupPause.h"
+#include "game/StoreConfirm.h"
 #include "services/AdsIntegration.h"
 #include "services/ServiceHooks.h"
 
@@ -60,6 +61,7 @@ void Global::InstallServiceHooks() {
         if (box && !request.buttonTextIds.empty()) boxes->ChangeLabelYes(box, request.buttonTextIds.front());
     };
     hooks.ensureTableManager = [] { TableManager::Instance(); };
+    StoreConfirm::Install();
 }
 
 int Global::StoredHighScore() const {

@@ -6,6 +6,7 @@
 #include "engine/Application.h"
 #include "engine/Format.h"
 #include "engine/Prefs.h"
+#include "engine/Settings.h"
 #include "engine/TypeRegistry.h"
 #include "engine/audio/AudioListener.h"
 #include "framework/Log.h"
@@ -13,10 +14,12 @@
 #include "framework/PopupManager.h"
 #include "framework/SceneDirector.h"
 #include "game/Global.h"
+#include "game/LinkOpener.h"
 #include "game/PopupResult.h"
 #include "game/PopupService.h"
 #include "services/AdsIntegration.h"
 #include "services/Sender.h"
+#include "services/ServiceHooks.h"
 #include "toolkit/UIButton.h"
 #include "toolkit/UILabel.h"
 #include "toolkit/UISprite.h"
@@ -235,11 +238,17 @@ void PopupPause::Message(GameObject* btn) {
         FlipMenu(eMenu::noti);
         SetMenuOnoff(eMenu::noti, IsMenuOn(eMenu::noti));
     } else if (name == "Help") {
-        Sender::MailTo();
+        const std::string address = Settings::Get("support.mail");
+        LinkOpener::Open(address.empty() ? std::string() : Sender::MailToUrl(),
+                         address.empty() ? std::string("No support address is set")
+                                         : "No mail program could be opened.\nWrite to " + address);
     } else if (name == "Ad") {
         if (Global::Instance().IsAds()) PopupService::BuyNoAds();
     } else if (name == "Restore") {
-        if (Global::Instance().IsAds()) PopupService::RestoreNoAds();
+        if (Global::Instance().IsAds())
+            PopupService::RestoreNoAds();
+        else
+            ServiceHooks::ShowInstantMessage("Advertisements are already off", PopupService::kMessageSeconds);
     }
 }
 

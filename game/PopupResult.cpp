@@ -13,6 +13,7 @@
 #include "framework/SoundManager.h"
 #include "game/GameScene.h"
 #include "game/Global.h"
+#include "game/LinkOpener.h"
 #include "game/PopupPause.h"
 #include "game/PopupService.h"
 #include "platform/Platform.h"
@@ -98,7 +99,8 @@ void PopupResult::Message(GameObject* btn) {
         }
     } else if (name == "Review") {
         const std::string url = StorePageUrl();
-        if (url.empty() || !Platform::Urls().OpenURL(url))
+        if (!LinkOpener::Open(url, url.empty() ? std::string("No store page is set")
+                                               : "No browser could be opened.\nThe page is " + url))
             Log::Warning("PopupResult: the store page did not open");
     } else if (name == "Ad") {
         if (Global::Instance().IsAds()) PopupService::BuyNoAds();

@@ -5,6 +5,7 @@
 #include "framework/SceneDirector.h"
 #include "game/GameScene.h"
 #include "services/InAppPurchase.h"
+#include "services/ServiceHooks.h"
 
 GameScene* PopupService::CurrentGameScene() {
     return GameScene::Current();
@@ -28,6 +29,7 @@ bool PopupService::BuyNoAds() {
 bool PopupService::RestoreNoAds() {
     InAppPurchase* iap = Purchase();
     if (!iap) return false;
-    iap->RestoreProductID(iap->_productId);
+    const bool restored = iap->RestoreProductID(iap->_productId);
+    ServiceHooks::ShowInstantMessage(restored ? kRestoredText : kNothingToRestoreText, kMessageSeconds);
     return true;
 }

@@ -74,13 +74,25 @@ bool Tutorial::IsClear(eTutorial tutorial) {
     return Option::GetOption(std::string_view(Name(tutorial)), 0) == 1;
 }
 
+bool Tutorial::ShowAgain(eTutorial tutorial) {
+    const int slot = static_cast<int>(tutorial);
+    if (slot < 0 || slot >= kCount || !shows.empty()) return false;
+    _replay = true;
+    const bool shown = Open(tutorial);
+    if (!shown) _replay = false;
+    return shown;
+}
+
 bool Tutorial::Show(eTutorial tutorial) {
     const int slot = static_cast<int>(tutorial);
     if (slot < 0 || slot >= kCount) return false;
     ++requestCount[slot];
     if (!shows.empty()) return false;
     if (IsClear(tutorial)) return false;
+    return Open(tutorial);
+}
 
+bool Tutorial::Open(eTutorial tutorial) {
     GameObject* page = ResManager::GetObject_Inst(kFolder, Name(tutorial), gameObject());
     if (!page) {
         // Not cleared, so the page is due again next time.
@@ -120,6 +132,17 @@ void Tutorial::Close(GameObject* page) {
     }
     const eTutorial tutorial = comp->GetTutorial();
     std::erase(shows, tutorial);
+    if (_replay) {
+        // The help walks through the pages; nothing else happens.
+        _replay = false;
+        if (_instance.Get() == this) _instance.Reset();
+        _page.Reset();
+        GameObject::Destroy(gameObject());
+        const int next = static_cast<int>(tutorial) + 1;
+        if (next < kCount)
+            if (Tutorial* layer = Instance()) layer->ShowAgain(static_cast<eTutorial>(next));
+        return;
+    }
     Option::SetOption(std::string_view(Name(tutorial)), 1);
     // The layer goes with its pages; the next request builds a new one.
     if (_instance.Get() == this) _instance.Reset();

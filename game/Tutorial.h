@@ -54,6 +54,9 @@ class Tutorial : public Component {
     void InitTutorial();
     // Opens the page; true when it is shown.
     bool Show(eTutorial tutorial);
+    // The help: opens the page even when cleared; closing it opens the next page
+    // of the four and changes nothing else (no game starts, nothing is marked).
+    bool ShowAgain(eTutorial tutorial);
     // Closes the page whose CompTutorial is on `page`.
     void Close(GameObject* page);
 
@@ -66,11 +69,13 @@ class Tutorial : public Component {
     std::vector<eTutorial> shows;
     // Requests per page, shown or not; kept for the layer's life.
     int requestCount[kCount] = {0, 0, 0, 0};
+    bool _replay = false;  // the open page was opened by ShowAgain
 
     void OnDestroy() override;
 
   private:
     void AddBackground(GameObject* page);
+    bool Open(eTutorial tutorial);
 
     static inline Handle<Tutorial> _instance;
     static inline std::shared_ptr<Material> _backgroundMaterial;

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cstring>
+#include <utility>
 
 #include "engine/Debug.h"
 
@@ -15,13 +16,29 @@ bool DesktopUrlOpener::OpenURL(const std::string& url) {
         return false;
     }
     const std::vector<std::string> argv = {"xdg-open", url};
+    _opening = url;
     const bool ok = _spawner ? _spawner(argv) : Spawn(argv);
+    _opening.clear();
     if (!ok) Debug::LogWarning("OpenURL: could not start xdg-open");
     return ok;
 }
 
 void DesktopUrlOpener::Reap() {
-    std::erase_if(_children, [](int pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
+    std::erase_if(_children, [this](const Child& c) {
+        int status = 0;
+        const pid_t done = waitpid(c.pid, &status, WNOHANG);
+        if (done == 0) return false;
+        if (done == c.pid && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
+            Debug::LogWarning("OpenURL: xdg-open could not open the address");
+            _failed.push_back(c.url);
+        }
+        return true;
+    });
+}
+
+std::vector<std::string> DesktopUrlOpener::TakeFailed() {
+    Reap();
+    return std::exchange(_failed, {});
 }
 
 bool DesktopUrlOpener::Spawn(const std::vector<std::string>& argv) {
@@ -37,6 +54,6 @@ bool DesktopUrlOpener::Spawn(const std::vector<std::string>& argv) {
         Debug::LogWarning(std::string("OpenURL: ") + argv[0] + ": " + std::strerror(rc));
         return false;
     }
-    _children.push_back(pid);
+    _children.push_back({pid, _opening});
     return true;
 }

@@ -1,5 +1,7 @@
 // Desktop URL opener: refuses any address UrlOpener::IsAllowed refuses, and
-// hands the others to "xdg-open" as its own argument (no shell).
+// hands the others to "xdg-open" as its own argument (no shell). An
+// xdg-open that ends with a failure status (nothing can open the address)
+// makes the address a failed one (TakeFailed).
 #pragma once
 
 #include <functional>
@@ -19,6 +21,7 @@ class DesktopUrlOpener : public UrlOpener {
     ~DesktopUrlOpener() override { Reap(); }
 
     bool OpenURL(const std::string& url) override;
+    std::vector<std::string> TakeFailed() override;
 
     // posix_spawnp without a shell. Only this opener's own children are
     // reaped (on later calls), never another part's.
@@ -27,6 +30,12 @@ class DesktopUrlOpener : public UrlOpener {
   private:
     void Reap();
 
+    struct Child {
+        int pid;
+        std::string url;
+    };
     Spawner _spawner;
-    std::vector<int> _children;  // pids not reaped yet
+    std::vector<Child> _children;  // not reaped yet
+    std::vector<std::string> _failed;
+    std::string _opening;  // the address being handed to Spawn
 };

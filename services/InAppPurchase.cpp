@@ -62,13 +62,15 @@ void InAppPurchase::BuyProductID(const std::string& productId) {
     ServiceHooks::ShowLoading(false);
 }
 
-void InAppPurchase::RestoreProductID(const std::string& productId) {
-    if (!IsInitialized()) return;
+bool InAppPurchase::RestoreProductID(const std::string& productId) {
+    if (!IsInitialized()) return false;
     const store::Product* product = storeController->WithID(productId);
     if (product && product->definition.type == store::ProductType::NonConsumable && product->hasReceipt) {
         Log::Normal("RestoreProductID: " + productId + " has a receipt");
         ServiceHooks::SetNoAds();
+        return true;
     }
+    return false;
 }
 
 void InAppPurchase::RestorePurchase() {

@@ -26,7 +26,8 @@ class InAppPurchase : public Component, public store::Listener {
     static bool IsInitialized();
     void InitializePurchasing();
     void BuyProductID(const std::string& productId);
-    void RestoreProductID(const std::string& productId);
+    // True when the product's receipt switched advertisements off.
+    bool RestoreProductID(const std::string& productId);
     void RestorePurchase();
 
     // Store results (public so the store's listener calls can be exercised).

@@ -199,7 +199,8 @@ TEST_F(BoardCycleTest, PoolHoldsFourObjectsPerCellAndCyclesItsCursor) {
     EXPECT_EQ(a->gameObject()->transform().localPosition, glm::vec3(3000.0f, 3000.0f, 0.0f));
     EXPECT_EQ(board->gameObject()->transform().localPosition, glm::vec3(-280.0f, -280.0f, 0.0f));
     BoardClipping* clipping = board->gameObject()->GetComponentInParent<BoardClipping>();
-    EXPECT_EQ(clipping->_clipRegion, glm::vec4(0.0f, 0.0f, 680.0f, 680.0f));
+    // 680 wide; from half a cell below the bottom row to the top row's upper edge.
+    EXPECT_EQ(clipping->_clipRegion, glm::vec4(0.0f, -10.0f, 680.0f, 660.0f));
     EXPECT_EQ(clipping->gameObject()->transform().localPosition, glm::vec3(0.0f, 83.0f, 0.0f));
 
     // A pool with no spare object left answers none instead of looping.

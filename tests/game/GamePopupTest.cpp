@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <filesystem>
 
 #include "board/InGameData.h"
 #include "engine/Engine.h"
 #include "engine/Prefs.h"
 #include "engine/audio/AudioListener.h"
+#include "framework/MsgBox.h"
 #include "framework/Option.h"
 #include "framework/PopupLoading.h"
 #include "framework/PopupQuit.h"
@@ -15,9 +17,13 @@
 #include "game/PopupAgreement.h"
 #include "game/PopupPause.h"
 #include "game/PopupResult.h"
+#include "game/PopupService.h"
+#include "game/StoreConfirm.h"
 #include "game/Tutorial.h"
+#include "platform/DesktopStore.h"
 #include "services/AdsIntegration.h"
 #include "tests/game/GamePopupFixture.h"
+#include "tests/support/TempFolder.h"
 #include "toolkit/UILabel.h"
 #include "toolkit/UISprite.h"
 
@@ -164,6 +170,48 @@ TEST_F(GamePopupTest, HelpOpensTheSupportMail) {
     Press(OpenPause(), "Help");
     ASSERT_EQ(fakes.urls->opened.size(), 1u);
     EXPECT_EQ(fakes.urls->opened[0].rfind("mailto:help@example.org", 0), 0u) << fakes.urls->opened[0];
+}
+
+// "Help" and "Review" tell the player what to do instead when nothing can open
+// the address: at once when the opener refuses, or when it fails a moment later.
+TEST_F(GamePopupTest, SupportAndRateSayWhatToDoWhenNothingCanOpenTheAddress) {
+    Settings::Set("support.mail", "help@example.org");
+    enum class Outcome { Opened, RefusedAtOnce, FailsLater };
+    const struct {
+        const char* button;
+        Outcome outcome;
+        const char* said;  // part of the message, or null for none
+    } cases[] = {
+        {"Help", Outcome::Opened, nullptr},
+        {"Help", Outcome::RefusedAtOnce, "Write to help@example.org"},
+        {"Help", Outcome::FailsLater, "Write to help@example.org"},
+        {"Review", Outcome::Opened, nullptr},
+        {"Review", Outcome::RefusedAtOnce, "The page is https://example.org/store/quadrop"},
+        {"Review", Outcome::FailsLater, "The page is https://example.org/store/quadrop"},
+    };
+    std::vector<std::string> said;
+    ServiceHooks::Get().showInstantMessage = [&](const std::string& text, float) { said.push_back(text); };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.button) + " " + std::to_string(int(c.outcome)));
+        said.clear();
+        fakes.urls->opened.clear();
+        fakes.urls->handOnFails = c.outcome == Outcome::RefusedAtOnce;
+        Component* popup = std::string(c.button) == "Help" ? static_cast<Component*>(OpenPause())
+                                                           : static_cast<Component*>(OpenResult(10, 20));
+        Press(popup, c.button);
+        ASSERT_EQ(fakes.urls->opened.size(), 1u);
+        EXPECT_EQ(said.size(), c.outcome == Outcome::RefusedAtOnce ? 1u : 0u);
+        if (c.outcome == Outcome::FailsLater) fakes.urls->failLater = fakes.urls->opened;
+        app.RunSeconds(1.0f);
+        if (c.said) {
+            ASSERT_EQ(said.size(), 1u);
+            EXPECT_NE(said[0].find(c.said), std::string::npos) << said[0];
+        } else {
+            EXPECT_TRUE(said.empty());
+        }
+        Manager()->CloseAllPopup();
+        app.Step(2);
+    }
 }
 
 // ---- result ----
@@ -354,7 +402,9 @@ TEST_F(GamePopupTest, ThePurchaseKeepsOneLoadingPopupUntilTheStoreAnswers) {
     EXPECT_TRUE(Manager()->IsOpenPopup<PopupPause>());
 }
 
-TEST_F(GamePopupTest, RestoreAsksTheStoreWhileAdvertisementsAreOn) {
+TEST_F(GamePopupTest, RestoreAsksTheStoreWhileAdvertisementsAreOnAndSaysWhatHappened) {
+    std::vector<std::string> said;
+    ServiceHooks::Get().showInstantMessage = [&](const std::string& text, float) { said.push_back(text); };
     app.Step();
     PopupPause* pause = OpenPause();
     Press(pause, "Restore");
@@ -366,6 +416,51 @@ TEST_F(GamePopupTest, RestoreAsksTheStoreWhileAdvertisementsAreOn) {
     EXPECT_FALSE(Global::Instance().IsAds()) << "the receipt restores the purchase";
     EXPECT_EQ(SpriteOf(pause, "Menu/Ad"), "ads_off");
     EXPECT_FALSE(Global::IsLoading());
+    Press(pause, "Restore");
+    EXPECT_EQ(said,
+              (std::vector<std::string>{PopupService::kNothingToRestoreText, PopupService::kRestoredText,
+                                        "Advertisements are already off"}));
+}
+
+// The desktop store asks before it buys: "Buy" buys, "Cancel" and the back key
+// cancel; with the setting off it buys at once.
+TEST_F(GamePopupTest, DesktopPurchaseAsksFirstWithTheProductAndBuyOrCancel) {
+    enum class Answer { Buy, Cancel, BackKey, NotAsked };
+    for (Answer answer : {Answer::Cancel, Answer::BackKey, Answer::Buy, Answer::NotAsked}) {
+        SCOPED_TRACE(int(answer));
+        TempFolder receipts;
+        Settings::Set("store.desktop.confirm", answer == Answer::NotAsked ? "false" : "true");
+        Platform::Set(std::unique_ptr<StoreService>(new DesktopStore(receipts.path())));
+        StoreConfirm::Install();
+        PopupPause::SetMenuOn(eMenu::ad, true);
+        Scene()->gameObject()->GetComponent<InAppPurchase>()->InitializePurchasing();
+        PopupPause* pause = OpenPause();
+        Press(pause, "Menu/Ad");
+        MsgBox* boxes = MsgBox::Find();
+        const bool asked = boxes && boxes->CheckOpenPopup();
+        EXPECT_EQ(asked, answer != Answer::NotAsked);
+        if (asked) {
+            GameObject* box = boxes->openBoxes().back().Get();
+            ASSERT_NE(box, nullptr);
+            Component* shown = box->GetComponent<MsgBoxBase>();
+            EXPECT_NE(TextOf(shown, "Msg").find("No Ads"), std::string::npos);
+            EXPECT_EQ(TextOf(shown, "Background/Yes/Label"), "Buy");
+            EXPECT_EQ(TextOf(shown, "Background/Close/Label"), "Cancel");
+            EXPECT_TRUE(Global::Instance().IsAds()) << "nothing is bought before the answer";
+            if (answer == Answer::BackKey)
+                EXPECT_TRUE(boxes->CloseTopMsg());
+            else
+                Press(shown, answer == Answer::Buy ? "Background/Yes" : "Background/Close");
+        }
+        app.Step(30);
+        const bool bought = answer == Answer::Buy || answer == Answer::NotAsked;
+        EXPECT_EQ(!Global::Instance().IsAds(), bought);
+        EXPECT_EQ(std::filesystem::exists(receipts.file(DesktopStore::kFileName)), bought);
+        EXPECT_FALSE(Global::IsLoading()) << "the answer closes the loading popup";
+        EXPECT_FALSE(MsgBox::Find()->CheckOpenPopup());
+        Manager()->CloseAllPopup();
+        app.Step(2);
+    }
 }
 
 }  // namespace

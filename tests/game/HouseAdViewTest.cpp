@@ -80,7 +80,7 @@ TEST_F(HouseAdViewTest, TapsMeantForThePauseButtonDoNotCloseIt) {
     HouseAdView* view = ShowRewarded();
     ASSERT_NE(view, nullptr);
     app.RunSeconds(3.2f);
-    for (glm::vec2 pause : {glm::vec2(305, 612), glm::vec2(290, 590), glm::vec2(320, 625)}) {
+    for (glm::vec2 pause : {glm::vec2(300, 588), glm::vec2(285, 570), glm::vec2(318, 606)}) {
         Tap(At(pause.x, pause.y));
         app.Step(2);
     }

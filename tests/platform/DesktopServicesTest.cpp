@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "platform/DesktopCrashReporter.h"
 #include "platform/DesktopEngineAnalytics.h"
@@ -210,6 +214,31 @@ TEST_F(DesktopServicesTest, SpawnStartsAProgramWithoutAShellAndReportsAMissingOn
     EXPECT_TRUE(opener.Spawn({"true", "; touch " + marker}));
     EXPECT_FALSE(opener.Spawn({"quadrop-no-such-program-xyz"}));
     EXPECT_FALSE(std::filesystem::exists(marker));
+}
+
+TEST_F(DesktopServicesTest, AnOpenerThatEndsWithAFailureReportsTheAddressOnce) {
+    // xdg-open as it ends when nothing can open an address.
+    const std::string bin = app.dataDir().file("bin");
+    std::filesystem::create_directories(bin);
+    {
+        std::ofstream script(bin + "/xdg-open");
+        script << "#!/bin/sh\ncase \"$1\" in *fail*) exit 3;; esac\nexit 0\n";
+    }
+    std::filesystem::permissions(bin + "/xdg-open", std::filesystem::perms::owner_all);
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (bin + ":" + path).c_str(), 1);
+    DesktopUrlOpener opener;
+    EXPECT_TRUE(opener.OpenURL("https://example.org/fail"));
+    EXPECT_TRUE(opener.OpenURL("https://example.org/fine"));
+    std::vector<std::string> failed;
+    for (int i = 0; i < 200 && failed.empty(); ++i) {
+        failed = opener.TakeFailed();
+        if (failed.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    setenv("PATH", path.c_str(), 1);
+    EXPECT_EQ(failed, std::vector<std::string>{"https://example.org/fail"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_TRUE(opener.TakeFailed().empty()) << "reported once; the one that opened is no failure";
 }
 
 TEST_F(DesktopServicesTest, ShareWithoutVideoGoesToTheLog) {

@@ -4,7 +4,9 @@
 
 #include <filesystem>
 
+#include "engine/Prefs.h"
 #include "engine/backend/sdl/SdlWindowApp.h"
+#include "tests/support/LogCapture.h"
 #include "tests/toolkit/ToolkitFixture.h"
 #include "tests/toolkit/ToolkitSampleScreen.h"
 #include "toolkit/UIButton.h"
@@ -44,6 +46,7 @@ class WindowAppTest : public ToolkitFixture {
         e.window.windowID = SDL_GetWindowID(window->window());
         SDL_PushEvent(&e);
     }
+    LogCapture log;  // before the window opens
     std::unique_ptr<SdlWindowApp> window;
 };
 
@@ -98,6 +101,48 @@ TEST_F(WindowAppTest, FocusPausesEscapeIsBackAndCloseQuits) {
     SDL_PushEvent(&quit);
     window->StepFrames(1);
     EXPECT_TRUE(app.engine().quitRequested());
+}
+
+TEST_F(WindowAppTest, WindowCannotBeMadeUnreadablySmallAndCarriesTheIcon) {
+    int minW = 0, minH = 0;
+    SDL_GetWindowMinimumSize(window->window(), &minW, &minH);
+    EXPECT_EQ(minW, SdlWindowApp::kMinWidth);
+    EXPECT_EQ(minH, SdlWindowApp::kMinHeight);
+    SDL_SetWindowSize(window->window(), 200, 300);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window->window(), &w, &h);
+    EXPECT_GE(w, SdlWindowApp::kMinWidth);
+    EXPECT_GE(h, SdlWindowApp::kMinHeight);
+    EXPECT_FALSE(log.Contains("Window icon")) << "the icon was read";
+}
+
+TEST_F(WindowAppTest, F11AndAltEnterToggleFullScreenWhichIsRemembered) {
+    auto push = [&](SDL_Keycode sym, Uint16 mod) {
+        for (Uint32 type : {Uint32(SDL_KEYDOWN), Uint32(SDL_KEYUP)}) {
+            SDL_Event key{};
+            key.type = type;
+            key.key.keysym.sym = sym;
+            key.key.keysym.mod = mod;
+            key.key.windowID = SDL_GetWindowID(window->window());
+            SDL_PushEvent(&key);
+        }
+        window->StepFrames(1);
+    };
+    auto full = [&] { return (SDL_GetWindowFlags(window->window()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; };
+    push(SDLK_F11, KMOD_NONE);
+    EXPECT_TRUE(full());
+    EXPECT_EQ(Prefs::GetInt(SdlWindowApp::kPrefFullScreen), 1);
+    push(SDLK_RETURN, KMOD_LALT);
+    EXPECT_FALSE(full());
+    EXPECT_EQ(Prefs::GetInt(SdlWindowApp::kPrefFullScreen), 0);
+    EXPECT_FALSE(app.engine().input().keyDown(KeyCode::Return))
+        << "Alt+Enter is the window's, not the game's";
+    // The next window opens as the last one was left.
+    push(SDLK_F11, KMOD_NONE);
+    window.reset();
+    window = std::make_unique<SdlWindowApp>(app.engine(), toolkit.get());
+    ASSERT_TRUE(window->Open());
+    EXPECT_TRUE(full());
 }
 
 TEST_F(WindowAppTest, ScreenshotOfTheDesignArea) {

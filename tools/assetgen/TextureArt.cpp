@@ -354,6 +354,24 @@ Canvas TextureArt::DefaultFriend() {
     return c;
 }
 
+Canvas TextureArt::AppIcon(int size) {
+    // Drawn at 256 and scaled, so every size shows the same picture.
+    constexpr int kBig = 256;
+    Canvas big(kBig, kBig);
+    big.Fill(Shape::RoundRect(128, 128, 120, 120, 44),
+             VerticalGradient(8, Color::Rgb(70, 60, 170), 248, Color::Rgb(30, 22, 90)));
+    const BlockColor cells[4] = {BlockColor::Blue, BlockColor::Green, BlockColor::Red, BlockColor::Blue};
+    for (int i = 0; i < 4; ++i) {
+        Canvas block = BlockArt::Block(cells[i], 100, false);
+        big.DrawTransformed(block, 78.0f + (i % 2) * 100.0f, 78.0f + (i / 2) * 100.0f, 1.0f, 0);
+    }
+    big.Fill(Shape::RoundRect(128, 128, 120, 120, 44).Outline(6), Color::White(0.85f));
+    if (size == kBig) return big;
+    Canvas c(size, size);
+    c.DrawTransformed(big, size / 2.0f, size / 2.0f, float(size) / kBig, 0);
+    return c;
+}
+
 bool TextureArt::WriteAll(const std::string& assetsRoot, const std::string& sheetsDir) {
     namespace fs = std::filesystem;
     bool ok = true;
@@ -383,6 +401,7 @@ bool TextureArt::WriteAll(const std::string& assetsRoot, const std::string& shee
     Canvas bar(4, 4);
     bar.Fill(Shape::RectXYWH(0, 0, 4, 4), Color::Rgb(14, 10, 36));
     save(bar, "Common/", "LetterBox_Bar");
+    for (int size : kIconSizes) save(AppIcon(size), "Icon/", "quadrop_" + std::to_string(size));
     if (!sheetsDir.empty()) sheet.SavePng(sheetsDir + "/LoadingImg.png");
     return ok;
 }

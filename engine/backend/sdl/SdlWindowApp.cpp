@@ -13,6 +13,7 @@
 #include "engine/Debug.h"
 #include "engine/DesignSize.h"
 #include "engine/Engine.h"
+#include "engine/Prefs.h"
 #include "engine/backend/sdl/DrawListRenderer.h"
 #include "engine/backend/sdl/SoftwareCanvas.h"
 
@@ -45,6 +46,21 @@ KeyCode MapKey(SDL_Keycode k) {
             return KeyCode::F2;
         case SDLK_F12:
             return KeyCode::F12;
+        case SDLK_F11:
+            return KeyCode::F11;
+        case SDLK_n:
+            return KeyCode::N;
+        case SDLK_q:
+            return KeyCode::Q;
+        case SDLK_LCTRL:
+        case SDLK_RCTRL:
+            return KeyCode::Ctrl;
+        case SDLK_LALT:
+        case SDLK_RALT:
+            return KeyCode::Alt;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT:
+            return KeyCode::Shift;
         default:
             return KeyCode::None;
     }
@@ -141,13 +157,25 @@ bool SdlWindowApp::Open() {
     // GL driver (for a software GL, tens of megabytes of compiler) and runs
     // every upload through it; plain X11 images are what software frames need.
     if (choice == WindowConfig::Renderer::Software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    _window = SDL_CreateWindow(_config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (_config.remember) {
+        // The size the player left it at, within the display.
+        if (Prefs::HasKey(kPrefWidth) && Prefs::HasKey(kPrefHeight)) {
+            w = std::clamp(int(Prefs::GetInt(kPrefWidth)), kMinWidth, std::max(kMinWidth, usable.w));
+            h = std::clamp(int(Prefs::GetInt(kPrefHeight)), kMinHeight, std::max(kMinHeight, usable.h));
+        }
+        if (Prefs::GetInt(kPrefFullScreen) == 1) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+    _window =
+        SDL_CreateWindow(_config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!_window) {
         Debug::LogError(std::string("No display: run with --headless or under xvfb-run (") + SDL_GetError() +
                         ")");
         return false;
     }
+    // Smaller than half the design area the text cannot be read.
+    SDL_SetWindowMinimumSize(_window, std::min(kMinWidth, usable.w), std::min(kMinHeight, usable.h));
+    SetIcon();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     if (!CreateRenderer(choice)) return false;
     const bool software = _rendererName == "software";
@@ -170,6 +198,40 @@ bool SdlWindowApp::Open() {
     _engine.pollInput = [this](InputState& in) { PumpEvents(in); };
     _engine.draw = [this] { DrawFrame(); };
     return true;
+}
+
+void SdlWindowApp::ToggleFullScreen() {
+    if (!_window) return;
+    const bool full = (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (SDL_SetWindowFullscreen(_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        Debug::LogWarning(std::string("Full screen could not be switched: ") + SDL_GetError());
+        return;
+    }
+    UpdateLayout();
+    Prefs::SetInt(kPrefFullScreen, full ? 0 : 1);
+    Prefs::Save();
+}
+
+void SdlWindowApp::RememberSize() {
+    if (!_window || !_config.remember) return;
+    if (SDL_GetWindowFlags(_window) & (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED)) return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(_window, &w, &h);
+    if (w <= 0 || h <= 0) return;
+    Prefs::SetInt(kPrefWidth, w);
+    Prefs::SetInt(kPrefHeight, h);
+    Prefs::Save();
+}
+
+void SdlWindowApp::SetIcon() {
+    const std::string path = _engine.config().assetsDir + "/Icon/quadrop_64.png";
+    SDL_Surface* icon = IMG_Load(path.c_str());
+    if (!icon) {
+        Debug::LogWarning("Window icon " + path + " could not be read: " + IMG_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(_window, icon);
+    SDL_FreeSurface(icon);
 }
 
 WindowConfig::Renderer SdlWindowApp::RendererChoice() const {
@@ -253,6 +315,7 @@ void SdlWindowApp::PumpEvents(InputState& in) {
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                     case SDL_WINDOWEVENT_RESIZED:
                         UpdateLayout();
+                        if (e.window.event == SDL_WINDOWEVENT_RESIZED) RememberSize();
                         _repaint = true;
                         break;
                     case SDL_WINDOWEVENT_EXPOSED:
@@ -287,10 +350,18 @@ void SdlWindowApp::PumpEvents(InputState& in) {
                     _pinch.Spread(in.mousePosition(), e.mgesture.dDist * kPadPinchPixels);
                 break;
             case SDL_KEYDOWN:
-            case SDL_KEYUP:
-                if (KeyCode k = MapKey(e.key.keysym.sym); k != KeyCode::None)
-                    in.Key(k, e.type == SDL_KEYDOWN);
+            case SDL_KEYUP: {
+                const SDL_Keycode sym = e.key.keysym.sym;
+                const bool altEnter =
+                    (sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT);
+                if (sym == SDLK_F11 || altEnter) {
+                    // The window's own keys: the game does not see them.
+                    if (e.type == SDL_KEYDOWN && !e.key.repeat) ToggleFullScreen();
+                    break;
+                }
+                if (KeyCode k = MapKey(sym); k != KeyCode::None) in.Key(k, e.type == SDL_KEYDOWN);
                 break;
+            }
             case SDL_TEXTINPUT:
                 if (onTextInput) onTextInput(e.text.text);
                 break;

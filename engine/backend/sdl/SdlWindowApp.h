@@ -9,7 +9,10 @@
 // Input: the left mouse button is touch 0 (positions in design pixels, origin
 // bottom-left), right and middle are mouse buttons 1 and 2, the wheel scrolls,
 // Escape (and the Android back key) is KeyCode::Escape. Losing focus or being
-// minimised pauses the engine, getting it back resumes; closing quits.
+// minimised pauses the engine, getting it back resumes; closing quits. The
+// window carries the game's icon and cannot be made smaller than 360 x 640.
+// F11 and Alt+Enter toggle full screen; size and full-screen state are kept
+// for the next run.
 //
 // Frames: a frame is presented only when the draw list changed (or the window
 // needs repainting). When nothing changed for a few frames and the engine has
@@ -50,10 +53,20 @@ struct WindowConfig {
     bool vsync = true;
     enum class Renderer { Auto, Accelerated, Software };
     Renderer renderer = Renderer::Auto;
+    // Use the size and full-screen state of the last run (preferences "Window_Width",
+    // "Window_Height", "Window_FullScreen"); a size given on the command line wins.
+    bool remember = true;
 };
 
 class SdlWindowApp {
   public:
+    // The window is never made smaller than half the design area.
+    static constexpr int kMinWidth = 360;
+    static constexpr int kMinHeight = 640;
+    static constexpr const char* kPrefWidth = "Window_Width";
+    static constexpr const char* kPrefHeight = "Window_Height";
+    static constexpr const char* kPrefFullScreen = "Window_FullScreen";
+
     SdlWindowApp(Engine& engine, DrawListSource* source, WindowConfig config = {});
     ~SdlWindowApp();
     SdlWindowApp(const SdlWindowApp&) = delete;
@@ -87,8 +100,12 @@ class SdlWindowApp {
     void PumpEvents(InputState& in);
     void DrawFrame();
     void UpdateLayout();
+    void SetIcon();  // "Icon/quadrop_64.png" of the resource tree
     WindowConfig::Renderer RendererChoice() const;
     bool CreateRenderer(WindowConfig::Renderer choice);
+    // F11 and Alt+Enter: full screen (letterboxed) or back to the window; remembered.
+    void ToggleFullScreen();
+    void RememberSize();
     // Sleeps on the event queue when nothing moves; true when it rested.
     bool Rest(double budget);
 
