@@ -119,6 +119,12 @@ void Engine::SetPaused(bool paused) {
     _world->BroadcastPause(paused);
 }
 
+std::chrono::system_clock::time_point Engine::ClockNow() const {
+    if (!_config.headless) return std::chrono::system_clock::now();
+    const std::chrono::duration<double> simulated(_time.unscaledTime);
+    return _clockStart + std::chrono::duration_cast<std::chrono::system_clock::duration>(simulated);
+}
+
 void Engine::Shutdown() {
     if (_shutDown) return;
     _shutDown = true;

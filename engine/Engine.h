@@ -3,6 +3,7 @@
 // Exactly one Engine is current at a time; tests make one per test.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -64,6 +65,10 @@ class Engine {
     // Sends OnApplicationQuit and releases every object; safe to call twice.
     void Shutdown();
 
+    // The wall clock (engine/Clock.h): the system clock in a window; headless,
+    // the real time at construction plus the unscaled time of the frames run.
+    std::chrono::system_clock::time_point ClockNow() const;
+
     int targetFrameRate() const { return _targetFrameRate; }
     void SetTargetFrameRate(int fps) { _targetFrameRate = fps; }
     void SetScreenSize(int width, int height) {
@@ -102,6 +107,7 @@ class Engine {
   private:
     void PollBackgroundTasks();
     EngineConfig _config;
+    std::chrono::system_clock::time_point _clockStart = std::chrono::system_clock::now();
     TimeState _time;
     InputState _input;
     RandomGenerator _random;
