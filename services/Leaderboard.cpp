@@ -72,6 +72,12 @@ Leaderboard* Leaderboard::Instance() {
     return FindOrCreate<Leaderboard>();
 }
 
+void Leaderboard::OnRank() {
+    if (!_listener || !HasRank()) return;
+    RankListener listener = _listener;  // the listener may replace itself
+    listener(_rank, _playerCount);
+}
+
 void Leaderboard::SubmitScore(int64_t score) {
     _rank = 0;
     _playerCount = 0;
@@ -95,10 +101,7 @@ void Leaderboard::SubmitScore(int64_t score) {
             return;
         board->_rank = ack->_rank;
         board->_playerCount = ack->_playerCount;
-        if (board->_listener) {
-            RankListener listener = board->_listener;
-            listener(board->_rank, board->_playerCount);
-        }
+        board->OnRank();
     };
     www->Req();
 }

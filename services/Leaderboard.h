@@ -38,6 +38,8 @@ class Leaderboard : public Component {
     // Called once when the rank of the latest submission arrives (replaces
     // the previous listener).
     void SetRankListener(RankListener listener) { _listener = std::move(listener); }
+    // Tells the listener the rank just stored.
+    void OnRank();
 
     int64_t _rank = 0;
     int64_t _playerCount = 0;

@@ -22,6 +22,7 @@
 #include "game/Tutorial.h"
 #include "platform/DesktopStore.h"
 #include "services/AdsIntegration.h"
+#include "services/Leaderboard.h"
 #include "tests/game/GamePopupFixture.h"
 #include "tests/support/TempFolder.h"
 #include "toolkit/UILabel.h"
@@ -353,6 +354,45 @@ TEST_F(GamePopupTest, AgreementTextsScrollByWheelAndDragAndShowThatThereIsMore) 
         EXPECT_FALSE(agreement->_agree1 || agreement->_agree2) << "scrolling ticks nothing";
     }
     app.engine().pollInput = nullptr;
+}
+
+TEST_F(GamePopupTest, AgreementNamesWhatTheLeaderboardSendsOnlyWhenItIsOn) {
+    auto* agreement = Show<PopupAgreement>();
+    agreement->InitPopup(1);
+    const std::string plain = TextOf(agreement, "Terms2/Text");
+    EXPECT_EQ(plain.find("leaderboard"), std::string::npos);
+    Manager()->Close(agreement->gameObject(), PopupManager::PopupAnimation::None);
+    app.Step(2);
+
+    Settings::Set("server.host", "scores.example.org");
+    Settings::Set("server.port", "8080");
+    agreement = Show<PopupAgreement>();
+    agreement->InitPopup(1);
+    const std::string text = TextOf(agreement, "Terms2/Text");
+    EXPECT_EQ(text, plain + PopupAgreement::LeaderboardPrivacyLine("scores.example.org:8080"));
+    EXPECT_NE(text.find("your score and a random player id"), std::string::npos);
+}
+
+// ---- leaderboard rank on the result ----
+
+TEST_F(GamePopupTest, ResultShowsTheRankOnceTheLeaderboardAnswers) {
+    EXPECT_EQ(TextOf(OpenResult(10, 20), "Rank"), "");  // off: nothing
+    Manager()->Close(Manager()->GetPopupScript<PopupResult>()->gameObject(),
+                     PopupManager::PopupAnimation::None);
+    app.Step(2);
+
+    Settings::Set("server.host", "127.0.0.1");
+    Leaderboard* board = Leaderboard::Instance();
+    board->SubmitScore(10);  // the connector is not started: nothing goes, no rank yet
+    PopupResult* result = OpenResult(10, 20);
+    EXPECT_EQ(TextOf(result, "Rank"), "");
+    // The answer arrives while the popup is open.
+    board->_rank = 3;
+    board->_playerCount = 1200;
+    board->OnRank();
+    EXPECT_EQ(TextOf(result, "Rank"), "Rank 3 of 1,200");
+    EXPECT_EQ(PopupResult::RankText(0, 5), "");
+    EXPECT_EQ(PopupResult::RankText(6, 5), "");
 }
 
 // ---- quit ----
