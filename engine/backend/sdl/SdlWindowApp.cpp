@@ -127,7 +127,10 @@ SdlWindowApp::~SdlWindowApp() {
 }
 
 bool SdlWindowApp::ShowError(const std::string& title, const std::string& text) {
-    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) == 0;
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) == 0)
+        return true;
+    Debug::LogWarning(std::string("No message box could be shown: ") + SDL_GetError());
+    return false;
 }
 
 bool SdlWindowApp::Open() {
