@@ -54,7 +54,7 @@ ScenarioRunner::~ScenarioRunner() {
 void ScenarioRunner::Step(int frames) {
     for (int i = 0; i < frames; ++i) {
         _engine.Step(kFrame);
-        _engine.http().AwaitActivity(HttpClient::kHeadlessWait);
+        _engine.AwaitPendingWork(Engine::kHeadlessWait);
     }
 }
 

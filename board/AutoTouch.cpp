@@ -2,6 +2,7 @@
 
 #include "board/Block.h"
 #include "board/BoardManager.h"
+#include "engine/Clock.h"
 #include "engine/Debug.h"
 #include "engine/Format.h"
 #include "engine/GameObject.h"
@@ -28,7 +29,7 @@ void AutoTouch::Start() {
     _tinted = true;
     if (Block* block = GetComponent<Block>())
         block->SetSpriteTint(glm::vec3(1.0f, 0.92156863f, 0.015686275f));
-    _createTime = std::chrono::system_clock::now();
+    _createTime = Clock::Now();
     Invoke(&AutoTouch::OnTouch, kTouchDelay);
 }
 
@@ -52,8 +53,7 @@ void AutoTouch::OnTouch() {
 
 void AutoTouch::Update() {
     if (!_started || IsCheckDate) return;
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::system_clock::now() - _createTime).count();
+    const double seconds = std::chrono::duration<double>(Clock::Now() - _createTime).count();
     if (seconds <= 2.0) return;
     Block* block = GetComponent<Block>();
     if (block && block->_blockData._index > 0)

@@ -1,11 +1,12 @@
 #include "data/DBGameConfig.h"
 
 #include "data/XmlNumber.h"
+#include "engine/Clock.h"
 #include "framework/Log.h"
 
 DBGameConfig::LocalTime DBGameConfig::CurrentTimeLocal() {
     using namespace std::chrono;
-    const auto utc = time_point_cast<milliseconds>(system_clock::now());
+    const auto utc = time_point_cast<milliseconds>(Clock::Now());
     return LocalTime(utc.time_since_epoch() + hours(9));
 }
 

@@ -2,6 +2,7 @@
 
 #include "data/ResManager.h"
 #include "data/TableManager.h"
+#include "engine/BackgroundTask.h"
 #include "engine/Format.h"
 #include "engine/GameObject.h"
 #include "engine/TypeRegistry.h"
@@ -247,10 +248,18 @@ Routine PatchManager::DownLoadAsset(AssetBundleData data) {
         _currentWWW->Send();
         WaitFor wait(_currentWWW);
         co_await wait;
-        if (_currentWWW->failed())
+        if (_currentWWW->failed()) {
             Log::Normal(_currentWWW->error());
-        else
-            stored = cache.Store(data._assetbundleName, data._hash, _currentWWW->TakeBody());
+        } else {
+            // Writing and checking megabytes of file stalls for milliseconds: a
+            // worker does it, touching nothing but the file, while frames go on.
+            BackgroundTaskPtr store = BackgroundTask::Run(
+                [cache, name = data._assetbundleName, hash = data._hash,
+                 bytes = _currentWWW->TakeBody()]() mutable { return cache.Store(name, hash, bytes); });
+            WaitFor written(store);
+            co_await written;
+            stored = store->result();
+        }
     }
     _currentWWW.reset();
     if (!stored) {

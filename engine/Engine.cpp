@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "engine/BackgroundTask.h"
 #include "engine/Debug.h"
 #include "engine/SceneFile.h"
 #include "engine/Settings.h"
@@ -79,6 +80,7 @@ void Engine::Step(float unscaledDt) {
     _world->RunUpdate();
     _invoker.RunDue(_time.time);
     _http->Step();  // before the routines, so a request done now resumes its waiter this frame
+    if (!_tasks.empty()) PollBackgroundTasks();
     _routines.RunFramePhase();
     _world->RunLateUpdate();
     _scenes.ProcessPending();
@@ -90,7 +92,9 @@ void Engine::Step(float unscaledDt) {
 }
 
 double Engine::IdleSeconds() const {
-    if (_quitRequested || _scenes.loading() || _assets->hasPending() || _http->activeCount() > 0) return 0.0;
+    if (_quitRequested || _scenes.loading() || _assets->hasPending() || _http->activeCount() > 0 ||
+        !_tasks.empty())
+        return 0.0;
     double idle = _time.wakeIn;
     if (_time.timeScale > 0.0f)
         idle = std::min(idle, std::max(0.0, (_invoker.NextDue() - _time.time) / _time.timeScale));
@@ -98,10 +102,27 @@ double Engine::IdleSeconds() const {
     return idle;
 }
 
+void Engine::PollBackgroundTasks() {
+    std::erase_if(_tasks, [](const std::shared_ptr<BackgroundTask>& t) { return t->Poll(); });
+}
+
+void Engine::AwaitPendingWork(float seconds) {
+    if (_http->activeCount() > 0)
+        _http->AwaitActivity(seconds);
+    else if (!_tasks.empty())
+        _tasks.front()->WaitFor(seconds);
+}
+
 void Engine::SetPaused(bool paused) {
     if (paused == _paused) return;
     _paused = paused;
     _world->BroadcastPause(paused);
+}
+
+std::chrono::system_clock::time_point Engine::ClockNow() const {
+    if (!_config.headless) return std::chrono::system_clock::now();
+    const std::chrono::duration<double> simulated(_time.unscaledTime);
+    return _clockStart + std::chrono::duration_cast<std::chrono::system_clock::duration>(simulated);
 }
 
 void Engine::Shutdown() {

@@ -3,10 +3,12 @@
 // Exactly one Engine is current at a time; tests make one per test.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/DesignSize.h"
 #include "engine/Input.h"
@@ -20,6 +22,7 @@
 #include "engine/http/HttpClient.h"
 
 class AssetDatabase;
+class BackgroundTask;
 
 struct EngineConfig {
     std::string dataDir;    // resolved persistent data folder
@@ -51,7 +54,7 @@ class Engine {
 
     // Unscaled seconds during which nothing the engine knows of will change:
     // no due delayed call, no routine to resume, no per-frame countdown
-    // (Time::KeepAwake), no scene, asset or HTTP work. 0: the next frame has work.
+    // (Time::KeepAwake), no scene, asset, HTTP or background work. 0: the next frame has work.
     // Valid after Step; a front end may sleep this long when nothing is drawn.
     double IdleSeconds() const;
 
@@ -61,6 +64,10 @@ class Engine {
     bool quitRequested() const { return _quitRequested; }
     // Sends OnApplicationQuit and releases every object; safe to call twice.
     void Shutdown();
+
+    // The wall clock (engine/Clock.h): the system clock in a window; headless,
+    // the real time at construction plus the unscaled time of the frames run.
+    std::chrono::system_clock::time_point ClockNow() const;
 
     int targetFrameRate() const { return _targetFrameRate; }
     void SetTargetFrameRate(int fps) { _targetFrameRate = fps; }
@@ -85,12 +92,22 @@ class Engine {
     PrefsStore& prefs() { return *_prefs; }
     HttpClient& http() { return *_http; }
 
+    // Work on worker threads (BackgroundTask::Run); completed in Step.
+    void AddBackgroundTask(std::shared_ptr<BackgroundTask> task) { _tasks.push_back(std::move(task)); }
+    // For headless loops, which step fixed-time frames faster than real time:
+    // while HTTP requests or background tasks are pending, waits up to
+    // `seconds` for them to move on. The window never calls it.
+    void AwaitPendingWork(float seconds);
+    static constexpr float kHeadlessWait = 0.002f;
+
     // --- built-in resource tree (engine/assets/AssetDatabase.h) ---
     AssetDatabase& assets() { return *_assets; }
     // ---
 
   private:
+    void PollBackgroundTasks();
     EngineConfig _config;
+    std::chrono::system_clock::time_point _clockStart = std::chrono::system_clock::now();
     TimeState _time;
     InputState _input;
     RandomGenerator _random;
@@ -100,7 +117,9 @@ class Engine {
     std::unique_ptr<PrefsStore> _prefs;
     std::unique_ptr<AssetDatabase> _assets;  // built-in resource tree; outlives the world
     std::unique_ptr<World> _world;
-    std::unique_ptr<HttpClient> _http;  // after the world: the requests it holds outlive their routines
+    std::unique_ptr<HttpClient> _http;
+    std::vector<std::shared_ptr<BackgroundTask>>
+        _tasks;  // after the world: the requests it holds outlive their routines
     Engine* _previous = nullptr;
     int _targetFrameRate = 60;
     bool _paused = false;

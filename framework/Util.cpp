@@ -1,7 +1,6 @@
 #include "framework/Util.h"
 
-#include <chrono>
-
+#include "engine/Clock.h"
 #include "engine/GameObject.h"
 #include "toolkit/UIPanel.h"
 #include "toolkit/UIScrollView.h"
@@ -16,8 +15,7 @@ Util::ClockSource& Source() {
 
 int64_t Util::UtcNowMilliseconds() {
     if (Source()) return Source()();
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+    return Clock::NowMilliseconds();
 }
 
 int64_t Util::gettimeof64bit() {

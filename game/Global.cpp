@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "data/TableManager.h"
+#include "engine/Clock.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/Prefs.h"
@@ -84,9 +85,7 @@ void Global::Init() {
     _screenSleepAllowed = false;
     if (!Engine::HasCurrent()) return;
     Engine& engine = Engine::Current();
-    const auto ticks = std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::steady_clock::now().time_since_epoch());
-    engine.random().InitState(static_cast<uint32_t>(ticks.count()));
+    engine.random().InitState(static_cast<uint32_t>(Clock::NowMilliseconds()));
     engine.SetTargetFrameRate(60);
     engine.input().multiTouchEnabled = false;
 }

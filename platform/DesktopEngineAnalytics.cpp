@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "engine/Application.h"
+#include "engine/Clock.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/JsonText.h"
@@ -26,9 +27,7 @@ void DesktopEngineAnalytics::Append(const std::string& kind, const std::string& 
     nlohmann::json line = {
         {"kind", kind}, {"name", name}, {"params", params.is_null() ? nlohmann::json::object() : params}};
     line["frame"] = Engine::HasCurrent() ? Engine::Current().time().frameCount : 0;
-    line["time"] = std::chrono::duration_cast<std::chrono::milliseconds>(
-                       std::chrono::system_clock::now().time_since_epoch())
-                       .count();
+    line["time"] = Clock::NowMilliseconds();
     std::ofstream out(path, std::ios::app);
     if (!out) {
         Debug::LogWarning("Analytics: cannot append to " + path);

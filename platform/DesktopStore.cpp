@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Application.h"
+#include "engine/Clock.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/FileReader.h"
@@ -78,9 +79,7 @@ void DesktopStore::Complete(const std::string& productId, bool confirmed) {
         return;
     }
     const store::Product before = *product;
-    const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                         std::chrono::system_clock::now().time_since_epoch())
-                         .count();
+    const int64_t now = Clock::NowMilliseconds();
     product->hasReceipt = true;
     product->transactionId = "desktop-" + std::to_string(now);
     product->receipt = JsonText(nlohmann::json{{"Store", "desktop"},

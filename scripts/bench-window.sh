@@ -65,10 +65,11 @@ cpu_over() {
 }
 hwm_mb() { awk '/VmHWM/ { printf "%.1f", $2 / 1024 }' "/proc/$1/status"; }
 rss_mb() { awk '/VmRSS/ { printf "%.1f", $2 / 1024 }' "/proc/$1/status"; }
-# Milliseconds until a visible window named $1 exists (polled every 5 ms).
+# Milliseconds until a visible window named $1 of process $3 exists (polled every 5 ms).
 wait_window() {
-  local start=$2 id=""
+  local start=$2 pid=$3 id=""
   for _ in $(seq 2000); do
+    kill -0 "$pid" 2>/dev/null || break
     id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1) || true
     [ -n "$id" ] && break
     sleep 0.005
@@ -115,14 +116,14 @@ run_once() {
     start=$(now_ms)
     "$binary" --data-dir "$work/data" --size 450x800 >"$work/app.log" 2>&1 &
     pid=$!
-    out=$(wait_window '^Quadrop$' "$start")
+    out=$(wait_window '^Quadrop$' "$start" "$pid")
   else
     rm -rf "$work/home"; mkdir -p "$work/home"
     start=$(now_ms)
     HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share" \
       GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1 "$swell" >"$work/app.log" 2>&1 &
     pid=$!
-    out=$(wait_window 'Swell Foop' "$start")
+    out=$(wait_window 'Swell Foop' "$start" "$pid")
   fi
   app_pid=$pid
   if [ "$out" = timeout ]; then
@@ -189,11 +190,11 @@ if [ "$soak" -gt 0 ]; then
   prepare_quadrop_data "$work/data"
   "$binary" --data-dir "$work/data" --size 450x800 >"$work/app.log" 2>&1 &
   app_pid=$!
-  out=$(wait_window '^Quadrop$' "$(now_ms)")
+  out=$(wait_window '^Quadrop$' "$(now_ms)" "$app_pid")
   win=${out##* }
   for m in $(seq 0 "$soak"); do
     kill -0 "$app_pid" 2>/dev/null || { echo "the program ended"; break; }
     echo "minute $m: $(rss_mb "$app_pid") (VmHWM $(hwm_mb "$app_pid"))"
-    [ "$m" -lt "$soak" ] && click_loop "$win" "$app_pid" 60 8 8 50 172 50
+    if [ "$m" -lt "$soak" ]; then click_loop "$win" "$app_pid" 60 8 8 50 172 50; fi
   done
 fi

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "engine/Application.h"
+#include "engine/Clock.h"
 #include "engine/FindOrCreate.h"
 #include "engine/GameObject.h"
 #include "framework/FrameworkHooks.h"
@@ -127,7 +128,7 @@ std::string PushHandler::NewGuid() {
 
 std::string PushHandler::AddLocalPush(const std::string& title, const std::string& msg, int second) {
     if (Application::isEditor()) return "";
-    const auto now = std::chrono::system_clock::now();
+    const auto now = Clock::Now();
     const std::time_t t = std::chrono::system_clock::to_time_t(now);
     std::tm local{};
     localtime_r(&t, &local);

@@ -175,8 +175,7 @@ bool UIDrawBuilder::Build(World& world) {
     }
     while (effect < _effects.size()) DrawEffect(_effects[effect++]);
     for (const WidgetRec& w : _widgets) w.widget->SetDrawCallRenderQueue(_panelQueue[w.panel]);
-    for (size_t i = 1; i < _panels.size(); ++i)
-        if (_panels[i].panel->onRender) _panels[i].panel->onRender(_panelQueue[i]);
+    for (size_t i = 1; i < _panels.size(); ++i) _panels[i].panel->SetDrawCallRenderQueue(_panelQueue[i]);
     return true;
 }
 

@@ -57,6 +57,13 @@ class UIPanel : public Component, public AlphaTarget {
 
     // Called when the panel's draw order changed (render-order followers use it).
     std::function<void(int renderQueue)> onRender;
+    // The render queue of this panel's draw call in the last built list (-1 before); set by the draw builder.
+    int drawCallRenderQueue() const { return _drawCallQueue; }
+    void SetDrawCallRenderQueue(int queue) {
+        if (queue == _drawCallQueue) return;
+        _drawCallQueue = queue;
+        if (onRender) onRender(queue);
+    }
 
     void Serialize(FieldArchive& ar) override;
 
@@ -69,4 +76,5 @@ class UIPanel : public Component, public AlphaTarget {
     glm::vec4 _baseClipRegion{0, 0, 300, 200};
     glm::vec2 _clipSoftness{4, 4};
     glm::vec2 _clipOffset{0, 0};
+    int _drawCallQueue = -1;
 };

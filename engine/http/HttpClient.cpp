@@ -189,6 +189,9 @@ void HttpClient::Start(const HttpRequestPtr& request) {
         return;
     }
     _transfers.push_back(std::move(t));
+    // Connect and send at once rather than a frame later; this only starts
+    // non-blocking socket work, as every step does.
+    Perform();
 }
 
 void HttpClient::Abort(HttpRequest* request) {

@@ -35,7 +35,6 @@ class HttpClient {
     // while requests are in flight, waits up to `seconds` for network activity
     // so the transfers keep pace with the frames. The window never calls it.
     void AwaitActivity(float seconds);
-    static constexpr float kHeadlessWait = 0.002f;
 
   private:
     void Perform();

@@ -110,7 +110,7 @@ std::string HttpRequest::GetResponseHeader(std::string_view name) const {
 }
 
 void HttpRequest::Send() {
-    if (_sent) return;
+    if (_sent || isDone()) return;
     _sent = true;
     if (!Engine::HasCurrent()) {
         Fail("no engine to send " + _url);
@@ -126,6 +126,6 @@ void HttpRequest::Send() {
 
 void HttpRequest::Abort() {
     if (isDone()) return;
-    _abortRequested = true;
     if (_sent && Engine::HasCurrent()) Engine::Current().http().Abort(this);
+    if (!isDone()) Fail("aborted");  // not sent yet: it never will be
 }

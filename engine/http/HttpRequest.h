@@ -53,8 +53,8 @@ class HttpRequest : public AsyncOperation, public std::enable_shared_from_this<H
     void SetHeader(std::string name, std::string value);
     HttpLimits limits;
 
-    // Starts the transfer on the current engine's client. A second call does
-    // nothing. Without an engine the request fails at once.
+    // Starts the transfer on the current engine's client. A second call, or a
+    // call after Abort, does nothing. Without an engine the request fails at once.
     void Send();
     // Ends a transfer in flight; the request fails with "aborted".
     void Abort();
@@ -91,7 +91,6 @@ class HttpRequest : public AsyncOperation, public std::enable_shared_from_this<H
     HttpFields _headers;
     std::string _postBody;
     bool _sent = false;
-    bool _abortRequested = false;
 
     long _responseCode = 0;
     HttpFields _responseHeaders;

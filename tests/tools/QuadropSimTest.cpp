@@ -87,6 +87,8 @@ TEST_F(FactorFieldsTest, RefusesUnknownNamesAndBadValuesAndKeepsTheField) {
         {"_playCount", "12abc", "bad value '12abc'"},
         {"_playCount", "1.5", "bad value '1.5'"},
         {"_playCount", "", "bad value ''"},
+        {"_playCount", "20000", "_playCount = 20000 is outside 0 to 10000"},
+        {"_scoreBigBlock", "-1", "_scoreBigBlock = -1 is outside"},
         {"_specialChanceRate", "nan", "(a number)"},
         {"_specialChanceRate", "0.2x", "bad value"},
         {"_isEvent1", "maybe", "(true or false)"},

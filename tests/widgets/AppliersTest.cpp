@@ -212,8 +212,12 @@ TEST_F(RenderOrderTest, ChangeModeFollowsTheRenderCallbackAndChangeRenderQueueWa
     follow->SetTarget(lowWidget, -1);
     EXPECT_EQ(ps->renderer.renderQueue(), lowWidget->drawCallRenderQueue() - 1);
     // The target's panel moves above the other one: the render callback carries the new queue.
-    lowWidget->gameObject()->parent()->GetComponent<UIPanel>()->SetDepth(5);
+    UIPanel* lowPanel = lowWidget->gameObject()->parent()->GetComponent<UIPanel>();
+    std::vector<int> panelQueues;
+    lowPanel->onRender = [&](int q) { panelQueues.push_back(q); };
+    lowPanel->SetDepth(5);
     app.Step(2);
+    EXPECT_EQ(panelQueues, std::vector<int>{lowWidget->drawCallRenderQueue()});  // once, on the change
     EXPECT_EQ(ps->renderer.renderQueue(), lowWidget->drawCallRenderQueue() - 1);
     const int followed = ps->renderer.renderQueue();
     GameObject::Destroy(follow);

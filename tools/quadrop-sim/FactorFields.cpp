@@ -122,6 +122,13 @@ class Visitor : public FieldArchive {
     void Field(const char* name, std::vector<Handle<GameObject>>&) override { Other(name); }
     void ComponentField(const char* name, ObjectId&, const char*) override { Other(name); }
 
+  protected:
+    // The component's own range for a field; the field keeps its value.
+    void OutOfRange(const char* name, const std::string& value, const std::string& range) override {
+        if (_want && *_want != name) return;
+        if (_value) error = std::string(name) + " = " + value + " is outside " + range;
+    }
+
   private:
     template <class F>
     void Visit(const char* name, FactorFields::Kind kind, const std::string& text, F&& parse) {

@@ -78,7 +78,6 @@ GameResult SimGame::Play(unsigned seed, Player& player, std::vector<TapRecord>* 
     // The game's object chain: the counters, then clipping -> rotation -> board.
     GameObject* root = GameObject::Create("Game");
     InGameData* data = root->AddComponent<InGameData>();
-    data->InitData(_factor, 0);
     SimRules* rules = root->AddComponent<SimRules>();
     GameObject* fxRoot = GameObject::Create("FxRoot", root);
     GameObject* clipping = GameObject::Create("BoardClipping", root);
@@ -86,7 +85,7 @@ GameResult SimGame::Play(unsigned seed, Player& player, std::vector<TapRecord>* 
     GameObject* rotation = GameObject::Create("BoardRotation", clipping);
     rotation->AddComponent<BoardRotation>();
     BoardManager* board = GameObject::Create("Board", rotation)->AddComponent<BoardManager>();
-    rules->Begin(board, data, fxRoot, _settings.continues, &r);
+    rules->Begin(board, data, _factor, fxRoot, _settings.continues, &r);
 
     Handle<SimRules> hr(rules);
     BoardHost host;

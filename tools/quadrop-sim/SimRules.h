@@ -1,13 +1,17 @@
-// The game's side of one simulated game: the board's tap events become
-// score, taps, plays and hearts, and the game ends when a plain tap leaves no
-// plays and the player takes no continue. The same steps as the game scene,
-// without its interface, effects or popups: a continue is granted at once
-// when the player's policy takes it, as if the advertisement were watched.
+// The game's side of one simulated game: the board's tap events go to the
+// game's own rules (GameRules) for score, taps and plays; hearts fly to the
+// play counter on the game's flight times; the board shakes when few plays
+// are left (the shake draws random numbers, so it must run as in the game);
+// the game answers the board's first settle after the game's delay. Without
+// an interface there are no popups: a rewarded advertisement always counts as
+// ready, and a continue the rules offer is taken at once while the player's
+// policy has continues left; otherwise the game is over.
 #pragma once
 
 #include "board/BoardManager.h"
 #include "engine/Component.h"
 #include "engine/Object.h"
+#include "game/GameRules.h"
 
 class GameFactor;
 class InGameData;
@@ -17,8 +21,8 @@ class SimRules : public Component {
     QD_COMPONENT(SimRules)
   public:
     // `continues`: how many of the offered continues the player takes.
-    void Begin(BoardManager* board, InGameData* data, GameObject* heartRoot, int continues,
-               GameResult* result);
+    void Begin(BoardManager* board, InGameData* data, GameFactor* factor, GameObject* heartRoot,
+               int continues, GameResult* result);
 
     void BoardDelegate(int index, int score, const BoardManager::BlockList* heartBlock, int playCount);
     void FirstEndDropDelegate();
@@ -26,17 +30,16 @@ class SimRules : public Component {
 
     bool firstEndDropAnswered() const { return _firstEndDropAnswered; }
     bool over() const { return _over; }
-    int heartsInFlight() const { return _heartsInFlight; }
 
   private:
+    void HeartFlights(const BoardManager::BlockList& heartBlock);
     void HeartEffect(GameObject* heart);
 
+    GameRules _rules;
     Handle<BoardManager> _board;
-    Handle<InGameData> _data;
     Handle<GameObject> _heartRoot;
     GameResult* _result = nullptr;
     int _continues = 0;
-    int _heartsInFlight = 0;
     bool _firstEndDropAnswered = false;
     bool _over = false;
 };

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,14 +25,10 @@ namespace {
 // are shown once each.
 int QuietLog() {
     Debug::SetStderrEnabled(false);
-    return Debug::AddSink([](LogLevel level, std::string_view message) {
-        static std::vector<std::string> seen;
-        if (level != LogLevel::Error) return;
-        const std::string m(message);
-        for (const std::string& s : seen)
-            if (s == m) return;
-        seen.push_back(m);
-        std::fprintf(stderr, "[error] %s\n", m.c_str());
+    auto seen = std::make_shared<std::set<std::string>>();
+    return Debug::AddSink([seen](LogLevel level, std::string_view message) {
+        if (level != LogLevel::Error || !seen->insert(std::string(message)).second) return;
+        std::fprintf(stderr, "[error] %.*s\n", static_cast<int>(message.size()), message.data());
     });
 }
 
@@ -99,8 +97,9 @@ int main(int argc, char** argv) {
     }
     if (stuck) std::cout << stuck << " games ended with nothing left to tap\n";
     if (capped) std::cout << capped << " games stopped at " << options.maxTaps << " taps\n";
-    std::printf("%zu games in %.1f s (%.0f games/s with %d jobs)\n", results.size(), seconds,
-                seconds > 0 ? results.size() / seconds : 0.0, options.jobs);
+    const double rate = seconds > 0 ? results.size() / seconds : 0.0;
+    std::printf("%zu games in %.1f s (%.*f games/s with %d jobs)\n", results.size(), seconds,
+                rate < 10 ? 2 : 0, rate, options.jobs);
 
     if (!options.outDir.empty()) {
         const std::string csv = (std::filesystem::path(options.outDir) / "games.csv").string();

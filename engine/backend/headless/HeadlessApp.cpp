@@ -16,7 +16,7 @@ HeadlessApp::~HeadlessApp() {
 void HeadlessApp::StepFrames(int frames) {
     for (int i = 0; i < frames; ++i) {
         _engine.Step(_frameTime);
-        _engine.http().AwaitActivity(HttpClient::kHeadlessWait);
+        _engine.AwaitPendingWork(Engine::kHeadlessWait);
     }
 }
 
@@ -24,7 +24,7 @@ int HeadlessApp::Run(int maxFrames) {
     int n = 0;
     while (n < maxFrames && !_engine.quitRequested()) {
         _engine.Step(_frameTime);
-        _engine.http().AwaitActivity(HttpClient::kHeadlessWait);
+        _engine.AwaitPendingWork(Engine::kHeadlessWait);
         ++n;
     }
     return n;
