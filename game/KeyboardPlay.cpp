@@ -34,10 +34,11 @@ GameObject* KeyboardPlay::TopLayer() {
     if (MsgBox* boxes = MsgBox::Find())
         for (auto it = boxes->openBoxes().rbegin(); it != boxes->openBoxes().rend(); ++it)
             if (GameObject* box = it->Get(); box && !box->IsDestroyed()) return box;
-    if (PopupManager* popups = PopupManager::Find())
-        if (GameObject* top = popups->GetTopPopup()) return top;
+    // Tutorial pages draw above every popup (the help opens over the pause popup).
     if (Tutorial* tutorial = Tutorial::Find())
         if (GameObject* page = tutorial->CurrentPage()) return page;
+    if (PopupManager* popups = PopupManager::Find())
+        if (GameObject* top = popups->GetTopPopup()) return top;
     return nullptr;
 }
 
@@ -79,7 +80,11 @@ void KeyboardPlay::Update() {
         if (GameObject* c = _cursor.Get()) c->SetActive(false);
     }
     if (Input::GetKeyDown(KeyCode::F1)) {
-        if (!TopLayer()) ShowHelp();
+        // From the board or over the pause popup; not over a question being asked.
+        GameObject* top = TopLayer();
+        PopupManager* popups = PopupManager::Find();
+        auto* pause = popups ? popups->GetPopupScript<PopupPause>() : nullptr;
+        if (!top || (pause && top == pause->gameObject())) ShowHelp();
         return;
     }
     if (ctrl && Input::GetKeyDown(KeyCode::N)) {

@@ -3,7 +3,7 @@
 //   Space/Enter tap the cell under the cursor, as a click on its block does
 //   Tab         (Shift+Tab) moves the focus through the buttons of the top
 //               message box, popup or tutorial page; Space/Enter presses it
-//   F1          the tutorial pages again (help)
+//   F1          the tutorial pages again (help), also over the pause popup
 //   Ctrl+N      a new game, through the pause popup's "Reset"
 //   Ctrl+Q      the quit popup
 // Escape stays the back key of the scene director. A mouse touch hides the
@@ -33,8 +33,8 @@ class KeyboardPlay : public Component {
     void Update() override;
     void OnDisable() override;
 
-    // The object whose buttons Tab walks: the newest message box, else the top
-    // popup, else the tutorial page on screen; null when the board has the keys.
+    // The object whose buttons Tab walks: the newest message box, else the
+    // tutorial page on screen, else the top popup; null when the board has the keys.
     static GameObject* TopLayer();
     // Opens the tutorial pages again, from the first.
     static void ShowHelp();

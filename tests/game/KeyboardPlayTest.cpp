@@ -8,6 +8,7 @@
 #include "board/Block.h"
 #include "framework/PopupQuit.h"
 #include "framework/SceneDirector.h"
+#include "game/Global.h"
 #include "game/KeyboardPlay.h"
 #include "game/PopupPause.h"
 #include "tests/game/GameSceneFixture.h"
@@ -121,6 +122,26 @@ TEST_F(KeyboardPlayTest, F1ShowsThePagesAgainWithoutRestartingTheGame) {
     EXPECT_TRUE(!Tutorial::Find() || !Tutorial::Find()->CurrentPage()) << "the last page closes the help";
     EXPECT_EQ(PopupPause::GameCount(), games) << "closing the help starts no game";
     EXPECT_EQ(GameSceneProbe::InGame()["_score"].get<int>(), score);
+}
+
+TEST_F(KeyboardPlayTest, F1OverThePausePopupShowsTheHelpAndGoesBackToThePause) {
+    Global::Instance()._gamePause = true;
+    auto* pause = PopupManager::Instance()->Show<PopupPause>(PopupManager::PopupAnimation::None, true);
+    ASSERT_NE(pause, nullptr);
+    pause->InitPopup();
+    app.Step(2);
+    Key(KeyCode::F1);
+    ASSERT_NE(Tutorial::Find(), nullptr);
+    ASSERT_NE(Tutorial::Find()->CurrentPage(), nullptr);
+    EXPECT_EQ(KeyboardPlay::TopLayer(), Tutorial::Find()->CurrentPage())
+        << "Tab walks the page, above the pause";
+    for (int page = 0; page < 12 && Tutorial::Find() && Tutorial::Find()->CurrentPage(); ++page) {
+        Key(KeyCode::Tab);
+        Key(KeyCode::Return);
+        app.RunSeconds(0.3f);
+    }
+    EXPECT_NE(Popups()->GetPopupScript<PopupPause>(), nullptr) << "the pause popup is still there";
+    EXPECT_EQ(KeyboardPlay::TopLayer(), pause->gameObject());
 }
 
 TEST_F(KeyboardPlayTest, CtrlNStartsANewGameThroughThePausePopupsReset) {
