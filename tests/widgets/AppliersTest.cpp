@@ -5,6 +5,7 @@
 #include "engine/anim/ParticleSystem.h"
 #include "engine/assets/Material.h"
 #include "tests/widgets/WidgetsFixture.h"
+#include "toolkit/UITextList.h"
 #include "widgets/AtlasApply.h"
 #include "widgets/ClickLabel.h"
 #include "widgets/FontApply.h"
@@ -13,6 +14,7 @@
 #include "widgets/TargetRenderQChanger.h"
 #include "widgets/TextApply.h"
 #include "widgets/TextLink.h"
+#include "widgets/TextList.h"
 #include "widgets/TextureApply.h"
 #include "widgets/ToolkitExtension.h"
 
@@ -82,6 +84,17 @@ TEST_F(AppliersTest, TextApplyLoadsTheEnglishTextOnAnEnglishSystem) {
     apply->fname = "Gallery_About";
     holder->SetActive(true);
     app.Step();
+    EXPECT_NE(label->text().find("designer"), std::string::npos) << label->text();
+}
+
+TEST_F(AppliersTest, TextListAddsTheTextInTheSystemLanguageAsOneParagraph) {
+    UILabel* label = Label(root, "Log", "", 600, 300);
+    auto* list = label->gameObject()->AddComponent<UITextList>();
+    auto* text = label->gameObject()->AddComponent<TextList>();
+    text->folder = "Widgets/";
+    text->fname = "Gallery_About";
+    app.Step();
+    EXPECT_EQ(list->paragraphCount(), 1u);
     EXPECT_NE(label->text().find("designer"), std::string::npos) << label->text();
 }
 
