@@ -5,6 +5,8 @@
 
 #include "board/GameFactor.h"
 #include "board/InGameData.h"
+#include "engine/Random.h"
+#include "game/OfferItems.h"
 
 void GameRules::Bind(InGameData* data, GameFactor* factor) {
     _data = data;
@@ -66,6 +68,19 @@ bool GameRules::Continue() {
 
 void GameRules::GrantSpecialChance() {
     if (InGameData* data = _data.Get()) data->_playCount += data->_specialChancePlayCount;
+}
+
+GameRules::FirstEndDropOffer GameRules::ChooseFirstEndDropOffer(const GameFactor& factor,
+                                                                const InGameData& data, int gameCount) {
+    if (gameCount > factor._specialChanceCount && factor._specialChanceRate > 0.0001f) {
+        const int r = Random::Range(0, 10000);
+        if (static_cast<float>(r) / 10000.0f <= factor._specialChanceRate)
+            return FirstEndDropOffer::SpecialChance;
+    }
+    if (gameCount > factor._adItemChanceCount && data._highScore >= OfferItems::MinUnlockScore(factor) &&
+        OfferItems::AnyBelowLimit(factor))
+        return FirstEndDropOffer::AdItemChance;
+    return FirstEndDropOffer::None;
 }
 
 const char* GameRules::Grade(int score, const GameFactor& factor) {

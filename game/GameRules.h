@@ -46,6 +46,11 @@ class GameRules {
     bool Continue();
     // The special chance was taken: its extra plays.
     void GrantSpecialChance();
+    // The offer made at the first settle while a rewarded advertisement is
+    // ready, for the player's `gameCount`-th game; may draw a random number.
+    enum class FirstEndDropOffer { None, SpecialChance, AdItemChance };
+    static FirstEndDropOffer ChooseFirstEndDropOffer(const GameFactor& factor, const InGameData& data,
+                                                     int gameCount);
     // The grade of a group clear's score ("Normal", "Good", "Great").
     static const char* Grade(int score, const GameFactor& factor);
 

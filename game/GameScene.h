@@ -107,7 +107,7 @@ class GameScene : public SceneBase {
     void OpenResultPopup();
     void StartNextGame();
     // Which offer the first settle makes (draws the special chance's random number).
-    enum class FirstEndDropOffer { None, SpecialChance, AdItemChance };
+    using FirstEndDropOffer = GameRules::FirstEndDropOffer;
     FirstEndDropOffer ChooseFirstEndDropOffer();
     void OpenFirstEndDropOffer();
     // Grants of the offers.

@@ -8,7 +8,6 @@
 #include "engine/Debug.h"
 #include "engine/Format.h"
 #include "engine/GameObject.h"
-#include "engine/Random.h"
 #include "framework/PopupManager.h"
 #include "framework/SoundManager.h"
 #include "game/EffectPlay.h"
@@ -39,16 +38,7 @@ GameScene::FirstEndDropOffer GameScene::ChooseFirstEndDropOffer() {
     const GameFactor* factor = _gameFactor.Get();
     const InGameData* data = _inGameData.Get();
     if (!factor || !data || !OfferAds::IsRewardedReady()) return FirstEndDropOffer::None;
-    const int g = PopupPause::GameCount();
-    if (g > factor->_specialChanceCount && factor->_specialChanceRate > 0.0001f) {
-        const int r = Random::Range(0, 10000);
-        if (static_cast<float>(r) / 10000.0f <= factor->_specialChanceRate)
-            return FirstEndDropOffer::SpecialChance;
-    }
-    if (g > factor->_adItemChanceCount && data->_highScore >= OfferItems::MinUnlockScore(*factor) &&
-        OfferItems::AnyBelowLimit(*factor))
-        return FirstEndDropOffer::AdItemChance;
-    return FirstEndDropOffer::None;
+    return GameRules::ChooseFirstEndDropOffer(*factor, *data, PopupPause::GameCount());
 }
 
 void GameScene::OpenFirstEndDropOffer() {

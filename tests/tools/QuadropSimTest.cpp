@@ -1,7 +1,7 @@
 // The tuning simulator: overrides of the tuning values by name and their
 // errors, the command line, the summaries, that every player only makes taps
 // the board takes, that results do not depend on the number of worker
-// processes, and that a simulated game replayed through the game program's
+// processes, the offer and item policies, and that a simulated game replayed through the game program's
 // scenario driver ends with the same score.
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 #include "board/Block.h"
 #include "board/BoardManager.h"
 #include "board/GameFactor.h"
+#include "game/GameItem.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TempFolder.h"
 #include "tools/quadrop-sim/FactorFields.h"
@@ -195,6 +196,32 @@ TEST(SimOptionsTest, ContinuePolicyAndPlayers) {
     EXPECT_EQ(never.players, std::vector<std::string>{"greedy"});
 }
 
+TEST(SimOptionsTest, OfferAndItemPolicies) {
+    struct Case {
+        std::vector<std::string> args;
+        bool ok, offers, items;
+    };
+    const Case cases[] = {
+        {{}, true, false, false},
+        {{"--offers", "always"}, true, true, false},
+        {{"--offers", "never", "--items", "auto"}, true, false, true},
+        {{"--items", "never"}, true, false, false},
+        {{"--offers", "3"}, false, false, false},
+        {{"--items", "always"}, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SimOptions o;
+        std::string error;
+        EXPECT_EQ(o.Parse(c.args, error), c.ok) << (c.args.empty() ? "" : c.args.back());
+        if (!c.ok) {
+            EXPECT_FALSE(error.empty());
+            continue;
+        }
+        EXPECT_EQ(o.offers, c.offers);
+        EXPECT_EQ(o.items, c.items);
+    }
+}
+
 TEST(StatsTest, QuantilesInterpolateBetweenSortedValues) {
     const Summary s = Stats::Of({10, 0, 40, 20, 30});
     EXPECT_DOUBLE_EQ(s.mean, 20);
@@ -258,6 +285,45 @@ TEST(SimPlayersTest, EveryPlayerOnlyMakesTapsTheBoardTakes) {
             // The game ends when the plays run out: 4 plays, one continue of 2, plus hearts.
             EXPECT_EQ(r.smallTaps, 4 + 2 + r.heartsGained) << name << " seed " << seed;
             EXPECT_EQ(r.continuesUsed, 1) << name;
+        }
+    }
+}
+
+TEST(SimPlayersTest, OffersAndItemsFollowThePolicy) {
+    using eItem = PopupPause::eItem;
+    const unsigned boardItems = (1u << GameItem::Index(eItem::Refresh)) |
+                                (1u << GameItem::Index(eItem::MakeBigBlock)) |
+                                (1u << GameItem::Index(eItem::BreakLock));
+    struct Case {
+        const char* name;
+        bool offers, items;
+        int extraPlays;  // plays beyond the 4 of the tuning
+        unsigned itemsUsed;
+    };
+    const Case cases[] = {
+        {"no policy", false, false, 0, 0u},
+        {"offers", true, false, 3, 0u},
+        {"items", false, true, 0, boardItems},
+    };
+    for (const Case& c : cases) {
+        SimSettings settings;
+        settings.offers = c.offers;
+        settings.items = c.items;
+        SimGame game(settings);
+        std::string error;
+        for (const char* field :
+             {"_itemRefreshScore", "_itemMakeBigBlockScore", "_itemBreakLockScore", "_itemHeartPlusScore"})
+            ASSERT_TRUE(FactorFields::Set(game.factor(), field, "0", error)) << error;
+        ASSERT_TRUE(FactorFields::Set(game.factor(), "_playCount", "4", error)) << error;
+        ASSERT_TRUE(FactorFields::Set(game.factor(), "_specialChanceRate", "1", error)) << error;
+        ASSERT_TRUE(FactorFields::Set(game.factor(), "_specialChancePlayCount", "3", error)) << error;
+        for (unsigned seed : {21u, 22u}) {
+            const std::unique_ptr<Player> player = Player::Make("greedy");
+            const GameResult r = game.Play(seed, *player);
+            EXPECT_FALSE(r.stuck) << c.name << " seed " << seed;
+            EXPECT_EQ(r.specialChances, c.offers ? 1 : 0) << c.name << " seed " << seed;
+            EXPECT_EQ(r.smallTaps, 4 + c.extraPlays + r.heartsGained) << c.name << " seed " << seed;
+            EXPECT_EQ(r.itemsUsed, c.itemsUsed) << c.name << " seed " << seed;
         }
     }
 }

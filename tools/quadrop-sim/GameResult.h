@@ -21,8 +21,11 @@ struct GameResult {
     int maxCombo = 0;
     int heartsGained = 0;  // plays given back by hearts that landed
     int continuesUsed = 0;
-    int level = 1;         // generator level at the end of the game
-    double seconds = 0.0;  // simulated time from the board's start to the end
+    int specialChances = 0;  // first-settle special chances taken
+    int adItemOffers = 0;    // first-settle ad item chances offered (their gift is not simulated)
+    unsigned itemsUsed = 0;  // the items used: bit GameItem::Index(item)
+    int level = 1;           // generator level at the end of the game
+    double seconds = 0.0;    // simulated time from the board's start to the end
     int frames = 0;
     bool stuck = false;   // nothing on the board could be tapped
     bool capped = false;  // stopped at the tap limit

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <string>
 
+#include "game/GameItem.h"
+
 Report::Report(const std::vector<GameResult>& results, const std::vector<std::string>& players,
                const std::vector<std::string>& settings, const std::string& sweepKey)
     : _results(results), _players(players), _settings(settings), _sweepKey(sweepKey) {
@@ -27,6 +29,17 @@ double Report::Group::Share(double (*figure)(const GameResult&)) const {
 }
 
 namespace {
+// The items of a mask from GameResult::itemsUsed, by button name, joined by '+'.
+std::string ItemNames(unsigned mask) {
+    std::string out;
+    for (PopupPause::eItem item : GameItem::kAll)
+        if (mask & (1u << GameItem::Index(item))) {
+            if (!out.empty()) out += '+';
+            out += GameItem::ButtonName(item);
+        }
+    return out;
+}
+
 std::string Fixed(double v, int decimals) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
@@ -64,7 +77,9 @@ bool Report::WriteCsv(const std::string& file, std::string& error) const {
     }
     out << "player,setting_key,setting_value,game,seed,score,taps,small_taps,big_taps,star_taps,big_star_"
            "taps,"
-           "big_share,combo_taps,max_combo,hearts_gained,continues_used,level,seconds,frames,stuck,capped\n";
+           "big_share,combo_taps,max_combo,hearts_gained,continues_used,level,seconds,frames,stuck,capped,"
+           "special_chances,"
+           "ad_item_offers,items_used\n";
     for (const GameResult& r : _results) {
         const std::string& player = r.player < static_cast<int>(_players.size()) ? _players[r.player] : "";
         const std::string& value = r.setting < static_cast<int>(_settings.size()) ? _settings[r.setting] : "";
@@ -72,7 +87,8 @@ bool Report::WriteCsv(const std::string& file, std::string& error) const {
             << ',' << r.taps << ',' << r.smallTaps << ',' << r.bigTaps << ',' << r.starTaps << ','
             << r.bigStarTaps << ',' << Fixed(r.BigShare(), 4) << ',' << r.comboTaps << ',' << r.maxCombo
             << ',' << r.heartsGained << ',' << r.continuesUsed << ',' << r.level << ',' << Fixed(r.seconds, 3)
-            << ',' << r.frames << ',' << (r.stuck ? 1 : 0) << ',' << (r.capped ? 1 : 0) << '\n';
+            << ',' << r.frames << ',' << (r.stuck ? 1 : 0) << ',' << (r.capped ? 1 : 0) << ','
+            << r.specialChances << ',' << r.adItemOffers << ',' << ItemNames(r.itemsUsed) << '\n';
     }
     if (!out) {
         error = "cannot write " + file;

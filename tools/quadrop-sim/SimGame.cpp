@@ -19,6 +19,8 @@
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "game/GameItem.h"
+#include "game/GameRules.h"
 #include "tools/quadrop-sim/Player.h"
 #include "tools/quadrop-sim/SimBoard.h"
 #include "tools/quadrop-sim/SimRules.h"
@@ -69,6 +71,29 @@ void SimGame::Step() {
     _engine->Step(_settings.frameTime);
 }
 
+bool SimGame::UseItems(BoardManager* board, SimRules* rules, InGameData* data, GameResult& r) {
+    // The items whose whole effect is on the board; the heart item's extra
+    // plays are granted by the game scene alone, so it is not used here.
+    using eItem = PopupPause::eItem;
+    if (!_settings.items || data->_playCount > GameRules::kShakePlayCount) return false;
+    // Items unlock by the high score, which the game raises as the score passes it.
+    rules->RaiseHighScore();
+    for (eItem item : {eItem::Refresh, eItem::MakeBigBlock, eItem::BreakLock}) {
+        if (GameItem::IsUsed(*data, item) || data->_highScore < GameItem::UnlockScore(*_factor, item))
+            continue;
+        GameItem::SetUsed(*data, item);
+        if (item == eItem::Refresh)
+            board->UseItemRefresh();
+        else if (item == eItem::MakeBigBlock)
+            board->UseItemMakeBigBlock(_factor);
+        else
+            board->UseItemBreakLock();
+        r.itemsUsed |= 1u << GameItem::Index(item);
+        return true;
+    }
+    return false;
+}
+
 GameResult SimGame::Play(unsigned seed, Player& player, std::vector<TapRecord>* taps) {
     GameResult r;
     r.seed = seed;
@@ -85,7 +110,7 @@ GameResult SimGame::Play(unsigned seed, Player& player, std::vector<TapRecord>* 
     GameObject* rotation = GameObject::Create("BoardRotation", clipping);
     rotation->AddComponent<BoardRotation>();
     BoardManager* board = GameObject::Create("Board", rotation)->AddComponent<BoardManager>();
-    rules->Begin(board, data, _factor, fxRoot, _settings.continues, &r);
+    rules->Begin(board, data, _factor, fxRoot, _settings.continues, _settings.offers, &r);
 
     Handle<SimRules> hr(rules);
     BoardHost host;
@@ -154,6 +179,7 @@ GameResult SimGame::Play(unsigned seed, Player& player, std::vector<TapRecord>* 
             r.stuck = true;
             break;
         }
+        if (UseItems(board, rules, data, r)) continue;
         if (r.taps >= _settings.maxTaps) {
             r.capped = true;
             break;

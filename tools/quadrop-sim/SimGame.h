@@ -11,13 +11,18 @@
 #include "tools/quadrop-sim/GameResult.h"
 
 class Engine;
+class BoardManager;
 class GameFactor;
+class InGameData;
 class Player;
+class SimRules;
 
 struct SimSettings {
     float frameTime = 1.0f / 60.0f;
     int continues = 0;    // continues the player takes when offered
     int maxTaps = 20000;  // a game stops here (a tuning with plays that never run out)
+    bool offers = false;  // take the first-settle offer the game makes (as if the ad was watched)
+    bool items = false;   // use each unlocked board item once, when plays fall to the shake count
 };
 
 class SimGame {
@@ -36,6 +41,8 @@ class SimGame {
 
   private:
     void Step();
+    // Uses the items the policy wants now; true when one was used (the board moves again).
+    bool UseItems(BoardManager* board, SimRules* rules, InGameData* data, GameResult& r);
 
     SimSettings _settings;
     std::string _dataDir;

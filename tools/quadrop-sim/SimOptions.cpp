@@ -54,6 +54,8 @@ const char* SimOptions::Usage() {
            "  --set KEY=VALUE      a GameFactor field, e.g. _playCount=40 (repeatable)\n"
            "  --sweep KEY=A:B:STEP one numeric GameFactor field from A to B\n"
            "  --continue POLICY    never (default), always, or K: continues taken when offered\n"
+           "  --offers POLICY      never (default) or always: take the first-settle chance offer\n"
+           "  --items POLICY       never (default) or auto: use each unlocked board item once\n"
            "  --frame-time SECONDS simulated frame, at most 1/30 (default 1/60, the game's frame)\n"
            "  --max-taps N         a game stops after N taps (default 20000)\n"
            "  --out DIR            write games.csv and the PNG plots there\n"
@@ -161,6 +163,20 @@ bool SimOptions::Parse(const std::vector<std::string>& args, std::string& error)
                 return false;
             }
             continues = v;
+        } else if (a == "--offers") {
+            if (!value(v)) return false;
+            if (v != "never" && v != "always") {
+                error = "--offers needs never or always, not '" + v + "'";
+                return false;
+            }
+            offers = v == "always";
+        } else if (a == "--items") {
+            if (!value(v)) return false;
+            if (v != "never" && v != "auto") {
+                error = "--items needs never or auto, not '" + v + "'";
+                return false;
+            }
+            items = v == "auto";
         } else if (a == "--frame-time") {
             if (!value(v)) return false;
             double t = 0;

@@ -21,6 +21,8 @@ struct SimOptions {
     std::optional<Sweep> sweep;
     std::string outDir;               // CSV and plots; nothing written without it
     std::string continues = "never";  // never | always | K
+    bool offers = false;              // --offers always: take the first-settle offer
+    bool items = false;               // --items auto: use the board items
     float frameTime = 1.0f / 60.0f;
     int maxTaps = 20000;
     std::string tapsFile;  // the taps of game 0 as a scenario script

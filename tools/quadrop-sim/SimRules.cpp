@@ -1,6 +1,7 @@
 #include "tools/quadrop-sim/SimRules.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "board/Block.h"
 #include "board/BoardClipping.h"
@@ -14,12 +15,13 @@
 #include "tools/quadrop-sim/GameResult.h"
 
 void SimRules::Begin(BoardManager* board, InGameData* data, GameFactor* factor, GameObject* heartRoot,
-                     int continues, GameResult* result) {
+                     int continues, bool offers, GameResult* result) {
     _rules.Bind(data, factor);
     _rules.StartGame(0);
     _board = board;
     _heartRoot = heartRoot;
     _continues = continues;
+    _offers = offers;
     _result = result;
     _firstEndDropAnswered = false;
     _over = false;
@@ -28,6 +30,26 @@ void SimRules::Begin(BoardManager* board, InGameData* data, GameFactor* factor, 
 void SimRules::FirstEndDropDelegate() {
     if (const GameFactor* factor = _rules.factor())
         Invoke(&SimRules::InvokeFirstEndDrop, factor->_firstEndDropDelayTime);
+}
+
+void SimRules::InvokeFirstEndDrop() {
+    const GameFactor* factor = _rules.factor();
+    const InGameData* data = _rules.data();
+    if (_offers && factor && data && _result) {
+        using Offer = GameRules::FirstEndDropOffer;
+        switch (GameRules::ChooseFirstEndDropOffer(*factor, *data, std::numeric_limits<int>::max())) {
+            case Offer::SpecialChance:
+                _rules.GrantSpecialChance();
+                _result->specialChances += 1;
+                break;
+            case Offer::AdItemChance:
+                _result->adItemOffers += 1;
+                break;
+            case Offer::None:
+                break;
+        }
+    }
+    _firstEndDropAnswered = true;
 }
 
 void SimRules::BoardDelegate(int index, int score, const BoardManager::BlockList* heartBlock, int playCount) {

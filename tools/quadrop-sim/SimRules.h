@@ -5,7 +5,11 @@
 // the game answers the board's first settle after the game's delay. Without
 // an interface there are no popups: a rewarded advertisement always counts as
 // ready, and a continue the rules offer is taken at once while the player's
-// policy has continues left; otherwise the game is over.
+// policy has continues left; otherwise the game is over. With offers taken,
+// the first settle makes the offer the game would make to a player past the
+// first games (the advertisement counts as watched): a special chance is
+// granted; an ad item chance is only counted, as its gift is chosen by the
+// game scene's popup.
 #pragma once
 
 #include "board/BoardManager.h"
@@ -22,11 +26,13 @@ class SimRules : public Component {
   public:
     // `continues`: how many of the offered continues the player takes.
     void Begin(BoardManager* board, InGameData* data, GameFactor* factor, GameObject* heartRoot,
-               int continues, GameResult* result);
+               int continues, bool offers, GameResult* result);
 
     void BoardDelegate(int index, int score, const BoardManager::BlockList* heartBlock, int playCount);
     void FirstEndDropDelegate();
-    void InvokeFirstEndDrop() { _firstEndDropAnswered = true; }
+    void InvokeFirstEndDrop();
+    // The score passed the high score: the game raises it (items unlock by it).
+    void RaiseHighScore() { _rules.RaiseHighScore(); }
 
     bool firstEndDropAnswered() const { return _firstEndDropAnswered; }
     bool over() const { return _over; }
@@ -40,6 +46,7 @@ class SimRules : public Component {
     Handle<GameObject> _heartRoot;
     GameResult* _result = nullptr;
     int _continues = 0;
+    bool _offers = false;
     bool _firstEndDropAnswered = false;
     bool _over = false;
 };

@@ -28,6 +28,8 @@ SimSettings SettingsOf(const SimOptions& o) {
     s.frameTime = o.frameTime;
     s.continues = o.ContinueLimit();
     s.maxTaps = o.maxTaps;
+    s.offers = o.offers;
+    s.items = o.items;
     return s;
 }
 
