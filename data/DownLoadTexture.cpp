@@ -1,7 +1,5 @@
 #include "data/DownLoadTexture.h"
 
-#include <openssl/evp.h>
-
 #include <cctype>
 #include <chrono>
 #include <filesystem>
@@ -16,6 +14,7 @@
 #include "engine/Time.h"
 #include "engine/TypeRegistry.h"
 #include "engine/http/HttpRequest.h"
+#include "framework/Crypto.h"
 #include "framework/Log.h"
 #include "toolkit/Tweens.h"
 #include "toolkit/UITexture.h"
@@ -25,19 +24,6 @@ QD_REGISTER_COMPONENT(DownLoadTexture)
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Sha256Hex(const std::string& text) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    EVP_Digest(text.data(), text.size(), digest, &length, EVP_sha256(), nullptr);
-    static const char* hex = "0123456789abcdef";
-    std::string out;
-    for (unsigned int i = 0; i < length; ++i) {
-        out += hex[digest[i] >> 4];
-        out += hex[digest[i] & 15];
-    }
-    return out;
-}
 
 // The text from the last "." on, when it is a plain extension (letters and
 // digits only): an address such as "http://host/a" or "x.php?id=../../f" must
@@ -180,7 +166,7 @@ std::string DownLoadTexture::CacheFolder() {
 }
 
 std::string DownLoadTexture::CacheFileName(const std::string& url) {
-    return Sha256Hex(url) + Extension(url);
+    return Crypto::Sha256Hex(url) + Extension(url);
 }
 
 bool DownLoadTexture::GetFullFileUrl(const std::string& root, const std::string& fullUrl,

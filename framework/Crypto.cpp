@@ -100,3 +100,34 @@ std::optional<std::string> Crypto::AES::Decrypt(std::string_view toDecrypt) {
     if (!cipher || cipher->empty() || cipher->size() % 16 != 0) return std::nullopt;
     return Run(false, *cipher);
 }
+
+std::string Crypto::Hex(std::string_view bytes) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    for (unsigned char b : bytes) {
+        out.push_back(kHex[b >> 4]);
+        out.push_back(kHex[b & 0xf]);
+    }
+    return out;
+}
+
+namespace {
+std::string DigestHex(std::string_view bytes, const EVP_MD* md, const char* name) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (!md || EVP_Digest(bytes.data(), bytes.size(), digest, &length, md, nullptr) != 1) {
+        Log::Error(std::string("Crypto: ") + name + " is not available");
+        return "";
+    }
+    return Crypto::Hex(std::string_view(reinterpret_cast<const char*>(digest), length));
+}
+}  // namespace
+
+std::string Crypto::Md5Hex(std::string_view bytes) {
+    return DigestHex(bytes, EVP_md5(), "MD5");
+}
+
+std::string Crypto::Sha256Hex(std::string_view bytes) {
+    return DigestHex(bytes, EVP_sha256(), "SHA-256");
+}

@@ -26,4 +26,10 @@ class Crypto {
     // breaks and rejects anything else outside the alphabet.
     static std::string Base64Encode(std::string_view bytes);
     static std::optional<std::string> Base64Decode(std::string_view text);
+
+    // Lower-case hexadecimal text of bytes, and of their MD5 and SHA-256
+    // digests; a digest is "" with an error line when it cannot be made.
+    static std::string Hex(std::string_view bytes);
+    static std::string Md5Hex(std::string_view bytes);
+    static std::string Sha256Hex(std::string_view bytes);
 };

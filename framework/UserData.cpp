@@ -1,7 +1,5 @@
 #include "framework/UserData.h"
 
-#include <openssl/evp.h>
-
 #include <cmath>
 #include <optional>
 #include <random>
@@ -11,6 +9,7 @@
 #include "engine/Format.h"
 #include "engine/Prefs.h"
 #include "engine/Settings.h"
+#include "framework/Crypto.h"
 #include "framework/Log.h"
 
 namespace {
@@ -69,20 +68,7 @@ std::string CheckText(std::string_view type, const Secrets& s, int index, std::s
 }  // namespace
 
 std::string UserData::Md5(std::string_view strToEncrypt) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (EVP_Digest(strToEncrypt.data(), strToEncrypt.size(), digest, &length, EVP_md5(), nullptr) != 1) {
-        Log::Error("UserData: MD5 is not available");
-        return "";
-    }
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string hex;
-    hex.reserve(length * 2);
-    for (unsigned int i = 0; i < length; ++i) {
-        hex.push_back(kHex[digest[i] >> 4]);
-        hex.push_back(kHex[digest[i] & 0xf]);
-    }
-    return hex;
+    return Crypto::Md5Hex(strToEncrypt);
 }
 
 std::string UserData::FloatText(float value) {

@@ -6,6 +6,7 @@
 #include "engine/Prefs.h"
 #include "engine/Settings.h"
 #include "engine/TypeRegistry.h"
+#include "framework/Crypto.h"
 #include "framework/Log.h"
 #include "network/WWWErrorCode.h"
 #include "network/WebConnector.h"
@@ -57,12 +58,7 @@ std::string Leaderboard::PlayerId() {
         Log::Error("Leaderboard: no random bytes for a player id");
         return "";
     }
-    static const char* kHex = "0123456789abcdef";
-    id.clear();
-    for (unsigned char b : bytes) {
-        id.push_back(kHex[b >> 4]);
-        id.push_back(kHex[b & 15]);
-    }
+    id = Crypto::Hex(std::string_view(reinterpret_cast<const char*>(bytes), sizeof bytes));
     Prefs::SetString(kPlayerIdKey, id);
     Prefs::Save();
     return id;

@@ -1,4 +1,4 @@
-// Stretches its object vertically for a screen whose aspect (from the stored
+// Stretches its object vertically for a screen whose width-to-height ratio (from the stored
 // original screen size) is below 2: the scale y is multiplied by 2 - r and the
 // object moves towards the centre by the height it lost. Removes itself 2 s later.
 #pragma once

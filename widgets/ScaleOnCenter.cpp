@@ -79,6 +79,18 @@ void ScaleOnCenter::UpdateList(bool firstFocus) {
     _isUpdate = true;
 }
 
+void ScaleOnCenter::ApplyGrowth(Transform& t, float g, const glm::vec3& scaleIncreaseBy, bool horizontal,
+                                float offsetPos, float offsetSize) {
+    float& across = horizontal ? t.localPosition.y : t.localPosition.x;
+    if (g > 0.0f) {
+        t.localScale = glm::vec3(1.0f) + g * scaleIncreaseBy;
+        across = offsetPos + g * offsetSize;
+    } else {
+        t.localScale = glm::vec3(1.0f);
+        across = offsetPos;
+    }
+}
+
 void ScaleOnCenter::ClickFirstFocus() {
     GameObject* focus = _firstFocus.Get();
     if (!focus) return;
@@ -119,19 +131,7 @@ void ScaleOnCenter::Update() {
         if (_isCenterChild && !first->GetComponent<UICenterOnClick>()) first->AddComponent<UICenterOnClick>();
         if (!_focusObject.empty())
             if (GameObject* f = first->Find(_focusObject)) f->SetActive(false);
-        if (g > 0.0f) {
-            t.localScale = glm::vec3(1.0f) + g * _scaleIncreaseBy;
-            if (_scrollViewIsHorizontal)
-                t.localPosition.y = _offsetPos + g * _offsetSize;
-            else
-                t.localPosition.x = _offsetPos + g * _offsetSize;
-        } else {
-            t.localScale = glm::vec3(1.0f);
-            if (_scrollViewIsHorizontal)
-                t.localPosition.y = _offsetPos;
-            else
-                t.localPosition.x = _offsetPos;
-        }
+        ApplyGrowth(t, g, _scaleIncreaseBy, _scrollViewIsHorizontal, _offsetPos, _offsetSize);
     }
     for (size_t i = 0; i < _panelList.size(); ++i)
         if (UIPanel* p = _panelList[i].Get()) p->SetDepth(D + max - _depthList[i]);

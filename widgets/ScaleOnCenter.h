@@ -12,6 +12,7 @@
 #include "engine/Component.h"
 #include "engine/Object.h"
 
+class Transform;
 class UIScrollView;
 class UIPanel;
 
@@ -39,6 +40,9 @@ class ScaleOnCenter : public Component {
 
     // Closeness to the centre of an item at `offset` from it (1 at the centre, 0 at `maxOffset`).
     static float Growth(float offset, float maxOffset);
+    // An item's size and lift at closeness g (its resting size and place when g <= 0).
+    static void ApplyGrowth(Transform& t, float g, const glm::vec3& scaleIncreaseBy, bool horizontal,
+                            float offsetPos, float offsetSize);
     // The depth key of an item of closeness g under a panel of depth `panelDepth`.
     static int DepthKey(int panelDepth, float g, bool rollingMode);
 

@@ -76,13 +76,7 @@ void ScaleOnCenterWrapContent::Update() {
             best = g;
             bestItem = item;
         }
-        if (g > 0.0f) {
-            t.localScale = glm::vec3(1.0f) + g * _scaleIncreaseBy;
-            (_scrollViewIsHorizontal ? t.localPosition.y : t.localPosition.x) = _offsetPos + g * _offsetSize;
-        } else {
-            t.localScale = glm::vec3(1.0f);
-            (_scrollViewIsHorizontal ? t.localPosition.y : t.localPosition.x) = _offsetPos;
-        }
+        ScaleOnCenter::ApplyGrowth(t, g, _scaleIncreaseBy, _scrollViewIsHorizontal, _offsetPos, _offsetSize);
         if (UIPanel* ip = item->GetComponent<UIPanel>()) ip->SetDepth(D + 1);
         if (!_focusObject.empty())
             if (GameObject* f = item->Find(_focusObject)) f->SetActive(false);

@@ -12,7 +12,6 @@
 // never looks for them in bundles.
 #pragma once
 
-#include <openssl/evp.h>
 #include <zip.h>
 
 #include <algorithm>
@@ -26,6 +25,7 @@
 #include <vector>
 
 #include "engine/assets/BundleManifest.h"
+#include "framework/Crypto.h"
 
 namespace publish {
 
@@ -48,16 +48,7 @@ inline std::string Lower(std::string s) {
 }
 
 inline std::string Md5Hex(const std::vector<uint8_t>& bytes) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_md5(), nullptr);
-    static const char* hex = "0123456789abcdef";
-    std::string out;
-    for (unsigned int i = 0; i < length; ++i) {
-        out += hex[digest[i] >> 4];
-        out += hex[digest[i] & 15];
-    }
-    return out;
+    return Crypto::Md5Hex(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 inline bool ReadFile(const std::filesystem::path& file, std::vector<uint8_t>& out) {

@@ -70,6 +70,38 @@ bool IsPlainRect(const SDL_Vertex* p) {
            std::memcmp(&p[0].color, &p[1].color, 4) == 0 && std::memcmp(&p[0].color, &p[2].color, 4) == 0 &&
            std::memcmp(&p[0].color, &p[3].color, 4) == 0;
 }
+
+// A plain rectangle quad as a destination rectangle and the whole texels of
+// a tw x th texture it covers (sprites inset their range by half a texel for
+// filtering); false when it covers no area.
+struct PlainQuad {
+    float x, y, w, h;
+    int sx, sy, sw, sh;
+    bool flipX, flipY;
+};
+
+bool ToPlainQuad(const SDL_Vertex* p, int tw, int th, PlainQuad& out) {
+    const float x0 = std::min(p[0].position.x, p[3].position.x),
+                x1 = std::max(p[0].position.x, p[3].position.x);
+    const float y0 = std::min(p[0].position.y, p[1].position.y),
+                y1 = std::max(p[0].position.y, p[1].position.y);
+    if (x1 <= x0 || y1 <= y0) return false;
+    const float u0 = std::min(p[0].tex_coord.x, p[3].tex_coord.x),
+                u1 = std::max(p[0].tex_coord.x, p[3].tex_coord.x);
+    const float v0 = std::min(p[0].tex_coord.y, p[1].tex_coord.y),
+                v1 = std::max(p[0].tex_coord.y, p[1].tex_coord.y);
+    out.x = x0;
+    out.y = y0;
+    out.w = x1 - x0;
+    out.h = y1 - y0;
+    out.flipX = (p[3].tex_coord.x < p[0].tex_coord.x) != (p[3].position.x < p[0].position.x);
+    out.flipY = (p[1].tex_coord.y > p[0].tex_coord.y) != (p[1].position.y > p[0].position.y);
+    out.sx = static_cast<int>(std::floor(u0 * tw + 0.01f));
+    out.sy = static_cast<int>(std::floor(v0 * th + 0.01f));
+    out.sw = std::max(1, static_cast<int>(std::ceil(u1 * tw - 0.01f)) - out.sx);
+    out.sh = std::max(1, static_cast<int>(std::ceil(v1 * th - 0.01f)) - out.sy);
+    return true;
+}
 }  // namespace
 
 void DrawListRenderer::BlitBatch(const DrawBatch& b, const DrawList& list, const BlitRect& clip) {
@@ -89,25 +121,11 @@ void DrawListRenderer::BlitBatch(const DrawBatch& b, const DrawList& list, const
             }
             continue;
         }
-        const float x0 = std::min(p[0].position.x, p[3].position.x),
-                    x1 = std::max(p[0].position.x, p[3].position.x);
-        const float y0 = std::min(p[0].position.y, p[1].position.y),
-                    y1 = std::max(p[0].position.y, p[1].position.y);
-        if (x1 <= x0 || y1 <= y0) continue;
-        const float u0 = std::min(p[0].tex_coord.x, p[3].tex_coord.x),
-                    u1 = std::max(p[0].tex_coord.x, p[3].tex_coord.x);
-        const float v0 = std::min(p[0].tex_coord.y, p[1].tex_coord.y),
-                    v1 = std::max(p[0].tex_coord.y, p[1].tex_coord.y);
-        const bool flipX = (p[3].tex_coord.x < p[0].tex_coord.x) != (p[3].position.x < p[0].position.x);
-        const bool flipY = (p[1].tex_coord.y > p[0].tex_coord.y) != (p[1].position.y > p[0].position.y);
-        // Whole texels covering the range (sprites inset it by half a texel for filtering).
-        const int sx = static_cast<int>(std::floor(u0 * tw + 0.01f));
-        const int sy = static_cast<int>(std::floor(v0 * th + 0.01f));
-        const int sw = std::max(1, static_cast<int>(std::ceil(u1 * tw - 0.01f)) - sx);
-        const int sh = std::max(1, static_cast<int>(std::ceil(v1 * th - 0.01f)) - sy);
+        PlainQuad r;
+        if (!ToPlainQuad(p, tw, th, r)) continue;
         FlushSdl();
         const uint8_t rgba[4] = {p[0].color.r, p[0].color.g, p[0].color.b, p[0].color.a};
-        _blitter->Blit(surface, sx, sy, sw, sh, x0, y0, x1 - x0, y1 - y0, flipX, flipY, rgba, clip);
+        _blitter->Blit(surface, r.sx, r.sy, r.sw, r.sh, r.x, r.y, r.w, r.h, r.flipX, r.flipY, rgba, clip);
         ++_drawCalls;
     }
 }
@@ -135,23 +153,11 @@ void DrawListRenderer::DrawBatchAsRects(const DrawBatch& b, SDL_Texture* tex, co
             continue;
         }
         flushRun(q);
-        const float x0 = std::min(p[0].position.x, p[3].position.x),
-                    x1 = std::max(p[0].position.x, p[3].position.x);
-        const float y0 = std::min(p[0].position.y, p[1].position.y),
-                    y1 = std::max(p[0].position.y, p[1].position.y);
-        if (x1 <= x0 || y1 <= y0) continue;
-        const float u0 = std::min(p[0].tex_coord.x, p[3].tex_coord.x),
-                    u1 = std::max(p[0].tex_coord.x, p[3].tex_coord.x);
-        const float v0 = std::min(p[0].tex_coord.y, p[1].tex_coord.y),
-                    v1 = std::max(p[0].tex_coord.y, p[1].tex_coord.y);
-        const bool flipX = (p[3].tex_coord.x < p[0].tex_coord.x) != (p[3].position.x < p[0].position.x);
-        const bool flipY = (p[1].tex_coord.y > p[0].tex_coord.y) != (p[1].position.y > p[0].position.y);
-        // Whole texels covering the range (sprites inset it by half a texel for filtering).
-        SDL_Rect src{static_cast<int>(std::floor(u0 * tw + 0.01f)),
-                     static_cast<int>(std::floor(v0 * th + 0.01f)), 0, 0};
-        src.w = std::max(1, static_cast<int>(std::ceil(u1 * tw - 0.01f)) - src.x);
-        src.h = std::max(1, static_cast<int>(std::ceil(v1 * th - 0.01f)) - src.y);
-        SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+        PlainQuad r;
+        if (!ToPlainQuad(p, tw, th, r)) continue;
+        const SDL_Rect src{r.sx, r.sy, r.sw, r.sh};
+        const SDL_FRect dst{r.x, r.y, r.w, r.h};
+        const bool flipX = r.flipX, flipY = r.flipY;
         SDL_SetTextureColorMod(tex, p[0].color.r, p[0].color.g, p[0].color.b);
         SDL_SetTextureAlphaMod(tex, p[0].color.a);
         const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
