@@ -143,27 +143,66 @@ bool UIDrawBuilder::Build(World& world) {
 
     _list.Clear();
     _list.SetVersion(_list.version() + 1);
-    UIDrawContext ctx;
-    ctx.list = &_list;
+    DrawDamage& damage = _list.damage();
+    damage.Reset();
+    if (_damageAll) damage.SetFull();
+    _damageAll = false;
+    _drawingSlots.clear();
+    DrawBounds effects;
+    auto drawEffect = [&](const EffectRec& e) {
+        _list.BeginRecording(nullptr);
+        DrawEffect(e);
+        _list.EndRecording();
+        effects.Add(_list.recordedBounds());
+    };
     size_t effect = 0;
     _replayed = 0;
-    for (size_t idx : _order) {
-        const WidgetRec& w = _widgets[idx];
+    uint32_t lastOrder = 0;
+    for (size_t k = 0; k < _order.size(); ++k) {
+        const WidgetRec& w = _widgets[_order[k]];
         while (effect < _effects.size() && _effects[effect].queue < _panelQueue[w.panel])
-            DrawEffect(_effects[effect++]);
-        const DrawClip& clip = _panels[w.panel].clip;
-        uint64_t key = w.key;
-        Mix(key, clip.enabled);
-        MixF(key, clip.x0), MixF(key, clip.y0), MixF(key, clip.x1), MixF(key, clip.y1);
-        MixF(key, clip.softX), MixF(key, clip.softY);
-        const ObjectId id = w.widget->Id();
-        if (_cache.size() <= id.slot) _cache.resize(id.slot + 1);
-        WidgetCache& cache = _cache[id.slot];
-        if (cache.valid && cache.id == id && cache.key == key) {
-            _list.Replay(cache.quads);
-            ++_replayed;
-            continue;
-        }
+            drawEffect(_effects[effect++]);
+        DrawWidget(w, uint32_t(k + 1), lastOrder);
+    }
+    while (effect < _effects.size()) drawEffect(_effects[effect++]);
+    // Widgets drawn last time and not now.
+    for (uint32_t slot : _drawnSlots)
+        if (_cache[slot].drawnBuild == _rebuilds - 1) damage.Add(_cache[slot].bounds);
+    _drawnSlots.swap(_drawingSlots);
+    damage.Add(_effectBounds);
+    damage.Add(effects);
+    _effectBounds = effects;
+    _list.FinishDamage();
+    for (const WidgetRec& w : _widgets) w.widget->SetDrawCallRenderQueue(_panelQueue[w.panel]);
+    for (size_t i = 1; i < _panels.size(); ++i) _panels[i].panel->SetDrawCallRenderQueue(_panelQueue[i]);
+    return true;
+}
+
+void UIDrawBuilder::DrawWidget(const WidgetRec& w, uint32_t order, uint32_t& lastOrder) {
+    const DrawClip& clip = _panels[w.panel].clip;
+    uint64_t key = w.key;
+    Mix(key, clip.enabled);
+    MixF(key, clip.x0), MixF(key, clip.y0), MixF(key, clip.x1), MixF(key, clip.y1);
+    MixF(key, clip.softX), MixF(key, clip.softY);
+    const ObjectId id = w.widget->Id();
+    if (_cache.size() <= id.slot) _cache.resize(id.slot + 1);
+    WidgetCache& cache = _cache[id.slot];
+    DrawDamage& damage = _list.damage();
+    const bool wasDrawn = cache.drawnBuild == _rebuilds - 1 && cache.drawnBuild != 0;
+    if (wasDrawn && cache.drawnId != id) damage.Add(cache.bounds);  // its slot's former widget is gone
+    bool changed = !wasDrawn || cache.drawnId != id || cache.drawnKey != key;
+    // Drawn before a widget that was drawn after it last time: where they
+    // overlap, the order changed. The widgets that keep their order are
+    // drawn in the same relative order as before.
+    if (!changed && cache.drawnOrder < lastOrder) changed = true;
+    if (!changed) lastOrder = cache.drawnOrder;
+    const DrawBounds before = cache.bounds;
+    if (cache.valid && cache.id == id && cache.key == key) {
+        _list.Replay(cache.quads);
+        ++_replayed;
+    } else {
+        UIDrawContext ctx;
+        ctx.list = &_list;
         ctx.world = w.world;
         ctx.alpha = w.parentAlpha;
         ctx.clip = clip;
@@ -172,11 +211,17 @@ bool UIDrawBuilder::Build(World& world) {
         cache.valid = _list.EndRecording();
         cache.id = id;
         cache.key = key;
+        cache.bounds = _list.recordedBounds();
     }
-    while (effect < _effects.size()) DrawEffect(_effects[effect++]);
-    for (const WidgetRec& w : _widgets) w.widget->SetDrawCallRenderQueue(_panelQueue[w.panel]);
-    for (size_t i = 1; i < _panels.size(); ++i) _panels[i].panel->SetDrawCallRenderQueue(_panelQueue[i]);
-    return true;
+    if (changed) {
+        if (wasDrawn && cache.drawnId == id) damage.Add(before);
+        damage.Add(cache.bounds);
+    }
+    cache.drawnId = id;
+    cache.drawnKey = key;
+    cache.drawnBuild = _rebuilds;
+    cache.drawnOrder = order;
+    _drawingSlots.push_back(id.slot);
 }
 
 // One quad per particle, in the colour of the particle; textured when the
