@@ -257,6 +257,7 @@ void DrawListRenderer::Draw(const DrawList& list, uint32_t clear) {
         if (_textureVersions.size() > 256) _textureVersions.clear();
     }
     NoteTextures(list);
+    if (_blitter) _blitter->BeginFrame();
     DrawPass(list, clear, nullptr);
 }
 
@@ -268,6 +269,7 @@ bool DrawListRenderer::DrawRegions(const DrawList& list, uint32_t clear,
         _lastVersion = list.version();
     }
     if (NoteTextures(list)) return false;
+    _blitter->BeginFrame();
     for (const DamageRect& r : regions) DrawPass(list, clear, &r);
     return true;
 }
