@@ -220,14 +220,25 @@ void SoftBlitter::Blit(const SDL_Surface* tex, int sx, int sy, int sw, int sh, f
             e->pixels.resize(size_t(W) * H);
             ScaledRows(tex, sx, sy, sw, sh, X0, Y0, W, H, flipX, flipY, rgba, X0, X0 + W, Y0, Y0 + H,
                        e->pixels.data(), W, false);
+            // Rows of one colour blend faster as that colour.
+            e->uniformRows.resize(size_t(H));
+            for (int j = 0; j < H; ++j) {
+                const uint32_t* r = e->pixels.data() + size_t(j) * W;
+                e->uniformRows[size_t(j)] = std::all_of(r, r + W, [&](uint32_t p) { return p == r[0]; });
+            }
             e->ready = true;
             _scaledPixels += size_t(W) * H;
         }
         if (e) ++e->uses;
         if (e && e->ready) {
-            for (int y = cy0; y < cy1; ++y)
-                OverLine(_pixels + size_t(y) * _stride + cx0,
-                         e->pixels.data() + size_t(y - Y0) * W + (cx0 - X0), n);
+            for (int y = cy0; y < cy1; ++y) {
+                const uint32_t* r = e->pixels.data() + size_t(y - Y0) * W;
+                uint32_t* d = _pixels + size_t(y) * _stride + cx0;
+                if (e->uniformRows[size_t(y - Y0)])
+                    OverConstant(d, r[0], n);
+                else
+                    OverLine(d, r + (cx0 - X0), n);
+            }
             return;
         }
     }

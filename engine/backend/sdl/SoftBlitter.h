@@ -38,6 +38,7 @@ class SoftBlitter {
         int uses = 0;
         bool ready = false;
         std::vector<uint32_t> pixels;  // w x h, shaded ARGB
+        std::vector<bool> uniformRows;
     };
     static constexpr int64_t kMostCachedPixels = 128 * 128;
     static constexpr size_t kScaledBudget = 256 * 1024;  // pixels kept per frame (1 MB)
