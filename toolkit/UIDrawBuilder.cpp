@@ -1,6 +1,7 @@
 #include "toolkit/UIDrawBuilder.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "engine/GameObject.h"
@@ -157,14 +158,15 @@ bool UIDrawBuilder::Build(World& world) {
     };
     size_t effect = 0;
     _replayed = 0;
-    uint32_t lastOrder = 0;
+    _kept.clear();
     for (size_t k = 0; k < _order.size(); ++k) {
         const WidgetRec& w = _widgets[_order[k]];
         while (effect < _effects.size() && _effects[effect].queue < _panelQueue[w.panel])
             drawEffect(_effects[effect++]);
-        DrawWidget(w, uint32_t(k + 1), lastOrder);
+        DrawWidget(w, uint32_t(k + 1));
     }
     while (effect < _effects.size()) drawEffect(_effects[effect++]);
+    DamageReordered();
     // Widgets drawn last time and not now.
     for (uint32_t slot : _drawnSlots)
         if (_cache[slot].drawnBuild == _rebuilds - 1) damage.Add(_cache[slot].bounds);
@@ -178,7 +180,30 @@ bool UIDrawBuilder::Build(World& world) {
     return true;
 }
 
-void UIDrawBuilder::DrawWidget(const WidgetRec& w, uint32_t order, uint32_t& lastOrder) {
+void UIDrawBuilder::DamageReordered() {
+    // The longest run of kept widgets still in their former relative order
+    // stays; every other kept widget was drawn in a new place among them.
+    const size_t n = _kept.size();
+    _runEnd.clear();
+    _runPrevious.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        const uint32_t v = _kept[i].first;
+        const auto at = std::lower_bound(_runEnd.begin(), _runEnd.end(), v,
+                                         [&](size_t k, uint32_t x) { return _kept[k].first < x; });
+        _runPrevious[i] = at == _runEnd.begin() ? SIZE_MAX : *(at - 1);
+        if (at == _runEnd.end())
+            _runEnd.push_back(i);
+        else
+            *at = i;
+    }
+    _inRun.assign(n, false);
+    for (size_t i = _runEnd.empty() ? SIZE_MAX : _runEnd.back(); i != SIZE_MAX; i = _runPrevious[i])
+        _inRun[i] = true;
+    for (size_t i = 0; i < n; ++i)
+        if (!_inRun[i]) _list.damage().Add(_cache[_kept[i].second].bounds);
+}
+
+void UIDrawBuilder::DrawWidget(const WidgetRec& w, uint32_t order) {
     const DrawClip& clip = _panels[w.panel].clip;
     uint64_t key = w.key;
     Mix(key, clip.enabled);
@@ -190,12 +215,9 @@ void UIDrawBuilder::DrawWidget(const WidgetRec& w, uint32_t order, uint32_t& las
     DrawDamage& damage = _list.damage();
     const bool wasDrawn = cache.drawnBuild == _rebuilds - 1 && cache.drawnBuild != 0;
     if (wasDrawn && cache.drawnId != id) damage.Add(cache.bounds);  // its slot's former widget is gone
-    bool changed = !wasDrawn || cache.drawnId != id || cache.drawnKey != key;
-    // Drawn before a widget that was drawn after it last time: where they
-    // overlap, the order changed. The widgets that keep their order are
-    // drawn in the same relative order as before.
-    if (!changed && cache.drawnOrder < lastOrder) changed = true;
-    if (!changed) lastOrder = cache.drawnOrder;
+    const bool changed = !wasDrawn || cache.drawnId != id || cache.drawnKey != key;
+    // Unchanged ones may still be drawn in a new order among the others.
+    if (!changed) _kept.emplace_back(cache.drawnOrder, id.slot);
     const DrawBounds before = cache.bounds;
     if (cache.valid && cache.id == id && cache.key == key) {
         _list.Replay(cache.quads);

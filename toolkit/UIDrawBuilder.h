@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <utility>
 #include <vector>
 
 #include "engine/Object.h"
@@ -80,7 +81,9 @@ class UIDrawBuilder {
     };
     void DrawEffect(const EffectRec& e);
     // Fills or replays one widget and adds what it changed on screen to the damage.
-    void DrawWidget(const WidgetRec& w, uint32_t order, uint32_t& lastOrder);
+    void DrawWidget(const WidgetRec& w, uint32_t order);
+    // Damages the unchanged widgets that are now drawn out of their former order.
+    void DamageReordered();
     void Walk(GameObject* object, const glm::mat4& parentMatrix, int panel, float alpha, uint64_t& hash);
 
     DrawList _list;
@@ -94,6 +97,9 @@ class UIDrawBuilder {
     std::vector<WidgetCache> _cache;                   // by object slot
     std::vector<uint32_t> _drawnSlots, _drawingSlots;  // slots drawn by the last rebuild / this one
     DrawBounds _effectBounds;                          // effects of the last rebuild
+    std::vector<std::pair<uint32_t, uint32_t>> _kept;  // unchanged widgets: former order, slot
+    std::vector<size_t> _runEnd, _runPrevious;         // longest run still in order
+    std::vector<bool> _inRun;
     bool _damageAll = true;
     size_t _replayed = 0;
     uint64_t _lastHash = 0;
