@@ -54,5 +54,6 @@ class Font : public Asset {
     std::unordered_map<uint64_t, FontGlyph> _glyphs;
     std::unordered_map<uint64_t, bool> _missing;
     std::shared_ptr<Texture> _atlas;
+    int _shelfLeft = 0;  // left edge of the column being packed
     int _shelfX = 0, _shelfY = 0, _shelfH = 0;
 };

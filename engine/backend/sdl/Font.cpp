@@ -87,20 +87,25 @@ int Font::Kerning(uint32_t previous, uint32_t codepoint, int size) {
 bool Font::Pack(int w, int h, int& x, int& y) {
     for (;;) {
         if (_shelfX + w + 1 > _atlas->width()) {
-            _shelfX = 0;
+            _shelfX = _shelfLeft;
             _shelfY += _shelfH + 1;
             _shelfH = 0;
         }
-        if (_shelfY + h + 1 <= _atlas->height() && w + 1 <= _atlas->width()) break;
-        int side = _atlas->width() * 2;
-        if (side > kMaxAtlas) return false;
-        // Growing keeps every cached cell where it is.
-        _atlas->Grow(side, side);
-        _shelfX = 0;
+        if (_shelfY + h + 1 <= _atlas->height() && _shelfLeft + w + 1 <= _atlas->width()) break;
+        // Growing keeps every cached cell where it is. The atlas grows downwards,
+        // so the shelf under way goes on; only at full height (or for a glyph wider
+        // than the column) does it double in width and pack a new column beside.
+        const int width = _atlas->width(), height = _atlas->height();
+        if (_shelfLeft + w + 1 <= width && height * 2 <= kMaxAtlas) {
+            _atlas->Grow(width, height * 2);
+            continue;
+        }
+        if (width * 2 > kMaxAtlas) return false;
+        _atlas->Grow(width * 2, height);
+        _shelfLeft = width;
+        _shelfX = width;
         _shelfY = 0;
         _shelfH = 0;
-        // Restart packing below everything already placed.
-        _shelfY = _atlas->height() / 2;
     }
     x = _shelfX;
     y = _shelfY;
