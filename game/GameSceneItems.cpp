@@ -107,7 +107,9 @@ void GameScene::UpdateItemUI() {
         GameObject* condition = button->Find("Condition");
         if (condition) {
             condition->SetActive(!on);
-            if (UILabel* label = LabelIn(condition))
+            // "Label" holds the score; the tile's other labels (the item's name) stay.
+            GameObject* scoreLabel = condition->Find("Label");
+            if (UILabel* label = LabelIn(scoreLabel ? scoreLabel : condition))
                 label->SetText(Format(GameItem::kConditionFormat, score));
         }
         SetActive(button, "OpenEffect", false);
