@@ -256,4 +256,5 @@ void GameScene::ItemHeartPlusGame() {
     data->_playCount += data->_itemHeartPlusPlayCount;
     UpdateUI();
     UpdateUsedItemUI();
+    SaveGame();
 }
