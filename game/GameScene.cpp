@@ -143,7 +143,7 @@ void GameScene::InitGame() {
     InGameData* data = _inGameData.Get();
     if (!factor || !data) return;
     _isFirstEndDrop = false;
-    _gameOver = false;
+    _gameEnded = false;
     _rules.StartGame(Global::Instance().StoredHighScore());
     // A saved game continues (it was counted when it began); otherwise this is a new game.
     if (LoadSavedGame())
@@ -287,7 +287,7 @@ void GameScene::BoardDelegate(int index, int score, const BoardManager::BlockLis
 void GameScene::SetGray() {
     if (isGray) return;
     isGray = true;
-    _gameOver = true;
+    _gameEnded = true;
     DropSavedGame();
     GameObject* gray = _objGray.Get();
     if (!gray) {

@@ -206,8 +206,8 @@ class GameScene : public SceneBase {
     GameRules _rules;
     // The saved game this start resumes, until its board is made.
     std::optional<SavedGame> _resume;
-    // The plays ran out and the continue was not taken: nothing more is saved.
-    bool _gameOver = false;
+    // The game ended (the gray-out) or was reset: nothing more is saved.
+    bool _gameEnded = false;
     Handle<GameObject> _sceneRoot;
     bool _sceneStarted = false;
     Handle<UISprite> _graySprite;

@@ -67,7 +67,7 @@ void GameScene::OpenContinuePopup() {
 
 void GameScene::ContinueGame() {
     if (!_rules.Continue()) return;
-    _gameOver = false;
+    _gameEnded = false;
     UpdateUI();
     EndGray();
     SaveGame();

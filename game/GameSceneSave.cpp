@@ -18,7 +18,7 @@
 
 bool GameScene::CanSaveGame() const {
     const BoardManager* board = _boardManager.Get();
-    return _inGameData && board && !_gameOver && !isGray && !_resume && Global::Instance()._isStartedGame &&
+    return _inGameData && board && !_gameEnded && !isGray && !_resume && Global::Instance()._isStartedGame &&
            board->IsAtRest();
 }
 
@@ -32,6 +32,8 @@ void GameScene::SaveGame() {
 }
 
 void GameScene::DropSavedGame() {
+    // The game on screen is over too: nothing it does until the scene goes brings the save back.
+    if (GameScene* scene = Current()) scene->_gameEnded = true;
     SavedGameStore::InDataFolder().Drop();
 }
 
