@@ -15,6 +15,7 @@
 #include "game/GameScene.h"
 #include "game/Global.h"
 #include "game/OfferAds.h"
+#include "game/PopupPause.h"
 
 bool GameScene::CanSaveGame() const {
     const BoardManager* board = _boardManager.Get();
@@ -62,8 +63,13 @@ void GameScene::ResumeBoard() {
     const SavedGame saved = std::move(*_resume);
     _resume.reset();
     if (!board || !board->RestoreState(saved)) {
-        Debug::LogWarning("Saved game: it does not fit this board; a new game starts");
-        DropSavedGame();
+        Debug::LogWarning("Saved game: it does not fit this board; it is dropped and a new game starts");
+        SavedGameStore::InDataFolder().Drop();
+        PopupPause::AddGameCount(1);
+        _rules.StartGame(Global::Instance().StoredHighScore());
+        UpdateUI();
+        UpdateItemUI();
+        UpdateUsedItemUI();
         if (board) board->ClearBoard();
         InitSpare();
         return;
