@@ -218,6 +218,7 @@ void GameScene::InvokeItemMakeBigBlockGame(GameObject* obj) {
     if (BoardManager* board = _boardManager.Get()) board->UseItemMakeBigBlock(_gameFactor.Get());
     UpdateUsedItemUI();
     if (obj) GameObject::Destroy(obj);
+    SaveGame();  // nothing falls: the board is at rest with the item used
 }
 
 void GameScene::ItemBreakLockGame() {
@@ -238,6 +239,7 @@ void GameScene::InvokeItemBreakLockGame(GameObject* obj) {
     if (BoardManager* board = _boardManager.Get()) board->UseItemBreakLock();
     UpdateUsedItemUI();
     if (obj) GameObject::Destroy(obj);
+    SaveGame();  // nothing falls: the board is at rest with the item used
 }
 
 void GameScene::ItemHeartPlusGame() {
