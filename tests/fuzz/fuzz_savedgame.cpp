@@ -8,9 +8,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > kFuzzMaxInput) return 0;
-    const nlohmann::json document =
-        nlohmann::json::parse(reinterpret_cast<const char*>(data), reinterpret_cast<const char*>(data) + size,
-                              nullptr, false);
+    const nlohmann::json document = nlohmann::json::parse(
+        reinterpret_cast<const char*>(data), reinterpret_cast<const char*>(data) + size, nullptr, false);
     if (document.is_discarded()) return 0;
     SavedGame game;
     std::string error;
