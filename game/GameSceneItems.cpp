@@ -220,6 +220,7 @@ void GameScene::InvokeItemMakeBigBlockGame(GameObject* obj) {
     if (BoardManager* board = _boardManager.Get()) board->UseItemMakeBigBlock(_gameFactor.Get());
     UpdateUsedItemUI();
     if (obj) GameObject::Destroy(obj);
+    SaveGame();  // nothing falls: the board is at rest with the item used
 }
 
 void GameScene::ItemBreakLockGame() {
@@ -240,6 +241,7 @@ void GameScene::InvokeItemBreakLockGame(GameObject* obj) {
     if (BoardManager* board = _boardManager.Get()) board->UseItemBreakLock();
     UpdateUsedItemUI();
     if (obj) GameObject::Destroy(obj);
+    SaveGame();  // nothing falls: the board is at rest with the item used
 }
 
 void GameScene::ItemHeartPlusGame() {
@@ -258,4 +260,5 @@ void GameScene::ItemHeartPlusGame() {
     data->_playCount += data->_itemHeartPlusPlayCount;
     UpdateUI();
     UpdateUsedItemUI();
+    SaveGame();
 }

@@ -13,6 +13,7 @@
 #include "framework/Option.h"
 #include "framework/PopupManager.h"
 #include "framework/SceneDirector.h"
+#include "game/GameScene.h"
 #include "game/Global.h"
 #include "game/LinkOpener.h"
 #include "game/PopupResult.h"
@@ -259,6 +260,7 @@ void PopupPause::Message(GameObject* btn) {
 
 void PopupPause::OnReset() {
     SaveOption();
+    GameScene::DropSavedGame();  // the new game replaces it
     Global::Instance()._gamePause = false;
     SceneDirector::ChangeScene("Game", SceneDirector::LoadingType::FadeEffect);
 }
