@@ -48,7 +48,9 @@ TEST_P(DrawDamageTest, RedrawingTheDamageEqualsDrawingWhole) {
     const DrawList& list = toolkit->CurrentDrawList();
     const std::vector<DamageRect>& drawn = partial.Redraw(list);
     whole.Draw(list);
-    if (!GetParam().nothing) ASSERT_FALSE(list.damage().full());
+    if (!GetParam().nothing) {
+        ASSERT_FALSE(list.damage().full());
+    }
     long area = 0;
     for (const DamageRect& r : drawn) area += r.area();
     if (GetParam().nothing)
