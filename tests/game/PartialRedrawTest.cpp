@@ -1,6 +1,6 @@
 // The game screen drawn frame after frame by a canvas that redraws only what
 // each rebuilt list changed, against a canvas that draws every frame whole:
-// through a block's hop, a tap that clears a group (score label, effects,
+// through a block's hop, a play spent on a small block, a tap that clears a group (score label, effects,
 // the refill) and the pause popup opening over its blur, every pixel agrees.
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -86,6 +86,14 @@ TEST_F(PartialRedrawTest, HopTapClearRefillAndPopupMatchAWholeRedraw) {
     Frames(40);
     const int hopFrames = partialFrames;
     EXPECT_GT(hopFrames, 20) << "a hop redraws a part of the screen";
+
+    // A small block tapped: a play is spent, the plays label counts down.
+    const int spend = FindSmallNormalBlock();
+    ASSERT_GE(spend, 0);
+    glm::vec2 spot;
+    ASSERT_TRUE(GameSceneProbe::CellScreenPosition(spend, spot));
+    Tap(spot);
+    Frames(60);
 
     // A group clear: the score label changes, effects fly, the board refills.
     const int big = FindBigNormalBlock();
