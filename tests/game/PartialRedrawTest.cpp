@@ -1,7 +1,8 @@
 // The game screen drawn frame after frame by a canvas that redraws only what
 // each rebuilt list changed, against a canvas that draws every frame whole:
-// through a block's hop, a play spent on a small block, a tap that clears a group (score label, effects,
-// the refill) and the pause popup opening over its blur, every pixel agrees.
+// through a block's hop, a play spent on a small block, a tap that clears a
+// group (score label, effects, the refill) and the pause popup opening over
+// its blur, every pixel agrees.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
