@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <vector>
 
 #include "engine/Object.h"
@@ -59,13 +60,23 @@ class UIDrawBuilder {
         bool valid = false;
         std::vector<DrawQuadRecord> quads;
     };
+    // Per object (by slot, checked by id): its world matrix as of the last walk.
+    struct ObjectFrame {
+        ObjectId id, parent;
+        uint64_t walk = 0;
+        glm::vec3 position{0.0f}, scale{1.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::mat4 world{1.0f};
+        uint64_t worldKey = 0;
+    };
     struct EffectRec {
         ParticleSystem* system;
         int panel;
         int queue, order;
     };
     void DrawEffect(const EffectRec& e);
-    void Walk(GameObject* object, const glm::mat4& parentMatrix, int panel, float alpha, uint64_t& hash);
+    void Walk(GameObject* object, const glm::mat4& parentMatrix, bool parentMoved, int panel, float alpha,
+              uint64_t& hash);
 
     DrawList _list;
     std::vector<PanelRec> _panels;
@@ -75,7 +86,9 @@ class UIDrawBuilder {
     std::vector<int> _panelRank;
     std::vector<int> _panelQueue;
     std::vector<size_t> _order;
-    std::vector<WidgetCache> _cache;  // by object slot
+    std::vector<WidgetCache> _cache;   // by object slot
+    std::vector<ObjectFrame> _frames;  // by object slot
+    uint64_t _walks = 0;
     size_t _replayed = 0;
     uint64_t _lastHash = 0;
     uint64_t _rebuilds = 0;
