@@ -81,7 +81,7 @@ void UILabel::MakePixelPerfect() {
 
 // Lays out the parsed text at one font size, top-left at (0, 0), y down, into
 // the member lists (positions relative to the text block). False when it does not fit.
-bool UILabel::LayoutAt(int size, bool wrap, float maxWidth, float maxHeight, bool clampLines) {
+bool UILabel::LayoutAt(int size, bool wrap, float maxWidth, float maxHeight, bool clampLines, bool trial) {
     Font* font = const_cast<Font*>(_layoutFont);
     _glyphs.clear();
     _lines.clear();
@@ -103,7 +103,7 @@ bool UILabel::LayoutAt(int size, bool wrap, float maxWidth, float maxHeight, boo
     auto advanceOf = [&](size_t k, uint32_t previous) {
         const MarkupChar& c = chars[k];
         const int style = (c.bold ? Font::Bold : 0) | (c.italic ? Font::Italic : 0);
-        const FontGlyph* g = font->GetGlyph(c.codepoint, size, style);
+        const FontGlyph* g = font->GetMetrics(c.codepoint, size, style);
         return float((g ? g->advance : 0) + font->Kerning(previous, c.codepoint, size) + _spacingX);
     };
     for (size_t k = 0; k < chars.size(); ++k) {
@@ -161,6 +161,7 @@ bool UILabel::LayoutAt(int size, bool wrap, float maxWidth, float maxHeight, boo
             blockHeight = lines * lineHeight + std::max(0, lines - 1) * _spacingY;
         }
     }
+    if (trial && !fits) return false;
     float blockWidth = 0;
     for (int l = 0; l < lines; ++l) blockWidth = std::max(blockWidth, spans[l].width);
 
@@ -234,7 +235,7 @@ void UILabel::UpdateLayout() {
             break;
         case Overflow::ShrinkContent: {
             int size = _fontSize;
-            while (!LayoutAt(size, true, float(_width), float(_height), false) && size > 1) --size;
+            while (!LayoutAt(size, true, float(_width), float(_height), false, true) && size > 1) --size;
             if (size == 1) LayoutAt(1, true, float(_width), float(_height), true);
             _finalSize = size;
             break;

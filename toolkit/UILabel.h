@@ -74,7 +74,8 @@ class UILabel : public UIWidget {
         float x0, y0, x1, y1;
         int link;
     };
-    bool LayoutAt(int size, bool wrap, float maxWidth, float maxHeight, bool clampLines);
+    // A trial (shrinking to fit) places no glyphs when the text does not fit.
+    bool LayoutAt(int size, bool wrap, float maxWidth, float maxHeight, bool clampLines, bool trial = false);
 
     std::string _text;
     AssetRef _font;

@@ -1,5 +1,5 @@
 // A dynamic font (".ttf") rasterised with SDL2_ttf into one glyph atlas texture.
-// Each glyph is rasterised once per (size, style) on first use; afterwards
+// Each glyph is rasterised once per (size, style) when first drawn; afterwards
 // laying out text only reads the cache. The atlas also holds a small white
 // block for underlines and solid quads.
 #pragma once
@@ -20,6 +20,7 @@ struct FontGlyph {
     int x = 0, y = 0, width = 0, height = 0;  // cell in the atlas, pixels
     int offsetX = 0;                          // cell's left edge relative to the pen
     int advance = 0;
+    bool rasterised = false;  // the cell holds its pixels (metrics come first)
 };
 
 class Font : public Asset {
@@ -35,6 +36,9 @@ class Font : public Asset {
 
     // Null when the font cannot render the code point at that size.
     const FontGlyph* GetGlyph(uint32_t codepoint, int size, int style);
+    // The advance and offset only: nothing is rasterised into the atlas, so
+    // measuring text at sizes that are then not drawn costs no atlas space.
+    const FontGlyph* GetMetrics(uint32_t codepoint, int size, int style);
     int Kerning(uint32_t previous, uint32_t codepoint, int size);
     int LineHeight(int size);
     int Ascent(int size);
@@ -46,6 +50,7 @@ class Font : public Asset {
     size_t glyphCount() const { return _glyphs.size(); }
 
   private:
+    FontGlyph* Metrics(uint32_t codepoint, int size, int style);
     TTF_Font* SizedFont(int size);
     bool Pack(int w, int h, int& x, int& y);
 
@@ -54,5 +59,6 @@ class Font : public Asset {
     std::unordered_map<uint64_t, FontGlyph> _glyphs;
     std::unordered_map<uint64_t, bool> _missing;
     std::shared_ptr<Texture> _atlas;
+    int _shelfLeft = 0;  // left edge of the column being packed
     int _shelfX = 0, _shelfY = 0, _shelfH = 0;
 };

@@ -99,6 +99,23 @@ TEST_F(LabelLayoutTest, OverflowModes) {
     EXPECT_GT(label->width(), 400);
 }
 
+// Shrinking to fit measures the sizes that do not fit without rasterising them:
+// only the size drawn takes room in the glyph atlas.
+TEST_F(LabelLayoutTest, ShrinkToFitRasterisesOnlyTheFinalSize) {
+    label->SetFontSize(90);
+    label->SetText("quick fox");
+    label->SetDimensions(120, 40);
+    label->SetOverflowMethod(UILabel::Overflow::ShrinkContent);
+    const int final = label->finalFontSize();
+    ASSERT_LT(final, 80);
+    for (int size : {90, 80, final + 1, final}) {
+        const FontGlyph* q = font->GetMetrics('q', size, Font::Normal);
+        ASSERT_NE(q, nullptr);
+        EXPECT_EQ(q->rasterised, size == final) << "size " << size;
+    }
+    EXPECT_EQ(font->texture()->width() * font->texture()->height(), 512 * 512) << "the atlas grew";
+}
+
 TEST_F(LabelLayoutTest, LinkAtPositionAndGlyphCacheReuse) {
     label->SetOverflowMethod(UILabel::Overflow::ResizeFreely);
     label->SetPivot(UIWidget::Pivot::Left);

@@ -106,3 +106,49 @@ TEST(RenderAssetsTest, MaterialShaderBlurRadiusAndCopies) {
     EXPECT_EQ(m->renderQueue(), 3100);
     EXPECT_FALSE(Material::Create("Unlit/Transparent Colored")->isBlur());
 }
+
+// The glyph cache grows as text of many sizes comes in: cells never overlap,
+// stay inside the atlas and keep their pixels through every growth, and the
+// atlas doubles one side at a time (a square doubling left a quarter unused).
+TEST(RenderAssetsTest, GlyphCacheGrowsWithoutMovingOrOverlappingCells) {
+    auto font = Font::LoadFile(std::string(QD_SOURCE_DIR) + "/assets/Font/Global_Dynamic.ttf");
+    ASSERT_TRUE(font);
+    struct Cell {
+        FontGlyph glyph;
+        uint32_t centre;
+    };
+    std::vector<Cell> cells;
+    int lastArea = font->texture()->width() * font->texture()->height();
+    int growths = 0;
+    const std::string text = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    for (int size = 12; size <= 160 && growths < 3; size += 4) {
+        for (char c : text) {
+            const FontGlyph* g = font->GetGlyph(uint32_t(c), size, Font::Normal);
+            ASSERT_NE(g, nullptr);
+            if (g->width == 0) continue;
+            const auto& atlas = font->texture();
+            cells.push_back({*g, atlas->GetPixel(g->x + g->width / 2, g->y + g->height / 2)});
+            const int area = atlas->width() * atlas->height();
+            if (area != lastArea) {
+                EXPECT_EQ(area, lastArea * 2) << "one side doubles at a time";
+                lastArea = area;
+                ++growths;
+            }
+        }
+    }
+    ASSERT_GE(growths, 2) << "the text did not fill the first atlases";
+    const auto& atlas = font->texture();
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const FontGlyph& a = cells[i].glyph;
+        EXPECT_LE(a.x + a.width, atlas->width());
+        EXPECT_LE(a.y + a.height, atlas->height());
+        EXPECT_EQ(atlas->GetPixel(a.x + a.width / 2, a.y + a.height / 2), cells[i].centre) << "cell " << i;
+        EXPECT_FALSE(a.x < 4 && a.y < 4) << "cell " << i << " over the white block";
+        for (size_t j = i + 1; j < cells.size(); ++j) {
+            const FontGlyph& b = cells[j].glyph;
+            const bool overlap =
+                a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+            ASSERT_FALSE(overlap) << "cells " << i << " and " << j;
+        }
+    }
+}

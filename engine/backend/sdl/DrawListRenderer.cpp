@@ -299,16 +299,20 @@ void DrawListRenderer::DrawBlur(const DrawBatch& b, size_t blurIndex, uint64_t l
     const int sw = std::max(1, region.w / kBlurDownscale), sh = std::max(1, region.h / kBlurDownscale);
     if (entry.listVersion != listVersion || !entry.texture) {
         // Read what is drawn so far, shrink it, blur it twice (close to a Gaussian), keep it.
-        _pixels.resize(size_t(region.w) * region.h);
-        if (SDL_RenderReadPixels(_renderer, &region, SDL_PIXELFORMAT_RGBA32, _pixels.data(), region.w * 4) !=
-            0)
-            return;
+        // The region is read one band of kBlurDownscale rows at a time, so no copy of
+        // the whole region is held.
+        _pixels.resize(size_t(region.w) * kBlurDownscale);
         _small.assign(size_t(sw) * sh, 0);
         for (int y = 0; y < sh; ++y) {
+            SDL_Rect band{region.x, region.y + y * kBlurDownscale, region.w,
+                          std::min(kBlurDownscale, region.h - y * kBlurDownscale)};
+            if (SDL_RenderReadPixels(_renderer, &band, SDL_PIXELFORMAT_RGBA32, _pixels.data(),
+                                     region.w * 4) != 0)
+                return;
             for (int x = 0; x < sw; ++x) {
                 uint32_t sum[4] = {0, 0, 0, 0};
                 int n = 0;
-                for (int yy = y * kBlurDownscale; yy < std::min(region.h, (y + 1) * kBlurDownscale); ++yy)
+                for (int yy = 0; yy < band.h; ++yy)
                     for (int xx = x * kBlurDownscale; xx < std::min(region.w, (x + 1) * kBlurDownscale);
                          ++xx, ++n) {
                         uint32_t p = _pixels[size_t(yy) * region.w + xx];

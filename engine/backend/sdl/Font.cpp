@@ -15,6 +15,13 @@ constexpr int kMaxAtlas = 4096;
 uint64_t GlyphKey(uint32_t cp, int size, int style) {
     return (uint64_t(cp) << 24) | (uint64_t(size & 0xFFFF) << 8) | uint64_t(style & 0xFF);
 }
+
+int TtfStyle(int style) {
+    int ttf = TTF_STYLE_NORMAL;
+    if (style & Font::Bold) ttf |= TTF_STYLE_BOLD;
+    if (style & Font::Italic) ttf |= TTF_STYLE_ITALIC;
+    return ttf;
+}
 }  // namespace
 
 Font::~Font() {
@@ -87,20 +94,25 @@ int Font::Kerning(uint32_t previous, uint32_t codepoint, int size) {
 bool Font::Pack(int w, int h, int& x, int& y) {
     for (;;) {
         if (_shelfX + w + 1 > _atlas->width()) {
-            _shelfX = 0;
+            _shelfX = _shelfLeft;
             _shelfY += _shelfH + 1;
             _shelfH = 0;
         }
-        if (_shelfY + h + 1 <= _atlas->height() && w + 1 <= _atlas->width()) break;
-        int side = _atlas->width() * 2;
-        if (side > kMaxAtlas) return false;
-        // Growing keeps every cached cell where it is.
-        _atlas->Grow(side, side);
-        _shelfX = 0;
+        if (_shelfY + h + 1 <= _atlas->height() && _shelfLeft + w + 1 <= _atlas->width()) break;
+        // Growing keeps every cached cell where it is. The atlas grows downwards,
+        // so the shelf under way goes on; only at full height (or for a glyph wider
+        // than the column) does it double in width and pack a new column beside.
+        const int width = _atlas->width(), height = _atlas->height();
+        if (_shelfLeft + w + 1 <= width && height * 2 <= kMaxAtlas) {
+            _atlas->Grow(width, height * 2);
+            continue;
+        }
+        if (width * 2 > kMaxAtlas) return false;
+        _atlas->Grow(width * 2, height);
+        _shelfLeft = width;
+        _shelfX = width;
         _shelfY = 0;
         _shelfH = 0;
-        // Restart packing below everything already placed.
-        _shelfY = _atlas->height() / 2;
     }
     x = _shelfX;
     y = _shelfY;
@@ -109,7 +121,7 @@ bool Font::Pack(int w, int h, int& x, int& y) {
     return true;
 }
 
-const FontGlyph* Font::GetGlyph(uint32_t codepoint, int size, int style) {
+FontGlyph* Font::Metrics(uint32_t codepoint, int size, int style) {
     const uint64_t key = GlyphKey(codepoint, size, style);
     if (auto it = _glyphs.find(key); it != _glyphs.end()) return &it->second;
     if (_missing.count(key)) return nullptr;
@@ -118,18 +130,30 @@ const FontGlyph* Font::GetGlyph(uint32_t codepoint, int size, int style) {
         _missing[key] = true;
         return nullptr;
     }
-    int ttfStyle = TTF_STYLE_NORMAL;
-    if (style & Bold) ttfStyle |= TTF_STYLE_BOLD;
-    if (style & Italic) ttfStyle |= TTF_STYLE_ITALIC;
-    TTF_SetFontStyle(f, ttfStyle);
+    TTF_SetFontStyle(f, TtfStyle(style));
     int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
     TTF_GlyphMetrics32(f, codepoint, &minx, &maxx, &miny, &maxy, &advance);
+    TTF_SetFontStyle(f, TTF_STYLE_NORMAL);
     FontGlyph g;
     g.advance = advance;
     g.offsetX = minx < 0 ? minx : 0;
-    SDL_Surface* s = nullptr;
-    if (codepoint != ' ' && codepoint != '\t')
-        s = TTF_RenderGlyph32_Blended(f, codepoint, SDL_Color{255, 255, 255, 255});
+    // Blanks have nothing to rasterise.
+    g.rasterised = codepoint == ' ' || codepoint == '\t';
+    return &_glyphs.emplace(key, g).first->second;
+}
+
+const FontGlyph* Font::GetMetrics(uint32_t codepoint, int size, int style) {
+    return Metrics(codepoint, size, style);
+}
+
+const FontGlyph* Font::GetGlyph(uint32_t codepoint, int size, int style) {
+    FontGlyph* found = Metrics(codepoint, size, style);
+    if (!found || found->rasterised) return found;
+    FontGlyph& g = *found;
+    g.rasterised = true;
+    TTF_Font* f = SizedFont(size);
+    TTF_SetFontStyle(f, TtfStyle(style));
+    SDL_Surface* s = TTF_RenderGlyph32_Blended(f, codepoint, SDL_Color{255, 255, 255, 255});
     TTF_SetFontStyle(f, TTF_STYLE_NORMAL);
     if (s) {
         SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
@@ -151,5 +175,5 @@ const FontGlyph* Font::GetGlyph(uint32_t codepoint, int size, int style) {
             SDL_FreeSurface(rgba);
         }
     }
-    return &_glyphs.emplace(key, g).first->second;
+    return &g;
 }

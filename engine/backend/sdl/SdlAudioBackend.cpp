@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "engine/Debug.h"
@@ -11,7 +12,8 @@
 
 namespace {
 constexpr int kInitialChannels = 32;
-constexpr int kChannelBits = 12;  // voice id = serial << bits | channel
+constexpr int kChannelBits = 12;                      // voice id = serial << bits | channel
+constexpr int kStreamSlot = (1 << kChannelBits) - 1;  // the channel bits of the stream's voice
 
 int ToMixVolume(float v) {
     return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
@@ -51,6 +53,7 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(std::string& error) {
 }
 
 SdlAudioBackend::~SdlAudioBackend() {
+    ReleaseStream();
     Mix_HaltChannel(-1);
     Mix_CloseAudio();
     Mix_Quit();
@@ -64,14 +67,54 @@ int SdlAudioBackend::ChannelOf(VoiceId voice) const {
     return ch;
 }
 
+VoiceId SdlAudioBackend::PlayStream(const VoiceStart& start) {
+    const AudioClip& clip = *start.clip;
+    const Mix_MusicType type = clip.ending() == ".ogg" ? MUS_OGG : MUS_WAV;
+    SDL_RWops* rw = SDL_RWFromConstMem(clip.bytes().data(), static_cast<int>(clip.bytes().size()));
+    Mix_Music* music = rw ? Mix_LoadMUSType_RW(rw, type, 1) : nullptr;
+    if (!music) {
+        Debug::LogWarning("AudioClip " + clip.name() + " cannot stream (" + Mix_GetError() +
+                          "); decoding it whole");
+        return 0;
+    }
+    ReleaseStream();
+    _streamMusic = std::shared_ptr<void>(music, [](void* m) { Mix_FreeMusic(static_cast<Mix_Music*>(m)); });
+    _streamClip = start.clip;
+    _streamVolume = start.volume;
+    Mix_VolumeMusic(ToMixVolume(_streamVolume * _master));
+    if (Mix_PlayMusic(music, start.loop ? -1 : 0) != 0) {
+        Debug::LogWarning("AudioClip " + clip.name() + " cannot stream: " + Mix_GetError());
+        ReleaseStream();
+        return 0;
+    }
+    _stream.voice = (_nextSerial++ << kChannelBits) | static_cast<VoiceId>(kStreamSlot);
+    _stream.length = clip.length();
+    _stream.loop = start.loop;
+    _stream.paused = false;
+    _stream.startTicks = SDL_GetTicks64();
+    return _stream.voice;
+}
+
+void SdlAudioBackend::ReleaseStream() {
+    if (!_streamMusic) return;
+    Mix_HaltMusic();
+    _streamMusic.reset();  // before the bytes it reads from
+    _streamClip.reset();
+    _stream.voice = 0;
+}
+
 VoiceId SdlAudioBackend::Play(const VoiceStart& start) {
     if (!start.clip) return 0;
+    // A long clip streams while the stream is free (or its voice has ended).
+    if (start.clip->length() >= kStreamSeconds && (!_streamMusic || !Mix_PlayingMusic()) &&
+        start.clip->bytes().size() <= static_cast<size_t>(INT_MAX) && !start.clip->backendData())
+        if (VoiceId v = PlayStream(start)) return v;
     Mix_Chunk* chunk = ChunkOf(*start.clip);
     if (!chunk) return 0;
     int ch = Mix_PlayChannel(-1, chunk, start.loop ? -1 : 0);
     if (ch < 0 && static_cast<int>(_channels.size()) < (1 << kChannelBits)) {
         // Every channel busy: grow the mixer by half again and retry once.
-        const int grown = static_cast<int>(_channels.size() * 3 / 2);
+        const int grown = std::min(static_cast<int>(_channels.size() * 3 / 2), kStreamSlot);
         _channels.resize(grown);
         Mix_AllocateChannels(grown);
         ch = Mix_PlayChannel(-1, chunk, start.loop ? -1 : 0);
@@ -91,6 +134,7 @@ VoiceId SdlAudioBackend::Play(const VoiceStart& start) {
 }
 
 void SdlAudioBackend::Stop(VoiceId voice) {
+    if (IsStream(voice)) return ReleaseStream();
     int ch = ChannelOf(voice);
     if (ch < 0) return;
     Mix_HaltChannel(ch);
@@ -98,34 +142,42 @@ void SdlAudioBackend::Stop(VoiceId voice) {
 }
 
 void SdlAudioBackend::SetPaused(VoiceId voice, bool paused) {
-    int ch = ChannelOf(voice);
-    if (ch < 0) return;
-    Channel& c = _channels[ch];
+    const bool stream = IsStream(voice);
+    const int ch = stream ? -1 : ChannelOf(voice);
+    if (!stream && ch < 0) return;
+    Channel& c = stream ? _stream : _channels[ch];
     if (c.paused == paused) return;
     c.paused = paused;
     if (paused) {
-        Mix_Pause(ch);
+        stream ? Mix_PauseMusic() : Mix_Pause(ch);
         c.pausedTicks = SDL_GetTicks64();
     } else {
-        Mix_Resume(ch);
+        stream ? Mix_ResumeMusic() : Mix_Resume(ch);
         c.startTicks += SDL_GetTicks64() - c.pausedTicks;
     }
 }
 
 void SdlAudioBackend::SetVolume(VoiceId voice, float volume) {
+    if (IsStream(voice)) {
+        _streamVolume = volume;
+        Mix_VolumeMusic(ToMixVolume(_streamVolume * _master));
+        return;
+    }
     int ch = ChannelOf(voice);
     if (ch >= 0) Mix_Volume(ch, ToMixVolume(volume));
 }
 
 bool SdlAudioBackend::IsActive(VoiceId voice) const {
+    if (IsStream(voice)) return Mix_PlayingMusic() != 0;
     int ch = ChannelOf(voice);
     return ch >= 0 && Mix_Playing(ch) != 0;
 }
 
 float SdlAudioBackend::Time(VoiceId voice) const {
-    int ch = ChannelOf(voice);
-    if (ch < 0 || !Mix_Playing(ch)) return 0.0f;
-    const Channel& c = _channels[ch];
+    const bool stream = IsStream(voice);
+    const int ch = stream ? -1 : ChannelOf(voice);
+    if (stream ? !Mix_PlayingMusic() : (ch < 0 || !Mix_Playing(ch))) return 0.0f;
+    const Channel& c = stream ? _stream : _channels[ch];
     const uint64_t now = c.paused ? c.pausedTicks : SDL_GetTicks64();
     float t = static_cast<float>(now - c.startTicks) / 1000.0f;
     if (c.loop && c.length > 0.0f) t = std::fmod(t, c.length);
@@ -133,5 +185,13 @@ float SdlAudioBackend::Time(VoiceId voice) const {
 }
 
 void SdlAudioBackend::SetMasterVolume(float volume) {
+    // The mixer's master volume leaves the music stream alone.
+    _master = std::clamp(volume, 0.0f, 1.0f);
     Mix_MasterVolume(ToMixVolume(volume));
+    if (_streamMusic) Mix_VolumeMusic(ToMixVolume(_streamVolume * _master));
+}
+
+void SdlAudioBackend::Advance(float) {
+    // A stream that ran out gives back its decoder and the clip it reads.
+    if (_streamMusic && !Mix_PlayingMusic() && !_stream.paused) ReleaseStream();
 }
