@@ -11,10 +11,12 @@
 #include <memory>
 #include <string>
 
+#include "bench/AllocationCount.h"
 #include "board/Block.h"
 #include "board/BoardManager.h"
 #include "engine/Engine.h"
 #include "engine/SceneLoader.h"
+#include "engine/World.h"
 #include "framework/Option.h"
 #include "game/GameScene.h"
 #include "game/GameSceneProbe.h"
@@ -56,7 +58,9 @@ struct BenchGame {
         std::filesystem::remove_all(dataDir, ec);
     }
 
-    void Frame() {
+    // Not inlined, so that a profiler can count the measured frames alone
+    // (callgrind --toggle-collect='*BenchGame::Frame*').
+    [[gnu::noinline]] void Frame() {
         engine->Step(kFrame);
         if (draw) benchmark::DoNotOptimize(toolkit->CurrentDrawList());
     }
@@ -120,14 +124,19 @@ void BM_GameGroupClearRefillFrame(benchmark::State& state) {
     BenchGame game(state.range(0) != 0);
     game.StartGame();
     game.TapBig();
+    uint64_t allocations = 0;
     for (auto _ : state) {
         if (GameSceneProbe::IsBoardSettled()) {
             state.PauseTiming();
             game.TapBig();
             state.ResumeTiming();
         }
+        const uint64_t before = AllocationCount::Total();
         game.Frame();
+        allocations += AllocationCount::Total() - before;
     }
+    state.counters["components"] = double(game.engine->world().componentCount());
+    state.counters["allocs"] = benchmark::Counter(double(allocations), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_GameGroupClearRefillFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

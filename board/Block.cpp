@@ -101,7 +101,17 @@ void Block::SetSpare() {
 void Block::SetPosition(const glm::vec3& pos) {
     _initPos = pos;
     _blockData._dropPos = pos;
-    gameObject()->transform().localPosition = CalcPosition(pos);
+    _restPos = CalcPosition(pos);
+    gameObject()->transform().localPosition = _restPos;
+    PlaceLinkRoot();
+}
+
+void Block::PlaceLinkRoot() {
+    // Measured from where the block rests, not from where CalcPosition would put
+    // it: a cell covered in place keeps its own position, and links drawn from
+    // the square's centre would stand half a cell out (past the board's edge on
+    // the outer rows and columns).
+    if (GameObject* link = _view._blockLink.Get()) link->transform().localPosition = _initPos - _restPos;
 }
 
 glm::vec3 Block::CalcPosition(const glm::vec3& pos) const {
@@ -229,9 +239,8 @@ void Block::ShowLinkSprites() {
         }
         return;
     }
-    // A covered cell sits at its square's centre; its links belong on its own cell.
-    if (GameObject* link = _view._blockLink.Get())
-        link->transform().localPosition = _initPos - CalcPosition(_initPos);
+    // A covered cell may sit at its square's centre; its links belong on its own cell.
+    PlaceLinkRoot();
     for (int side = 0; side < BlockData::kLinkCount; ++side)
         if (_blockData._linkType[side]) ShowPart(_view._link[side], true);
 }

@@ -119,9 +119,14 @@ class Block : public Component {
 
   private:
     void ShowLinkSprites();
+    // Keeps the "Link" children on the block's own cell wherever the block rests.
+    void PlaceLinkRoot();
     void PlayClear();
     float _makeBigTime = 0.0f;  // merge flash still showing
     Handle<GameObject> _makeBigShown;
+    // Where SetPosition last put the block: a covered cell rests on its own cell
+    // or at its square's centre, depending on how it became covered.
+    glm::vec3 _restPos{0.0f};
     bool _clearPending = false;  // clear animation waiting for its delay or running
     float _clearDelayTime = 0.0f;
     float _clearAnimTime = 0.0f;

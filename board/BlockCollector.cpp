@@ -226,6 +226,68 @@ BlockData::Color BlockCollector::GetRandomNormalBlockColor_PlayCount(int playCou
     return GetRandomColor(FindLevel_PlayCount(playCount));
 }
 
+void BlockCollector::SaveState(SavedGame::Generator& out) const {
+    out.colors = {_color1, _color2, _color3};
+    out.curIndex = _curIndex;
+    out.prevLevel = _prevLevel;
+    out.spareCount = _spareCount;
+    out.pools.clear();
+    out.queue.clear();
+    for (const auto& [level, pool] : _collectionList) {
+        std::vector<SavedGame::Record> records;
+        records.reserve(pool.size());
+        for (const BlockData* d : pool)
+            records.push_back(
+                {d->_type, d->_color, d->_iceBlockCount, d->_heartCount, d->_index, d->_spareIndex});
+        out.pools.push_back(std::move(records));
+    }
+    // Queue entries are the pools' own records (one may even be queued twice): keep where they are.
+    for (const BlockData* queued : _spareList) {
+        int ordinal = 0;
+        for (const auto& [level, pool] : _collectionList) {
+            ++ordinal;
+            const auto it = std::find(pool.begin(), pool.end(), queued);
+            if (it == pool.end()) continue;
+            out.queue.push_back({ordinal, static_cast<int>(it - pool.begin())});
+            break;
+        }
+    }
+}
+
+bool BlockCollector::RestoreState(const SavedGame::Generator& saved) {
+    if (static_cast<int>(saved.pools.size()) != GameFactor::_maxLevel) return false;
+    for (const SavedGame::QueueEntry& q : saved.queue)
+        if (q.level < 1 || q.level > GameFactor::_maxLevel || q.position < 0 ||
+            q.position >= static_cast<int>(saved.pools[q.level - 1].size()))
+            return false;
+    _color1 = saved.colors[0];
+    _color2 = saved.colors[1];
+    _color3 = saved.colors[2];
+    _curIndex = saved.curIndex;
+    _prevLevel = saved.prevLevel;
+    _spareCount = saved.spareCount;
+    _collectionList.clear();
+    _spareList.clear();
+    _records.clear();
+    for (int level = 1; level <= GameFactor::_maxLevel; ++level) {
+        Pool& pool = _collectionList[level];
+        for (const SavedGame::Record& r : saved.pools[level - 1]) {
+            auto record = std::make_unique<BlockData>();
+            record->_type = r.type;
+            record->_color = r.color;
+            record->_iceBlockCount = r.ice;
+            record->_heartCount = r.hearts;
+            record->_index = r.index;
+            record->_spareIndex = r.spareIndex;
+            pool.push_back(record.get());
+            _records.push_back(std::move(record));
+        }
+    }
+    for (const SavedGame::QueueEntry& q : saved.queue)
+        _spareList.push_back(_collectionList[q.level][q.position]);
+    return true;
+}
+
 void BlockCollector::Serialize(FieldArchive& ar) {
     ar.Field("_curIndex", _curIndex);
     ar.Field("_prevLevel", _prevLevel);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "board/BlockData.h"
+#include "board/SavedGame.h"
 #include "engine/Component.h"
 #include "engine/Object.h"
 
@@ -50,6 +51,12 @@ class BlockCollector : public Component {
     BlockData::Color GetRandomNormalBlockColor_PlayCount(int playCount);
 
     const std::vector<BlockData*>& spareList() const { return _spareList; }
+
+    // Colour slots, pools, cursor and queue as plain data (the queue as pool positions).
+    void SaveState(SavedGame::Generator& out) const;
+    // Replaces them with saved ones; false (nothing changed) when the saved
+    // pools are not one per level or the queue points outside them.
+    bool RestoreState(const SavedGame::Generator& saved);
 
     BlockData::Color _color1 = BlockData::Color::Blue;
     BlockData::Color _color2 = BlockData::Color::Green;

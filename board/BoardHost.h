@@ -1,7 +1,7 @@
 // What the board asks of the game that plays on it. The game fills these in
 // and hands them to BoardManager::InitBoard; any of them may be left empty, and
 // a board without a host runs on its own: never paused, no first-settle offer
-// pending, no reaction to special blocks.
+// pending, no reaction to special blocks or to coming to rest.
 #pragma once
 
 #include <functional>
@@ -16,4 +16,7 @@ struct BoardHost {
     // A star, heart or ice block was placed while plays are left (the game
     // opens the tutorial page of a block kind seen for the first time).
     std::function<void(const BlockData& block)> onSpecialBlockPlaced;
+    // The board has come to rest: every block on its cell, nothing falling,
+    // no refill or clear waiting (the game saves itself then).
+    std::function<void()> onSettled;
 };

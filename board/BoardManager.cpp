@@ -10,6 +10,7 @@
 #include "board/BoardRotation.h"
 #include "board/GameFactor.h"
 #include "board/InGameData.h"
+#include "board/SavedGame.h"
 #include "data/ResManager.h"
 #include "engine/Debug.h"
 #include "engine/DesignSize.h"
@@ -313,6 +314,7 @@ void BoardManager::DropBlock() {
         CheckLinkBlock();
         _boardState = BoardState::None;
         ReportFirstEndDrop();
+        ReportSettled();
     }
 }
 
@@ -374,12 +376,79 @@ void BoardManager::EndDropBlock() {
     CheckBigBlock();
     _boardState = BoardState::None;
     ReportFirstEndDrop();
+    ReportSettled();
 }
 
 void BoardManager::ReportFirstEndDrop() {
     if (!_isFirstEndDrop) return;
     _isFirstEndDrop = false;
     if (_firstEndDropDelegate) _firstEndDropDelegate();
+}
+
+void BoardManager::ReportSettled() {
+    if (_host.onSettled && IsAtRest()) _host.onSettled();
+}
+
+bool BoardManager::IsAtRest() const {
+    if (_boardState != BoardState::None || _boardClearBoardTime > 0.0f || _dropBlockDelay > 0.0f ||
+        _refillBlockCount > 0 || _isStarBlockClear)
+        return false;
+    for (const Handle<Block>& h : _blockList)
+        if (const Block* b = h.Get(); b && b->_blockData._isDrop) return false;
+    return !_blockList.empty();
+}
+
+void BoardManager::SaveState(SavedGame& out) const {
+    out.rows = _blockRow;
+    out.cols = _blockCol;
+    out.cells.assign(static_cast<size_t>(_maxBlockCount), SavedGame::Cell{});
+    for (int index = 0; index < _maxBlockCount; ++index) {
+        const Block* b = FindBlock(index);
+        if (!b) {
+            out.cells[index].empty = true;
+            continue;
+        }
+        const BlockData& d = b->_blockData;
+        out.cells[index] = {false,           d._type,   d._color,         d._isBig,     d._bigLink,
+                            d._bigLinkIndex, d._active, d._iceBlockCount, d._heartCount};
+    }
+    if (const BlockCollector* collector = _blockCollector.Get()) collector->SaveState(out.generator);
+}
+
+bool BoardManager::RestoreState(const SavedGame& saved) {
+    BlockCollector* collector = _blockCollector.Get();
+    if (!collector || saved.rows != _blockRow || saved.cols != _blockCol ||
+        static_cast<int>(saved.cells.size()) != _maxBlockCount)
+        return false;
+    if (!collector->RestoreState(saved.generator)) return false;
+    for (Handle<Block>& h : _blockList) {
+        if (Block* b = h.Get()) b->SetSpare();
+        h.Reset();
+    }
+    for (int index = 0; index < _maxBlockCount; ++index) {
+        const SavedGame::Cell& c = saved.cells[index];
+        if (c.empty) continue;
+        BlockData data;
+        data._type = c.type;
+        data._color = c.color;
+        data._isBig = c.isBig;
+        data._bigLink = c.bigLink;
+        data._bigLinkIndex = c.bigLinkIndex;
+        data._iceBlockCount = c.ice;
+        data._heartCount = c.hearts;
+        int row = 0, col = 0;
+        GetBlockPosFromIndex(index, row, col);
+        Block* block = CreateBlock(row, col, data);
+        if (block && !c.active) block->SetActive(false);
+    }
+    CheckLinkBlock();
+    _boardState = BoardState::None;
+    _boardClearBoardTime = 0.0f;
+    _dropBlockDelay = 0.0f;
+    _refillBlockCount = 0;
+    _isStarBlockClear = false;
+    _isFirstEndDrop = false;  // a resumed game has long had its first settle
+    return true;
 }
 
 int BoardManager::blockCount() const {
@@ -447,6 +516,7 @@ void BoardManager::OnTouchBlock(int index) {
         DestroyBlock(index, false);
         CreateBlockFromStarBlock(index);
         CheckBigBlock();
+        ReportSettled();  // the star turned in place: nothing falls
         return;
     }
     DestroyBlock(index, true);

@@ -27,6 +27,7 @@ class BoardRotation;
 class GameFactor;
 class GameObject;
 class InGameData;
+struct SavedGame;
 
 class BoardManager : public Component {
     QD_COMPONENT(BoardManager)
@@ -71,6 +72,14 @@ class BoardManager : public Component {
     bool RefillBlock();
     void EndDropBlock();
     bool CheckExistInteractionBlock() const;
+    // Every block on its cell and nothing falling, refilling or waiting to clear.
+    bool IsAtRest() const;
+
+    // The cells and the generator as plain data (the caller adds counters and random state).
+    void SaveState(SavedGame& out) const;
+    // Puts the saved cells and generator on a board made by InitBoard, at rest and
+    // past its first settle; false (board untouched) when they do not fit this board.
+    bool RestoreState(const SavedGame& saved);
     void RotationBoard(RotationDir /*dir*/) {}
 
     // Cells.
@@ -154,6 +163,7 @@ class BoardManager : public Component {
     int& Calc(int row, int col) { return _blockCalcTable[row * _blockCol + col]; }
     void RemoveBlock(Block* block);
     void ReportFirstEndDrop();
+    void ReportSettled();
     // An effect template from "InGame/Fx/" under the effect root at `pos`; null when missing.
     GameObject* SpawnFx(const std::string& name, const glm::vec3& pos);
     std::function<void()> EndDropHandler();

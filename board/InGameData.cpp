@@ -47,6 +47,42 @@ void InGameData::Serialize(FieldArchive& ar) {
     ar.Field("_gameFactor", _gameFactor);
 }
 
+void InGameData::SaveCounters(SavedGame::Counters& out) const {
+    out = {_playCount,
+           _accumPlayCount,
+           _continuePlayCount,
+           _continueCount,
+           _accumContinueCount,
+           _specialChancePlayCount,
+           _itemHeartPlusPlayCount,
+           _isUsedItemHeartPlus,
+           _isUsedItemBreakLock,
+           _isUsedItemMakeBigBlock,
+           _isUsedItemRefresh,
+           _score,
+           _highScore,
+           _prevHighScore,
+           _combo};
+}
+
+void InGameData::RestoreCounters(const SavedGame::Counters& saved) {
+    _playCount = saved.playCount;
+    _accumPlayCount = saved.accumPlayCount;
+    _continuePlayCount = saved.continuePlayCount;
+    _continueCount = saved.continueCount;
+    _accumContinueCount = saved.accumContinueCount;
+    _specialChancePlayCount = saved.specialChancePlayCount;
+    _itemHeartPlusPlayCount = saved.itemHeartPlusPlayCount;
+    _isUsedItemHeartPlus = saved.isUsedItemHeartPlus;
+    _isUsedItemBreakLock = saved.isUsedItemBreakLock;
+    _isUsedItemMakeBigBlock = saved.isUsedItemMakeBigBlock;
+    _isUsedItemRefresh = saved.isUsedItemRefresh;
+    _score = saved.score;
+    _highScore = saved.highScore;
+    _prevHighScore = saved.prevHighScore;
+    _combo = saved.combo;
+}
+
 GameFactor* InGameData::gameFactor() const {
     return _gameFactor.Get();
 }

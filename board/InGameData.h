@@ -2,6 +2,7 @@
 // start of each game.
 #pragma once
 
+#include "board/SavedGame.h"
 #include "engine/Component.h"
 #include "engine/Object.h"
 
@@ -14,6 +15,9 @@ class InGameData : public Component {
     void InitData(GameFactor* gameFactor, int storedHighScore);
     void Serialize(FieldArchive& ar) override;
     GameFactor* gameFactor() const;
+    // The counters of a saved game, out and back in.
+    void SaveCounters(SavedGame::Counters& out) const;
+    void RestoreCounters(const SavedGame::Counters& saved);
 
     int _playCount = 0;
     int _accumPlayCount = 0;

@@ -11,6 +11,19 @@ const std::string& Component::name() const {
     return _gameObject->name();
 }
 
+// Reached only for classes without an override of their own.
+void Component::Update() {
+    _skipped |= 1;
+}
+
+void Component::LateUpdate() {
+    _skipped |= 2;
+}
+
+void Component::OnGUI() {
+    _skipped |= 4;
+}
+
 void Component::SetEnabled(bool enabled) {
     Engine::Current().world().SetComponentEnabled(this, enabled);
 }

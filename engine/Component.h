@@ -9,6 +9,7 @@
 //   OnApplicationPause(bool), OnApplicationQuit
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/Invoker.h"
@@ -75,16 +76,28 @@ class Component : public Object {
     // Lists the fields that template and scene files set (see FieldArchive.h).
     virtual void Serialize(FieldArchive& /*archive*/) {}
 
+    // A small tag that a family of component classes sets in its constructor,
+    // so that loops over every component can tell a few kinds apart without a
+    // dynamic_cast each: 0 untagged, 1..15 engine kinds, 16 and up the toolkit's.
+    uint8_t kindTag() const { return _kindTag; }
+    static constexpr uint8_t kParticleSystemTag = 1;
+
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
-    virtual void OnGUI() {}
+    // The frame passes call these only while the component overrides them:
+    // the base versions tell the World that this class has nothing to do
+    // there. An override never calls them.
+    virtual void Update();
+    virtual void LateUpdate();
+    virtual void OnGUI();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationQuit() {}
+
+  protected:
+    uint8_t _kindTag = 0;
 
   private:
     friend class GameObject;
@@ -99,4 +112,8 @@ class Component : public Object {
     bool _awoken = false;
     bool _started = false;
     bool _enableCalled = false;  // OnEnable ran and OnDisable has not
+    // Frame-pass bookkeeping of the World (see World::Enlist).
+    uint8_t _passes = 0;     // the pass lists this component stays in
+    uint8_t _skipped = 0;    // passes whose base version ran: never again
+    uint64_t _sequence = 0;  // creation order
 };

@@ -33,6 +33,10 @@ void GameObject::RefreshActiveInHierarchy() {
     const bool active = _activeSelf && (!_parent || _parent->_activeInHierarchy);
     if (active == _activeInHierarchy) return;  // the subtree already agrees
     _activeInHierarchy = active;
+    if (active && !_components.empty()) {
+        World& world = Engine::Current().world();
+        for (auto& c : _components) world.Enlist(c.get());
+    }
     for (auto& child : _children) child->RefreshActiveInHierarchy();
 }
 

@@ -19,6 +19,12 @@ void RandomGenerator::Seed(uint32_t seed) {
     for (uint32_t& s : _s) s = SplitMix(x);
 }
 
+bool RandomGenerator::SetState(const std::array<uint32_t, 4>& state) {
+    if ((state[0] | state[1] | state[2] | state[3]) == 0) return false;
+    for (size_t i = 0; i < state.size(); ++i) _s[i] = state[i];
+    return true;
+}
+
 uint32_t RandomGenerator::NextU32() {
     const uint32_t result = Rotl(_s[1] * 5, 7) * 9;
     const uint32_t t = _s[1] << 9;

@@ -3,6 +3,7 @@
 // replays exactly.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <glm/glm.hpp>
 
@@ -23,6 +24,10 @@ class RandomGenerator {
         Seed(seed);
     }
     bool forced() const { return _forced; }
+    // The whole state, so a saved game continues the same sequence.
+    std::array<uint32_t, 4> State() const { return {_s[0], _s[1], _s[2], _s[3]}; }
+    // False (and nothing changes) for the all-zero state, which never leaves zero.
+    bool SetState(const std::array<uint32_t, 4>& state);
     // Game code seeding: ignored while a forced seed is in effect.
     void InitState(uint32_t seed) {
         if (!_forced) Seed(seed);

@@ -56,6 +56,8 @@ Component* World::Attach(GameObject* object, std::unique_ptr<Component> componen
     c->_gameObject = object;
     object->_components.push_back(std::move(component));
     _components.push_back(c);
+    c->_sequence = _nextSequence++;
+    Enlist(c);
     if (object->activeInHierarchy() && !object->IsDestroyed()) {
         c->_awoken = true;
         c->Awake();
@@ -115,6 +117,7 @@ void World::SetComponentEnabled(Component* c, bool enabled) {
     if (c->_enabled == enabled) return;
     c->_enabled = enabled;
     if (c->IsDestroyed() || !c->_gameObject->activeInHierarchy()) return;
+    if (enabled) Enlist(c);
     if (enabled && !c->_enableCalled) {
         if (!c->_awoken) {
             c->_awoken = true;
@@ -189,6 +192,7 @@ void World::ProcessDestroyQueue() {
         }
     }
     std::erase_if(_components, [](Component* c) { return c->IsDestroyed(); });
+    CompactPassLists(true);
     for (ObjectId id : targets) {
         Object* o = Object::ResolveIncludingDestroyed(id);
         if (!o) continue;  // went with an ancestor
@@ -220,12 +224,8 @@ void World::DestroyAll() {
     ProcessDestroyQueue();
     _roots.clear();
     _components.clear();
+    for (PassList& list : _passLists) list.items.clear();
     _shuttingDown = false;
-}
-
-const std::vector<Component*>& World::Snapshot() {
-    _snapshot.assign(_components.begin(), _components.end());
-    return _snapshot;
 }
 
 namespace {
@@ -234,26 +234,104 @@ bool Runs(const Component* c) {
 }
 }  // namespace
 
-void World::RunUpdate() {
-    for (Component* c : Snapshot()) {
-        if (!Runs(c)) continue;
-        if (!c->_started) {
-            c->_started = true;
-            c->Start();
-            if (!Runs(c)) continue;
+// A component is on a pass list while it may run and its class has not shown
+// (by running the base version) that it has nothing to do in that pass. It
+// leaves lazily: a pass that finds it not running clears its bit, and the
+// list is compacted after the pass. What makes it run again (enabled, its
+// object activated, reparented under an active object) enlists it again.
+void World::Enlist(Component* c) {
+    if (c->IsDestroyed() || !c->_enabled || !c->_gameObject->activeInHierarchy()) return;
+    for (int pass = 0; pass < 3; ++pass) {
+        const uint8_t bit = uint8_t(1u << pass);
+        if ((c->_passes | c->_skipped) & bit) continue;
+        c->_passes |= bit;
+        PassList& list = _passLists[pass];
+        std::vector<Component*>& items = list.items;
+        if (items.empty() || items.back()->_sequence < c->_sequence) {
+            items.push_back(c);  // the usual case: the newest component
+            continue;
         }
-        c->Update();
+        auto at = std::lower_bound(items.begin(), items.end(), c->_sequence,
+                                   [](const Component* e, uint64_t s) { return e->_sequence < s; });
+        if (at != items.end() && *at == c) continue;  // left this pass but not compacted yet
+        items.insert(at, c);
+        ++list.version;
     }
 }
 
+void World::CompactPassLists(bool destroyedOnly) {
+    for (int pass = 0; pass < 3; ++pass) {
+        PassList& list = _passLists[pass];
+        if (!destroyedOnly && !list.dirty) continue;
+        const uint8_t bit = uint8_t(1u << pass);
+        const size_t removed = std::erase_if(list.items, [&](const Component* c) {
+            return c->IsDestroyed() || (!destroyedOnly && !(c->_passes & bit));
+        });
+        if (!destroyedOnly) list.dirty = false;
+        if (removed) ++list.version;
+    }
+}
+
+// Visits the list by index; when a callback moved entries (an insertion
+// before the current one, a compaction), the walk finds its place again by
+// the creation number of the component it just called.
+template <class Call>
+void World::RunPass(int pass, Call call) {
+    PassList& list = _passLists[pass];
+    const uint8_t bit = uint8_t(1u << pass);
+    const uint64_t end = _nextSequence;
+    for (size_t i = 0; i < list.items.size();) {
+        Component* c = list.items[i];
+        if (c->_sequence >= end) break;  // made during this pass, and all after it
+        if (!(c->_passes & bit)) {
+            ++i;
+            continue;
+        }
+        if (!Runs(c)) {
+            c->_passes &= uint8_t(~bit);
+            list.dirty = true;
+            ++i;
+            continue;
+        }
+        const uint64_t sequence = c->_sequence;
+        const uint32_t version = list.version;
+        call(c);
+        if (list.version != version) {
+            i = size_t(std::upper_bound(list.items.begin(), list.items.end(), sequence,
+                                        [](uint64_t s, const Component* e) { return s < e->_sequence; }) -
+                       list.items.begin());
+            continue;
+        }
+        if (c->_skipped & bit) {
+            c->_passes &= uint8_t(~bit);
+            list.dirty = true;
+        }
+        ++i;
+    }
+    CompactPassLists(false);
+}
+
+void World::RunUpdate() {
+    RunPass(0, [](Component* c) {
+        if (!c->_started) {
+            c->_started = true;
+            c->Start();
+            if (!Runs(c)) return;
+        }
+        c->Update();
+    });
+}
+
 void World::RunLateUpdate() {
-    for (Component* c : Snapshot())
-        if (c->_started && Runs(c)) c->LateUpdate();
+    RunPass(1, [](Component* c) {
+        if (c->_started) c->LateUpdate();
+    });
 }
 
 void World::RunGUI() {
-    for (Component* c : Snapshot())
-        if (c->_started && Runs(c)) c->OnGUI();
+    RunPass(2, [](Component* c) {
+        if (c->_started) c->OnGUI();
+    });
 }
 
 void World::BroadcastPause(bool paused) {

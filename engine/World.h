@@ -2,6 +2,7 @@
 // the activation rules and the destroy queue.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -27,7 +28,9 @@ class World {
     void OnActiveChanged(GameObject* object, bool nowActive);
     void SetComponentEnabled(Component* component, bool enabled);
 
-    // Frame passes, each over a copy of the creation-ordered list.
+    // Frame passes in creation order. Each visits the components that were
+    // made before it began and run (enabled, active, not destroyed) when
+    // their turn comes; what is added during a pass first runs in the next.
     void RunUpdate();
     void RunLateUpdate();
     void RunGUI();
@@ -35,7 +38,14 @@ class World {
     void BroadcastQuit();
     void ProcessDestroyQueue();
 
+    // Puts a component that may now run on the pass lists it belongs to
+    // (called when it is added, enabled, or its object becomes active).
+    void Enlist(Component* component);
+
     size_t componentCount() const { return _components.size(); }
+    // Components on the list of a pass (0 update, 1 late update, 2 GUI):
+    // those that may run and whose class has something to do there.
+    size_t passListSize(int pass) const { return _passLists[pass].items.size(); }
     bool shuttingDown() const { return _shuttingDown; }
 
   private:
@@ -45,11 +55,22 @@ class World {
     void Release(GameObject* object);
     void ReleaseComponent(Component* component);
     std::unique_ptr<GameObject> Detach(GameObject* object);
-    const std::vector<Component*>& Snapshot();
+    // Sorted by creation order. Entries whose component left the pass (its
+    // bit in Component::_passes cleared) stay until the pass list is
+    // compacted; `version` rises whenever entries move.
+    struct PassList {
+        std::vector<Component*> items;
+        uint32_t version = 0;
+        bool dirty = false;
+    };
+    template <class Call>
+    void RunPass(int pass, Call call);
+    void CompactPassLists(bool destroyedOnly);
 
     std::vector<std::unique_ptr<GameObject>> _roots;
     std::vector<Component*> _components;  // creation order
-    std::vector<Component*> _snapshot;
+    PassList _passLists[3];
+    uint64_t _nextSequence = 1;
     std::vector<ObjectId> _destroyQueue;
     std::vector<Object*> _pendingRelease;
     bool _shuttingDown = false;

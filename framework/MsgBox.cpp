@@ -5,6 +5,7 @@
 #include "data/ResManager.h"
 #include "data/TableManager.h"
 #include "engine/DesignSize.h"
+#include "engine/Time.h"
 #include "engine/TypeRegistry.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/AnimationClip.h"
@@ -130,22 +131,28 @@ GameObject* MsgBox::Show(MSGBOXTYPE type, const std::string& msg, PopupMessage c
         if (_animationList[i])
             animation->AddClip(_animationList[i], AnimationName(static_cast<PopupAnimation>(i)));
 
+    MsgBoxBase* base = box->AddComponent<MsgBoxBase>();
     std::vector<UIButton*> buttons;
     box->GetComponentsInChildren(buttons, true);
     Handle<MsgBox> self(this);
     Handle<GameObject> boxHandle(box);
+    Handle<MsgBoxBase> opener(base);
     for (UIButton* button : buttons) {
         Handle<GameObject> btn(button->gameObject());
         button->onClick.push_back([self, boxHandle, btn] {
             if (MsgBox* m = self.Get()) m->Message(boxHandle.Get(), btn.Get());
         });
+        button->acceptsTaps = [opener] {
+            const MsgBoxBase* b = opener.Get();
+            return b && b->AcceptsTaps();
+        };
     }
     if (SoundManager* sound = SoundManager::Instance()) sound->UpdateButtonSound(box);
 
     _delegateList.push_back(Callback{boxHandle, std::move(callBack)});
     _msgList.push_back(boxHandle);
 
-    box->AddComponent<MsgBoxBase>()->OpenPopup(openAnimation);
+    base->OpenPopup(openAnimation);
     return box;
 }
 
@@ -253,6 +260,8 @@ void MsgBox::ChangeDepth(GameObject* popup, int depth) {
 // --- opening ------------------------------------------------------------------
 
 void MsgBoxBase::OpenPopup(MsgBox::PopupAnimation openAnimation) {
+    _shownFrame = Time::frameCount();
+    _placed = false;
     transform().localPosition = glm::vec3(0.0f, 5000.0f, 0.0f);
     StartRoutine(Open(openAnimation));
 }
@@ -260,7 +269,14 @@ void MsgBoxBase::OpenPopup(MsgBox::PopupAnimation openAnimation) {
 Routine MsgBoxBase::Open(MsgBox::PopupAnimation openAnimation) {
     co_await EndOfFrame{};
     transform().localPosition = glm::vec3(0.0f);
-    if (Animation* animation = gameObject()->GetComponent<Animation>())
-        animation->Play(MsgBox::AnimationName(openAnimation));
+    _openClip = MsgBox::AnimationName(openAnimation);
+    if (Animation* animation = gameObject()->GetComponent<Animation>()) animation->Play(_openClip);
+    _placed = true;
+}
+
+bool MsgBoxBase::AcceptsTaps() const {
+    if (!_placed || Time::frameCount() <= _shownFrame) return false;
+    const Animation* animation = gameObject()->GetComponent<Animation>();
+    return !animation || !animation->IsPlaying(_openClip);
 }
 QD_REGISTER_COMPONENT(MsgBoxBase)

@@ -6,6 +6,7 @@
 //       [](GameObject* box, GameObject* btn) { ...; MsgBox::Instance()->Close(box); });
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -91,8 +92,16 @@ class MsgBoxBase : public Component {
   public:
     void OpenPopup(MsgBox::PopupAnimation openAnimation);
 
+    // Taps reach the box's buttons once it is in place and its open clip has
+    // finished, and never in the frame it was shown (the tap that opened it).
+    // The back key and direct handler calls are not held back.
+    bool AcceptsTaps() const;
+
   private:
     Routine Open(MsgBox::PopupAnimation openAnimation);
+    uint64_t _shownFrame = 0;
+    bool _placed = false;
+    std::string _openClip;
 };
 
 // Marker: the back key leaves a box carrying it alone.

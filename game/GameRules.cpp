@@ -39,12 +39,17 @@ GameRules::TapOutcome GameRules::OnBoardTap(int score, int playCount, bool bigBl
     data->_playCount -= 1;
     if (data->_playCount <= 0) {
         data->_playCount = 0;
-        const bool offer =
-            rewardedReady && rewardedReady() && data->_accumContinueCount < data->_continueCount;
-        out.end = offer ? PlaysEnd::OfferContinue : PlaysEnd::GameOver;
+        out.end = OutOfPlays(rewardedReady);
     }
     out.shake = data->_playCount <= kShakePlayCount;
     return out;
+}
+
+GameRules::PlaysEnd GameRules::OutOfPlays(const std::function<bool()>& rewardedReady) const {
+    const InGameData* data = _data.Get();
+    if (!data) return PlaysEnd::GameOver;
+    const bool offer = rewardedReady && rewardedReady() && data->_accumContinueCount < data->_continueCount;
+    return offer ? PlaysEnd::OfferContinue : PlaysEnd::GameOver;
 }
 
 bool GameRules::RaiseHighScore() {

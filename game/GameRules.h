@@ -40,6 +40,9 @@ class GameRules {
                           const std::function<bool()>& rewardedReady);
     // The score passed the high score: raises it and returns true (the caller stores it).
     bool RaiseHighScore();
+    // What follows when no play is left: the continue offer while one is left
+    // and a rewarded advertisement is ready, the gray-out otherwise.
+    PlaysEnd OutOfPlays(const std::function<bool()>& rewardedReady) const;
     // A heart reached the play counter: one more play.
     void OnHeartArrived();
     // The continue offer was taken: true when a continue was left and the plays are refilled.

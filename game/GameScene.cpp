@@ -62,6 +62,9 @@ BoardHost BoardHostFor(Handle<GameScene> self) {
         return s && !s->IsFirstEndDrop();
     };
     host.onSpecialBlockPlaced = [](const BlockData& block) { Tutorial::ShowForBlock(block); };
+    host.onSettled = [self] {
+        if (GameScene* s = self.Get()) s->SaveGame();
+    };
     return host;
 }
 }  // namespace
@@ -139,9 +142,14 @@ void GameScene::InitGame() {
     GameFactor* factor = _gameFactor.Get();
     InGameData* data = _inGameData.Get();
     if (!factor || !data) return;
-    PopupPause::AddGameCount(1);
     _isFirstEndDrop = false;
+    _gameEnded = false;
     _rules.StartGame(Global::Instance().StoredHighScore());
+    // A saved game continues (it was counted when it began); otherwise this is a new game.
+    if (LoadSavedGame())
+        data->RestoreCounters(_resume->counters);
+    else
+        PopupPause::AddGameCount(1);
 
     if (GameObject* old = _boardFxRoot.Get()) GameObject::Destroy(old);
     _boardFxRoot = MakeFxLayer("BoardFxRoot", glm::vec3(360.0f, -640.0f, 0.0f), 100);
@@ -225,6 +233,10 @@ void GameScene::InitBoard() {
             if (GameScene* s = self.Get()) s->FirstEndDropDelegate();
         },
         BoardHostFor(self));
+    if (_resume) {
+        ResumeBoard();
+        return;
+    }
     board->ClearBoard();
     InitSpare();
 }
@@ -275,6 +287,8 @@ void GameScene::BoardDelegate(int index, int score, const BoardManager::BlockLis
 void GameScene::SetGray() {
     if (isGray) return;
     isGray = true;
+    _gameEnded = true;
+    DropSavedGame();
     GameObject* gray = _objGray.Get();
     if (!gray) {
         // No board yet: nothing to darken, the game ends at once.

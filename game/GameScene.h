@@ -8,13 +8,16 @@
 //   game/GameSceneHud.cpp      labels and the queue display of upcoming blocks
 //   game/GameSceneItems.cpp    item buttons and item use
 //   game/GameSceneOffers.cpp   offers paid by a rewarded advertisement, result
+//   game/GameSceneSave.cpp     the saved game: when it is written, resuming it
 // The rules themselves (score, plays, out of plays) are in game/GameRules.h.
 #pragma once
 
 #include <glm/glm.hpp>
+#include <optional>
 #include <string>
 
 #include "board/BoardManager.h"
+#include "board/SavedGame.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "framework/SceneBase.h"
@@ -60,7 +63,8 @@ class GameScene : public SceneBase {
     // Scene operations of the framework's scene base.
     void InitScene() override;
     void EnterScene() override;
-    void PauseScene() override {}
+    // The application goes to the background: the game in progress is saved.
+    void PauseScene() override;
     void ResumeScene() override;
     bool AndroidBackButton() override { return true; }
 
@@ -116,6 +120,19 @@ class GameScene : public SceneBase {
     void AdItemChanceGame();
     void InvokeAdItemChanceGame(GameObject* obj);
     // ---- end of the offers area ----
+
+    // ---- The saved game (game/GameSceneSave.cpp) ----
+    // Writes the game in progress when there is one at rest (a game that has
+    // ended, or a board in motion, keeps the last save as it is).
+    void SaveGame();
+    bool CanSaveGame() const;
+    // A new game replaces the saved one; a finished game leaves none.
+    static void DropSavedGame();
+    // Reads and checks the saved game for this start; false (dropped, logged) when there is none fit to play.
+    bool LoadSavedGame();
+    bool IsResuming() const { return _resume.has_value(); }
+    void OnApplicationQuit() override;
+    // ---- end of the saved game ----
 
     // ---- Item buttons and item use (game/GameSceneItems.cpp) ----
     // Unlock state at game start from the high score stored before this game.
@@ -183,7 +200,14 @@ class GameScene : public SceneBase {
     void RouteButtons(GameObject* ui);
     void Haptic(Haptics::HapticType kind);
 
+    // Puts the saved game on the board just made (instead of a new fill).
+    void ResumeBoard();
+
     GameRules _rules;
+    // The saved game this start resumes, until its board is made.
+    std::optional<SavedGame> _resume;
+    // The game ended (the gray-out) or was reset: nothing more is saved.
+    bool _gameEnded = false;
     Handle<GameObject> _sceneRoot;
     bool _sceneStarted = false;
     Handle<UISprite> _graySprite;

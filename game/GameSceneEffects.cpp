@@ -139,4 +139,5 @@ void GameScene::HeartEffect(GameObject* obj, int, int) {
         _plusFx = fx;
     }
     UpdatePlayCount();
+    SaveGame();
 }

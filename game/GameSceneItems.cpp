@@ -107,7 +107,9 @@ void GameScene::UpdateItemUI() {
         GameObject* condition = button->Find("Condition");
         if (condition) {
             condition->SetActive(!on);
-            if (UILabel* label = LabelIn(condition))
+            // "Label" holds the score; the tile's other labels (the item's name) stay.
+            GameObject* scoreLabel = condition->Find("Label");
+            if (UILabel* label = LabelIn(scoreLabel ? scoreLabel : condition))
                 label->SetText(Format(GameItem::kConditionFormat, score));
         }
         SetActive(button, "OpenEffect", false);
@@ -218,6 +220,7 @@ void GameScene::InvokeItemMakeBigBlockGame(GameObject* obj) {
     if (BoardManager* board = _boardManager.Get()) board->UseItemMakeBigBlock(_gameFactor.Get());
     UpdateUsedItemUI();
     if (obj) GameObject::Destroy(obj);
+    SaveGame();  // nothing falls: the board is at rest with the item used
 }
 
 void GameScene::ItemBreakLockGame() {
@@ -238,6 +241,7 @@ void GameScene::InvokeItemBreakLockGame(GameObject* obj) {
     if (BoardManager* board = _boardManager.Get()) board->UseItemBreakLock();
     UpdateUsedItemUI();
     if (obj) GameObject::Destroy(obj);
+    SaveGame();  // nothing falls: the board is at rest with the item used
 }
 
 void GameScene::ItemHeartPlusGame() {
@@ -256,4 +260,5 @@ void GameScene::ItemHeartPlusGame() {
     data->_playCount += data->_itemHeartPlusPlayCount;
     UpdateUI();
     UpdateUsedItemUI();
+    SaveGame();
 }

@@ -67,8 +67,10 @@ void GameScene::OpenContinuePopup() {
 
 void GameScene::ContinueGame() {
     if (!_rules.Continue()) return;
+    _gameEnded = false;
     UpdateUI();
     EndGray();
+    SaveGame();
 }
 
 // ---------------------------------------------------------------- chances
@@ -77,6 +79,7 @@ void GameScene::SpecialChanceGame() {
     if (!_inGameData) return;
     _rules.GrantSpecialChance();
     UpdateUI();
+    SaveGame();
 }
 
 void GameScene::AdItemChanceGame() {

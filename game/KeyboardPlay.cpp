@@ -11,6 +11,7 @@
 #include "framework/MsgBox.h"
 #include "framework/PopupManager.h"
 #include "framework/PopupQuit.h"
+#include "game/FocusRing.h"
 #include "game/GameScene.h"
 #include "game/Global.h"
 #include "game/PopupPause.h"
@@ -110,6 +111,10 @@ void KeyboardPlay::Update() {
 void KeyboardPlay::SetFocus(UIButton* button) {
     if (UIButton* old = _focus.Get(); old && old != button && old->isEnabled())
         old->SetState(UIButton::State::Normal);
+    if (button != _focus.Get() || (button && !_ring.Get())) {
+        if (GameObject* ring = _ring.Get()) GameObject::Destroy(ring);
+        _ring = Handle<GameObject>(FocusRing::Make(button));
+    }
     _focus = button;
     if (button) button->SetState(UIButton::State::Hover);
 }

@@ -2,7 +2,8 @@
 //   arrows      move a visible cursor over the board (shown at the first arrow)
 //   Space/Enter tap the cell under the cursor, as a click on its block does
 //   Tab         (Shift+Tab) moves the focus through the buttons of the top
-//               message box, popup or tutorial page; Space/Enter presses it
+//               message box, popup or tutorial page (a yellow ring shows
+//               it); Space/Enter presses it
 //   F1          the tutorial pages again (help), also over the pause popup
 //   Ctrl+N      a new game, through the pause popup's "Reset"
 //   Ctrl+Q      the quit popup
@@ -52,6 +53,7 @@ class KeyboardPlay : public Component {
     bool _shown = false;
     Handle<GameObject> _cursor;
     Handle<UIButton> _focus;
+    Handle<GameObject> _ring;  // around the focused button
     Handle<GameObject> _focusLayer;
     std::vector<UIButton*> _buttons;  // scratch
 };

@@ -13,10 +13,12 @@
 #include "framework/Option.h"
 #include "framework/PopupManager.h"
 #include "framework/SceneDirector.h"
+#include "game/GameScene.h"
 #include "game/Global.h"
 #include "game/LinkOpener.h"
 #include "game/PopupResult.h"
 #include "game/PopupService.h"
+#include "game/Tutorial.h"
 #include "services/AdsIntegration.h"
 #include "services/Sender.h"
 #include "services/ServiceHooks.h"
@@ -237,6 +239,10 @@ void PopupPause::Message(GameObject* btn) {
     } else if (name == "Notice") {
         FlipMenu(eMenu::noti);
         SetMenuOnoff(eMenu::noti, IsMenuOn(eMenu::noti));
+    } else if (name == "HowToPlay") {
+        // The pages open above this popup, which is still there when they close.
+        if (Tutorial* tutorial = Tutorial::Instance())
+            tutorial->ShowAgain(Tutorial::eTutorial::Prefab_Tutorial_Basic);
     } else if (name == "Help") {
         const std::string address = Settings::Get("support.mail");
         LinkOpener::Open(address.empty() ? std::string() : Sender::MailToUrl(),
@@ -254,6 +260,7 @@ void PopupPause::Message(GameObject* btn) {
 
 void PopupPause::OnReset() {
     SaveOption();
+    GameScene::DropSavedGame();  // the new game replaces it
     Global::Instance()._gamePause = false;
     SceneDirector::ChangeScene("Game", SceneDirector::LoadingType::FadeEffect);
 }

@@ -43,9 +43,11 @@ void UIDrawBuilder::Walk(GameObject* object, const glm::mat4& parentMatrix, int 
     bool panelSeen = false, widgetSeen = false;
     float childAlpha = alpha;
     for (const auto& c : object->components()) {
-        if (c->IsDestroyed() || !c->enabled()) continue;
-        if (!panelSeen) {
-            if (auto* p = dynamic_cast<UIPanel*>(c.get())) {
+        const uint8_t kind = c->kindTag();
+        if (kind == 0 || c->IsDestroyed() || !c->enabled()) continue;
+        if (kind == UIPanel::kKindTag) {
+            if (!panelSeen) {
+                auto* p = static_cast<UIPanel*>(c.get());
                 panelSeen = true;
                 PanelRec rec{p, p->sortingOrder(), p->depth(), static_cast<int>(_panels.size()),
                              _panels[panel].clip};
@@ -61,10 +63,11 @@ void UIDrawBuilder::Walk(GameObject* object, const glm::mat4& parentMatrix, int 
                 MixF(hash, rec.clip.x0), MixF(hash, rec.clip.y0), MixF(hash, rec.clip.x1),
                     MixF(hash, rec.clip.y1);
                 MixF(hash, rec.clip.softX), MixF(hash, rec.clip.softY);
-                continue;
             }
+            continue;
         }
-        if (auto* ps = dynamic_cast<ParticleSystem*>(c.get())) {
+        if (kind == Component::kParticleSystemTag) {
+            auto* ps = static_cast<ParticleSystem*>(c.get());
             const int queue = ps->renderer.renderQueue();
             _effects.push_back(EffectRec{ps, panel, queue, static_cast<int>(_effects.size())});
             MixId(hash, ps->Id());
@@ -74,7 +77,8 @@ void UIDrawBuilder::Walk(GameObject* object, const glm::mat4& parentMatrix, int 
             for (int k = 12; k < 15; ++k) MixF(hash, m[k]);
             continue;
         }
-        if (auto* w = dynamic_cast<UIWidget*>(c.get())) {
+        if (kind == UIWidget::kKindTag) {
+            auto* w = static_cast<UIWidget*>(c.get());
             w->UpdateGeometry();
             uint64_t key = 1469598103934665603ull;
             MixId(key, w->Id());

@@ -16,6 +16,8 @@ class Transform;
 class UIPanel : public Component, public AlphaTarget {
     QD_COMPONENT(UIPanel)
   public:
+    static constexpr uint8_t kKindTag = 16;  // see Component::kindTag
+    UIPanel() { _kindTag = kKindTag; }
     enum class Clipping { None, SoftClip, ConstrainButDontClip };
 
     int depth() const { return _depth; }

@@ -19,6 +19,8 @@ class UIPanel;
 class UIWidget : public Component, public AlphaTarget {
     QD_COMPONENT(UIWidget)
   public:
+    static constexpr uint8_t kKindTag = 17;  // see Component::kindTag
+    UIWidget() { _kindTag = kKindTag; }
     enum class Pivot { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
 
     int depth() const { return _depth; }

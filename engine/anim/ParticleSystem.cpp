@@ -16,6 +16,7 @@ constexpr float kFadeFraction = 0.3f;
 }  // namespace
 
 ParticleSystem::ParticleSystem() {
+    _kindTag = kParticleSystemTag;
     _particles.reserve(static_cast<size_t>(_maxParticles));
 }
 

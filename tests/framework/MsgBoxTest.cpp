@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "engine/anim/Animation.h"
 #include "framework/InstanceInput.h"
 #include "framework/InstanceMsg.h"
 #include "framework/MsgBox.h"
 #include "framework/PopupManager.h"
 #include "tests/framework/FrameworkFixture.h"
+#include "toolkit/UIButton.h"
 
 namespace {
 
@@ -88,6 +90,36 @@ TEST_F(MsgBoxTest, TwoButtonBoxGivesTheCallbackTheCloseButton) {
     boxes->Close(box, true, MsgBox::PopupAnimation::Close);
     EXPECT_FALSE(boxes->IsMsgBoxOpen());
     EXPECT_TRUE(box->IsDestroyed());
+}
+
+TEST_F(MsgBoxTest, TapsReachButtonsOnlyAfterTheOpenClipAndNotInTheFrameShown) {
+    std::vector<std::string> clicks;
+    auto record = [&](GameObject*, GameObject* btn) { clicks.push_back(btn->name()); };
+    GameObject* box = boxes->Show(Type::MsgBox_Two, std::string("sure?"), record);
+    UIButton* yes = box->Find("Background/Yes")->GetComponent<UIButton>();
+    yes->OnClick();  // a tap, as the camera delivers it: the one that opened the box
+    app.Step(3);
+    ASSERT_TRUE(box->GetComponent<Animation>()->IsPlaying("Open"));
+    yes->OnClick();
+    EXPECT_TRUE(clicks.empty()) << "no tap lands while the box grows in";
+    ASSERT_TRUE(app.StepUntil([&] { return !box->GetComponent<Animation>()->IsPlaying("Open"); }, 120));
+    yes->OnClick();
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Yes"}));
+
+    // Without an open clip: only the frame it was shown is held back.
+    GameObject* plain =
+        boxes->Show(Type::MsgBox_Two, std::string("now?"), record, MsgBox::PopupAnimation::None);
+    UIButton* close = plain->Find("Background/Close")->GetComponent<UIButton>();
+    close->OnClick();
+    EXPECT_EQ(clicks.size(), 1u) << "the tap that opened it";
+    app.Step(2);
+    close->OnClick();
+    EXPECT_EQ(clicks.back(), "Close");
+
+    // The back key is not held back.
+    boxes->Show(Type::MsgBox_Two, std::string("back?"), record);
+    EXPECT_TRUE(boxes->CloseTopMsg());
+    EXPECT_EQ(clicks.size(), 3u);
 }
 
 TEST_F(MsgBoxTest, IgnoreBackMarkerPassesTheKeyOnToPopupsAndScene) {

@@ -36,7 +36,9 @@ class GameItemFixture : public GameSceneFixture {
     // The terms agreement is behind us, so the start gate goes on to the game.
     static void AcceptTerms() { Option::SetOption(std::string_view("ServicesPolicy"), short(1)); }
     // A game whose stored high score is `highScore`, run until the first settle was handled.
+    // A new game (a game still in progress would be resumed instead).
     void StartWithHighScore(int highScore) {
+        GameScene::DropSavedGame();
         SkipTutorial();
         AcceptTerms();
         SetStoredHighScore(highScore);

@@ -86,6 +86,12 @@ class GameSceneFixture : public ::testing::Test {
         app.Step();
     }
 
+    // The mouse pointer moved to window pixels (origin bottom-left), on the next frame.
+    void MoveMouse(glm::vec2 p) {
+        _pending.push_back([=](InputState& in) { in.MouseMove(p); });
+        app.Step();
+    }
+
     // Index of the first active big normal block on the board, or -1.
     int FindBigNormalBlock() const {
         BoardManager* board = Board();

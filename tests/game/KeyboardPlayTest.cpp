@@ -8,6 +8,7 @@
 #include "board/Block.h"
 #include "framework/PopupQuit.h"
 #include "framework/SceneDirector.h"
+#include "game/FocusRing.h"
 #include "game/Global.h"
 #include "game/KeyboardPlay.h"
 #include "game/PopupPause.h"
@@ -99,6 +100,16 @@ TEST_F(KeyboardPlayTest, TabWalksThePopupsButtonsAndEnterPressesTheFocusedOne) {
         if (focus->gameObject()->name() == "Close") break;
     }
     ASSERT_EQ(Keys()->focus()->gameObject()->name(), "Close");
+    // One ring, around the focused button only.
+    GameObject* quit = Popups()->GetPopupScript<PopupQuit>()->gameObject();
+    std::vector<UIButton*> buttons;
+    quit->GetComponentsInChildren(buttons);
+    for (UIButton* b : buttons)
+        EXPECT_EQ(b->gameObject()->Find(FocusRing::kName) != nullptr, b == Keys()->focus())
+            << b->gameObject()->name();
+    const std::string shot = ScreenshotPath("PopupQuitFocusRing");
+    ASSERT_TRUE(headless->SaveScreenshot(shot));
+    ExpectMatchesReference(shot, "PopupQuitFocusRing", 1.0);
     Key(KeyCode::Space);
     app.RunSeconds(0.5f);
     EXPECT_EQ(Popups()->GetPopupScript<PopupQuit>(), nullptr);

@@ -126,7 +126,8 @@ TEST_F(NetworkTest, AnUnansweredRequestStopsAtTheErrorBoxWithItsCode) {
     EXPECT_TRUE(log.Contains("www Request Error - "));
     EXPECT_EQ(WWWErrorCode::GetErrorCode("WWWTestOther"), "0000");
 
-    // The box's button returns to the title scene.
+    // The box's button, tapped once the box has opened, returns to the title scene.
+    app.RunSeconds(0.5f);
     GameObject* top = MsgBox::Find()->openBoxes().back().Get();
     top->Find("Background/Yes")->GetComponent<UIButton>()->OnClick();
     ASSERT_TRUE(Until([] { return SceneManager::GetActiveSceneName() == "Title"; }, 10.0));

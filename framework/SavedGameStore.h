@@ -1,0 +1,41 @@
+// The file that keeps a game in progress: one JSON document, "savedgame.json"
+// in the data folder beside the preferences store.
+//
+// A write goes to "savedgame.json.tmp", is flushed to the disk and renamed
+// over the old file (the folder is flushed too), so a crash or a power cut at
+// any moment leaves either the old document or the new one, never a mix. A
+// leftover temporary file of an interrupted write is never read; the next
+// write replaces it.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+class SavedGameStore {
+  public:
+    static constexpr const char* kFileName = "savedgame.json";
+    static constexpr const char* kTempSuffix = ".tmp";
+    // A saved game is a few kilobytes; anything much larger is not one.
+    static constexpr size_t kMaxBytes = 1u << 20;
+
+    // The store in `folder`; an empty folder keeps nothing.
+    explicit SavedGameStore(std::string folder);
+    // The store in the engine's data folder.
+    static SavedGameStore InDataFolder();
+
+    // False, with a warning line, when the document could not be made durable
+    // (the old file, if any, is then untouched).
+    bool Write(const nlohmann::json& document) const;
+    // The stored document; nothing when there is none. A file that cannot be
+    // read or is no JSON is logged and removed.
+    std::optional<nlohmann::json> Read() const;
+    // Removes the saved game (and a leftover temporary file).
+    void Drop() const;
+    bool Exists() const;
+
+    std::string FilePath() const;
+
+  private:
+    std::string _folder;
+};

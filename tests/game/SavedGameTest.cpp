@@ -1,0 +1,198 @@
+// The saved game inside a running game: written at each settle (what a crash
+// leaves), on pause, resumed by the next start; a damaged or foreign save is
+// dropped with a log line for a new game; a finished or reset game leaves none.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "framework/SavedGameStore.h"
+#include "game/PopupContinue.h"
+#include "tests/game/OfferFixture.h"
+#include "tests/support/LogCapture.h"
+#include "toolkit/UIButton.h"
+
+namespace {
+
+using json = nlohmann::json;
+
+class SavedGameTest : public OfferFixture {
+  protected:
+    std::string SavePath() const { return app.dataDir().file(SavedGameStore::kFileName); }
+    bool SaveExists() const { return std::filesystem::exists(SavePath()); }
+    std::string SaveText() const {
+        std::ifstream in(SavePath());
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    json Saved() const { return json::parse(SaveText(), nullptr, false); }
+    void WriteSave(const std::string& text, const std::string& suffix = "") const {
+        std::ofstream(SavePath() + suffix, std::ios::trunc) << text;
+    }
+
+    // Starts the scene again, as the next start of the program does.
+    bool Restart() {
+        LoadGame();
+        return app.StepUntil(
+            [this] { return Scene() && Scene()->IsFirstEndDrop() && GameSceneProbe::IsBoardSettled(); },
+            1200);
+    }
+    // A small block tapped where it is drawn, and the board settled again.
+    void TapSmallAndSettle() {
+        const int index = FindSmallNormalBlock();
+        ASSERT_GE(index, 0);
+        TapCell(index);
+        ASSERT_TRUE(StepUntilSettled());
+        app.Step(2);
+    }
+    json GameState() const {
+        return {{"cells", GameSceneProbe::Cells()},
+                {"queue", GameSceneProbe::Queue()},
+                {"collector", GameSceneProbe::Collector()},
+                {"game", GameSceneProbe::InGame()}};
+    }
+    void PressPauseThenReset() {
+        UIButton* pauseButton = nullptr;
+        std::vector<UIButton*> buttons;
+        Scene()->mainUI()->GetComponentsInChildren(buttons);
+        for (UIButton* b : buttons)
+            if (b->gameObject()->name() == "Pause") pauseButton = b;
+        ASSERT_NE(pauseButton, nullptr);
+        Scene()->Message(pauseButton->gameObject());
+        app.Step(2);
+        Press(Open<PopupPause>(), "Reset");
+    }
+};
+
+TEST_F(SavedGameTest, EachSettleWritesTheGameAndTheNextStartResumesItIgnoringAnUnfinishedWrite) {
+    ASSERT_TRUE(StartAndSettle());
+    EXPECT_TRUE(SaveExists()) << "the first fill is saved";
+    TapSmallAndSettle();
+    // Written at the settle, with no pause or quit: what a crash or kill leaves behind.
+    EXPECT_EQ(Saved()["counters"]["_accumPlayCount"], 1);
+    const json before = GameState();
+    const int games = PopupPause::GameCount();
+
+    // A write cut short by a crash leaves its temporary file beside the save.
+    const std::string good = SaveText();
+    WriteSave(good.substr(0, good.size() / 2), SavedGameStore::kTempSuffix);
+    LogCapture log;
+    ASSERT_TRUE(Restart());
+    EXPECT_TRUE(log.Contains("Saved game: resuming the game"));
+    EXPECT_EQ(GameState(), before);
+    EXPECT_EQ(PopupPause::GameCount(), games) << "a resumed game is no new game";
+    EXPECT_TRUE(Scene()->IsFirstEndDrop()) << "its buttons work at once";
+
+    // Going to the background writes the game too.
+    std::filesystem::remove(SavePath());
+    app.engine().SetPaused(true);
+    EXPECT_TRUE(SaveExists());
+    app.engine().SetPaused(false);
+}
+
+TEST_F(SavedGameTest, ASaveThatDoesNotCheckOutIsDroppedWithALogLineAndANewGameStarts) {
+    ASSERT_TRUE(StartAndSettle());
+    TapSmallAndSettle();
+    const std::string good = SaveText();
+    const json valid = json::parse(good);
+    ASSERT_FALSE(valid.is_discarded());
+
+    struct Case {
+        const char* name;
+        std::function<std::string()> text;
+        const char* says;
+    };
+    auto edited = [&](const std::function<void(json&)>& edit) {
+        return [&valid, edit] {
+            json j = valid;
+            edit(j);
+            return j.dump();
+        };
+    };
+    const Case cases[] = {
+        {"truncated", [&] { return good.substr(0, good.size() * 2 / 3); }, "not a JSON document"},
+        {"empty file", [] { return std::string(); }, "not a JSON document"},
+        {"older version", edited([](json& j) { j["version"] = 0; }), "version 0 is not 1"},
+        {"other board size", edited([](json& j) { j["board"]["rows"] = 9; }), "the board is 9 x 8"},
+        {"cells missing", edited([](json& j) { j["board"]["cells"].erase(0); }), "63 cells"},
+        {"plays below zero", edited([](json& j) { j["counters"]["_playCount"] = -3; }), "_playCount is -3"},
+        {"unknown colour", edited([](json& j) { j["board"]["cells"][0]["color"] = 9; }), "color is 9"},
+        {"big block off the board", edited([](json& j) {
+             json& top = j["board"]["cells"][7];  // row 7: no room for a square above it
+             top = {{"type", 0},         {"color", 1},     {"isBig", true}, {"bigLink", 1},
+                    {"bigLinkIndex", 7}, {"active", true}, {"ice", -1},     {"hearts", 0}};
+         }),
+         "big block at row 7"},
+        {"queue outside its pool", edited([](json& j) { j["generator"]["queue"][0][1] = 99999; }), "queue 0"},
+        {"random state all zero", edited([](json& j) {
+             j["random"] = {0, 0, 0, 0};
+         }),
+         "random is all zero"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteSave(c.text());
+        LogCapture log;
+        ASSERT_TRUE(Restart());
+        bool said = false;
+        for (const auto& line : log.lines)
+            said |= line.level == LogLevel::Warning && line.text.find("Saved game:") != std::string::npos &&
+                    line.text.find(c.says) != std::string::npos &&
+                    line.text.find("a new game starts") != std::string::npos;
+        EXPECT_TRUE(said) << "no warning saying \"" << c.says << "\"";
+        EXPECT_FALSE(log.Contains("resuming"));
+        EXPECT_EQ(Data()->_accumPlayCount, 0);
+        EXPECT_EQ(Data()->_playCount, Factor()->_playCount);
+        // The new game's first settle has replaced the damaged file.
+        EXPECT_EQ(Saved()["counters"]["_accumPlayCount"], 0);
+    }
+}
+
+TEST_F(SavedGameTest, AFinishedGameLeavesNoSaveAndResetReplacesIt) {
+    SetReady(kRewarded, false);  // no continue: the last play ends the game
+    ASSERT_TRUE(StartAndSettle());
+    Data()->_playCount = 1;
+    TapSmallAndSettle();
+    EXPECT_TRUE(Scene()->IsGrayRunning());
+    EXPECT_FALSE(SaveExists());
+    app.engine().SetPaused(true);  // nothing brings it back: not a pause, not the result popup
+    app.engine().SetPaused(false);
+    app.RunSeconds(3.0f);
+    EXPECT_FALSE(SaveExists());
+
+    // The next start is a new game; its reset drops the save for the game after it.
+    ASSERT_TRUE(Restart());
+    EXPECT_EQ(Data()->_accumPlayCount, 0);
+    TapSmallAndSettle();
+    EXPECT_EQ(Saved()["counters"]["_accumPlayCount"], 1);
+    PressPauseThenReset();
+    app.RunSeconds(PopupPause::kResetDelay + 0.1f);  // the reset waits behind an interstitial
+    EXPECT_FALSE(SaveExists());
+    app.engine().SetPaused(true);  // the old game, still fading out, is not saved again
+    app.engine().SetPaused(false);
+    EXPECT_FALSE(SaveExists());
+    ASSERT_TRUE(app.StepUntil(
+        [this] {
+            return Scene() && Scene()->IsFirstEndDrop() && GameSceneProbe::IsBoardSettled() && SaveExists();
+        },
+        1200));
+    EXPECT_EQ(Data()->_accumPlayCount, 0);
+    EXPECT_EQ(Saved()["counters"]["_accumPlayCount"], 0);
+}
+
+TEST_F(SavedGameTest, AGameSavedAsItsLastPlayWentOffersTheContinueAgain) {
+    SetReady(kRewarded, true);
+    ASSERT_TRUE(StartAndSettle());
+    Data()->_playCount = 1;
+    TapSmallAndSettle();
+    ASSERT_NE(Open<PopupContinue>(), nullptr);
+    EXPECT_EQ(Saved()["counters"]["_playCount"], 0);
+
+    ASSERT_TRUE(Restart());
+    EXPECT_EQ(Data()->_playCount, 0);
+    EXPECT_NE(Open<PopupContinue>(), nullptr);
+}
+
+}  // namespace
