@@ -17,10 +17,17 @@ void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
     localRotation = glm::quat(glm::radians(degrees));
 }
 
+// Translate * rotate * scale, written out: the rotation's columns scaled,
+// the position as the last column (what the three matrix products give,
+// without them; the draw walk asks this of every active object each frame).
 glm::mat4 Transform::LocalMatrix() const {
-    glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition);
-    m *= glm::mat4_cast(localRotation);
-    return glm::scale(m, localScale);
+    const glm::mat3 r = glm::mat3_cast(localRotation);
+    glm::mat4 m;
+    m[0] = glm::vec4(r[0] * localScale.x, 0.0f);
+    m[1] = glm::vec4(r[1] * localScale.y, 0.0f);
+    m[2] = glm::vec4(r[2] * localScale.z, 0.0f);
+    m[3] = glm::vec4(localPosition, 1.0f);
+    return m;
 }
 
 glm::mat4 Transform::WorldMatrix() const {

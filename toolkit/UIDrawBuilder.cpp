@@ -37,10 +37,40 @@ DrawClip Intersect(const DrawClip& outer, const DrawClip& inner) {
 }
 }  // namespace
 
-void UIDrawBuilder::Walk(GameObject* object, const glm::mat4& parentMatrix, int panel, float alpha,
-                         uint64_t& hash) {
+// The world matrix of an object is kept from the last walk while its local
+// position, rotation and scale, its parent and its parent's matrix are the
+// same, and it was walked then (an object skipped in between may have missed
+// a move of its parent).
+void UIDrawBuilder::Walk(GameObject* object, const glm::mat4& parentMatrix, bool parentMoved, int panel,
+                         float alpha, uint64_t& hash) {
     if (!object->activeSelf() || object->IsDestroyed()) return;
-    const glm::mat4 world = parentMatrix * object->transform().LocalMatrix();
+    const ObjectId id = object->Id();
+    const GameObject* parentObject = object->parent();
+    const ObjectId parentId = parentObject ? parentObject->Id() : ObjectId{};
+    const Transform& t = object->transform();
+    if (_frames.size() <= id.slot) _frames.resize(id.slot + 1);
+    ObjectFrame& f = _frames[id.slot];
+    bool moved = false;
+    if (parentMoved || f.walk + 1 != _walks || !(f.id == id) || !(f.parent == parentId) ||
+        f.position != t.localPosition || f.rotation != t.localRotation || f.scale != t.localScale) {
+        const glm::mat4 now = parentMatrix * t.LocalMatrix();
+        moved = f.walk + 1 != _walks || !(f.id == id) || now != f.world;
+        if (moved) {
+            f.world = now;
+            f.worldKey = 1469598103934665603ull;
+            const float* m = &now[0][0];
+            for (int k = 0; k < 16; ++k) MixF(f.worldKey, m[k]);
+        }
+        f.id = id;
+        f.parent = parentId;
+        f.position = t.localPosition;
+        f.rotation = t.localRotation;
+        f.scale = t.localScale;
+    }
+    f.walk = _walks;
+    // Copies: walking the children may grow the table.
+    const glm::mat4 world = f.world;
+    const uint64_t worldKey = f.worldKey;
     bool panelSeen = false, widgetSeen = false;
     float childAlpha = alpha;
     for (const auto& c : object->components()) {
@@ -86,8 +116,7 @@ void UIDrawBuilder::Walk(GameObject* object, const glm::mat4& parentMatrix, int 
             Mix(key, (uint64_t(w->changeVersion()) << 32) | uint32_t(w->depth()));
             Mix(key, w->ContentKey());
             MixF(key, alpha);
-            const float* m = &world[0][0];
-            for (int k = 0; k < 16; ++k) MixF(key, m[k]);
+            Mix(key, worldKey);
             Mix(hash, key);
             _widgets.push_back(
                 WidgetRec{w, panel, w->depth(), static_cast<int>(_widgets.size()), alpha, world, key});
@@ -98,7 +127,7 @@ void UIDrawBuilder::Walk(GameObject* object, const glm::mat4& parentMatrix, int 
         }
     }
     for (size_t i = 0; i < object->childCount(); ++i)
-        Walk(object->GetChild(i), world, panel, childAlpha, hash);
+        Walk(object->GetChild(i), world, moved, panel, childAlpha, hash);
 }
 
 bool UIDrawBuilder::Build(World& world) {
@@ -108,7 +137,8 @@ bool UIDrawBuilder::Build(World& world) {
     _panels.push_back(PanelRec{nullptr, 0, 0, -1, DrawClip{}});  // widgets outside any panel
     uint64_t hash = 1469598103934665603ull;
     const glm::mat4 identity(1.0f);
-    for (const auto& root : world.roots()) Walk(root.get(), identity, 0, 1.0f, hash);
+    ++_walks;
+    for (const auto& root : world.roots()) Walk(root.get(), identity, false, 0, 1.0f, hash);
     Mix(hash, _widgets.size());
     if (_valid && hash == _lastHash) return false;
     _lastHash = hash;

@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <utility>
 #include <vector>
 
@@ -74,17 +75,27 @@ class UIDrawBuilder {
         uint32_t drawnOrder = 0;  // its place in that rebuild's drawing order
         DrawBounds bounds;
     };
+    // Per object (by slot, checked by id): its world matrix as of the last walk.
+    struct ObjectFrame {
+        ObjectId id, parent;
+        uint64_t walk = 0;
+        glm::vec3 position{0.0f}, scale{1.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::mat4 world{1.0f};
+        uint64_t worldKey = 0;
+    };
     struct EffectRec {
         ParticleSystem* system;
         int panel;
         int queue, order;
     };
     void DrawEffect(const EffectRec& e);
+    void Walk(GameObject* object, const glm::mat4& parentMatrix, bool parentMoved, int panel, float alpha,
+              uint64_t& hash);
     // Fills or replays one widget and adds what it changed on screen to the damage.
     void DrawWidget(const WidgetRec& w, uint32_t order);
     // Damages the unchanged widgets that are now drawn out of their former order.
     void DamageReordered();
-    void Walk(GameObject* object, const glm::mat4& parentMatrix, int panel, float alpha, uint64_t& hash);
 
     DrawList _list;
     std::vector<PanelRec> _panels;
@@ -94,7 +105,9 @@ class UIDrawBuilder {
     std::vector<int> _panelRank;
     std::vector<int> _panelQueue;
     std::vector<size_t> _order;
-    std::vector<WidgetCache> _cache;                   // by object slot
+    std::vector<WidgetCache> _cache;   // by object slot
+    std::vector<ObjectFrame> _frames;  // by object slot
+    uint64_t _walks = 0;
     std::vector<uint32_t> _drawnSlots, _drawingSlots;  // slots drawn by the last rebuild / this one
     DrawBounds _effectBounds;                          // effects of the last rebuild
     std::vector<std::pair<uint32_t, uint32_t>> _kept;  // unchanged widgets: former order, slot

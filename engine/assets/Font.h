@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -55,7 +54,8 @@ class Font : public Asset {
     bool Pack(int w, int h, int& x, int& y);
 
     std::vector<uint8_t> _bytes;  // SDL_ttf reads from this memory
-    std::map<int, TTF_Font*> _sized;
+    TTF_Font* _ttf = nullptr;     // at _ttfSize
+    int _ttfSize = 0;
     std::unordered_map<uint64_t, FontGlyph> _glyphs;
     std::unordered_map<uint64_t, bool> _missing;
     std::shared_ptr<Texture> _atlas;

@@ -97,6 +97,42 @@ TEST_F(DrawOrderTest, DrawListIsRebuiltOnlyWhenSomethingChanged) {
     EXPECT_EQ(builder.list().quadCount(), 0u);
 }
 
+// The walk keeps world matrices of objects that did not move; a widget must
+// still follow what moved above it while it was hidden, a new parent, and
+// a parent's rotation and scale.
+TEST_F(DrawOrderTest, WidgetsFollowTheirParentsAcrossHidingAndReparenting) {
+    GameObject* p = Panel("Panel", 1);
+    GameObject* holder = GameObject::Create("Holder", p);
+    GameObject* other = GameObject::Create("Other", p);
+    other->transform().localPosition = {-200, 0, 0};
+    UISprite* s = Sprite(holder, "S", "White", 40, 40, Red, 0);
+    EXPECT_EQ(PixelAtWorld(0, 0), kRed);
+
+    s->gameObject()->SetActive(false);
+    holder->transform().localPosition = {200, 0, 0};
+    EXPECT_EQ(PixelAtWorld(200, 0), kBlack);
+    s->gameObject()->SetActive(true);
+    EXPECT_EQ(PixelAtWorld(200, 0), kRed);
+    EXPECT_EQ(PixelAtWorld(0, 0), kBlack);
+
+    holder->SetActive(false);
+    holder->transform().localPosition = {100, 100, 0};
+    EXPECT_EQ(PixelAtWorld(100, 100), kBlack);
+    holder->SetActive(true);
+    EXPECT_EQ(PixelAtWorld(100, 100), kRed);
+
+    s->gameObject()->SetParent(other);
+    EXPECT_EQ(PixelAtWorld(-200, 0), kRed);
+    EXPECT_EQ(PixelAtWorld(100, 100), kBlack);
+
+    // Rotated a quarter turn and stretched along its own x: tall and narrow.
+    s->SetDimensions(40, 10);
+    other->transform().SetLocalEulerAngles({0, 0, 90});
+    other->transform().localScale = {3, 1, 1};
+    EXPECT_EQ(PixelAtWorld(-200, 50), kRed);
+    EXPECT_EQ(PixelAtWorld(-210, 0), kBlack);
+}
+
 TEST_F(DrawOrderTest, SlicedSpriteKeepsBordersAndFlipMirrors) {
     GameObject* p = Panel("Panel", 1);
     UISprite* frame = Sprite(p, "Frame", "Frame", 400, 200, glm::vec4(1), 0);

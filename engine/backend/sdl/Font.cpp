@@ -25,7 +25,7 @@ int TtfStyle(int style) {
 }  // namespace
 
 Font::~Font() {
-    for (auto& [size, f] : _sized) TTF_CloseFont(f);
+    if (_ttf) TTF_CloseFont(_ttf);
 }
 
 std::shared_ptr<Font> Font::FromTtf(std::vector<uint8_t> bytes, const std::string& name) {
@@ -63,15 +63,19 @@ std::shared_ptr<Font> Font::LoadFile(const std::string& path) {
 
 TTF_Font* Font::SizedFont(int size) {
     if (size < 1) size = 1;
-    auto it = _sized.find(size);
-    if (it != _sized.end()) return it->second;
-    SDL_RWops* rw = SDL_RWFromConstMem(_bytes.data(), static_cast<int>(_bytes.size()));
-    TTF_Font* f = rw ? TTF_OpenFontRW(rw, 1, size) : nullptr;
-    if (f) {
-        TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-        _sized.emplace(size, f);
+    // One open font moved from size to size: each open font parses the file's
+    // tables and keeps its own caches, a few hundred kilobytes a size.
+    if (!_ttf) {
+        SDL_RWops* rw = SDL_RWFromConstMem(_bytes.data(), static_cast<int>(_bytes.size()));
+        _ttf = rw ? TTF_OpenFontRW(rw, 1, size) : nullptr;
+        if (!_ttf) return nullptr;
+        TTF_SetFontHinting(_ttf, TTF_HINTING_LIGHT);
+        _ttfSize = size;
+    } else if (size != _ttfSize) {
+        if (TTF_SetFontSize(_ttf, size) != 0) return nullptr;
+        _ttfSize = size;
     }
-    return f;
+    return _ttf;
 }
 
 int Font::LineHeight(int size) {
@@ -85,8 +89,9 @@ int Font::Ascent(int size) {
 }
 
 int Font::Kerning(uint32_t previous, uint32_t codepoint, int size) {
+    if (!previous) return 0;
     TTF_Font* f = SizedFont(size);
-    if (!f || !previous) return 0;
+    if (!f) return 0;
     int k = TTF_GetFontKerningSizeGlyphs32(f, previous, codepoint);
     return k > -100 && k < 100 ? k : 0;
 }
@@ -152,6 +157,7 @@ const FontGlyph* Font::GetGlyph(uint32_t codepoint, int size, int style) {
     FontGlyph& g = *found;
     g.rasterised = true;
     TTF_Font* f = SizedFont(size);
+    if (!f) return &g;
     TTF_SetFontStyle(f, TtfStyle(style));
     SDL_Surface* s = TTF_RenderGlyph32_Blended(f, codepoint, SDL_Color{255, 255, 255, 255});
     TTF_SetFontStyle(f, TTF_STYLE_NORMAL);
