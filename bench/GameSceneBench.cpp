@@ -14,9 +14,11 @@
 #include "bench/AllocationCount.h"
 #include "board/Block.h"
 #include "board/BoardManager.h"
+#include "board/TweenJump.h"
 #include "engine/Engine.h"
 #include "engine/SceneLoader.h"
 #include "engine/World.h"
+#include "engine/backend/sdl/SoftwareCanvas.h"
 #include "framework/Option.h"
 #include "game/GameScene.h"
 #include "game/GameSceneProbe.h"
@@ -162,5 +164,43 @@ void BM_GameTapToSettle(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_GameTapToSettle)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// A window frame of the resting game screen while one block hops: the engine
+// step, the draw list and the software canvas. Arg 0 draws every frame whole,
+// arg 1 redraws only what the list changed.
+void BM_PartialRedrawFrame(benchmark::State& state) {
+    BenchGame game(true);
+    game.StartGame();
+    game.RunUntilPlayable();
+    for (int i = 0; i < 180; ++i) game.Frame();  // fades and the first-settle pause
+    BoardManager* board = GameSceneProbe::Board();
+    GameObject* block = nullptr;
+    for (int i = 0; board && i < board->_maxBlockCount && !block; ++i)
+        if (Block* b = board->FindBlock(i); b && b->_blockData._active && !b->_blockData._isBig)
+            block = b->gameObject();
+    if (!block) {
+        state.SkipWithError("no small block on the board");
+        return;
+    }
+    const glm::vec3 at = block->transform().localPosition;
+    auto hop = [&] { TweenJump::Begin(block, 300.0f, at, at, 40.0f, 600, 0.0f, 0, false); };
+    hop();
+    SoftwareCanvas canvas;
+    const bool partial = state.range(0) != 0;
+    double pixels = 0;
+    for (auto _ : state) {
+        game.engine->Step(kFrame);
+        const DrawList& list = game.toolkit->CurrentDrawList();
+        if (partial) {
+            for (const DamageRect& r : canvas.Redraw(list)) pixels += double(r.area());
+        } else {
+            canvas.Draw(list);
+            pixels += double(canvas.width()) * canvas.height();
+        }
+        if (TweenJump* j = block->GetComponent<TweenJump>(); !j || j->IsDone()) hop();
+    }
+    state.counters["pixels"] = benchmark::Counter(pixels, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_PartialRedrawFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "toolkit/UIDrawBuilder.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "engine/GameObject.h"
@@ -177,27 +178,87 @@ bool UIDrawBuilder::Build(World& world) {
 
     _list.Clear();
     _list.SetVersion(_list.version() + 1);
-    UIDrawContext ctx;
-    ctx.list = &_list;
+    DrawDamage& damage = _list.damage();
+    damage.Reset();
+    if (_damageAll) damage.SetFull();
+    _damageAll = false;
+    _drawingSlots.clear();
+    DrawBounds effects;
+    auto drawEffect = [&](const EffectRec& e) {
+        _list.BeginRecording(nullptr);
+        DrawEffect(e);
+        _list.EndRecording();
+        effects.Add(_list.recordedBounds());
+    };
     size_t effect = 0;
     _replayed = 0;
-    for (size_t idx : _order) {
-        const WidgetRec& w = _widgets[idx];
+    _kept.clear();
+    for (size_t k = 0; k < _order.size(); ++k) {
+        const WidgetRec& w = _widgets[_order[k]];
         while (effect < _effects.size() && _effects[effect].queue < _panelQueue[w.panel])
-            DrawEffect(_effects[effect++]);
-        const DrawClip& clip = _panels[w.panel].clip;
-        uint64_t key = w.key;
-        Mix(key, clip.enabled);
-        MixF(key, clip.x0), MixF(key, clip.y0), MixF(key, clip.x1), MixF(key, clip.y1);
-        MixF(key, clip.softX), MixF(key, clip.softY);
-        const ObjectId id = w.widget->Id();
-        if (_cache.size() <= id.slot) _cache.resize(id.slot + 1);
-        WidgetCache& cache = _cache[id.slot];
-        if (cache.valid && cache.id == id && cache.key == key) {
-            _list.Replay(cache.quads);
-            ++_replayed;
-            continue;
-        }
+            drawEffect(_effects[effect++]);
+        DrawWidget(w, uint32_t(k + 1));
+    }
+    while (effect < _effects.size()) drawEffect(_effects[effect++]);
+    DamageReordered();
+    // Widgets drawn last time and not now.
+    for (uint32_t slot : _drawnSlots)
+        if (_cache[slot].drawnBuild == _rebuilds - 1) damage.Add(_cache[slot].bounds);
+    _drawnSlots.swap(_drawingSlots);
+    damage.Add(_effectBounds);
+    damage.Add(effects);
+    _effectBounds = effects;
+    _list.FinishDamage();
+    for (const WidgetRec& w : _widgets) w.widget->SetDrawCallRenderQueue(_panelQueue[w.panel]);
+    for (size_t i = 1; i < _panels.size(); ++i) _panels[i].panel->SetDrawCallRenderQueue(_panelQueue[i]);
+    return true;
+}
+
+void UIDrawBuilder::DamageReordered() {
+    // The longest run of kept widgets still in their former relative order
+    // stays; every other kept widget was drawn in a new place among them.
+    const size_t n = _kept.size();
+    _runEnd.clear();
+    _runPrevious.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        const uint32_t v = _kept[i].first;
+        const auto at = std::lower_bound(_runEnd.begin(), _runEnd.end(), v,
+                                         [&](size_t k, uint32_t x) { return _kept[k].first < x; });
+        _runPrevious[i] = at == _runEnd.begin() ? SIZE_MAX : *(at - 1);
+        if (at == _runEnd.end())
+            _runEnd.push_back(i);
+        else
+            *at = i;
+    }
+    _inRun.assign(n, false);
+    for (size_t i = _runEnd.empty() ? SIZE_MAX : _runEnd.back(); i != SIZE_MAX; i = _runPrevious[i])
+        _inRun[i] = true;
+    for (size_t i = 0; i < n; ++i)
+        if (!_inRun[i]) _list.damage().Add(_cache[_kept[i].second].bounds);
+}
+
+void UIDrawBuilder::DrawWidget(const WidgetRec& w, uint32_t order) {
+    const DrawClip& clip = _panels[w.panel].clip;
+    uint64_t key = w.key;
+    Mix(key, clip.enabled);
+    MixF(key, clip.x0), MixF(key, clip.y0), MixF(key, clip.x1), MixF(key, clip.y1);
+    MixF(key, clip.softX), MixF(key, clip.softY);
+    const ObjectId id = w.widget->Id();
+    if (_cache.size() <= id.slot) _cache.resize(id.slot + 1);
+    WidgetCache& cache = _cache[id.slot];
+    DrawDamage& damage = _list.damage();
+    const bool wasDrawn = cache.drawnBuild == _rebuilds - 1 && cache.drawnBuild != 0;
+    if (wasDrawn && cache.drawnId != id) damage.Add(cache.bounds);  // its slot's former widget is gone
+    const bool changed = !wasDrawn || cache.drawnId != id || cache.drawnKey != key;
+    // Unchanged ones may still be drawn in a new order among the others.
+    if (!changed) _kept.emplace_back(cache.drawnOrder, id.slot);
+    const DrawBounds before = cache.bounds;
+    if (cache.valid && cache.id == id && cache.key == key) {
+        _list.Replay(cache.quads);
+        ++_replayed;
+    } else {
+        UIDrawContext ctx;
+        ctx.list = &_list;
         ctx.world = w.world;
         ctx.alpha = w.parentAlpha;
         ctx.clip = clip;
@@ -206,11 +267,17 @@ bool UIDrawBuilder::Build(World& world) {
         cache.valid = _list.EndRecording();
         cache.id = id;
         cache.key = key;
+        cache.bounds = _list.recordedBounds();
     }
-    while (effect < _effects.size()) DrawEffect(_effects[effect++]);
-    for (const WidgetRec& w : _widgets) w.widget->SetDrawCallRenderQueue(_panelQueue[w.panel]);
-    for (size_t i = 1; i < _panels.size(); ++i) _panels[i].panel->SetDrawCallRenderQueue(_panelQueue[i]);
-    return true;
+    if (changed) {
+        if (wasDrawn && cache.drawnId == id) damage.Add(before);
+        damage.Add(cache.bounds);
+    }
+    cache.drawnId = id;
+    cache.drawnKey = key;
+    cache.drawnBuild = _rebuilds;
+    cache.drawnOrder = order;
+    _drawingSlots.push_back(id.slot);
 }
 
 // One quad per particle, in the colour of the particle; textured when the

@@ -7,6 +7,11 @@
 // panel clip) is unchanged replays the quads it made last time instead of
 // filling them again.
 //
+// Each rebuild also tells what it changed on screen (DrawList::damage): the
+// old and new bounds of every widget whose part changed, that came or went,
+// or that is now drawn out of its former order; and the effects, which move
+// on every frame they have particles.
+//
 // Each panel's draw call gets a render queue in drawing order (from its
 // starting queue, 3000 by default, one step per panel); widgets learn the
 // queue of theirs. Particle systems are drawn among the panels by the render
@@ -16,6 +21,7 @@
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <utility>
 #include <vector>
 
 #include "engine/Object.h"
@@ -37,8 +43,11 @@ class UIDrawBuilder {
     uint64_t rebuildCount() const { return _rebuilds; }
     // Widgets whose quads were replayed from the cache in the last rebuild.
     size_t replayedCount() const { return _replayed; }
-    // Forces the next Build to rebuild.
-    void Invalidate() { _valid = false; }
+    // Forces the next Build to rebuild (and to say the whole screen changed).
+    void Invalidate() {
+        _valid = false;
+        _damageAll = true;
+    }
 
   private:
     struct PanelRec {
@@ -59,6 +68,12 @@ class UIDrawBuilder {
         uint64_t key = 0;
         bool valid = false;
         std::vector<DrawQuadRecord> quads;
+        // What the last rebuild drew for the widget in this slot (replayed or not).
+        ObjectId drawnId;
+        uint64_t drawnKey = 0;
+        uint64_t drawnBuild = 0;  // the rebuild it was drawn in; 0: never
+        uint32_t drawnOrder = 0;  // its place in that rebuild's drawing order
+        DrawBounds bounds;
     };
     // Per object (by slot, checked by id): its world matrix as of the last walk.
     struct ObjectFrame {
@@ -77,6 +92,10 @@ class UIDrawBuilder {
     void DrawEffect(const EffectRec& e);
     void Walk(GameObject* object, const glm::mat4& parentMatrix, bool parentMoved, int panel, float alpha,
               uint64_t& hash);
+    // Fills or replays one widget and adds what it changed on screen to the damage.
+    void DrawWidget(const WidgetRec& w, uint32_t order);
+    // Damages the unchanged widgets that are now drawn out of their former order.
+    void DamageReordered();
 
     DrawList _list;
     std::vector<PanelRec> _panels;
@@ -89,6 +108,12 @@ class UIDrawBuilder {
     std::vector<WidgetCache> _cache;   // by object slot
     std::vector<ObjectFrame> _frames;  // by object slot
     uint64_t _walks = 0;
+    std::vector<uint32_t> _drawnSlots, _drawingSlots;  // slots drawn by the last rebuild / this one
+    DrawBounds _effectBounds;                          // effects of the last rebuild
+    std::vector<std::pair<uint32_t, uint32_t>> _kept;  // unchanged widgets: former order, slot
+    std::vector<size_t> _runEnd, _runPrevious;         // longest run still in order
+    std::vector<bool> _inRun;
+    bool _damageAll = true;
     size_t _replayed = 0;
     uint64_t _lastHash = 0;
     uint64_t _rebuilds = 0;

@@ -61,6 +61,15 @@ void DrawList::EmitVertices(const Texture* texture, const DrawVertex v[4], const
     _indices.insert(_indices.end(), quad, quad + 6);
     b.vertexCount += 4;
     b.indexCount += 6;
+    if (_tracking) {
+        DrawBounds q;
+        for (int i = 0; i < 4; ++i) q.Add(v[i].position.x, v[i].position.y);
+        if (clip.enabled) {
+            q.x0 = std::max(q.x0, clip.x0), q.y0 = std::max(q.y0, clip.y0);
+            q.x1 = std::min(q.x1, clip.x1), q.y1 = std::min(q.y1, clip.y1);
+        }
+        _recordedBounds.Add(q);
+    }
     if (_recording) {
         DrawQuadRecord& r = _recording->emplace_back();
         r.texture = texture;
@@ -71,13 +80,34 @@ void DrawList::EmitVertices(const Texture* texture, const DrawVertex v[4], const
 
 void DrawList::BeginRecording(std::vector<DrawQuadRecord>* out) {
     _recording = out;
+    _tracking = true;
     _recordedBlur = false;
+    _recordedBounds = DrawBounds{};
     if (out) out->clear();
 }
 
 bool DrawList::EndRecording() {
     _recording = nullptr;
+    _tracking = false;
     return !_recordedBlur;
+}
+
+void DrawList::FinishDamage() {
+    // A change under a blurred region (or over it) redraws all of it, which may
+    // reach another blurred region: grow until nothing new is touched.
+    for (bool grown = !_damage.full(); grown;) {
+        grown = false;
+        for (const DrawBatch& b : _batches) {
+            if (b.kind != DrawBatchKind::Blur) continue;
+            DrawBounds region;
+            region.Add(b.x0, b.y0);
+            region.Add(b.x1, b.y1);
+            if (!_damage.Intersects(region) || _damage.Covers(region)) continue;
+            _damage.Add(region);
+            grown = true;
+        }
+    }
+    _damage.Finish();
 }
 
 void DrawList::Replay(const std::vector<DrawQuadRecord>& quads) {
@@ -160,6 +190,10 @@ void DrawList::AddBlur(float x0, float y0, float x1, float y1, float radius, flo
     y1 = std::min(y1, float(kHeight));
     _recordedBlur = true;
     if (x1 - x0 < 1 || y1 - y0 < 1 || alpha <= 0) return;
+    if (_tracking) {
+        _recordedBounds.Add(x0, y0);
+        _recordedBounds.Add(x1, y1);
+    }
     DrawBatch b;
     b.kind = DrawBatchKind::Blur;
     b.firstVertex = static_cast<uint32_t>(_vertices.size());

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/DesignSize.h"
+#include "engine/render/DrawDamage.h"
 
 class Texture;
 
@@ -66,10 +67,12 @@ class DrawList {
     void AddBlur(float x0, float y0, float x1, float y1, float radius, float alpha, const DrawClip& clip);
 
     // Quads emitted between these two calls are also appended to `out` (kept
-    // storage); EndRecording is false when a blur came in between, which a
-    // replay cannot reproduce.
+    // storage; may be null) and their bounds gathered; EndRecording is false
+    // when a blur came in between, which a replay cannot reproduce.
     void BeginRecording(std::vector<DrawQuadRecord>* out);
     bool EndRecording();
+    // What was drawn since BeginRecording (quads within their clip, blurred regions).
+    const DrawBounds& recordedBounds() const { return _recordedBounds; }
     // Emits recorded quads again, exactly as they were first emitted.
     void Replay(const std::vector<DrawQuadRecord>& quads);
 
@@ -82,6 +85,15 @@ class DrawList {
     uint64_t version() const { return _version; }
     void SetVersion(uint64_t v) { _version = v; }
 
+    // What this list changed against the list of the version before it; the
+    // whole screen unless whoever built it says otherwise. A renderer that
+    // kept the previous version's pixels redraws only these rectangles.
+    const DrawDamage& damage() const { return _damage; }
+    DrawDamage& damage() { return _damage; }
+    // Closes the damage: a blurred region that anything changed under is
+    // damaged whole (it softens all of it), then the rectangles are merged.
+    void FinishDamage();
+
   private:
     DrawBatch& BatchFor(const Texture* texture, const DrawClip& clip);
     void Emit(const Texture* texture, const glm::vec2 p[4], const glm::vec2 uv[4], const uint8_t rgba[4][4],
@@ -92,6 +104,9 @@ class DrawList {
     std::vector<int> _indices;
     std::vector<DrawBatch> _batches;
     std::vector<DrawQuadRecord>* _recording = nullptr;
+    bool _tracking = false;
     bool _recordedBlur = false;
+    DrawBounds _recordedBounds;
+    DrawDamage _damage{kWidth, kHeight};
     uint64_t _version = 0;
 };

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/backend/sdl/SoftBlitter.h"
 
@@ -92,6 +93,17 @@ TEST_P(SoftBlitterTest, MatchesThePerPixelModel) {
         }
     // Fixed-point weights and rounding: a few levels, never a wrong channel or pixel.
     EXPECT_LE(worst, 4) << c.name;
+
+    // The same quad again in the same frame: shaded once into a kept image on
+    // its second use, blended from it on the third; the pixels do not change.
+    SDL_Surface* first = SDL_ConvertSurface(dst, dst->format, 0);
+    for (int pass = 2; pass <= 3; ++pass) {
+        std::memcpy(dst->pixels, before->pixels, size_t(dst->pitch) * dst->h);
+        blitter.Blit(tex, c.sx, c.sy, c.sw, c.sh, c.dx, c.dy, c.dw, c.dh, c.flipX, c.flipY, c.tint, c.clip);
+        EXPECT_EQ(std::memcmp(dst->pixels, first->pixels, size_t(dst->pitch) * dst->h), 0)
+            << c.name << ", blit " << pass;
+    }
+    SDL_FreeSurface(first);
     SDL_FreeSurface(before);
     SDL_FreeSurface(dst);
     SDL_FreeSurface(tex);

@@ -1,15 +1,19 @@
 // The window front end under SDL's dummy video driver: events pushed into
 // SDL's queue reach the engine as the game would see them.
 #include <SDL.h>
+#include <SDL_image.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "engine/Prefs.h"
 #include "engine/backend/sdl/SdlWindowApp.h"
+#include "engine/backend/sdl/SurfaceScaler.h"
 #include "tests/support/LogCapture.h"
 #include "tests/toolkit/ToolkitFixture.h"
 #include "tests/toolkit/ToolkitSampleScreen.h"
 #include "toolkit/UIButton.h"
+#include "toolkit/UILabel.h"
 
 using namespace toolkit_test;
 
@@ -178,4 +182,58 @@ TEST_F(WindowAppTest, SampleScreenLooksLikeTheHeadlessOne) {
         }
     // Another renderer filters and blurs a little differently; the picture is the same.
     EXPECT_LT(sum / (360.0 * 640 * 3), 6.0) << path;
+}
+
+TEST_F(WindowAppTest, WindowShowsPartsOfFramesAsIfEachWereScaledWhole) {
+    // Stripes, then a disc sliding over them and a label changing: the window
+    // surface, put together from redrawn parts, equals the last frame scaled
+    // whole into a fresh surface of the same size.
+    ASSERT_EQ(window->rendererName(), "software");
+    auto font = Font::LoadFile(kFontPath);
+    ASSERT_TRUE(font);
+    GameObject* back = Panel("Back", 1);
+    for (int i = 0; i < 12; ++i)
+        AddSprite(back, "Stripe" + std::to_string(i), atlas, "White", {-330 + i * 60.0f, 0}, {24, 1280},
+                  glm::vec4(1, 0.3f + 0.05f * i, 0.3f, 0.7f), 1);
+    GameObject* panel = Panel("Top", 50);
+    UISprite* disc = Sprite(panel, "Disc", "Disc", 90, 90, glm::vec4(0.2f, 0.9f, 0.3f, 0.8f), 0);
+    UILabel* label = AddLabel(panel, "Count", font, "0123456789", {0, -500}, {300, 60}, 40, 1);
+    window->StepFrames(2);  // every digit is in the font's texture from now on
+    const uint64_t before = window->presentedFrames(), partBefore = window->partialFrames();
+    for (int i = 1; i <= 12; ++i) {
+        disc->transform().localPosition = {-300.0f + 47.3f * i, 100.0f + 11.7f * i, 0};
+        label->SetText(std::to_string(i * 7));
+        window->StepFrames(1);
+    }
+    EXPECT_EQ(window->presentedFrames() - before, 12u);
+    EXPECT_EQ(window->partialFrames() - partBefore, 12u) << "each frame changed a small part";
+
+    SDL_Surface* shown = SDL_GetWindowSurface(window->window());
+    ASSERT_TRUE(shown);
+    const std::string path = app.dataDir().path() + "/frame.png";
+    ASSERT_TRUE(window->SaveScreenshot(path));
+    SDL_Surface* png = IMG_Load(path.c_str());
+    ASSERT_TRUE(png);
+    SDL_Surface* frame = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(png);
+    SDL_Surface* whole = SDL_CreateRGBSurfaceWithFormat(0, shown->w, shown->h, 32, shown->format->format);
+    ASSERT_TRUE(frame && whole);
+    const ViewportFit box = ViewportFit::Fit(shown->w, shown->h);
+    SurfaceScaler scaler;
+    scaler.SetLayout(720, 1280, int(std::lround(box.x)), int(std::lround(box.y)), int(std::lround(box.width)),
+                     int(std::lround(box.height)));
+    SDL_Rect out;
+    scaler.ClearBars(whole);
+    ASSERT_TRUE(scaler.Put(frame, whole, DamageRect{0, 0, 720, 1280}, out));
+    int differing = 0;
+    for (int y = 0; y < shown->h; ++y) {
+        const auto* a =
+            reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(shown->pixels) + y * shown->pitch);
+        const auto* b =
+            reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(whole->pixels) + y * whole->pitch);
+        for (int x = 0; x < shown->w; ++x) differing += (a[x] & 0xFFFFFF) != (b[x] & 0xFFFFFF);
+    }
+    EXPECT_EQ(differing, 0);
+    SDL_FreeSurface(frame);
+    SDL_FreeSurface(whole);
 }

@@ -114,6 +114,12 @@ void DrawListRenderer::BlitBatch(const DrawBatch& b, const DrawList& list, const
     for (int q = 0; q < quads; ++q) {
         const SDL_Vertex* p = v + q * 4;  // bottom-left, top-left, top-right, bottom-right
         if (!IsPlainRect(p)) {
+            float x0 = p[0].position.x, x1 = x0, y0 = p[0].position.y, y1 = y0;
+            for (int k = 1; k < 4; ++k) {
+                x0 = std::min(x0, p[k].position.x), x1 = std::max(x1, p[k].position.x);
+                y0 = std::min(y0, p[k].position.y), y1 = std::max(y1, p[k].position.y);
+            }
+            if (x1 < clip.x0 || x0 > clip.x1 || y1 < clip.y0 || y0 > clip.y1) continue;
             if (SDL_Texture* tex = Resolve(b.texture)) {
                 SDL_RenderGeometry(_renderer, tex, p, 4, kQuad, 6);
                 _sdlPending = true;
@@ -225,18 +231,60 @@ SDL_Texture* DrawListRenderer::Resolve(const Texture* texture) {
     return t;
 }
 
+bool DrawListRenderer::NoteTextures(const DrawList& list) {
+    bool changed = false;
+    const Texture* last = nullptr;
+    for (const DrawBatch& b : list.batches()) {
+        if (!b.texture || b.texture == last) continue;
+        last = b.texture;
+        auto it = std::find_if(_textureVersions.begin(), _textureVersions.end(),
+                               [&](const auto& e) { return e.first == b.texture; });
+        if (it == _textureVersions.end()) {
+            _textureVersions.emplace_back(b.texture, b.texture->version());
+        } else if (it->second != b.texture->version()) {
+            it->second = b.texture->version();
+            changed = true;
+        }
+    }
+    return changed;
+}
+
 void DrawListRenderer::Draw(const DrawList& list, uint32_t clear) {
     if (list.version() != _lastVersion) {
         PurgeGone();
         _lastVersion = list.version();
+        // Textures of lists long gone are forgotten (their addresses may be reused).
+        if (_textureVersions.size() > 256) _textureVersions.clear();
     }
+    NoteTextures(list);
+    if (_blitter) _blitter->BeginFrame();
+    DrawPass(list, clear, nullptr);
+}
+
+bool DrawListRenderer::DrawRegions(const DrawList& list, uint32_t clear,
+                                   const std::vector<DamageRect>& regions) {
+    if (!_blitter) return false;
+    if (list.version() != _lastVersion) {
+        PurgeGone();
+        _lastVersion = list.version();
+    }
+    if (NoteTextures(list)) return false;
+    _blitter->BeginFrame();
+    for (const DamageRect& r : regions) DrawPass(list, clear, &r);
+    return true;
+}
+
+void DrawListRenderer::DrawPass(const DrawList& list, uint32_t clear, const DamageRect* region) {
     _drawCalls = 0;
     SDL_RenderSetClipRect(_renderer, nullptr);
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    const BlitRect all{0, 0, 1 << 30, 1 << 30};
+    const BlitRect area = region ? BlitRect{region->x0, region->y0, region->x1, region->y1} : all;
     if (_blitter) {
         FlushSdl();
         const uint32_t argb = (clear << 24) | (clear >> 8);
-        SDL_FillRect(_surface, nullptr, argb);
+        const SDL_Rect r{area.x0, area.y0, area.x1 - area.x0, area.y1 - area.y0};
+        SDL_FillRect(_surface, region ? &r : nullptr, argb);
     } else {
         SDL_SetRenderDrawColor(_renderer, (clear >> 24) & 255, (clear >> 16) & 255, (clear >> 8) & 255,
                                clear & 255);
@@ -248,26 +296,35 @@ void DrawListRenderer::Draw(const DrawList& list, uint32_t clear) {
     size_t blurIndex = 0;
     bool clipped = false;
     for (const DrawBatch& b : list.batches()) {
-        BlitRect clip{0, 0, 1 << 30, 1 << 30};
+        BlitRect clip = area;
         if (b.scissor.enabled) {
-            SDL_Rect r;
-            r.x = static_cast<int>(std::floor(b.scissor.x0));
-            r.y = static_cast<int>(std::floor(b.scissor.y0));
-            r.w = std::max(0, static_cast<int>(std::ceil(b.scissor.x1)) - r.x);
-            r.h = std::max(0, static_cast<int>(std::ceil(b.scissor.y1)) - r.y);
+            clip.x0 = std::max(clip.x0, static_cast<int>(std::floor(b.scissor.x0)));
+            clip.y0 = std::max(clip.y0, static_cast<int>(std::floor(b.scissor.y0)));
+            clip.x1 = std::min(clip.x1, static_cast<int>(std::ceil(b.scissor.x1)));
+            clip.y1 = std::min(clip.y1, static_cast<int>(std::ceil(b.scissor.y1)));
+        }
+        if (b.kind == DrawBatchKind::Blur) {
+            ++blurIndex;
+            if (region && (std::ceil(b.x1) <= area.x0 || std::floor(b.x0) >= area.x1 ||
+                           std::ceil(b.y1) <= area.y0 || std::floor(b.y0) >= area.y1))
+                continue;
+        } else if (b.indexCount == 0) {
+            continue;
+        }
+        if (b.scissor.enabled || region) {
+            if (clip.x1 <= clip.x0 || clip.y1 <= clip.y0) continue;
+            const SDL_Rect r{clip.x0, clip.y0, clip.x1 - clip.x0, clip.y1 - clip.y0};
             SDL_RenderSetClipRect(_renderer, &r);
-            clip = BlitRect{r.x, r.y, r.x + r.w, r.y + r.h};
             clipped = true;
         } else if (clipped) {
             SDL_RenderSetClipRect(_renderer, nullptr);
             clipped = false;
         }
         if (b.kind == DrawBatchKind::Blur) {
-            DrawBlur(b, blurIndex++, list.version());
+            DrawBlur(b, blurIndex - 1, list.version());
             _sdlPending = true;
             continue;
         }
-        if (b.indexCount == 0) continue;
         if (_blitter && b.texture && b.texture->surface()) {
             BlitBatch(b, list, clip);
             continue;

@@ -32,6 +32,11 @@ class DrawListRenderer {
 
     // Clears the target to `clear` (RGBA) and draws every batch in order.
     void Draw(const DrawList& list, uint32_t clear = 0x000000FFu);
+    // The same, inside the given rectangles only, over pixels the target kept
+    // from an earlier draw; false (nothing drawn) when it cannot be done that
+    // way: not drawing into a software surface, or a texture's pixels changed
+    // since the last draw (which the list's damage does not know).
+    bool DrawRegions(const DrawList& list, uint32_t clear, const std::vector<DamageRect>& regions);
     SDL_Renderer* renderer() const { return _renderer; }
     int drawCalls() const { return _drawCalls; }
     size_t cachedTextures() const { return _textures.size(); }
@@ -59,10 +64,15 @@ class DrawListRenderer {
     void BlitBatch(const DrawBatch& batch, const DrawList& list, const BlitRect& clip);
     // Runs SDL's queued drawing before pixels are written directly.
     void FlushSdl();
+    // Clears and draws the batches clipped to `region` (null: the whole target).
+    void DrawPass(const DrawList& list, uint32_t clear, const DamageRect* region);
+    // Records the version of every texture the list uses; true when one changed.
+    bool NoteTextures(const DrawList& list);
 
     SDL_Renderer* _renderer;
     std::unordered_map<const Texture*, Entry> _textures;
     std::vector<BlurEntry> _blurs;
+    std::vector<std::pair<const Texture*, uint32_t>> _textureVersions;  // as of the last draw
     std::vector<uint32_t> _pixels, _small, _scratch;
     uint64_t _lastVersion = ~0ull;
     int _drawCalls = 0;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -181,21 +182,22 @@ bool SdlWindowApp::Open() {
     SetIcon();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     if (!CreateRenderer(choice)) return false;
-    const bool software = _rendererName == "software";
-    if (software) {
+    if (!_renderer) {
         _canvas = std::make_unique<SoftwareCanvas>();
-        if (!_canvas->ok()) _canvas.reset();
+        if (!_canvas->ok() || !SDL_GetWindowSurface(_window)) {
+            Debug::LogError(std::string("No window surface to draw into: ") + SDL_GetError());
+            return false;
+        }
+    } else {
+        _target = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
+                                    DesignSize::kWidth, DesignSize::kHeight);
+        if (!_target) {
+            Debug::LogError(std::string("No render target: ") + SDL_GetError());
+            return false;
+        }
+        SDL_SetTextureScaleMode(_target, SDL_ScaleModeLinear);
+        _drawer = std::make_unique<DrawListRenderer>(_renderer);
     }
-    _target = _canvas ? SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                          DesignSize::kWidth, DesignSize::kHeight)
-                      : SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
-                                          DesignSize::kWidth, DesignSize::kHeight);
-    if (!_target) {
-        Debug::LogError(std::string("No render target: ") + SDL_GetError());
-        return false;
-    }
-    SDL_SetTextureScaleMode(_target, SDL_ScaleModeLinear);
-    if (!_canvas) _drawer = std::make_unique<DrawListRenderer>(_renderer);
     UpdateLayout();
     SDL_StartTextInput();
     _engine.pollInput = [this](InputState& in) { PumpEvents(in); };
@@ -247,7 +249,7 @@ WindowConfig::Renderer SdlWindowApp::RendererChoice() const {
     }
     if (choice == WindowConfig::Renderer::Auto && !HasGpuDevice()) {
         // Any GL here is a software one; not even loading it saves its memory.
-        Debug::Log("Window renderer: no GPU device, drawing with SDL's software renderer");
+        Debug::Log("Window renderer: no GPU device, drawing in software");
         choice = WindowConfig::Renderer::Software;
     }
     return choice;
@@ -261,16 +263,18 @@ bool SdlWindowApp::CreateRenderer(WindowConfig::Renderer choice) {
         _renderer = SDL_CreateRenderer(_window, -1, flags);
         gl = _renderer ? SoftwareGlName(_renderer) : "";
         if (!gl.empty() && choice == WindowConfig::Renderer::Auto) {
-            Debug::Log("Window renderer: GL is software (" + gl + "), drawing with SDL's software renderer");
+            Debug::Log("Window renderer: GL is software (" + gl + "), drawing in software");
             SDL_DestroyRenderer(_renderer);
             _renderer = nullptr;
         }
     }
-    if (!_renderer)
-        _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     if (!_renderer) {
-        Debug::LogError(std::string("No renderer for the window: ") + SDL_GetError());
-        return false;
+        // No renderer at all: the canvas is scaled into the window's surface, which
+        // SDL would otherwise back with a GL texture (see Open).
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        _rendererName = "software";
+        Debug::Log("Window renderer: software");
+        return true;
     }
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(_renderer, &info) == 0) _rendererName = info.name;
@@ -281,7 +285,10 @@ bool SdlWindowApp::CreateRenderer(WindowConfig::Renderer choice) {
 void SdlWindowApp::UpdateLayout() {
     int ww = 0, wh = 0, ow = 0, oh = 0;
     SDL_GetWindowSize(_window, &ww, &wh);
-    SDL_GetRendererOutputSize(_renderer, &ow, &oh);
+    if (_renderer)
+        SDL_GetRendererOutputSize(_renderer, &ow, &oh);
+    else
+        SDL_GetWindowSizeInPixels(_window, &ow, &oh);
     _mouseBox = ViewportFit::Fit(ww, wh);
     _outputBox = ViewportFit::Fit(ow, oh);
     _engine.SetScreenSize(ow, oh);
@@ -382,12 +389,11 @@ void SdlWindowApp::DrawFrame() {
     const DrawList& list = _source ? _source->CurrentDrawList() : kEmpty;
     const bool listChanged = list.version() != _presentedVersion;
     if (!listChanged && !_repaint) return;
-    if (listChanged && _canvas) {
-        _canvas->Draw(list);
-        SDL_Surface* s = _canvas->surface();
-        SDL_UpdateTexture(_target, nullptr, s->pixels, s->pitch);
-        _presentedVersion = list.version();
-    } else if (listChanged) {
+    if (_canvas) {
+        PresentSoftware(list);
+        return;
+    }
+    if (listChanged) {
         SDL_SetRenderTarget(_renderer, _target);
         _drawer->Draw(list);
         SDL_SetRenderTarget(_renderer, nullptr);
@@ -401,6 +407,39 @@ void SdlWindowApp::DrawFrame() {
     SDL_FRect dst{_outputBox.x, _outputBox.y, _outputBox.width, _outputBox.height};
     SDL_RenderCopyF(_renderer, _target, nullptr, &dst);
     SDL_RenderPresent(_renderer);
+}
+
+void SdlWindowApp::PresentSoftware(const DrawList& list) {
+    const std::vector<DamageRect>& redrawn = _canvas->Redraw(list);
+    _presentedVersion = list.version();
+    SDL_Surface* surface = SDL_GetWindowSurface(_window);  // a new one after a resize
+    if (!surface) {
+        Debug::LogWarning(std::string("Window surface lost: ") + SDL_GetError());
+        return;
+    }
+    const bool whole = _repaint || surface != _shownSurface;
+    _repaint = false;
+    _shownSurface = surface;
+    _scaler.SetLayout(_canvas->width(), _canvas->height(), int(std::lround(_outputBox.x)),
+                      int(std::lround(_outputBox.y)), int(std::lround(_outputBox.width)),
+                      int(std::lround(_outputBox.height)));
+    _updates.clear();
+    SDL_Rect out;
+    if (whole) {
+        _scaler.ClearBars(surface);
+        _scaler.Put(_canvas->surface(), surface, DamageRect{0, 0, _canvas->width(), _canvas->height()}, out);
+        _updates.push_back(SDL_Rect{0, 0, surface->w, surface->h});
+    } else {
+        if (!(redrawn.size() == 1 && redrawn[0].area() == long(_canvas->width()) * _canvas->height()))
+            ++_partialFrames;
+        for (const DamageRect& r : redrawn)
+            if (_scaler.Put(_canvas->surface(), surface, r, out) && out.w > 0 && out.h > 0)
+                _updates.push_back(out);
+    }
+    if (_updates.empty()) return;
+    SDL_UpdateWindowSurfaceRects(_window, _updates.data(), static_cast<int>(_updates.size()));
+    _frameChanged = true;
+    ++_presented;
 }
 
 bool SdlWindowApp::Rest(double budget) {
@@ -465,8 +504,8 @@ void SdlWindowApp::StepFrames(int frames, float frameTime) {
 }
 
 bool SdlWindowApp::SaveScreenshot(const std::string& path) {
-    if (!_renderer || !_target) return false;
     if (_canvas) return _canvas->SavePng(path);
+    if (!_renderer || !_target) return false;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, DesignSize::kWidth, DesignSize::kHeight, 32,
                                                     SDL_PIXELFORMAT_RGBA32);
     if (!s) return false;

@@ -24,8 +24,10 @@
 // Renderer: an accelerated one, unless it turns out to be a software GL
 // (llvmpipe and kin), whose threads cost more than SDL's own software
 // renderer; `WindowConfig::renderer` (the QUADROP_RENDERER setting) forces either.
-// With the software renderer, frames are drawn by a SoftwareCanvas (its fast
-// blitter) and uploaded to a streaming texture scaled into the window.
+// In software, frames are drawn by a SoftwareCanvas (its fast blitter), which
+// redraws only what changed; those parts are scaled straight into the
+// window's own surface and only they are sent to the display. The
+// accelerated renderer draws every changed frame whole into a target texture.
 #pragma once
 
 #include <functional>
@@ -33,8 +35,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/TwoFingerGesture.h"
+#include "engine/backend/sdl/SurfaceScaler.h"
 #include "engine/render/DrawListSource.h"
 #include "engine/render/ViewportFit.h"
 
@@ -45,6 +49,8 @@ class SoftwareCanvas;
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
+struct SDL_Rect;
 
 struct WindowConfig {
     std::string title = "Quadrop";
@@ -90,15 +96,19 @@ class SdlWindowApp {
     // Window point to touch position (design pixels, origin bottom-left).
     glm::vec2 WindowToTouch(int x, int y) const;
     SDL_Window* window() const { return _window; }
-    // The SDL renderer in use ("opengl", "software", ...).
+    // The SDL renderer in use ("opengl", ...), or "software" (our canvas into the window surface).
     const std::string& rendererName() const { return _rendererName; }
     // Frames presented and rests taken since Open (tests, benchmarks).
     uint64_t presentedFrames() const { return _presented; }
     uint64_t rests() const { return _rests; }
+    // Software frames shown by sending only their changed parts to the display.
+    uint64_t partialFrames() const { return _partialFrames; }
 
   private:
     void PumpEvents(InputState& in);
     void DrawFrame();
+    // Software: brings the canvas up to the list and shows what changed.
+    void PresentSoftware(const DrawList& list);
     void UpdateLayout();
     void SetIcon();  // "Icon/quadrop_64.png" of the resource tree
     WindowConfig::Renderer RendererChoice() const;
@@ -116,13 +126,16 @@ class SdlWindowApp {
     SDL_Renderer* _renderer = nullptr;
     SDL_Texture* _target = nullptr;
     std::unique_ptr<DrawListRenderer> _drawer;
-    std::unique_ptr<SoftwareCanvas> _canvas;  // software renderer: frames drawn here, then uploaded
-    ViewportFit _mouseBox;                    // in window coordinates (mouse events)
-    ViewportFit _outputBox;                   // in renderer output pixels
+    std::unique_ptr<SoftwareCanvas> _canvas;  // software: frames drawn here, then scaled into the window
+    SurfaceScaler _scaler;
+    SDL_Surface* _shownSurface = nullptr;  // the window surface the last software frame went to
+    std::vector<SDL_Rect> _updates;
+    ViewportFit _mouseBox;   // in window coordinates (mouse events)
+    ViewportFit _outputBox;  // in renderer output pixels
     bool _videoInit = false;
     std::string _rendererName;
     uint64_t _presentedVersion = ~0ull;
-    uint64_t _presented = 0, _rests = 0;
+    uint64_t _presented = 0, _rests = 0, _partialFrames = 0;
     int _quietFrames = 0;        // frames in a row with no input and nothing drawn
     bool _repaint = true;        // the window lost its content (shown, exposed, resized)
     bool _frameChanged = false;  // the last frame presented something

@@ -113,6 +113,33 @@ void OverLine(uint32_t* d, const uint32_t* s, int n) {
     for (; i < n; ++i) Over(d[i], s[i]);
 }
 
+// d[i] = s over d[i] for one shaded ARGB colour (a uniform stretch of texels).
+void OverConstant(uint32_t* d, uint32_t s, int n) {
+    const uint32_t sa = s >> 24;
+    if (sa == 0) return;
+    if (sa == 255) {
+        std::fill_n(d, n, s);
+        return;
+    }
+    // The source half of Over2 is the same for every pixel: s * (a, a, a, 255).
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i s16 = _mm_unpacklo_epi8(_mm_set1_epi32(int(s)), zero);
+    const __m128i a = _mm_set1_epi16(short(sa));
+    const __m128i colourLanes = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
+    const __m128i sf = _mm_or_si128(_mm_and_si128(a, colourLanes), _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0));
+    const __m128i sPart = _mm_mullo_epi16(s16, sf);
+    const __m128i inv = _mm_set1_epi16(short(255 - sa));
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        __m128i* dp = reinterpret_cast<__m128i*>(d + i);
+        const __m128i dv = _mm_loadu_si128(dp);
+        const __m128i lo = Div255x(_mm_add_epi16(sPart, _mm_mullo_epi16(_mm_unpacklo_epi8(dv, zero), inv)));
+        const __m128i hi = Div255x(_mm_add_epi16(sPart, _mm_mullo_epi16(_mm_unpackhi_epi8(dv, zero), inv)));
+        _mm_storeu_si128(dp, _mm_packus_epi16(lo, hi));
+    }
+    for (; i < n; ++i) Over(d[i], s);
+}
+
 // d[i] = shade(t[i]) over d[i] for RGBA texels.
 void ShadeOverLine(uint32_t* d, const uint32_t* t, int n, __m128i tint, bool plain, uint32_t cr, uint32_t cg,
                    uint32_t cb, uint32_t ca) {
@@ -184,6 +211,78 @@ void SoftBlitter::Blit(const SDL_Surface* tex, int sx, int sy, int sw, int sh, f
         return;
     }
 
+    // Scaled (or mirrored). A quad drawn more than once in a frame at the same
+    // size, from the same texels and in the same colour (a row of equal
+    // sprites) is shaded once into a kept image; later copies only blend it.
+    if (int64_t(W) * H <= kMostCachedPixels) {
+        Scaled* e = FindScaled(tex, sx, sy, sw, sh, W, H, flipX, flipY, rgba);
+        if (e && !e->ready && e->uses > 0 && _scaledPixels + size_t(W) * H <= kScaledBudget) {
+            e->pixels.resize(size_t(W) * H);
+            ScaledRows(tex, sx, sy, sw, sh, X0, Y0, W, H, flipX, flipY, rgba, X0, X0 + W, Y0, Y0 + H,
+                       e->pixels.data(), W, false);
+            // Rows of one colour blend faster as that colour.
+            e->uniformRows.resize(size_t(H));
+            for (int j = 0; j < H; ++j) {
+                const uint32_t* r = e->pixels.data() + size_t(j) * W;
+                e->uniformRows[size_t(j)] = std::all_of(r, r + W, [&](uint32_t p) { return p == r[0]; });
+            }
+            e->ready = true;
+            _scaledPixels += size_t(W) * H;
+        }
+        if (e) ++e->uses;
+        if (e && e->ready) {
+            for (int y = cy0; y < cy1; ++y) {
+                const uint32_t* r = e->pixels.data() + size_t(y - Y0) * W;
+                uint32_t* d = _pixels + size_t(y) * _stride + cx0;
+                if (e->uniformRows[size_t(y - Y0)])
+                    OverConstant(d, r[0], n);
+                else
+                    OverLine(d, r + (cx0 - X0), n);
+            }
+            return;
+        }
+    }
+    ScaledRows(tex, sx, sy, sw, sh, X0, Y0, W, H, flipX, flipY, rgba, cx0, cx1, cy0, cy1,
+               _pixels + size_t(cy0) * _stride + cx0, _stride, true);
+}
+
+void SoftBlitter::BeginFrame() {
+    _scaledCount = 0;
+    _scaledPixels = 0;
+}
+
+SoftBlitter::Scaled* SoftBlitter::FindScaled(const SDL_Surface* tex, int sx, int sy, int sw, int sh, int W,
+                                             int H, bool flipX, bool flipY, const uint8_t rgba[4]) {
+    uint32_t color;
+    std::memcpy(&color, rgba, 4);
+    const int flips = (flipX ? 1 : 0) | (flipY ? 2 : 0);
+    for (size_t i = 0; i < _scaledCount; ++i) {
+        Scaled& e = _scaled[i];
+        if (e.texture == tex && e.sx == sx && e.sy == sy && e.sw == sw && e.sh == sh && e.w == W &&
+            e.h == H && e.flips == flips && e.color == color)
+            return &e;
+    }
+    if (_scaledCount == kMostScaled) return nullptr;
+    if (_scaled.size() <= _scaledCount) _scaled.resize(_scaledCount + 1);
+    Scaled& e = _scaled[_scaledCount++];
+    e.texture = tex;
+    e.sx = sx, e.sy = sy, e.sw = sw, e.sh = sh, e.w = W, e.h = H;
+    e.flips = flips;
+    e.color = color;
+    e.uses = 0;
+    e.ready = false;
+    return &e;
+}
+
+void SoftBlitter::ScaledRows(const SDL_Surface* tex, int sx, int sy, int sw, int sh, int X0, int Y0, int W,
+                             int H, bool flipX, bool flipY, const uint8_t rgba[4], int cx0, int cx1, int cy0,
+                             int cy1, uint32_t* out, int outStride, bool blend) {
+    const uint32_t cr = rgba[0], cg = rgba[1], cb = rgba[2], ca = rgba[3];
+    const bool plain = cr == 255 && cg == 255 && cb == 255 && ca == 255;
+    const auto* texels = static_cast<const uint8_t*>(tex->pixels);
+    const int pitch = tex->pitch;
+    auto row = [&](int y) { return reinterpret_cast<const uint32_t*>(texels + size_t(y) * pitch) + sx; };
+    const int n = cx1 - cx0;
     // Scaled (or mirrored): bilinear at pixel centres, 8 fractional bits,
     // clamped to the range. A destination row whose mixed source row equals
     // the last one (a stretch of uniform rows) reuses its shaded line.
@@ -199,7 +298,8 @@ void SoftBlitter::Blit(const SDL_Surface* tex, int sx, int sy, int sw, int sh, f
     _source.resize(size_t(sw));
     _previous.resize(size_t(sw));
     _line.resize(size_t(n));
-    bool haveLine = false;
+    bool haveLine = false, uniform = false;
+    uint32_t constant = 0;  // the shaded line's one colour when uniform
     for (int y = cy0; y < cy1; ++y) {
         const int j = flipY ? H - 1 - (y - Y0) : y - Y0;
         const int py = position(j, H, sh);
@@ -212,7 +312,13 @@ void SoftBlitter::Blit(const SDL_Surface* tex, int sx, int sy, int sw, int sh, f
             haveLine = true;
             _previous.swap(_source);
             const uint32_t* src = _previous.data();
-            for (int i = 0; i < n; ++i) {
+            // A row of one texel value stays that value under any mix of its texels.
+            uniform = std::all_of(src, src + sw, [&](uint32_t t) { return t == src[0]; });
+            if (uniform) {
+                const uint32_t t = src[0], c = ToArgb(t);
+                constant = !(t >> 24) ? 0 : plain ? c : Modulate(c, cr, cg, cb, ca);
+            }
+            for (int i = 0; i < n && !uniform; ++i) {
                 const int px = _columns[size_t(i)];
                 const int tx0 = px >> 8, tx1 = std::min(tx0 + 1, sw - 1);
                 const uint32_t fx = static_cast<uint32_t>(px & 255);
@@ -221,6 +327,14 @@ void SoftBlitter::Blit(const SDL_Surface* tex, int sx, int sy, int sw, int sh, f
                 _line[size_t(i)] = !(t >> 24) ? 0 : plain ? s : Modulate(s, cr, cg, cb, ca);
             }
         }
-        OverLine(_pixels + size_t(y) * _stride + cx0, _line.data(), n);
+        uint32_t* d = out + size_t(y - cy0) * outStride;
+        if (blend && uniform)
+            OverConstant(d, constant, n);
+        else if (blend)
+            OverLine(d, _line.data(), n);
+        else if (uniform)
+            std::fill_n(d, n, constant);
+        else
+            std::memcpy(d, _line.data(), size_t(n) * 4);
     }
 }

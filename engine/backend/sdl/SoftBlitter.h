@@ -6,6 +6,7 @@
 // bilinearly at pixel centres, clamped to the range.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -24,11 +25,38 @@ class SoftBlitter {
     // rectangle dst (x, y, w, h), flipped as asked, clipped to `clip`.
     void Blit(const SDL_Surface* texture, int sx, int sy, int sw, int sh, float dx, float dy, float dw,
               float dh, bool flipX, bool flipY, const uint8_t rgba[4], const BlitRect& clip);
+    // Starts a frame: shaded images kept from the last one are dropped (the
+    // textures' pixels may have changed since).
+    void BeginFrame();
 
   private:
+    // A scaled quad shaded whole, kept for the rest of the frame.
+    struct Scaled {
+        const SDL_Surface* texture = nullptr;
+        int sx = 0, sy = 0, sw = 0, sh = 0, w = 0, h = 0, flips = 0;
+        uint32_t color = 0;
+        int uses = 0;
+        bool ready = false;
+        std::vector<uint32_t> pixels;  // w x h, shaded ARGB
+        std::vector<bool> uniformRows;
+    };
+    static constexpr int64_t kMostCachedPixels = 128 * 128;
+    static constexpr size_t kScaledBudget = 256 * 1024;  // pixels kept per frame (1 MB)
+    static constexpr size_t kMostScaled = 64;
+
+    Scaled* FindScaled(const SDL_Surface* tex, int sx, int sy, int sw, int sh, int W, int H, bool flipX,
+                       bool flipY, const uint8_t rgba[4]);
+    // Shades destination rows [cy0, cy1) x columns [cx0, cx1) of the quad at
+    // (X0, Y0) of W x H into `out` (pixel (cx0, cy0)): blended over it, or written.
+    void ScaledRows(const SDL_Surface* tex, int sx, int sy, int sw, int sh, int X0, int Y0, int W, int H,
+                    bool flipX, bool flipY, const uint8_t rgba[4], int cx0, int cx1, int cy0, int cy1,
+                    uint32_t* out, int outStride, bool blend);
+
     uint32_t* _pixels = nullptr;
     int _width = 0, _height = 0, _stride = 0;  // stride in pixels
     std::vector<int> _columns;                 // source x of each destination column, in 1/256
     std::vector<uint32_t> _source, _previous;  // source rows mixed vertically: this one, the last
     std::vector<uint32_t> _line;               // the shaded line of the last source row
+    std::vector<Scaled> _scaled;               // this frame's, storage kept
+    size_t _scaledCount = 0, _scaledPixels = 0;
 };

@@ -26,6 +26,27 @@ void SoftwareCanvas::Draw(const DrawList& list, uint32_t clear) {
     if (!_drawer) return;
     _drawer->Draw(list, clear);
     SDL_RenderPresent(_renderer);
+    _drawnList = &list;
+    _drawnVersion = list.version();
+    _drawnClear = clear;
+}
+
+const std::vector<DamageRect>& SoftwareCanvas::Redraw(const DrawList& list, uint32_t clear) {
+    _redrawn.clear();
+    if (!_drawer) return _redrawn;
+    const bool same = _drawnList == &list && _drawnClear == clear;
+    if (same && _drawnVersion == list.version()) return _redrawn;
+    if (same && _drawnVersion + 1 == list.version() && !list.damage().full()) {
+        if (_drawer->DrawRegions(list, clear, list.damage().rects())) {
+            SDL_RenderPresent(_renderer);
+            _drawnVersion = list.version();
+            _redrawn = list.damage().rects();
+            return _redrawn;
+        }
+    }
+    Draw(list, clear);
+    _redrawn.push_back(DamageRect{0, 0, _width, _height});
+    return _redrawn;
 }
 
 bool SoftwareCanvas::SavePng(const std::string& path) const {

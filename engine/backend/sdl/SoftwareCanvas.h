@@ -1,11 +1,15 @@
 // A 720 x 1280 ARGB surface with SDL's software renderer on it: draws a
 // DrawList without any display and writes PNG screenshots. Axis-aligned
 // textured quads are blitted straight into the surface (SoftBlitter).
+//
+// The surface keeps the last frame: Redraw draws only what a list changed
+// against the one drawn before it (its damage), when that is what it holds.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/backend/sdl/DrawListRenderer.h"
 #include "engine/render/DrawList.h"
@@ -21,7 +25,12 @@ class SoftwareCanvas {
     SoftwareCanvas& operator=(const SoftwareCanvas&) = delete;
 
     bool ok() const { return _renderer != nullptr; }
+    // Draws the whole frame.
     void Draw(const DrawList& list, uint32_t clear = 0x000000FFu);
+    // Brings the surface up to `list`: nothing when it shows that version
+    // already, its damage when it shows the version before, else the whole
+    // frame. Returns the rectangles drawn (empty: nothing changed).
+    const std::vector<DamageRect>& Redraw(const DrawList& list, uint32_t clear = 0x000000FFu);
     // Writes the last drawn frame; false with a log line on failure.
     bool SavePng(const std::string& path) const;
     uint32_t Pixel(int x, int y) const;  // 0xRRGGBBAA
@@ -35,4 +44,9 @@ class SoftwareCanvas {
     SDL_Surface* _surface = nullptr;
     SDL_Renderer* _renderer = nullptr;
     std::unique_ptr<DrawListRenderer> _drawer;
+    // What the surface shows.
+    const DrawList* _drawnList = nullptr;
+    uint64_t _drawnVersion = 0;
+    uint32_t _drawnClear = 0;
+    std::vector<DamageRect> _redrawn;
 };
