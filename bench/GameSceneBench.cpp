@@ -67,7 +67,9 @@ struct BenchGame {
         if (draw) benchmark::DoNotOptimize(toolkit->CurrentDrawList());
     }
     // A fresh game, stepped until its board exists (the first fill starts).
+    // The game in progress is dropped first, or the new scene would resume it.
     void StartGame() {
+        GameScene::DropSavedGame();
         Handle<GameScene> old(GameSceneProbe::Scene());
         SceneManager::LoadSceneAsync("Game");
         for (int i = 0; i < 600; ++i) {
