@@ -6,7 +6,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <random>
+#include <string>
+#include <vector>
 
+#include "engine/backend/sdl/PixelMath.h"
 #include "engine/backend/sdl/SoftBlitter.h"
 
 namespace {
@@ -150,5 +154,161 @@ INSTANTIATE_TEST_SUITE_P(
             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
         return n;
     });
+
+// Every row-kernel table against one fixed-point model per pixel, bit for
+// bit: random texels, tints, sizes, positions, clips and flips, each quad
+// blitted three times (drawn, shaded into a kept image, blended from it).
+enum class Texels { Noise, Runs, UniformRows, Opaque };
+enum class Tint { Plain, Random, OpaqueColour };
+
+struct RandomCase {
+    const char* name;
+    Texels texels;
+    Tint tint;
+    bool scaled;
+    unsigned seed;
+};
+
+void PrintTo(const RandomCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SoftBlitterKernels : public ::testing::TestWithParam<RandomCase> {};
+
+uint32_t RandomTexel(std::mt19937& rng, Texels kind) {
+    const uint32_t rgb = rng() & 0xFFFFFFu;
+    const uint32_t pick = rng() % 4;
+    uint32_t a = rng() & 255;
+    if (kind == Texels::Opaque)
+        a = 255;
+    else if (pick == 0)
+        a = 0;
+    else if (pick == 1)
+        a = 255;
+    return (a << 24) | rgb;  // RGBA bytes as a little-endian word
+}
+
+// The blitter's sampling position: pixel centres in 1/256 texel, clamped.
+int Position(int i, int count, int src) {
+    const int64_t p = ((int64_t(2 * i + 1) * src * 256) / (2 * count)) - 128;
+    return static_cast<int>(std::clamp<int64_t>(p, 0, int64_t(src - 1) * 256));
+}
+
+TEST_P(SoftBlitterKernels, EveryKernelTableGivesTheModelsPixels) {
+    using namespace pixel_math;
+    const RandomCase& c = GetParam();
+    std::mt19937 rng(c.seed);
+    const int tw = 70, th = 40, dw = 97, dh = 61;
+    SDL_Surface* tex = SDL_CreateRGBSurfaceWithFormat(0, tw, th, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, dw, dh, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_TRUE(tex && dst);
+    auto texel = [&](int x, int y) -> uint32_t& {
+        return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(tex->pixels) + y * tex->pitch)[x];
+    };
+    auto pixel = [&](int x, int y) -> uint32_t& {
+        return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst->pixels) + y * dst->pitch)[x];
+    };
+    for (int y = 0; y < th; ++y) {
+        // Runs: stretches of one texel; uniform rows: whole rows of one texel, every other row.
+        uint32_t run = RandomTexel(rng, c.texels);
+        const bool uniformRow = c.texels == Texels::UniformRows && (y % 3 != 1);
+        for (int x = 0; x < tw; ++x) {
+            if (c.texels == Texels::Noise || c.texels == Texels::Opaque)
+                run = RandomTexel(rng, c.texels);
+            else if (c.texels == Texels::Runs && rng() % 9 == 0)
+                run = RandomTexel(rng, c.texels);
+            else if (c.texels == Texels::UniformRows && !uniformRow)
+                run = RandomTexel(rng, c.texels);
+            texel(x, y) = run;
+        }
+    }
+    std::vector<PixelSpans> tables = {PixelSpans::Scalar()};
+#if defined(__SSE2__)
+    tables.push_back(PixelSpans::Sse2());
+    if (PixelSpans::HasAvx2()) tables.push_back(PixelSpans::Avx2());
+#endif
+    std::vector<uint32_t> background(size_t(dw) * dh), want(background.size());
+    for (int quad = 0; quad < 60; ++quad) {
+        for (uint32_t& p : background) p = rng();
+        int sw = 1 + int(rng() % tw), sh = 1 + int(rng() % th);
+        const int sx = int(rng() % (tw - sw + 1)), sy = int(rng() % (th - sh + 1));
+        int W = sw, H = sh;
+        if (c.scaled) {
+            W = 1 + int(rng() % 120);
+            H = 1 + int(rng() % 80);
+        }
+        const float fx = float(int(rng() % (dw + 40)) - 30) + 0.25f, fy = float(int(rng() % (dh + 30)) - 20);
+        const bool flipX = c.scaled && rng() % 2, flipY = rng() % 2;
+        uint8_t tint[4] = {255, 255, 255, 255};
+        if (c.tint != Tint::Plain)
+            for (int k = 0; k < 4; ++k) tint[k] = uint8_t(rng());
+        if (c.tint == Tint::OpaqueColour) tint[3] = 255;
+        const int clipX = int(rng() % dw), clipY = int(rng() % dh);
+        const BlitRect clip =
+            rng() % 2 ? BlitRect{0, 0, 1 << 30, 1 << 30}
+                      : BlitRect{clipX, clipY, clipX + 1 + int(rng() % dw), clipY + 1 + int(rng() % dh)};
+
+        // The model.
+        const int X0 = int(fx), Y0 = int(fy);
+        const bool direct = sw == W && sh == H && !flipX;
+        want = background;
+        for (int y = std::max({Y0, clip.y0, 0}); y < std::min({Y0 + H, clip.y1, dh}); ++y)
+            for (int x = std::max({X0, clip.x0, 0}); x < std::min({X0 + W, clip.x1, dw}); ++x) {
+                const int i = x - X0, j = y - Y0;
+                uint32_t t;
+                if (direct) {
+                    t = texel(sx + i, sy + (flipY ? H - 1 - j : j));
+                } else {
+                    const int px = Position(flipX ? W - 1 - i : i, W, sw);
+                    const int py = Position(flipY ? H - 1 - j : j, H, sh);
+                    const int tx0 = px >> 8, tx1 = std::min(tx0 + 1, sw - 1);
+                    const int ty0 = py >> 8, ty1 = std::min(ty0 + 1, sh - 1);
+                    const uint32_t u = uint32_t(px & 255), v = uint32_t(py & 255);
+                    auto column = [&](int tx) {
+                        const uint32_t a = texel(sx + tx, sy + ty0), b = texel(sx + tx, sy + ty1);
+                        return v ? Lerp(a, b, v) : a;
+                    };
+                    t = u ? Lerp(column(tx0), column(tx1), u) : column(tx0);
+                }
+                if (!(t >> 24)) continue;
+                Over(want[size_t(y) * dw + x], Modulate(ToArgb(t), tint[0], tint[1], tint[2], tint[3]));
+            }
+
+        for (const PixelSpans& table : tables) {
+            SoftBlitter blitter(dst, table);
+            blitter.BeginFrame();
+            for (int use = 1; use <= 3; ++use) {
+                for (int y = 0; y < dh; ++y)
+                    std::memcpy(&pixel(0, y), &background[size_t(y) * dw], size_t(dw) * 4);
+                blitter.Blit(tex, sx, sy, sw, sh, fx, fy, float(W), float(H), flipX, flipY, tint, clip);
+                int wrong = 0, firstX = -1, firstY = -1;
+                for (int y = 0; y < dh; ++y)
+                    for (int x = 0; x < dw; ++x)
+                        if (pixel(x, y) != want[size_t(y) * dw + x] && wrong++ == 0) firstX = x, firstY = y;
+                ASSERT_EQ(wrong, 0) << c.name << ", kernels " << int(table.level) << ", quad " << quad << " ("
+                                    << sx << "," << sy << " " << sw << "x" << sh << " -> " << fx << "," << fy
+                                    << " " << W << "x" << H << (flipX ? " flipX" : "")
+                                    << (flipY ? " flipY" : "") << "), use " << use << ", first at " << firstX
+                                    << "," << firstY << ": " << std::hex << pixel(firstX, firstY) << " not "
+                                    << want[size_t(firstY) * dw + firstX];
+            }
+        }
+    }
+    SDL_FreeSurface(dst);
+    SDL_FreeSurface(tex);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Random, SoftBlitterKernels,
+    ::testing::Values(RandomCase{"noise_texel_for_texel", Texels::Noise, Tint::Plain, false, 1},
+                      RandomCase{"noise_tinted_texel_for_texel", Texels::Noise, Tint::Random, false, 2},
+                      RandomCase{"opaque_under_opaque_colour", Texels::Opaque, Tint::OpaqueColour, false, 3},
+                      RandomCase{"opaque_plain", Texels::Opaque, Tint::Plain, false, 4},
+                      RandomCase{"runs_scaled", Texels::Runs, Tint::Plain, true, 5},
+                      RandomCase{"runs_scaled_tinted", Texels::Runs, Tint::Random, true, 6},
+                      RandomCase{"uniform_rows_scaled", Texels::UniformRows, Tint::Plain, true, 7},
+                      RandomCase{"uniform_rows_scaled_tinted", Texels::UniformRows, Tint::Random, true, 8},
+                      RandomCase{"noise_scaled_opaque_colour", Texels::Noise, Tint::OpaqueColour, true, 9}),
+    [](const ::testing::TestParamInfo<RandomCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

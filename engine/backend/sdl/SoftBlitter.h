@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/backend/sdl/PixelSpans.h"
+
 struct SDL_Surface;
 
 struct BlitRect {
@@ -18,7 +20,8 @@ struct BlitRect {
 
 class SoftBlitter {
   public:
-    explicit SoftBlitter(SDL_Surface* target);
+    // Blends with the fastest row kernels the processor runs unless told which.
+    explicit SoftBlitter(SDL_Surface* target, PixelSpans spans = PixelSpans::Best());
 
     bool ok() const { return _pixels != nullptr; }
     // Texels [sx, sx + sw) x [sy, sy + sh) of an RGBA32 surface onto the float
@@ -52,8 +55,11 @@ class SoftBlitter {
                     bool flipX, bool flipY, const uint8_t rgba[4], int cx0, int cx1, int cy0, int cy1,
                     uint32_t* out, int outStride, bool blend);
 
+    PixelSpans _spans;
     uint32_t* _pixels = nullptr;
     int _width = 0, _height = 0, _stride = 0;  // stride in pixels
+    enum class RowKind : uint8_t { Unknown, Uniform, Mixed };
+    std::vector<RowKind> _rowKinds;            // source rows of the quad being scaled
     std::vector<int> _columns;                 // source x of each destination column, in 1/256
     std::vector<uint32_t> _source, _previous;  // source rows mixed vertically: this one, the last
     std::vector<uint32_t> _line;               // the shaded line of the last source row
