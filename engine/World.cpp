@@ -16,6 +16,7 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
     if (parent) {
         raw->_parent = parent;
         parent->_children.push_back(std::move(object));
+        parent->ChildrenChanged();
         raw->RefreshActiveInHierarchy();
     } else {
         _roots.push_back(std::move(object));
@@ -35,6 +36,7 @@ std::unique_ptr<GameObject> World::Detach(GameObject* object) {
         if (it->get() == object) {
             auto owned = std::move(*it);
             list.erase(it);
+            if (object->_parent) object->_parent->ChildrenChanged();
             return owned;
         }
     return nullptr;
@@ -44,9 +46,10 @@ void World::Reparent(GameObject* object, GameObject* parent) {
     auto owned = Detach(object);
     if (!owned) return;
     object->_parent = parent;
-    if (parent)
+    if (parent) {
         parent->_children.push_back(std::move(owned));
-    else
+        parent->ChildrenChanged();
+    } else
         _roots.push_back(std::move(owned));
     object->RefreshActiveInHierarchy();
 }
@@ -147,6 +150,7 @@ void World::Destroy(Object* target) {
     if (target->IsDestroyed()) return;
     if (auto* object = dynamic_cast<GameObject*>(target)) {
         MarkSubtree(object);
+        if (object->_parent) object->_parent->ChildrenChanged();
     } else if (auto* c = dynamic_cast<Component*>(target)) {
         Engine& engine = Engine::Current();
         c->MarkDestroyed();
