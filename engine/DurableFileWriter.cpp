@@ -83,16 +83,22 @@ DurableFileWriter::~DurableFileWriter() {
 
 void DurableFileWriter::Submit(std::string path, std::string text, std::string what,
                                std::string consequence) {
+    Submit(
+        std::move(path), [text = std::move(text)] { return text; }, std::move(what), std::move(consequence));
+}
+
+void DurableFileWriter::Submit(std::string path, std::function<std::string()> makeText, std::string what,
+                               std::string consequence) {
     ReportErrors();
     {
         std::lock_guard lock(_mutex);
+        Job job{std::move(path), std::move(makeText), std::move(what), std::move(consequence)};
         auto same =
-            std::find_if(_pending.begin(), _pending.end(), [&](const Job& j) { return j.path == path; });
+            std::find_if(_pending.begin(), _pending.end(), [&](const Job& j) { return j.path == job.path; });
         if (same != _pending.end())
-            *same = Job{std::move(path), std::move(text), std::move(what), std::move(consequence)};
+            *same = std::move(job);
         else
-            _pending.push_back(
-                Job{std::move(path), std::move(text), std::move(what), std::move(consequence)});
+            _pending.push_back(std::move(job));
         if (!_worker.joinable()) _worker = std::thread([this] { Run(); });
     }
     _wake.notify_one();
@@ -138,7 +144,7 @@ void DurableFileWriter::Run() {
         _writing = job.path;
         lock.unlock();
         std::string error;
-        const bool written = WriteNow(job.path, job.text, error);
+        const bool written = WriteNow(job.path, job.makeText(), error);
         lock.lock();
         if (!written) _errors.push_back(job.what + ": " + error + "; " + job.consequence);
         _writing.clear();

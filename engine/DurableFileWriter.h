@@ -13,6 +13,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -31,6 +32,10 @@ class DurableFileWriter {
     // Writes `text` to `path` on the worker, after what is being written now;
     // `what` and `consequence` make the warning line of a failure.
     void Submit(std::string path, std::string text, std::string what, std::string consequence);
+    // The same with the text made on the worker: `makeText` must touch
+    // nothing the main thread uses, only what it holds.
+    void Submit(std::string path, std::function<std::string()> makeText, std::string what,
+                std::string consequence);
     // Returns once no write of `path` is waiting or under way.
     void Wait(const std::string& path);
     // Returns once every write handed in has ended.
@@ -44,7 +49,9 @@ class DurableFileWriter {
 
   private:
     struct Job {
-        std::string path, text, what, consequence;
+        std::string path;
+        std::function<std::string()> makeText;
+        std::string what, consequence;
     };
     void Run();
     bool BusyWith(const std::string& path) const;  // holding _mutex

@@ -162,12 +162,13 @@ void World::Destroy(Object* target) {
     _destroyQueue.push_back(target->Id());
 }
 
-void World::Release(GameObject* object) {
-    for (auto& c : object->_components) ReleaseComponent(c.get());
-    for (auto& child : object->_children) Release(child.get());
+void World::Release(GameObject* object, uint64_t& first) {
+    for (auto& c : object->_components) ReleaseComponent(c.get(), first);
+    for (auto& child : object->_children) Release(child.get(), first);
 }
 
-void World::ReleaseComponent(Component* c) {
+void World::ReleaseComponent(Component* c, uint64_t& first) {
+    first = std::min(first, c->_sequence);
     if (c->_enableCalled) {
         c->_enableCalled = false;
         c->OnDisable();
@@ -182,6 +183,7 @@ void World::ProcessDestroyQueue() {
     if (_destroyQueue.empty()) return;
     // First every OnDisable/OnDestroy (which may destroy more), then the memory.
     std::vector<ObjectId> targets;
+    uint64_t first = UINT64_MAX;
     while (!_destroyQueue.empty()) {
         std::vector<ObjectId> batch;
         batch.swap(_destroyQueue);
@@ -189,13 +191,18 @@ void World::ProcessDestroyQueue() {
             Object* o = Object::ResolveIncludingDestroyed(id);
             if (!o) continue;
             if (auto* object = dynamic_cast<GameObject*>(o))
-                Release(object);
+                Release(object, first);
             else
-                ReleaseComponent(static_cast<Component*>(o));
+                ReleaseComponent(static_cast<Component*>(o), first);
             targets.push_back(id);
         }
     }
-    std::erase_if(_components, [](Component* c) { return c->IsDestroyed(); });
+    // The list is in creation order: what went is at or after the earliest of it,
+    // and the long run of older components before it is not looked at.
+    const auto from = std::lower_bound(_components.begin(), _components.end(), first,
+                                       [](const Component* c, uint64_t s) { return c->_sequence < s; });
+    _components.erase(std::remove_if(from, _components.end(), [](Component* c) { return c->IsDestroyed(); }),
+                      _components.end());
     CompactPassLists(true);
     for (ObjectId id : targets) {
         Object* o = Object::ResolveIncludingDestroyed(id);

@@ -37,14 +37,15 @@ bool SavedGameStore::Write(const nlohmann::json& document) const {
     return true;
 }
 
-void SavedGameStore::WriteInBackground(const nlohmann::json& document) const {
+void SavedGameStore::WriteInBackground(std::function<nlohmann::json()> makeDocument) const {
     if (_folder.empty()) return;
     if (!Engine::HasCurrent()) {
-        Write(document);
+        Write(makeDocument());
         return;
     }
-    Engine::Current().fileWriter().Submit(FilePath(), JsonText(document), "Saved game",
-                                          "the game is not saved");
+    Engine::Current().fileWriter().Submit(
+        FilePath(), [make = std::move(makeDocument)] { return JsonText(make()); }, "Saved game",
+        "the game is not saved");
 }
 
 void SavedGameStore::WaitForWrite() const {

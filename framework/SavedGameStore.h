@@ -12,6 +12,7 @@
 // a write of this store (Drop forgets one not yet started).
 #pragma once
 
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -32,8 +33,9 @@ class SavedGameStore {
     // (the old file, if any, is then untouched).
     bool Write(const nlohmann::json& document) const;
     // The same, on the engine's writer thread (at once without an engine);
-    // only the latest document still waiting is written.
-    void WriteInBackground(const nlohmann::json& document) const;
+    // only the latest document still waiting is written. `makeDocument` runs
+    // on that thread: it must use only what it holds.
+    void WriteInBackground(std::function<nlohmann::json()> makeDocument) const;
     // Returns once a background write of this store has ended.
     void WaitForWrite() const;
     // The stored document; nothing when there is none. A file that cannot be

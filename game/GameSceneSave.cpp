@@ -31,7 +31,8 @@ void GameScene::SaveGame() {
     _boardManager->SaveState(saved);
     _inGameData->SaveCounters(saved.counters);
     if (Engine::HasCurrent()) saved.random = Engine::Current().random().State();
-    SavedGameStore::InDataFolder().WriteInBackground(saved.ToJson());
+    // Turned into text on the writer thread: the snapshot is plain data.
+    SavedGameStore::InDataFolder().WriteInBackground([saved = std::move(saved)] { return saved.ToJson(); });
 }
 
 void GameScene::DropSavedGame() {
