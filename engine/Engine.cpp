@@ -6,6 +6,7 @@
 
 #include "engine/BackgroundTask.h"
 #include "engine/Debug.h"
+#include "engine/DurableFileWriter.h"
 #include "engine/SceneFile.h"
 #include "engine/Settings.h"
 #include "engine/assets/AssetDatabase.h"
@@ -37,6 +38,7 @@ Engine::Engine(EngineConfig config) : _config(std::move(config)) {
     // ---
     _world = std::make_unique<World>();
     _http = std::make_unique<HttpClient>();
+    _fileWriter = std::make_unique<DurableFileWriter>();
 }
 
 Engine::~Engine() {
@@ -45,6 +47,7 @@ Engine::~Engine() {
     _invoker.Clear();
     _world.reset();
     _http.reset();
+    _fileWriter.reset();  // joins the writer; what failed is still logged
     _prefs->Save();
     if (PrefsStore::Current() == _prefs.get()) PrefsStore::SetCurrent(nullptr);
     _prefs.reset();
@@ -134,4 +137,5 @@ void Engine::Shutdown() {
     _routines.Clear();
     _invoker.Clear();
     _prefs->Save();
+    _fileWriter->WaitAll();
 }

@@ -23,6 +23,7 @@
 
 class AssetDatabase;
 class BackgroundTask;
+class DurableFileWriter;
 
 struct EngineConfig {
     std::string dataDir;    // resolved persistent data folder
@@ -91,6 +92,9 @@ class Engine {
     SceneLoader& scenes() { return _scenes; }
     PrefsStore& prefs() { return *_prefs; }
     HttpClient& http() { return *_http; }
+    // Files written durably off the main thread (engine/DurableFileWriter.h);
+    // Shutdown waits for every write handed in.
+    DurableFileWriter& fileWriter() { return *_fileWriter; }
 
     // Work on worker threads (BackgroundTask::Run); completed in Step.
     void AddBackgroundTask(std::shared_ptr<BackgroundTask> task) { _tasks.push_back(std::move(task)); }
@@ -118,6 +122,7 @@ class Engine {
     std::unique_ptr<AssetDatabase> _assets;  // built-in resource tree; outlives the world
     std::unique_ptr<World> _world;
     std::unique_ptr<HttpClient> _http;
+    std::unique_ptr<DurableFileWriter> _fileWriter;
     std::vector<std::shared_ptr<BackgroundTask>>
         _tasks;  // after the world: the requests it holds outlive their routines
     Engine* _previous = nullptr;

@@ -44,6 +44,7 @@ void GameObject::SetActive(bool active) {
     if (_activeSelf == active) return;
     const bool wasActive = activeInHierarchy();
     _activeSelf = active;
+    if (_parent) _parent->ChildrenChanged();
     RefreshActiveInHierarchy();
     const bool nowActive = activeInHierarchy();
     if (wasActive != nowActive && !IsDestroyed()) Engine::Current().world().OnActiveChanged(this, nowActive);
@@ -85,6 +86,7 @@ void GameObject::SetSiblingIndex(int index) {
     auto moving = std::move(list[from]);
     list.erase(list.begin() + from);
     list.insert(list.begin() + to, std::move(moving));
+    _parent->ChildrenChanged();
 }
 
 GameObject* GameObject::Find(std::string_view path) const {

@@ -43,6 +43,10 @@ class GameObject : public Object {
     void SetSiblingIndex(int index);
     void SetAsLastSibling() { SetSiblingIndex(1 << 30); }
     void SetAsFirstSibling() { SetSiblingIndex(0); }
+    // Changes whenever a child comes, goes (or is destroyed), moves among its
+    // siblings or turns its own active flag: a walk may keep which children are
+    // active while it is the same.
+    uint32_t childrenVersion() const { return _childrenVersion; }
     // Child by path ("Background/Yes/Label"), inactive children included.
     GameObject* Find(std::string_view path) const;
     // Path from the root object, names joined by "/".
@@ -100,11 +104,13 @@ class GameObject : public Object {
 
     // Cached: the frame loop asks this of every component several times a frame.
     void RefreshActiveInHierarchy();
+    void ChildrenChanged() { ++_childrenVersion; }
 
     std::string _name;
     bool _activeSelf = true;
     bool _activeInHierarchy = true;  // _activeSelf of this object and of every parent
     bool _keepAcrossLoads = false;
+    uint32_t _childrenVersion = 0;
     Transform _transform;
     GameObject* _parent = nullptr;
     std::vector<std::unique_ptr<GameObject>> _children;

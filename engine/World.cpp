@@ -16,6 +16,7 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
     if (parent) {
         raw->_parent = parent;
         parent->_children.push_back(std::move(object));
+        parent->ChildrenChanged();
         raw->RefreshActiveInHierarchy();
     } else {
         _roots.push_back(std::move(object));
@@ -35,6 +36,7 @@ std::unique_ptr<GameObject> World::Detach(GameObject* object) {
         if (it->get() == object) {
             auto owned = std::move(*it);
             list.erase(it);
+            if (object->_parent) object->_parent->ChildrenChanged();
             return owned;
         }
     return nullptr;
@@ -44,9 +46,10 @@ void World::Reparent(GameObject* object, GameObject* parent) {
     auto owned = Detach(object);
     if (!owned) return;
     object->_parent = parent;
-    if (parent)
+    if (parent) {
         parent->_children.push_back(std::move(owned));
-    else
+        parent->ChildrenChanged();
+    } else
         _roots.push_back(std::move(owned));
     object->RefreshActiveInHierarchy();
 }
@@ -147,6 +150,7 @@ void World::Destroy(Object* target) {
     if (target->IsDestroyed()) return;
     if (auto* object = dynamic_cast<GameObject*>(target)) {
         MarkSubtree(object);
+        if (object->_parent) object->_parent->ChildrenChanged();
     } else if (auto* c = dynamic_cast<Component*>(target)) {
         Engine& engine = Engine::Current();
         c->MarkDestroyed();
@@ -158,12 +162,13 @@ void World::Destroy(Object* target) {
     _destroyQueue.push_back(target->Id());
 }
 
-void World::Release(GameObject* object) {
-    for (auto& c : object->_components) ReleaseComponent(c.get());
-    for (auto& child : object->_children) Release(child.get());
+void World::Release(GameObject* object, uint64_t& first) {
+    for (auto& c : object->_components) ReleaseComponent(c.get(), first);
+    for (auto& child : object->_children) Release(child.get(), first);
 }
 
-void World::ReleaseComponent(Component* c) {
+void World::ReleaseComponent(Component* c, uint64_t& first) {
+    first = std::min(first, c->_sequence);
     if (c->_enableCalled) {
         c->_enableCalled = false;
         c->OnDisable();
@@ -178,6 +183,7 @@ void World::ProcessDestroyQueue() {
     if (_destroyQueue.empty()) return;
     // First every OnDisable/OnDestroy (which may destroy more), then the memory.
     std::vector<ObjectId> targets;
+    uint64_t first = UINT64_MAX;
     while (!_destroyQueue.empty()) {
         std::vector<ObjectId> batch;
         batch.swap(_destroyQueue);
@@ -185,13 +191,18 @@ void World::ProcessDestroyQueue() {
             Object* o = Object::ResolveIncludingDestroyed(id);
             if (!o) continue;
             if (auto* object = dynamic_cast<GameObject*>(o))
-                Release(object);
+                Release(object, first);
             else
-                ReleaseComponent(static_cast<Component*>(o));
+                ReleaseComponent(static_cast<Component*>(o), first);
             targets.push_back(id);
         }
     }
-    std::erase_if(_components, [](Component* c) { return c->IsDestroyed(); });
+    // The list is in creation order: what went is at or after the earliest of it,
+    // and the long run of older components before it is not looked at.
+    const auto from = std::lower_bound(_components.begin(), _components.end(), first,
+                                       [](const Component* c, uint64_t s) { return c->_sequence < s; });
+    _components.erase(std::remove_if(from, _components.end(), [](Component* c) { return c->IsDestroyed(); }),
+                      _components.end());
     CompactPassLists(true);
     for (ObjectId id : targets) {
         Object* o = Object::ResolveIncludingDestroyed(id);

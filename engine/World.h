@@ -52,8 +52,10 @@ class World {
     void Activate(GameObject* object);
     void Deactivate(GameObject* object);
     void MarkSubtree(GameObject* object);
-    void Release(GameObject* object);
-    void ReleaseComponent(Component* component);
+    // OnDisable/OnDestroy of what goes; `first` falls to the earliest creation
+    // order among the components released.
+    void Release(GameObject* object, uint64_t& first);
+    void ReleaseComponent(Component* component, uint64_t& first);
     std::unique_ptr<GameObject> Detach(GameObject* object);
     // Sorted by creation order. Entries whose component left the pass (its
     // bit in Component::_passes cleared) stay until the pass list is

@@ -6,8 +6,13 @@
 // any moment leaves either the old document or the new one, never a mix. A
 // leftover temporary file of an interrupted write is never read; the next
 // write replaces it.
+//
+// WriteInBackground hands that work to the engine's file writer, so that a
+// frame only serialises the document; every other call first waits for such
+// a write of this store (Drop forgets one not yet started).
 #pragma once
 
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -27,6 +32,12 @@ class SavedGameStore {
     // False, with a warning line, when the document could not be made durable
     // (the old file, if any, is then untouched).
     bool Write(const nlohmann::json& document) const;
+    // The same, on the engine's writer thread (at once without an engine);
+    // only the latest document still waiting is written. `makeDocument` runs
+    // on that thread: it must use only what it holds.
+    void WriteInBackground(std::function<nlohmann::json()> makeDocument) const;
+    // Returns once a background write of this store has ended.
+    void WaitForWrite() const;
     // The stored document; nothing when there is none. A file that cannot be
     // read or is no JSON is logged and removed.
     std::optional<nlohmann::json> Read() const;

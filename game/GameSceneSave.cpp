@@ -1,7 +1,9 @@
 // Game scene: the saved game. The game in progress is written after each
 // settle of the board and whenever its counters change at rest, when the
 // application goes to the background and when it quits; the next start
-// resumes it instead of a new game. A game that ends (the gray-out) or is
+// resumes it instead of a new game. Play goes on while a settle's save is
+// written off the main thread; going to the background and quitting wait
+// until the save is on the disk. A game that ends (the gray-out) or is
 // reset leaves no save behind.
 #include <string>
 
@@ -29,7 +31,8 @@ void GameScene::SaveGame() {
     _boardManager->SaveState(saved);
     _inGameData->SaveCounters(saved.counters);
     if (Engine::HasCurrent()) saved.random = Engine::Current().random().State();
-    SavedGameStore::InDataFolder().Write(saved.ToJson());
+    // Turned into text on the writer thread: the snapshot is plain data.
+    SavedGameStore::InDataFolder().WriteInBackground([saved = std::move(saved)] { return saved.ToJson(); });
 }
 
 void GameScene::DropSavedGame() {
@@ -93,8 +96,10 @@ void GameScene::ResumeBoard() {
 
 void GameScene::PauseScene() {
     SaveGame();
+    SavedGameStore::InDataFolder().WaitForWrite();
 }
 
 void GameScene::OnApplicationQuit() {
     SaveGame();
+    SavedGameStore::InDataFolder().WaitForWrite();
 }

@@ -40,7 +40,9 @@ DrawClip Intersect(const DrawClip& outer, const DrawClip& inner) {
 // The world matrix of an object is kept from the last walk while its local
 // position, rotation and scale, its parent and its parent's matrix are the
 // same, and it was walked then (an object skipped in between may have missed
-// a move of its parent).
+// a move of its parent). Which of its children are active is kept while its
+// children version is the same, so that a pool of inactive children costs
+// nothing to pass over.
 void UIDrawBuilder::Walk(GameObject* object, const glm::mat4& parentMatrix, bool parentMoved, int panel,
                          float alpha, uint64_t& hash) {
     if (!object->activeSelf() || object->IsDestroyed()) return;
@@ -126,8 +128,22 @@ void UIDrawBuilder::Walk(GameObject* object, const glm::mat4& parentMatrix, bool
             }
         }
     }
-    for (size_t i = 0; i < object->childCount(); ++i)
-        Walk(object->GetChild(i), world, moved, panel, childAlpha, hash);
+    {
+        ObjectFrame& own = _frames[id.slot];
+        const uint32_t version = object->childrenVersion();
+        if (!(own.childrenOf == id) || own.childrenVersion != version) {
+            own.activeChildren.clear();
+            for (size_t i = 0; i < object->childCount(); ++i)
+                if (const GameObject* c = object->GetChild(i); c->activeSelf() && !c->IsDestroyed())
+                    own.activeChildren.push_back(uint32_t(i));
+            own.childrenOf = id;
+            own.childrenVersion = version;
+        }
+    }
+    // By index: walking the children may grow the table.
+    for (size_t k = 0; k < _frames[id.slot].activeChildren.size(); ++k)
+        if (GameObject* child = object->GetChild(_frames[id.slot].activeChildren[k]))
+            Walk(child, world, moved, panel, childAlpha, hash);
 }
 
 bool UIDrawBuilder::Build(World& world) {

@@ -83,6 +83,10 @@ class UIDrawBuilder {
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
         glm::mat4 world{1.0f};
         uint64_t worldKey = 0;
+        // Indices of its active children, as of its children version `childrenVersion`.
+        ObjectId childrenOf;
+        uint32_t childrenVersion = 0;
+        std::vector<uint32_t> activeChildren;
     };
     struct EffectRec {
         ParticleSystem* system;

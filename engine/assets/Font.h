@@ -58,6 +58,9 @@ class Font : public Asset {
     int _ttfSize = 0;
     std::unordered_map<uint64_t, FontGlyph> _glyphs;
     std::unordered_map<uint64_t, bool> _missing;
+    // Kerning by (size, previous, code point): asking SDL_ttf means moving the
+    // open font to that size, which drops its caches.
+    std::unordered_map<uint64_t, int> _kerning;
     std::shared_ptr<Texture> _atlas;
     int _shelfLeft = 0;  // left edge of the column being packed
     int _shelfX = 0, _shelfY = 0, _shelfH = 0;

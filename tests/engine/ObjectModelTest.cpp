@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,35 @@ TEST_F(ObjectModelTest, DestroyingChildAndParentInOneFrameIsSafe) {
     GameObject::Destroy(root);
     app.Step();
     EXPECT_EQ(std::count(log.begin(), log.end(), "c:OnDestroy"), 1);
+}
+
+// What goes in one frame may be old and new, an object and a lone component,
+// and one that OnDestroy destroys in turn: each leaves the world's list, and
+// everything else, older or newer, stays and keeps running in order.
+TEST_F(ObjectModelTest, DestroyingOldAndNewComponentsTogetherKeepsTheRestInOrder) {
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < 6; ++i) {
+        objects.push_back(GameObject::Create("O" + std::to_string(i)));
+        objects.back()->AddComponent<Recorder>(&log, std::to_string(i));
+    }
+    objects[1]->AddComponent<Marker>();
+    Marker* lone = objects[4]->AddComponent<Marker>();
+    app.Step();
+    const size_t before = app.engine().world().componentCount();
+
+    GameObject::Destroy(objects[5]);
+    GameObject::Destroy(lone);
+    objects[2]->GetComponent<Recorder>()->onUpdate = [&] { GameObject::Destroy(objects[1]); };
+    app.Step();  // objects 5 and the lone marker go; object 1 (and its marker) at the end of this frame
+    EXPECT_EQ(app.engine().world().componentCount(), before - 4);
+    log.clear();
+    objects[2]->GetComponent<Recorder>()->onUpdate = nullptr;
+    app.Step();
+    const std::vector<std::string> updates = {"0:Update", "2:Update", "3:Update", "4:Update"};
+    std::vector<std::string> seen;
+    for (const std::string& line : log)
+        if (line.find(":Update") != std::string::npos) seen.push_back(line);
+    EXPECT_EQ(seen, updates);
 }
 
 TEST_F(ObjectModelTest, PathAndComponentLookups) {

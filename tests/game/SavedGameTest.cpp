@@ -21,8 +21,14 @@ using json = nlohmann::json;
 
 class SavedGameTest : public OfferFixture {
   protected:
-    std::string SavePath() const { return app.dataDir().file(SavedGameStore::kFileName); }
+    // After the background write of the last save, if one is under way.
+    std::string SavePath() const {
+        SavedGameStore::InDataFolder().WaitForWrite();
+        return app.dataDir().file(SavedGameStore::kFileName);
+    }
     bool SaveExists() const { return std::filesystem::exists(SavePath()); }
+    // Without waiting for a background write: what a kill at this moment leaves.
+    bool SaveOnDisk() const { return std::filesystem::exists(app.dataDir().file(SavedGameStore::kFileName)); }
     std::string SaveText() const {
         std::ifstream in(SavePath());
         return std::string(std::istreambuf_iterator<char>(in), {});
@@ -85,10 +91,10 @@ TEST_F(SavedGameTest, EachSettleWritesTheGameAndTheNextStartResumesItIgnoringAnU
     EXPECT_EQ(PopupPause::GameCount(), games) << "a resumed game is no new game";
     EXPECT_TRUE(Scene()->IsFirstEndDrop()) << "its buttons work at once";
 
-    // Going to the background writes the game too.
+    // Going to the background writes the game too, and it is on the disk at once.
     std::filesystem::remove(SavePath());
     app.engine().SetPaused(true);
-    EXPECT_TRUE(SaveExists());
+    EXPECT_TRUE(SaveOnDisk());
     app.engine().SetPaused(false);
 }
 

@@ -1,3 +1,5 @@
+#include <vector>
+
 #include "engine/render/ViewportFit.h"
 #include "tests/toolkit/ToolkitFixture.h"
 
@@ -131,6 +133,48 @@ TEST_F(DrawOrderTest, WidgetsFollowTheirParentsAcrossHidingAndReparenting) {
     other->transform().localScale = {3, 1, 1};
     EXPECT_EQ(PixelAtWorld(-200, 50), kRed);
     EXPECT_EQ(PixelAtWorld(-210, 0), kBlack);
+}
+
+// The walk keeps which children of an object are active; whatever changes
+// that set or its order must show at once: one taken out of a pool of hidden
+// siblings, sibling moves among widgets of one depth (ties go by hierarchy
+// order), children made, destroyed and moved in from elsewhere.
+TEST_F(DrawOrderTest, ChildrenTakenFromAPoolOfHiddenSiblingsAreDrawnInHierarchyOrder) {
+    GameObject* p = Panel("Panel", 1);
+    GameObject* pool = GameObject::Create("Pool", p);
+    std::vector<UISprite*> items;
+    for (int i = 0; i < 40; ++i) {
+        const glm::vec4 colour = i % 2 ? Green : Red;
+        items.push_back(Sprite(pool, "Item", "White", 40, 40, colour, 0));
+        items.back()->gameObject()->SetActive(false);
+    }
+    EXPECT_EQ(PixelAtWorld(0, 0), kBlack);
+    items[10]->gameObject()->SetActive(true);  // red
+    EXPECT_EQ(PixelAtWorld(0, 0), kRed);
+    items[21]->gameObject()->SetActive(true);  // green, later among the siblings
+    EXPECT_EQ(PixelAtWorld(0, 0), kGreen);
+    items[21]->gameObject()->SetAsFirstSibling();
+    EXPECT_EQ(PixelAtWorld(0, 0), kRed);
+    items[10]->gameObject()->SetActive(false);
+    EXPECT_EQ(PixelAtWorld(0, 0), kGreen);
+
+    UISprite* made = Sprite(pool, "Made", "White", 40, 40, Blue, 0);
+    EXPECT_EQ(PixelAtWorld(0, 0), kBlue);
+    GameObject::Destroy(made->gameObject());
+    app.Step();
+    EXPECT_EQ(PixelAtWorld(0, 0), kGreen);
+
+    GameObject* elsewhere = GameObject::Create("Elsewhere", p);
+    UISprite* moved = Sprite(elsewhere, "Moved", "White", 40, 40, Blue, 0);
+    moved->transform().localPosition = {200, 0, 0};
+    moved->gameObject()->SetActive(false);
+    EXPECT_EQ(PixelAtWorld(200, 0), kBlack);
+    moved->gameObject()->SetParent(pool);
+    moved->gameObject()->SetActive(true);
+    EXPECT_EQ(PixelAtWorld(200, 0), kBlue);
+    items[21]->gameObject()->SetParent(elsewhere);
+    items[21]->gameObject()->SetActive(false);
+    EXPECT_EQ(PixelAtWorld(0, 0), kBlack);
 }
 
 TEST_F(DrawOrderTest, SlicedSpriteKeepsBordersAndFlipMirrors) {

@@ -90,10 +90,17 @@ int Font::Ascent(int size) {
 
 int Font::Kerning(uint32_t previous, uint32_t codepoint, int size) {
     if (!previous) return 0;
+    constexpr uint32_t kCodeMask = (1u << 21) - 1;  // every Unicode code point fits
+    const bool cacheable = previous <= kCodeMask && codepoint <= kCodeMask && size > 0 && size < (1 << 21);
+    const uint64_t key = (uint64_t(size) << 42) | (uint64_t(previous) << 21) | codepoint;
+    if (cacheable)
+        if (auto known = _kerning.find(key); known != _kerning.end()) return known->second;
     TTF_Font* f = SizedFont(size);
     if (!f) return 0;
     int k = TTF_GetFontKerningSizeGlyphs32(f, previous, codepoint);
-    return k > -100 && k < 100 ? k : 0;
+    k = k > -100 && k < 100 ? k : 0;
+    if (cacheable) _kerning.emplace(key, k);
+    return k;
 }
 
 bool Font::Pack(int w, int h, int& x, int& y) {
