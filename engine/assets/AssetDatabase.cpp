@@ -124,15 +124,17 @@ size_t ContentHash(const std::vector<uint8_t>& bytes) {
 }  // namespace
 
 AssetPtr AssetDatabase::ShareFont(const std::vector<uint8_t>& bytes) {
-    auto it = _fontsByContent.find(ContentHash(bytes));
-    if (it == _fontsByContent.end()) return nullptr;
-    std::shared_ptr<Font> other = it->second.lock();
-    if (!other) {
-        _fontsByContent.erase(it);
-        return nullptr;
+    const auto [first, last] = _fontsByContent.equal_range(ContentHash(bytes));
+    for (auto it = first; it != last; ++it) {
+        std::shared_ptr<Font> other = it->second.lock();
+        // Not another file of the same hash.
+        if (other && other->bytes() == bytes) {
+            std::shared_ptr<Font> font = Font::SharingFace(*other);
+            NoteFont(bytes, font);
+            return font;
+        }
     }
-    if (other->bytes() != bytes) return nullptr;  // another file with the same hash
-    return Font::SharingFace(*other);
+    return nullptr;
 }
 
 void AssetDatabase::NoteFont(const std::vector<uint8_t>& bytes, const AssetPtr& asset) {

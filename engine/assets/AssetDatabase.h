@@ -88,8 +88,8 @@ class AssetDatabase {
     void NoteFont(const std::vector<uint8_t>& bytes, const AssetPtr& font);
 
     std::string _root;
-    std::map<std::string, AssetPtr> _cache;  // path + "|" + kind
-    std::unordered_map<size_t, std::weak_ptr<Font>> _fontsByContent;
+    std::map<std::string, AssetPtr> _cache;                                // path + "|" + kind
+    std::unordered_multimap<size_t, std::weak_ptr<Font>> _fontsByContent;  // every font loaded
     std::vector<Deferred> _pending;
     Resolver _resolver;
 };

@@ -181,6 +181,17 @@ void DrawListRenderer::DrawQuadFromPart(const Texture* texture, const SDL_Vertex
         sx[k] = static_cast<int>(p[k].tex_coord.x * float(tw));
         sy[k] = static_cast<int>(p[k].tex_coord.y * float(th));
     }
+    static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
+    if (*std::max_element(sx, sx + 4) >= tw || *std::max_element(sy, sy + 4) >= th) {
+        // A corner on the far edge (u or v of 1): SDL reads up to the texture's
+        // edge there, which a part cannot stand in for; the whole texture draws it.
+        if (SDL_Texture* whole = Resolve(texture)) {
+            SDL_RenderGeometry(_renderer, whole, p, 4, kQuad, 6);
+            _sdlPending = true;
+            ++_drawCalls;
+        }
+        return;
+    }
     const int x0 = std::max(0, *std::min_element(sx, sx + 4) - 1);
     const int y0 = std::max(0, *std::min_element(sy, sy + 4) - 1);
     const int x1 = std::min(tw - 1, *std::max_element(sx, sx + 4) + 1);
@@ -196,7 +207,6 @@ void DrawListRenderer::DrawQuadFromPart(const Texture* texture, const SDL_Vertex
         quad[k].tex_coord.x = (float(sx[k] - x0) + 0.5f) / pw;
         quad[k].tex_coord.y = (float(sy[k] - y0) + 0.5f) / ph;
     }
-    static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(_renderer, part, quad, 4, kQuad, 6);
     _sdlPending = true;
     ++_drawCalls;
