@@ -50,8 +50,7 @@ void UIDrawBuilder::Walk(GameObject* object, const glm::mat4& parentMatrix, bool
     const GameObject* parentObject = object->parent();
     const ObjectId parentId = parentObject ? parentObject->Id() : ObjectId{};
     const Transform& t = object->transform();
-    if (_frames.size() <= id.slot) _frames.resize(id.slot + 1);
-    ObjectFrame& f = _frames[id.slot];
+    ObjectFrame& f = FrameOf(id.slot);
     bool moved = false;
     if (parentMoved || f.walk + 1 != _walks || !(f.id == id) || !(f.parent == parentId) ||
         f.position != t.localPosition || f.rotation != t.localRotation || f.scale != t.localScale) {
@@ -218,8 +217,13 @@ bool UIDrawBuilder::Build(World& world) {
     while (effect < _effects.size()) drawEffect(_effects[effect++]);
     DamageReordered();
     // Widgets drawn last time and not now.
-    for (uint32_t slot : _drawnSlots)
-        if (_cache[slot].drawnBuild == _rebuilds - 1) damage.Add(_cache[slot].bounds);
+    for (uint32_t slot : _drawnSlots) {
+        WidgetCache& cache = CacheOf(slot);
+        if (cache.drawnBuild != _rebuilds - 1) continue;
+        damage.Add(cache.bounds);
+        // Hidden widgets keep their quads for when they come back; gone ones do not.
+        if (!Object::Resolve(cache.drawnId)) ReleaseCache(slot);
+    }
     _drawnSlots.swap(_drawingSlots);
     damage.Add(_effectBounds);
     damage.Add(effects);
@@ -250,7 +254,45 @@ void UIDrawBuilder::DamageReordered() {
     for (size_t i = _runEnd.empty() ? SIZE_MAX : _runEnd.back(); i != SIZE_MAX; i = _runPrevious[i])
         _inRun[i] = true;
     for (size_t i = 0; i < n; ++i)
-        if (!_inRun[i]) _list.damage().Add(_cache[_kept[i].second].bounds);
+        if (!_inRun[i]) _list.damage().Add(CacheOf(_kept[i].second).bounds);
+}
+
+UIDrawBuilder::WidgetCache& UIDrawBuilder::CacheOf(uint32_t slot) {
+    if (_cacheOf.size() <= slot) _cacheOf.resize(slot + 1, 0);
+    uint32_t& at = _cacheOf[slot];
+    if (at == 0) {
+        if (!_freeCaches.empty()) {
+            at = _freeCaches.back() + 1;
+            _freeCaches.pop_back();
+        } else {
+            _cache.emplace_back();
+            at = static_cast<uint32_t>(_cache.size());
+        }
+    }
+    return _cache[at - 1];
+}
+
+UIDrawBuilder::ObjectFrame& UIDrawBuilder::FrameOf(uint32_t slot) {
+    if (_frameOf.size() <= slot) _frameOf.resize(slot + 1, 0);
+    uint32_t& at = _frameOf[slot];
+    if (at == 0) {
+        _frames.emplace_back();
+        at = static_cast<uint32_t>(_frames.size());
+    }
+    return _frames[at - 1];
+}
+
+void UIDrawBuilder::ReleaseCache(uint32_t slot) {
+    uint32_t& at = _cacheOf[slot];
+    _cache[at - 1] = WidgetCache{};
+    _freeCaches.push_back(at - 1);
+    at = 0;
+}
+
+size_t UIDrawBuilder::cachedQuads() const {
+    size_t n = 0;
+    for (const WidgetCache& c : _cache) n += c.quads.size();
+    return n;
 }
 
 void UIDrawBuilder::DrawWidget(const WidgetRec& w, uint32_t order) {
@@ -260,8 +302,7 @@ void UIDrawBuilder::DrawWidget(const WidgetRec& w, uint32_t order) {
     MixF(key, clip.x0), MixF(key, clip.y0), MixF(key, clip.x1), MixF(key, clip.y1);
     MixF(key, clip.softX), MixF(key, clip.softY);
     const ObjectId id = w.widget->Id();
-    if (_cache.size() <= id.slot) _cache.resize(id.slot + 1);
-    WidgetCache& cache = _cache[id.slot];
+    WidgetCache& cache = CacheOf(id.slot);
     DrawDamage& damage = _list.damage();
     const bool wasDrawn = cache.drawnBuild == _rebuilds - 1 && cache.drawnBuild != 0;
     if (wasDrawn && cache.drawnId != id) damage.Add(cache.bounds);  // its slot's former widget is gone

@@ -43,6 +43,9 @@ class UIDrawBuilder {
     uint64_t rebuildCount() const { return _rebuilds; }
     // Widgets whose quads were replayed from the cache in the last rebuild.
     size_t replayedCount() const { return _replayed; }
+    // Widget caches held (drawn widgets and hidden ones), and the quads they keep.
+    size_t cachedWidgets() const { return _cache.size() - _freeCaches.size(); }
+    size_t cachedQuads() const;
     // Forces the next Build to rebuild (and to say the whole screen changed).
     void Invalidate() {
         _valid = false;
@@ -100,6 +103,11 @@ class UIDrawBuilder {
     void DrawWidget(const WidgetRec& w, uint32_t order);
     // Damages the unchanged widgets that are now drawn out of their former order.
     void DamageReordered();
+    // The cache entry of a widget slot, made when missing.
+    WidgetCache& CacheOf(uint32_t slot);
+    ObjectFrame& FrameOf(uint32_t slot);
+    // A widget that was drawn and is gone gives its cache (and its quads) up.
+    void ReleaseCache(uint32_t slot);
 
     DrawList _list;
     std::vector<PanelRec> _panels;
@@ -109,8 +117,13 @@ class UIDrawBuilder {
     std::vector<int> _panelRank;
     std::vector<int> _panelQueue;
     std::vector<size_t> _order;
-    std::vector<WidgetCache> _cache;   // by object slot
-    std::vector<ObjectFrame> _frames;  // by object slot
+    // Object slots are shared by every object and component, and thousands are
+    // in use while a scene loads; the tables hold entries only for what was
+    // walked or drawn, and map slots to them (entry plus one; 0: none).
+    std::vector<uint32_t> _cacheOf, _frameOf;  // by object slot
+    std::vector<WidgetCache> _cache;           // widgets drawn
+    std::vector<uint32_t> _freeCaches;         // entries of widgets gone
+    std::vector<ObjectFrame> _frames;          // objects walked
     uint64_t _walks = 0;
     std::vector<uint32_t> _drawnSlots, _drawingSlots;  // slots drawn by the last rebuild / this one
     DrawBounds _effectBounds;                          // effects of the last rebuild

@@ -6,6 +6,8 @@
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/FileReader.h"
+#include "engine/assets/Font.h"
+#include "engine/audio/AudioClip.h"
 
 namespace fs = std::filesystem;
 
@@ -94,12 +96,52 @@ AssetPtr AssetDatabase::LoadFile(const std::string& path, AssetKind kind) {
         if (!fs::is_regular_file(file, ec)) continue;
         std::vector<uint8_t> bytes;
         if (!ReadFile(path + ending, bytes)) return nullptr;
+        const bool font = kind == AssetKind::Font;
+        if (font) {
+            if (AssetPtr shared = ShareFont(bytes)) {
+                shared->SetIdentity(path, NameOf(path));
+                return shared;
+            }
+        }
         AssetBytesFetcher fetch = [this](const std::string& other, std::vector<uint8_t>& out) {
             return ReadFile(other, out);
         };
-        return LoadBytes(bytes, path, ending, fetch);
+        AssetPtr asset = LoadBytes(bytes, path, ending, fetch);
+        if (font) NoteFont(bytes, asset);
+        // Long sounds (music) stream from their file when played.
+        if (asset && asset->kind() == AssetKind::AudioClip && bytes.size() >= kClipFromFileBytes)
+            static_cast<AudioClip&>(*asset).ReadFromFile(file);
+        return asset;
     }
     return nullptr;
+}
+
+namespace {
+size_t ContentHash(const std::vector<uint8_t>& bytes) {
+    return std::hash<std::string_view>{}(
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+}  // namespace
+
+AssetPtr AssetDatabase::ShareFont(const std::vector<uint8_t>& bytes) {
+    const auto [first, last] = _fontsByContent.equal_range(ContentHash(bytes));
+    for (auto it = first; it != last; ++it) {
+        std::shared_ptr<Font> other = it->second.lock();
+        // Not another file of the same hash.
+        if (other && other->bytes() == bytes) {
+            std::shared_ptr<Font> font = Font::SharingFace(*other);
+            NoteFont(bytes, font);
+            return font;
+        }
+    }
+    return nullptr;
+}
+
+void AssetDatabase::NoteFont(const std::vector<uint8_t>& bytes, const AssetPtr& asset) {
+    if (!asset || asset->kind() != AssetKind::Font) return;
+    // Fonts gone since leave their entries behind; they are few.
+    std::erase_if(_fontsByContent, [](const auto& e) { return e.second.expired(); });
+    _fontsByContent.emplace(ContentHash(bytes), std::static_pointer_cast<Font>(asset));
 }
 
 AssetPtr AssetDatabase::TryLoad(const std::string& path, AssetKind kind) {

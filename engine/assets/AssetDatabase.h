@@ -8,19 +8,25 @@
 // current engine's.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/AsyncOperation.h"
 #include "engine/assets/Asset.h"
 
+class Font;
+
 class AssetDatabase {
   public:
     static constexpr const char* kExcludeTree = "ExcludeResource/";
+    // Sound files from this size up are not held in memory: they play from the file.
+    static constexpr size_t kClipFromFileBytes = 256 * 1024;
 
     // Finds the asset an AssetRef of a template or scene file names.
     using Resolver = std::function<AssetPtr(const std::string& folder, const std::string& name,
@@ -76,8 +82,14 @@ class AssetDatabase {
         uint64_t frame;
         std::function<void()> work;
     };
+    // Fonts loaded from this tree by a hash of their file: resource paths that
+    // hold the same file share one open font.
+    AssetPtr ShareFont(const std::vector<uint8_t>& bytes);
+    void NoteFont(const std::vector<uint8_t>& bytes, const AssetPtr& font);
+
     std::string _root;
-    std::map<std::string, AssetPtr> _cache;  // path + "|" + kind
+    std::map<std::string, AssetPtr> _cache;                                // path + "|" + kind
+    std::unordered_multimap<size_t, std::weak_ptr<Font>> _fontsByContent;  // every font loaded
     std::vector<Deferred> _pending;
     Resolver _resolver;
 };

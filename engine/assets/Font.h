@@ -32,6 +32,11 @@ class Font : public Asset {
     ~Font() override;
     static std::shared_ptr<Font> FromTtf(std::vector<uint8_t> bytes, const std::string& name);
     static std::shared_ptr<Font> LoadFile(const std::string& path);
+    // Another font asset of the same file: it shares the open font, the glyph
+    // cache and the atlas (two resource paths holding one font file).
+    static std::shared_ptr<Font> SharingFace(const Font& other);
+    // The font file's bytes.
+    const std::vector<uint8_t>& bytes() const;
 
     // Null when the font cannot render the code point at that size.
     const FontGlyph* GetGlyph(uint32_t codepoint, int size, int style);
@@ -42,26 +47,32 @@ class Font : public Asset {
     int LineHeight(int size);
     int Ascent(int size);
 
-    const std::shared_ptr<Texture>& texture() const { return _atlas; }
+    const std::shared_ptr<Texture>& texture() const;
     // Centre of the white block, in atlas pixels.
     float whiteU() const { return 2.0f; }
     float whiteV() const { return 2.0f; }
-    size_t glyphCount() const { return _glyphs.size(); }
+    size_t glyphCount() const;
 
   private:
+    // The open font file with what it has rasterised; shared by the assets of one file.
+    struct Face {
+        ~Face();
+        std::vector<uint8_t> bytes;  // SDL_ttf reads from this memory
+        TTF_Font* ttf = nullptr;     // at ttfSize
+        int ttfSize = 0;
+        std::unordered_map<uint64_t, FontGlyph> glyphs;
+        std::unordered_map<uint64_t, bool> missing;
+        // Kerning by (size, previous, code point): asking SDL_ttf means moving the
+        // open font to that size, which drops its caches.
+        std::unordered_map<uint64_t, int> kerning;
+        std::shared_ptr<Texture> atlas;
+        int shelfLeft = 0;  // left edge of the column being packed
+        int shelfX = 0, shelfY = 0, shelfH = 0;
+    };
+
     FontGlyph* Metrics(uint32_t codepoint, int size, int style);
     TTF_Font* SizedFont(int size);
     bool Pack(int w, int h, int& x, int& y);
 
-    std::vector<uint8_t> _bytes;  // SDL_ttf reads from this memory
-    TTF_Font* _ttf = nullptr;     // at _ttfSize
-    int _ttfSize = 0;
-    std::unordered_map<uint64_t, FontGlyph> _glyphs;
-    std::unordered_map<uint64_t, bool> _missing;
-    // Kerning by (size, previous, code point): asking SDL_ttf means moving the
-    // open font to that size, which drops its caches.
-    std::unordered_map<uint64_t, int> _kerning;
-    std::shared_ptr<Texture> _atlas;
-    int _shelfLeft = 0;  // left edge of the column being packed
-    int _shelfX = 0, _shelfY = 0, _shelfH = 0;
+    std::shared_ptr<Face> _face;
 };

@@ -53,6 +53,11 @@ std::shared_ptr<AudioClip> AudioClip::FromBytes(std::vector<uint8_t> bytes, cons
     return clip;
 }
 
+void AudioClip::ReadFromFile(std::string filePath) {
+    _file = std::move(filePath);
+    _bytes = {};
+}
+
 std::shared_ptr<AudioClip> AudioClip::CreateSilent(const std::string& name, float seconds, int frequency) {
     const uint32_t frames = static_cast<uint32_t>(std::lround(std::max(0.0f, seconds) * frequency));
     const uint32_t dataBytes = frames * 2;

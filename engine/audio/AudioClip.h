@@ -29,13 +29,20 @@ class AudioClip : public Asset {
     int channels() const { return _channels; }
     int64_t samples() const { return _samples; }
     const std::string& ending() const { return _ending; }
+    // The encoded file: its bytes in memory, or, for a clip read from a file
+    // each time it starts (`file` not empty), none.
     const std::vector<uint8_t>& bytes() const { return _bytes; }
+    const std::string& file() const { return _file; }
+    // Drops the bytes: the clip is read from `filePath`, which holds them, when it
+    // plays. Long clips stream, so holding their whole file buys nothing.
+    void ReadFromFile(std::string filePath);
 
     // Decoded form kept by a backend for this clip (the mixer's chunk); it goes with the clip.
     std::shared_ptr<void>& backendData() const { return _backendData; }
 
   private:
     std::vector<uint8_t> _bytes;
+    std::string _file;
     std::string _ending;
     float _length = 0.0f;
     int _frequency = 0;

@@ -116,10 +116,16 @@ size_t HttpTransfer::OnBody(char* data, size_t size, size_t count, void* user) {
     return n;
 }
 
-HttpClient::HttpClient() {
+HttpClient::HttpClient() = default;
+
+bool HttpClient::EnsureMulti() {
+    // Made with the first request: curl's start-up brings its TLS library's up
+    // too, megabytes of a process that may never send a request.
+    if (_multi) return true;
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     _multi = curl_multi_init();
+    return _multi != nullptr;
 }
 
 HttpClient::~HttpClient() {
@@ -139,7 +145,8 @@ void HttpClient::Start(const HttpRequestPtr& request) {
     }
     auto t = std::make_unique<HttpTransfer>();
     t->request = request;
-    t->easy = curl_easy_init();
+    const bool started = EnsureMulti();
+    t->easy = started ? curl_easy_init() : nullptr;
     if (!t->easy || !_multi) {
         request->Fail("the HTTP client could not start");
         return;
@@ -216,6 +223,7 @@ void HttpClient::AwaitActivity(float seconds) {
 }
 
 void HttpClient::Perform() {
+    if (!_multi) return;
     CURLM* multi = static_cast<CURLM*>(_multi);
     int running = 0;
     curl_multi_perform(multi, &running);

@@ -37,6 +37,7 @@ class HttpClient {
     void AwaitActivity(float seconds);
 
   private:
+    bool EnsureMulti();  // curl, on the first request
     void Perform();
     void Finish(HttpTransfer& transfer, int curlCode);
     void Remove(size_t index);

@@ -3,8 +3,12 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+
 #include "engine/audio/AudioClip.h"
 #include "engine/backend/sdl/SdlAudioBackend.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -77,6 +81,35 @@ TEST_F(SdlAudioBackendTest, SecondLongClipWhileStreamingIsDecodedAndBothPlay) {
     EXPECT_NE(third, first);
     EXPECT_FALSE(backend->IsActive(first)) << "an old voice id must not name the new stream";
     EXPECT_TRUE(backend->IsActive(second));
+}
+
+TEST_F(SdlAudioBackendTest, ClipsReadFromTheirFilesStreamAndDecode) {
+    // Clips that hold no bytes: what they play is read from their files.
+    TempFolder dir;
+    auto fromFile = [&](const std::shared_ptr<AudioClip>& clip, const std::string& name) {
+        const std::string path = dir.path() + "/" + name;
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(clip->bytes().data()),
+                   std::streamsize(clip->bytes().size()));
+        clip->ReadFromFile(path);
+        return clip;
+    };
+    auto first = fromFile(AudioClip::CreateSilent("First", 8.0f, 8000), "first.wav");
+    auto second = fromFile(AudioClip::CreateSilent("Second", 7.0f, 8000), "second.wav");
+    ASSERT_TRUE(first->bytes().empty());
+    const VoiceId streamed = backend->Play(Start(first, 1.0f, true));
+    ASSERT_NE(streamed, 0u);
+    EXPECT_EQ(backend->streamVoice(), streamed);
+    // The stream is busy: the second is decoded whole, from its file.
+    const VoiceId decoded = backend->Play(Start(second, 1.0f, false));
+    ASSERT_NE(decoded, 0u);
+    EXPECT_TRUE(second->backendData());
+    EXPECT_TRUE(backend->IsActive(streamed));
+    EXPECT_TRUE(backend->IsActive(decoded));
+    // A file gone is a clip that does not play, not a crash.
+    auto gone = fromFile(AudioClip::CreateSilent("Gone", 0.5f, 8000), "gone.wav");
+    std::remove((dir.path() + "/gone.wav").c_str());
+    EXPECT_EQ(backend->Play(Start(gone, 1.0f, false)), 0u);
 }
 
 }  // namespace

@@ -221,3 +221,54 @@ TEST(LetterboxTest, FitsTheDesignAreaIntoPhoneAndTabletWindows) {
         EXPECT_NEAR(centre.y, 640, 1e-3);
     }
 }
+
+namespace {
+// The builder's tables follow the widgets it draws, not the object slots in
+// use (objects and components alike, thousands while a scene loads): a widget
+// gone gives its cached quads up, a hidden one keeps them for when it is back.
+TEST_F(DrawOrderTest, CachedQuadsFollowTheWidgetsDrawn) {
+    UIDrawBuilder builder;
+    World& world = app.engine().world();
+    GameObject* crowd = GameObject::Create("Crowd");
+    crowd->SetActive(false);
+    for (int i = 0; i < 3000; ++i) GameObject::Create("Plain", crowd);
+    GameObject* p = Panel("Panel", 1);
+    UISprite* a = Sprite(p, "A", "White", 40, 40, Red, 0);
+    UISprite* b = Sprite(p, "B", "White", 40, 40, Green, 1);
+    EXPECT_TRUE(builder.Build(world));
+    EXPECT_EQ(builder.cachedWidgets(), 2u);
+    EXPECT_EQ(builder.cachedQuads(), 2u);
+
+    // A scene's worth of widgets comes and goes.
+    GameObject* popup = Panel("Popup", 2);
+    for (int i = 0; i < 50; ++i) Sprite(popup, "Item", "White", 10, 10, Red, i);
+    EXPECT_TRUE(builder.Build(world));
+    EXPECT_EQ(builder.cachedWidgets(), 52u);
+    GameObject::Destroy(popup);
+    app.Step();
+    EXPECT_TRUE(builder.Build(world));
+    EXPECT_EQ(builder.cachedWidgets(), 2u);
+    EXPECT_EQ(builder.cachedQuads(), 2u);
+
+    // Hidden, it keeps its quads and replays them when shown again.
+    b->gameObject()->SetActive(false);
+    EXPECT_TRUE(builder.Build(world));
+    EXPECT_EQ(builder.cachedQuads(), 2u);
+    b->gameObject()->SetActive(true);
+    EXPECT_TRUE(builder.Build(world));
+    EXPECT_EQ(builder.replayedCount(), 2u);
+    EXPECT_EQ(builder.list().quadCount(), 2u);
+
+    // Gone: its slot may come back as another widget, which draws its own quads.
+    GameObject::Destroy(a->gameObject());
+    app.Step();
+    EXPECT_TRUE(builder.Build(world));
+    EXPECT_EQ(builder.cachedWidgets(), 1u);
+    UISprite* c = Sprite(p, "C", "White", 60, 60, Red, 2);
+    EXPECT_TRUE(builder.Build(world));
+    EXPECT_EQ(builder.cachedWidgets(), 2u);
+    EXPECT_EQ(builder.list().quadCount(), 2u);
+    EXPECT_EQ(builder.replayedCount(), 1u) << "only B replays";
+    (void)c;
+}
+}  // namespace

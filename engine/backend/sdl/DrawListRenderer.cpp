@@ -110,7 +110,6 @@ void DrawListRenderer::BlitBatch(const DrawBatch& b, const DrawList& list, const
     const int quads = static_cast<int>(b.vertexCount / 4);
     const SDL_Surface* surface = b.texture->surface();
     const int tw = b.texture->width(), th = b.texture->height();
-    static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
     for (int q = 0; q < quads; ++q) {
         const SDL_Vertex* p = v + q * 4;  // bottom-left, top-left, top-right, bottom-right
         if (!IsPlainRect(p)) {
@@ -120,11 +119,7 @@ void DrawListRenderer::BlitBatch(const DrawBatch& b, const DrawList& list, const
                 y0 = std::min(y0, p[k].position.y), y1 = std::max(y1, p[k].position.y);
             }
             if (x1 < clip.x0 || x0 > clip.x1 || y1 < clip.y0 || y0 > clip.y1) continue;
-            if (SDL_Texture* tex = Resolve(b.texture)) {
-                SDL_RenderGeometry(_renderer, tex, p, 4, kQuad, 6);
-                _sdlPending = true;
-                ++_drawCalls;
-            }
+            DrawQuadFromPart(b.texture, p);
             continue;
         }
         PlainQuad r;
@@ -175,9 +170,97 @@ void DrawListRenderer::DrawBatchAsRects(const DrawBatch& b, SDL_Texture* tex, co
     SDL_SetTextureAlphaMod(tex, 255);
 }
 
+void DrawListRenderer::DrawQuadFromPart(const Texture* texture, const SDL_Vertex* p) {
+    // SDL's software geometry samples the texel at int(u * width), int(v * height)
+    // of each corner, interpolated between them. The part holds those texels and
+    // one more on each side, so the interpolation, shifted by the part's corner,
+    // reads the same texels as it would from the whole texture.
+    const int tw = texture->width(), th = texture->height();
+    int sx[4], sy[4];
+    for (int k = 0; k < 4; ++k) {
+        sx[k] = static_cast<int>(p[k].tex_coord.x * float(tw));
+        sy[k] = static_cast<int>(p[k].tex_coord.y * float(th));
+    }
+    static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
+    if (*std::max_element(sx, sx + 4) >= tw || *std::max_element(sy, sy + 4) >= th) {
+        // A corner on the far edge (u or v of 1): SDL reads up to the texture's
+        // edge there, which a part cannot stand in for; the whole texture draws it.
+        if (SDL_Texture* whole = Resolve(texture)) {
+            SDL_RenderGeometry(_renderer, whole, p, 4, kQuad, 6);
+            _sdlPending = true;
+            ++_drawCalls;
+        }
+        return;
+    }
+    const int x0 = std::max(0, *std::min_element(sx, sx + 4) - 1);
+    const int y0 = std::max(0, *std::min_element(sy, sy + 4) - 1);
+    const int x1 = std::min(tw - 1, *std::max_element(sx, sx + 4) + 1);
+    const int y1 = std::min(th - 1, *std::max_element(sy, sy + 4) + 1);
+    if (x1 < x0 || y1 < y0) return;
+    SDL_Texture* part = ResolvePart(texture, x0, y0, x1 - x0 + 1, y1 - y0 + 1);
+    if (!part) return;
+    const float pw = float(x1 - x0 + 1), ph = float(y1 - y0 + 1);
+    SDL_Vertex quad[4];
+    for (int k = 0; k < 4; ++k) {
+        quad[k] = p[k];
+        // The middle of the texel, so that int(u * part width) lands on it exactly.
+        quad[k].tex_coord.x = (float(sx[k] - x0) + 0.5f) / pw;
+        quad[k].tex_coord.y = (float(sy[k] - y0) + 0.5f) / ph;
+    }
+    SDL_RenderGeometry(_renderer, part, quad, 4, kQuad, 6);
+    _sdlPending = true;
+    ++_drawCalls;
+}
+
+SDL_Texture* DrawListRenderer::ResolvePart(const Texture* texture, int x, int y, int width, int height) {
+    for (auto it = _parts.begin(); it != _parts.end(); ++it) {
+        if (it->texture != texture || it->x != x || it->y != y || it->width != width || it->height != height)
+            continue;
+        if (!(it->owned && it->owner.expired()) && it->version == texture->version()) return it->part;
+        // Gone (its address reused) or repainted: made again below.
+        SDL_DestroyTexture(it->part);
+        _parts.erase(it);
+        break;
+    }
+    // Parts are few (the sprites drawn turned or skewed); a flood of them starts over.
+    constexpr size_t kMostParts = 128;
+    if (_parts.size() >= kMostParts) {
+        for (PartEntry& e : _parts) SDL_DestroyTexture(e.part);
+        _parts.clear();
+    }
+    SDL_Surface* pixels = texture->surface();
+    auto* corner = static_cast<uint8_t*>(pixels->pixels) + size_t(y) * pixels->pitch + size_t(x) * 4;
+    SDL_Surface* view =
+        SDL_CreateRGBSurfaceWithFormatFrom(corner, width, height, 32, pixels->pitch, SDL_PIXELFORMAT_RGBA32);
+    if (!view) return nullptr;
+    SDL_SetSurfaceBlendMode(view, SDL_BLENDMODE_NONE);
+    SDL_Texture* t = SDL_CreateTextureFromSurface(_renderer, view);
+    SDL_FreeSurface(view);
+    if (!t) return nullptr;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    PartEntry e;
+    e.owner = texture->weak_from_this();
+    e.owned = !e.owner.expired();
+    e.texture = texture;
+    e.part = t;
+    e.version = texture->version();
+    e.x = x, e.y = y, e.width = width, e.height = height;
+    _parts.push_back(e);
+    return t;
+}
+
+size_t DrawListRenderer::cachedPartTexels() const {
+    size_t n = 0;
+    for (const PartEntry& e : _parts) n += size_t(e.width) * e.height;
+    return n;
+}
+
 DrawListRenderer::~DrawListRenderer() {
     for (auto& [key, e] : _textures)
         if (e.texture) SDL_DestroyTexture(e.texture);
+    for (auto& e : _parts)
+        if (e.part) SDL_DestroyTexture(e.part);
     for (auto& b : _blurs)
         if (b.texture) SDL_DestroyTexture(b.texture);
 }
@@ -191,6 +274,11 @@ void DrawListRenderer::PurgeGone() {
             ++it;
         }
     }
+    std::erase_if(_parts, [](const PartEntry& e) {
+        if (!e.owned || !e.owner.expired()) return false;
+        SDL_DestroyTexture(e.part);
+        return true;
+    });
 }
 
 SDL_Texture* DrawListRenderer::Resolve(const Texture* texture) {

@@ -19,6 +19,7 @@
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
+struct SDL_Vertex;
 class SoftBlitter;
 struct BlitRect;
 class Texture;
@@ -40,6 +41,10 @@ class DrawListRenderer {
     SDL_Renderer* renderer() const { return _renderer; }
     int drawCalls() const { return _drawCalls; }
     size_t cachedTextures() const { return _textures.size(); }
+    // Device textures made of a part of a Texture (software: the quads that
+    // are not plain rectangles), and the texels they hold in all.
+    size_t cachedParts() const { return _parts.size(); }
+    size_t cachedPartTexels() const;
 
   private:
     struct Entry {
@@ -49,6 +54,15 @@ class DrawListRenderer {
         uint32_t version = 0;
         int width = 0, height = 0;
     };
+    // A part of a Texture as its own device texture: [x, x + width) x [y, y + height).
+    struct PartEntry {
+        std::weak_ptr<const Texture> owner;
+        bool owned = false;
+        const Texture* texture = nullptr;
+        SDL_Texture* part = nullptr;
+        uint32_t version = 0;
+        int x = 0, y = 0, width = 0, height = 0;
+    };
     struct BlurEntry {
         SDL_Texture* texture = nullptr;
         uint64_t listVersion = ~0ull;
@@ -56,6 +70,11 @@ class DrawListRenderer {
     };
 
     SDL_Texture* Resolve(const Texture* texture);
+    // Draws a textured quad that is not a plain rectangle through SDL, from a
+    // device texture of only the texels it reaches: a copy of the whole
+    // Texture would sit next to the pixels the blitter reads.
+    void DrawQuadFromPart(const Texture* texture, const SDL_Vertex* quad);
+    SDL_Texture* ResolvePart(const Texture* texture, int x, int y, int width, int height);
     void DrawBlur(const DrawBatch& batch, size_t blurIndex, uint64_t listVersion);
     void PurgeGone();
     // Software renderer: plain rectangles go through the (much faster) blitter.
@@ -72,6 +91,7 @@ class DrawListRenderer {
     SDL_Renderer* _renderer;
     std::unordered_map<const Texture*, Entry> _textures;
     std::vector<BlurEntry> _blurs;
+    std::vector<PartEntry> _parts;
     std::vector<std::pair<const Texture*, uint32_t>> _textureVersions;  // as of the last draw
     std::vector<uint32_t> _pixels, _small, _scratch;
     uint64_t _lastVersion = ~0ull;

@@ -24,8 +24,28 @@ int TtfStyle(int style) {
 }
 }  // namespace
 
-Font::~Font() {
-    if (_ttf) TTF_CloseFont(_ttf);
+Font::Face::~Face() {
+    if (ttf) TTF_CloseFont(ttf);
+}
+
+Font::~Font() = default;
+
+std::shared_ptr<Font> Font::SharingFace(const Font& other) {
+    auto font = std::make_shared<Font>();
+    font->_face = other._face;
+    return font;
+}
+
+const std::vector<uint8_t>& Font::bytes() const {
+    return _face->bytes;
+}
+
+const std::shared_ptr<Texture>& Font::texture() const {
+    return _face->atlas;
+}
+
+size_t Font::glyphCount() const {
+    return _face->glyphs.size();
 }
 
 std::shared_ptr<Font> Font::FromTtf(std::vector<uint8_t> bytes, const std::string& name) {
@@ -38,16 +58,18 @@ std::shared_ptr<Font> Font::FromTtf(std::vector<uint8_t> bytes, const std::strin
         return nullptr;
     }
     auto font = std::make_shared<Font>();
-    font->_bytes = std::move(bytes);
+    font->_face = std::make_shared<Face>();
+    Face& face = *font->_face;
+    face.bytes = std::move(bytes);
     if (!font->SizedFont(16)) {
         Debug::LogError("Font " + name + " could not be opened: " + TTF_GetError());
         return nullptr;
     }
-    font->_atlas = Texture::Create(kInitialAtlas, kInitialAtlas, 0x00000000u);
+    face.atlas = Texture::Create(kInitialAtlas, kInitialAtlas, 0x00000000u);
     for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x) font->_atlas->SetPixel(x, y, 0xFFFFFFFFu);
-    font->_shelfX = 6;
-    font->_shelfH = 4;
+        for (int x = 0; x < 4; ++x) face.atlas->SetPixel(x, y, 0xFFFFFFFFu);
+    face.shelfX = 6;
+    face.shelfH = 4;
     return font;
 }
 
@@ -65,17 +87,18 @@ TTF_Font* Font::SizedFont(int size) {
     if (size < 1) size = 1;
     // One open font moved from size to size: each open font parses the file's
     // tables and keeps its own caches, a few hundred kilobytes a size.
-    if (!_ttf) {
-        SDL_RWops* rw = SDL_RWFromConstMem(_bytes.data(), static_cast<int>(_bytes.size()));
-        _ttf = rw ? TTF_OpenFontRW(rw, 1, size) : nullptr;
-        if (!_ttf) return nullptr;
-        TTF_SetFontHinting(_ttf, TTF_HINTING_LIGHT);
-        _ttfSize = size;
-    } else if (size != _ttfSize) {
-        if (TTF_SetFontSize(_ttf, size) != 0) return nullptr;
-        _ttfSize = size;
+    Face& face = *_face;
+    if (!face.ttf) {
+        SDL_RWops* rw = SDL_RWFromConstMem(face.bytes.data(), static_cast<int>(face.bytes.size()));
+        face.ttf = rw ? TTF_OpenFontRW(rw, 1, size) : nullptr;
+        if (!face.ttf) return nullptr;
+        TTF_SetFontHinting(face.ttf, TTF_HINTING_LIGHT);
+        face.ttfSize = size;
+    } else if (size != face.ttfSize) {
+        if (TTF_SetFontSize(face.ttf, size) != 0) return nullptr;
+        face.ttfSize = size;
     }
-    return _ttf;
+    return face.ttf;
 }
 
 int Font::LineHeight(int size) {
@@ -94,52 +117,54 @@ int Font::Kerning(uint32_t previous, uint32_t codepoint, int size) {
     const bool cacheable = previous <= kCodeMask && codepoint <= kCodeMask && size > 0 && size < (1 << 21);
     const uint64_t key = (uint64_t(size) << 42) | (uint64_t(previous) << 21) | codepoint;
     if (cacheable)
-        if (auto known = _kerning.find(key); known != _kerning.end()) return known->second;
+        if (auto known = _face->kerning.find(key); known != _face->kerning.end()) return known->second;
     TTF_Font* f = SizedFont(size);
     if (!f) return 0;
     int k = TTF_GetFontKerningSizeGlyphs32(f, previous, codepoint);
     k = k > -100 && k < 100 ? k : 0;
-    if (cacheable) _kerning.emplace(key, k);
+    if (cacheable) _face->kerning.emplace(key, k);
     return k;
 }
 
 bool Font::Pack(int w, int h, int& x, int& y) {
+    Face& face = *_face;
     for (;;) {
-        if (_shelfX + w + 1 > _atlas->width()) {
-            _shelfX = _shelfLeft;
-            _shelfY += _shelfH + 1;
-            _shelfH = 0;
+        if (face.shelfX + w + 1 > face.atlas->width()) {
+            face.shelfX = face.shelfLeft;
+            face.shelfY += face.shelfH + 1;
+            face.shelfH = 0;
         }
-        if (_shelfY + h + 1 <= _atlas->height() && _shelfLeft + w + 1 <= _atlas->width()) break;
+        if (face.shelfY + h + 1 <= face.atlas->height() && face.shelfLeft + w + 1 <= face.atlas->width())
+            break;
         // Growing keeps every cached cell where it is. The atlas grows downwards,
         // so the shelf under way goes on; only at full height (or for a glyph wider
         // than the column) does it double in width and pack a new column beside.
-        const int width = _atlas->width(), height = _atlas->height();
-        if (_shelfLeft + w + 1 <= width && height * 2 <= kMaxAtlas) {
-            _atlas->Grow(width, height * 2);
+        const int width = face.atlas->width(), height = face.atlas->height();
+        if (face.shelfLeft + w + 1 <= width && height * 2 <= kMaxAtlas) {
+            face.atlas->Grow(width, height * 2);
             continue;
         }
         if (width * 2 > kMaxAtlas) return false;
-        _atlas->Grow(width * 2, height);
-        _shelfLeft = width;
-        _shelfX = width;
-        _shelfY = 0;
-        _shelfH = 0;
+        face.atlas->Grow(width * 2, height);
+        face.shelfLeft = width;
+        face.shelfX = width;
+        face.shelfY = 0;
+        face.shelfH = 0;
     }
-    x = _shelfX;
-    y = _shelfY;
-    _shelfX += w + 1;
-    if (h > _shelfH) _shelfH = h;
+    x = face.shelfX;
+    y = face.shelfY;
+    face.shelfX += w + 1;
+    if (h > face.shelfH) face.shelfH = h;
     return true;
 }
 
 FontGlyph* Font::Metrics(uint32_t codepoint, int size, int style) {
     const uint64_t key = GlyphKey(codepoint, size, style);
-    if (auto it = _glyphs.find(key); it != _glyphs.end()) return &it->second;
-    if (_missing.count(key)) return nullptr;
+    if (auto it = _face->glyphs.find(key); it != _face->glyphs.end()) return &it->second;
+    if (_face->missing.count(key)) return nullptr;
     TTF_Font* f = SizedFont(size);
     if (!f || !TTF_GlyphIsProvided32(f, codepoint)) {
-        _missing[key] = true;
+        _face->missing[key] = true;
         return nullptr;
     }
     TTF_SetFontStyle(f, TtfStyle(style));
@@ -151,7 +176,7 @@ FontGlyph* Font::Metrics(uint32_t codepoint, int size, int style) {
     g.offsetX = minx < 0 ? minx : 0;
     // Blanks have nothing to rasterise.
     g.rasterised = codepoint == ' ' || codepoint == '\t';
-    return &_glyphs.emplace(key, g).first->second;
+    return &_face->glyphs.emplace(key, g).first->second;
 }
 
 const FontGlyph* Font::GetMetrics(uint32_t codepoint, int size, int style) {
@@ -176,8 +201,8 @@ const FontGlyph* Font::GetGlyph(uint32_t codepoint, int size, int style) {
             if (Pack(rgba->w, rgba->h, x, y)) {
                 SDL_SetSurfaceBlendMode(rgba, SDL_BLENDMODE_NONE);
                 SDL_Rect dst{x, y, rgba->w, rgba->h};
-                SDL_BlitSurface(rgba, nullptr, _atlas->surface(), &dst);
-                _atlas->MarkChanged();
+                SDL_BlitSurface(rgba, nullptr, _face->atlas->surface(), &dst);
+                _face->atlas->MarkChanged();
                 g.x = x;
                 g.y = y;
                 g.width = rgba->w;

@@ -19,10 +19,16 @@ int ToMixVolume(float v) {
     return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
+// The clip's encoded file, from memory or from its file.
+SDL_RWops* OpenEncoded(const AudioClip& clip) {
+    if (!clip.file().empty()) return SDL_RWFromFile(clip.file().c_str(), "rb");
+    return SDL_RWFromConstMem(clip.bytes().data(), static_cast<int>(clip.bytes().size()));
+}
+
 Mix_Chunk* ChunkOf(const AudioClip& clip) {
     std::shared_ptr<void>& data = clip.backendData();
     if (!data) {
-        SDL_RWops* rw = SDL_RWFromConstMem(clip.bytes().data(), static_cast<int>(clip.bytes().size()));
+        SDL_RWops* rw = OpenEncoded(clip);
         Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
         if (!chunk) {
             Debug::LogError("AudioClip " + clip.name() + ": " + Mix_GetError());
@@ -70,7 +76,7 @@ int SdlAudioBackend::ChannelOf(VoiceId voice) const {
 VoiceId SdlAudioBackend::PlayStream(const VoiceStart& start) {
     const AudioClip& clip = *start.clip;
     const Mix_MusicType type = clip.ending() == ".ogg" ? MUS_OGG : MUS_WAV;
-    SDL_RWops* rw = SDL_RWFromConstMem(clip.bytes().data(), static_cast<int>(clip.bytes().size()));
+    SDL_RWops* rw = OpenEncoded(clip);
     Mix_Music* music = rw ? Mix_LoadMUSType_RW(rw, type, 1) : nullptr;
     if (!music) {
         Debug::LogWarning("AudioClip " + clip.name() + " cannot stream (" + Mix_GetError() +
