@@ -127,8 +127,10 @@ void UIDrawBuilder::Walk(GameObject* object, const glm::mat4& parentMatrix, bool
             }
         }
     }
+    // The object's entry by index: walking the children may grow the table.
+    const uint32_t entry = _frameOf[id.slot] - 1;
     {
-        ObjectFrame& own = _frames[id.slot];
+        ObjectFrame& own = _frames[entry];
         const uint32_t version = object->childrenVersion();
         if (!(own.childrenOf == id) || own.childrenVersion != version) {
             own.activeChildren.clear();
@@ -139,9 +141,8 @@ void UIDrawBuilder::Walk(GameObject* object, const glm::mat4& parentMatrix, bool
             own.childrenVersion = version;
         }
     }
-    // By index: walking the children may grow the table.
-    for (size_t k = 0; k < _frames[id.slot].activeChildren.size(); ++k)
-        if (GameObject* child = object->GetChild(_frames[id.slot].activeChildren[k]))
+    for (size_t k = 0; k < _frames[entry].activeChildren.size(); ++k)
+        if (GameObject* child = object->GetChild(_frames[entry].activeChildren[k]))
             Walk(child, world, moved, panel, childAlpha, hash);
 }
 
