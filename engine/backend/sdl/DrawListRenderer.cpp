@@ -12,6 +12,15 @@
 static_assert(sizeof(DrawVertex) == sizeof(SDL_Vertex), "DrawVertex must match SDL_Vertex");
 
 namespace {
+// A device texture of a surface's pixels, blended with straight alpha and sampled linearly.
+SDL_Texture* DeviceTexture(SDL_Renderer* renderer, SDL_Surface* pixels) {
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, pixels);
+    if (!t) return nullptr;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return t;
+}
+
 constexpr int kBlurDownscale = 4;
 
 // One horizontal then vertical box pass over RGBA pixels of w x h, radius r.
@@ -234,11 +243,9 @@ SDL_Texture* DrawListRenderer::ResolvePart(const Texture* texture, int x, int y,
         SDL_CreateRGBSurfaceWithFormatFrom(corner, width, height, 32, pixels->pitch, SDL_PIXELFORMAT_RGBA32);
     if (!view) return nullptr;
     SDL_SetSurfaceBlendMode(view, SDL_BLENDMODE_NONE);
-    SDL_Texture* t = SDL_CreateTextureFromSurface(_renderer, view);
+    SDL_Texture* t = DeviceTexture(_renderer, view);
     SDL_FreeSurface(view);
     if (!t) return nullptr;
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     PartEntry e;
     e.owner = texture->weak_from_this();
     e.owned = !e.owner.expired();
@@ -304,10 +311,8 @@ SDL_Texture* DrawListRenderer::Resolve(const Texture* texture) {
             return e.texture;
         }
     }
-    SDL_Texture* t = SDL_CreateTextureFromSurface(_renderer, texture->surface());
+    SDL_Texture* t = DeviceTexture(_renderer, texture->surface());
     if (!t) return nullptr;
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     Entry e;
     e.owner = texture->weak_from_this();
     e.owned = !e.owner.expired();
