@@ -160,9 +160,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     config.dataDir = Application::ResolveDataDir(cl.dataDir);
-    // One running program per data folder; a second one leaves it alone.
+    // One running program per data folder; a second one leaves it alone. A
+    // folder where no lock can be taken (nothing can be written there) is
+    // played without one.
     DataFolderLock lock;
-    if (!lock.Acquire(config.dataDir, error)) {
+    const DataFolderLock::Outcome locked = lock.Take(config.dataDir, error);
+    if (locked == DataFolderLock::Outcome::InUse) {
         std::fprintf(stderr, "quadrop: %s\n", error.c_str());
         if (!cl.headless && cl.script.empty()) SdlWindowApp::ShowError("Quadrop", error);
         return kExitFolderInUse;
@@ -172,6 +175,8 @@ int main(int argc, char** argv) {
     Engine engine(config);
     Platform::InstallCrashHandler();
     Debug::Log("Quadrop " + std::string(Application::kVersion) + ", data folder " + config.dataDir);
+    if (locked == DataFolderLock::Outcome::NoLock)
+        Debug::LogWarning("The data folder is used without a lock: " + error);
 
     const std::string firstScene = cl.scene.empty() ? kFirstScene : cl.scene;
     if (!engine.scenes().CanLoad(firstScene)) {

@@ -63,7 +63,10 @@ bool DurableFileWriter::WriteNow(const std::string& path, const std::string& tex
         return false;
     }
     if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        error = "cannot rename " + temp + " to " + path + ": " + SystemReason();
+        const int err = errno;
+        error = err == EISDIR || err == ENOTEMPTY || err == EEXIST
+                    ? path + " is a folder, which blocks the file: cannot rename " + temp + " over it"
+                    : "cannot rename " + temp + " to " + path + ": " + std::strerror(err);
         ::unlink(temp.c_str());
         return false;
     }
@@ -146,17 +149,53 @@ void DurableFileWriter::Run() {
         std::string error;
         const bool written = WriteNow(job.path, job.makeText(), error);
         lock.lock();
-        if (!written) _errors.push_back(job.what + ": " + error + "; " + job.consequence);
+        _outcomes.push_back(
+            {job.path, written ? std::string() : job.what + ": " + error + "; " + job.consequence});
+        _news = true;
         _writing.clear();
         _done.notify_all();
     }
 }
 
 void DurableFileWriter::ReportErrors() {
-    std::vector<std::string> errors;
+    std::vector<Outcome> outcomes;
     {
         std::lock_guard lock(_mutex);
-        errors.swap(_errors);
+        outcomes.swap(_outcomes);
+        _news = false;
     }
-    for (const std::string& e : errors) Debug::LogWarning(e);
+    for (const Outcome& outcome : outcomes) Take(outcome);
+}
+
+void DurableFileWriter::Poll() {
+    if (_news) ReportErrors();
+}
+
+void DurableFileWriter::ReportFailure(const std::string& path, const std::string& line) {
+    ReportErrors();
+    Take({path, line});
+}
+
+void DurableFileWriter::Take(const Outcome& outcome) {
+    if (outcome.error.empty()) {
+        _failing.erase(outcome.path);
+        if (_failing.empty()) _troubleTold = false;
+        return;
+    }
+    auto [it, fresh] = _failing.try_emplace(outcome.path);
+    if (fresh || it->second != outcome.error) Debug::LogWarning(outcome.error);
+    it->second = outcome.error;
+    if (_troubleTold || !_troubleListener) return;
+    _troubleTold = true;
+    const std::function<void()> listener = _troubleListener;  // it may replace itself
+    listener();
+}
+
+void DurableFileWriter::SetTroubleListener(std::function<void()> listener) {
+    _troubleListener = std::move(listener);
+    if (!_failing.empty() && !_troubleTold && _troubleListener) {
+        _troubleTold = true;
+        const std::function<void()> call = _troubleListener;
+        call();
+    }
 }

@@ -84,6 +84,7 @@ void Engine::Step(float unscaledDt) {
     _invoker.RunDue(_time.time);
     _http->Step();  // before the routines, so a request done now resumes its waiter this frame
     if (!_tasks.empty()) PollBackgroundTasks();
+    _fileWriter->Poll();  // a failed write is told on the frame after it
     _routines.RunFramePhase();
     _world->RunLateUpdate();
     _scenes.ProcessPending();
@@ -132,6 +133,7 @@ void Engine::Shutdown() {
     if (_shutDown) return;
     _shutDown = true;
     _prefs->SetTroubleListener(nullptr);
+    _fileWriter->SetTroubleListener(nullptr);
     _world->BroadcastQuit();
     _world->DestroyAll();
     _routines.Clear();

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <optional>
@@ -97,6 +98,12 @@ sqlite3* OpenDatabase(const std::string& path, Failure& failure, std::string& er
             }
             sqlite3_finalize(probe);
         }
+        // A file the system opened read-only (its rights, a read-only folder)
+        // cannot take a Save: it is read, not used as the store.
+        if (rc == SQLITE_OK && sqlite3_db_readonly(db, "main") == 1) {
+            rc = SQLITE_READONLY;
+            error = "the file is read-only";
+        }
         if (rc == SQLITE_OK) rc = PragmaText(db, "PRAGMA journal_mode=WAL", mode, error);
         if (rc == SQLITE_OK && mode != "wal") {
             rc = SQLITE_CANTOPEN;
@@ -104,6 +111,12 @@ sqlite3* OpenDatabase(const std::string& path, Failure& failure, std::string& er
         }
         if (rc == SQLITE_OK) rc = Exec(db, "PRAGMA synchronous=NORMAL", error);
         if (rc == SQLITE_OK) rc = Exec(db, kSchema, error);
+        // A connection that can read but not take the write lock (its -shm
+        // index only readable) fails every Save: not a store to write to.
+        if (rc == SQLITE_OK && (rc = Exec(db, "BEGIN IMMEDIATE", error)) == SQLITE_OK) {
+            std::string ignored;
+            Exec(db, "ROLLBACK", ignored);
+        }
     }
     failure = damaged ? Failure::Unreadable : Classify(rc);
     if (failure != Failure::None) {
@@ -154,6 +167,44 @@ std::string MoveAside(const std::string& path, std::string& error) {
     if (fs::exists(path + "-wal", ec)) fs::rename(path + "-wal", aside + "-wal", ec);
     fs::remove(path + "-shm", ec);
     return aside;
+}
+
+// The values of a store that cannot be opened for writing (a full disk, a
+// read-only folder): read through a read-only connection, else with the file
+// taken as unchanging, which needs no -shm index (its -wal is then not read).
+bool ReadOnly(const std::string& path, std::map<std::string, PrefValue, std::less<>>& values,
+              const std::function<int(sqlite3*, std::string&)>& load, std::string& error) {
+    std::string uri = "file:";
+    for (const char c : path) {
+        // Characters that mean something in a URI are escaped.
+        if (c == '%' || c == '?' || c == '#') {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+            uri += hex;
+        } else {
+            uri += c;
+        }
+    }
+    for (const char* query : {"?mode=ro", "?immutable=1"}) {
+        sqlite3* db = nullptr;
+        int rc = sqlite3_open_v2((uri + query).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_extended_result_codes(db, 1);
+            std::string check;
+            rc = PragmaText(db, "PRAGMA quick_check", check, error);
+            if (rc == SQLITE_OK && check != "ok") rc = SQLITE_CORRUPT;
+            if (rc == SQLITE_OK) {
+                values.clear();
+                rc = load(db, error);
+            }
+        } else {
+            error = std::string("open read-only: ") + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+        }
+        sqlite3_close(db);
+        if (rc == SQLITE_OK) return true;
+    }
+    values.clear();
+    return false;
 }
 
 template <typename T>
@@ -208,6 +259,23 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const std::string& filePath) {
         }
     }
     // Kept where it is: the next Save tries to open it again.
+    if (failure == Failure::Keep && fs::is_regular_file(filePath, ec)) {
+        std::string readError;
+        auto load = [&](sqlite3* db, std::string& loadError) {
+            store->_db = db;
+            const int rc = store->Load(store->_values, loadError);
+            store->_db = nullptr;
+            return rc;
+        };
+        if (ReadOnly(filePath, store->_values, load, readError)) {
+            Debug::LogError("Prefs: the store " + filePath + " cannot be written (" + error +
+                            "); its values are read, and changes are kept in memory until it can be "
+                            "written");
+            store->EnterTrouble();
+            return store;
+        }
+        error += "; read-only: " + readError;
+    }
     Debug::LogError("Prefs: cannot open the store " + filePath + " (" + error +
                     "); preferences are kept in memory until it can be opened");
     store->EnterTrouble();

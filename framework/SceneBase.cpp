@@ -1,6 +1,7 @@
 #include "framework/SceneBase.h"
 
 #include "data/ResManager.h"
+#include "engine/DurableFileWriter.h"
 #include "engine/Engine.h"
 #include "engine/SceneLoader.h"
 #include "engine/Time.h"
@@ -17,6 +18,12 @@
 namespace {
 constexpr const char* kCannotSaveText = "Progress cannot be saved right now";
 constexpr float kCannotSaveSeconds = 3.0f;
+
+void TellProgressCannotBeSaved() {
+    Log::Warning("SceneBase: progress cannot be saved for now");
+    if (InstanceMsg* messages = InstanceMsg::Instance())
+        messages->AddMsg(kCannotSaveText, InstanceMsg::Position::Center, kCannotSaveSeconds);
+}
 
 bool FindComponentByName(GameObject* o, const char* typeName) {
     for (auto& c : o->components())
@@ -51,11 +58,14 @@ void SceneBase::InitBase() {
     InitLetterBox();
     InitScene();
 
-    // Told once when progress cannot reach the disk; the store keeps it and retries.
-    Engine::Current().prefs().SetTroubleListener([] {
-        Log::Warning("SceneBase: progress cannot be saved for now");
-        if (InstanceMsg* messages = InstanceMsg::Instance())
-            messages->AddMsg(kCannotSaveText, InstanceMsg::Position::Center, kCannotSaveSeconds);
+    // Told once when progress cannot reach the disk (the preferences or the
+    // saved game; once for both when both fail); the stores keep it and retry.
+    Engine& engine = Engine::Current();
+    engine.prefs().SetTroubleListener([] {
+        if (!Engine::Current().fileWriter().InTrouble()) TellProgressCannotBeSaved();
+    });
+    engine.fileWriter().SetTroubleListener([] {
+        if (!Engine::Current().prefs().InTrouble()) TellProgressCannotBeSaved();
     });
 
     const std::string& name = SceneManager::GetActiveSceneName();

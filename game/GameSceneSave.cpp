@@ -31,8 +31,11 @@ void GameScene::SaveGame() {
     _boardManager->SaveState(saved);
     _inGameData->SaveCounters(saved.counters);
     if (Engine::HasCurrent()) saved.random = Engine::Current().random().State();
+    // Taps counted: a settle of the player's own play is behind this save.
+    const bool played = saved.counters.accumPlayCount > 0;
     // Turned into text on the writer thread: the snapshot is plain data.
-    SavedGameStore::InDataFolder().WriteInBackground([saved = std::move(saved)] { return saved.ToJson(); });
+    SavedGameStore::InDataFolder().WriteInBackground([saved = std::move(saved)] { return saved.ToJson(); },
+                                                     played);
 }
 
 void GameScene::DropSavedGame() {

@@ -5,10 +5,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "engine/DataFolderLock.h"
+#include "tests/support/Confined.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TempFolder.h"
 
@@ -61,4 +64,43 @@ TEST(DataFolderLockTest, LockDiesWithItsProcess) {
 
     ProgramResult r = RunProgram("--headless --frames 2 --data-dir '" + dir.path() + "'");
     EXPECT_EQ(r.status, 3) << "held by this process now: " << r.output;
+}
+
+// A .lock that cannot be opened for writing (here a folder of that name,
+// which no one, root included, can write): the lock is still taken, and a
+// second copy still stays out.
+TEST(DataFolderLockTest, ALockThatCannotBeWrittenIsStillTaken) {
+    TempFolder dir;
+    fs::create_directory(dir.file(".lock"));
+    std::string message;
+    DataFolderLock first;
+    EXPECT_EQ(first.Take(dir.path(), message), DataFolderLock::Outcome::Locked) << message;
+    DataFolderLock second;
+    EXPECT_EQ(second.Take(dir.path(), message), DataFolderLock::Outcome::InUse);
+    EXPECT_NE(message.find("in use by another running copy"), std::string::npos) << message;
+}
+
+// A read-only data folder, with and without a .lock left from a run that
+// could write: one running copy is still the rule.
+TEST(DataFolderLockTest, AReadOnlyFolderIsLockedAgainstASecondCopy) {
+    for (const bool withLockFile : {true, false}) {
+        SCOPED_TRACE(withLockFile ? "with .lock" : "without .lock");
+        TempFolder dir;
+        if (withLockFile) std::ofstream(dir.file(".lock"));
+        const int code = confined::InChild([&] {
+            std::string why;
+            if (!confined::MountReadOnly(dir.path(), why)) {
+                std::fprintf(stderr, "%s\n", why.c_str());
+                return confined::kSkip;
+            }
+            std::string message;
+            DataFolderLock first, second;
+            if (first.Take(dir.path(), message) != DataFolderLock::Outcome::Locked) return 10;
+            if (second.Take(dir.path(), message) != DataFolderLock::Outcome::InUse) return 11;
+            return 0;
+        });
+        if (code == confined::kSkip) GTEST_SKIP() << "no read-only mount can be made here";
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(fs::exists(dir.file(".lock")), withLockFile) << "nothing is created";
+    }
 }

@@ -93,3 +93,47 @@ TEST(DurableFileWriterTest, AFailedWriteIsLoggedOnTheMainThreadAndLeavesTheOldFi
 }
 
 }  // namespace
+
+namespace {
+
+// A folder where the file should be: every write of it fails. The listener
+// hears once, the log names the folder once, and once the path is written
+// the next failure is heard again.
+TEST(DurableFileWriterTest, FailuresAreToldOnceUntilThePathIsWrittenAgain) {
+    TempFolder dir;
+    int warnings = 0;
+    const int sink = Debug::AddSink([&](LogLevel level, std::string_view text) {
+        if (level == LogLevel::Warning) {
+            ++warnings;
+            EXPECT_NE(text.find("is a folder, which blocks the file"), std::string::npos) << text;
+        }
+    });
+    DurableFileWriter writer;
+    int told = 0;
+    writer.SetTroubleListener([&] { ++told; });
+    const std::string path = dir.file("save.json");
+    std::filesystem::create_directories(path + "/inside");
+    for (int i = 0; i < 3; ++i) {
+        writer.Submit(path, "{}", "Saved game", "the game is not saved");
+        writer.Wait(path);
+    }
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(warnings, 1);
+    EXPECT_TRUE(writer.InTrouble());
+
+    std::filesystem::remove_all(path);
+    writer.Submit(path, "{}", "Saved game", "the game is not saved");
+    writer.Wait(path);
+    EXPECT_FALSE(writer.InTrouble());
+    EXPECT_EQ(ReadText(path), "{}");
+
+    std::filesystem::remove(path);
+    std::filesystem::create_directories(path + "/inside");
+    writer.Submit(path, "{}", "Saved game", "the game is not saved");
+    writer.Poll();  // what the engine does each frame
+    writer.WaitAll();
+    EXPECT_EQ(told, 2) << "a new failure after a good write is told again";
+    Debug::RemoveSink(sink);
+}
+
+}  // namespace

@@ -7,12 +7,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/Debug.h"
 #include "engine/PrefsStore.h"
+#include "tests/support/Confined.h"
 #include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -169,4 +173,168 @@ TEST(PrefsStoreTrouble, GrowOnlyValuesAreNeverLowered) {
     EXPECT_EQ(store->GetString("high"), "1200");
     EXPECT_EQ(store->GetInt("count"), 12);
     EXPECT_EQ(store->GetInt("plain"), 2);
+}
+
+namespace {
+
+// A store as a player leaves it: the high score and a cleared tutorial.
+void MakePlayedStore(const std::string& path) {
+    auto store = PrefsStore::Open(path);
+    store->SetString("Option_HighScore", "4321");
+    store->SetInt("Option_Prefab_Tutorial_Basic", 1);
+    store->Save();
+}
+
+std::string Bytes(const std::string& path) {
+    std::string text;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return "";
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+    std::fclose(f);
+    return text;
+}
+
+std::vector<std::string> Names(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The store of `path` opened where it cannot be written: stored values
+// shown, the player told once, a change kept pending; 0 when all holds.
+int OpenUnwritable(const std::string& path) {
+    int told = 0;
+    auto store = PrefsStore::Open(path);
+    store->SetTroubleListener([&] { ++told; });
+    if (store->GetString("Option_HighScore", "0") != "4321") return 20;
+    if (store->GetInt("Option_Prefab_Tutorial_Basic") != 1) return 21;
+    if (!store->InTrouble() || told != 1) return 22;
+    store->SetString("Option_HighScore", "5000");
+    if (store->Save()) return 23;
+    store->SetInt("GameCount", 2);
+    if (store->Save()) return 24;
+    if (told != 1) return 25;
+    if (store->GetString("Option_HighScore") != "5000") return 26;
+    return 0;
+}
+
+}  // namespace
+
+// A disk too full for the store's -shm index and -wal (here: no file may
+// grow): the stored values are read, the changes wait, and the first Save
+// after space comes back writes them over what is stored.
+TEST(PrefsStoreTrouble, FullDiskAtStartReadsTheStoreAndWritesLater) {
+    TempFolder dir;
+    const std::string path = dir.file("prefs.db");
+    MakePlayedStore(path);
+    const std::string before = Bytes(path);
+    const int code = confined::InChild([&] {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        const rlim_t original = limit.rlim_cur;
+        limit.rlim_cur = 0;
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 10;
+        int told = 0;
+        auto store = PrefsStore::Open(path);
+        store->SetTroubleListener([&] { ++told; });
+        if (store->IsPersistent()) return 11;
+        if (store->GetString("Option_HighScore", "0") != "4321") return 12;
+        if (told != 1) return 13;
+        store->SetInt("GameCount", 2);
+        store->SetString("Option_HighScore", "5000");
+        if (store->Save() || store->Save()) return 14;
+        if (told != 1) return 15;
+        limit.rlim_cur = original;
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 16;
+        if (!store->Save()) return 17;
+        if (store->InTrouble() || store->GetInt("Option_Prefab_Tutorial_Basic") != 1) return 18;
+        return 0;
+    });
+    ASSERT_EQ(code, 0);
+    EXPECT_FALSE(AnyMovedAside(dir.path()));
+    auto store = PrefsStore::Open(path);
+    EXPECT_EQ(store->GetString("Option_HighScore"), "5000");
+    EXPECT_EQ(store->GetInt("GameCount"), 2);
+    EXPECT_EQ(store->GetInt("Option_Prefab_Tutorial_Basic"), 1);
+    EXPECT_NE(before, "");
+}
+
+// The same on a real full file system (a small tmpfs), where one can be mounted.
+TEST(PrefsStoreTrouble, FullTmpfsReadsTheStoreAndWritesWhenSpaceComesBack) {
+    TempFolder dir;
+    const int code = confined::InChild([&] {
+        std::string why;
+        if (!confined::MountSmallDisk(dir.path(), 256 * 1024, why)) {
+            std::fprintf(stderr, "%s\n", why.c_str());
+            return confined::kSkip;
+        }
+        const std::string path = dir.file("prefs.db");
+        MakePlayedStore(path);
+        if (!confined::FillDisk(dir.path())) return 10;
+        const std::string before = Bytes(path);
+        if (const int failed = OpenUnwritable(path)) return failed;
+        if (Bytes(path) != before) return 11;
+        if (AnyMovedAside(dir.path())) return 12;
+        // Space comes back while the program runs.
+        {
+            auto store = PrefsStore::Open(path);
+            store->SetInt("GameCount", 3);
+            if (store->Save()) return 13;
+            fs::remove(dir.file("filler"));
+            if (!store->Save()) return 14;
+        }
+        auto store = PrefsStore::Open(path);
+        if (!store->IsPersistent() || store->GetInt("GameCount") != 3) return 15;
+        if (store->GetString("Option_HighScore") != "4321") return 16;
+        return 0;
+    });
+    if (code == confined::kSkip) GTEST_SKIP() << "no tmpfs can be mounted here";
+    EXPECT_EQ(code, 0);
+}
+
+// A read-only data folder with a valid store: the values are shown and
+// nothing at all is written there. Made read-only by its rights (as an
+// unprivileged user: root ignores rights) and by a read-only mount.
+TEST(PrefsStoreTrouble, ReadOnlyFolderIsReadAndLeftUntouched) {
+    struct Way {
+        const char* name;
+        std::function<bool(const std::string&, std::string&)> make;
+    };
+    const Way ways[] = {
+        {"rights", [](const std::string&, std::string& why) { return confined::LoseRootRights(why); }},
+        {"mount",
+         [](const std::string& folder, std::string& why) { return confined::MountReadOnly(folder, why); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        TempFolder dir;
+        const std::string path = dir.file("prefs.db");
+        MakePlayedStore(path);
+        fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                        fs::perms::group_exec | fs::perms::others_read |
+                                        fs::perms::others_exec);
+        const std::vector<std::string> names = Names(dir.path());
+        const std::string before = Bytes(path);
+        const int code = confined::InChild([&] {
+            std::string why;
+            if (!way.make(dir.path(), why)) {
+                std::fprintf(stderr, "%s\n", why.c_str());
+                return confined::kSkip;
+            }
+            if (access(dir.path().c_str(), W_OK) == 0) return 30;
+            return OpenUnwritable(path);
+        });
+        fs::permissions(dir.path(), fs::perms::owner_all);
+        if (code == confined::kSkip) {
+            std::printf("[ SKIPPED  ] the folder cannot be made read-only by %s here\n", way.name);
+            continue;
+        }
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(Names(dir.path()), names) << "nothing is created in the folder";
+        EXPECT_EQ(Bytes(path), before) << "the store is not written";
+    }
 }
