@@ -7,6 +7,7 @@
 #include "engine/Settings.h"
 #include "engine/TypeRegistry.h"
 #include "framework/Crypto.h"
+#include "framework/InstanceMsg.h"
 #include "framework/Log.h"
 #include "network/WWWErrorCode.h"
 #include "network/WebConnector.h"
@@ -26,6 +27,15 @@ bool ValidPlayerId(const std::string& id) {
 }
 
 }  // namespace
+
+bool WWWLeaderboardSubmit::GetAckState(AckParam& ack) {
+    if (ack._result != STATE::STATE_IGNORE_ACK_MSG_BOX) return WWWData::GetAckState(ack);
+    ack._result = STATE::STATE_SUCCESS;
+    if (InstanceMsg* msg = InstanceMsg::Instance())
+        ShowPlain(
+            msg->AddMsg(ServerText(ack._resultValue), InstanceMsg::Position::Center, kServerMessageSeconds));
+    return true;
+}
 
 bool Leaderboard::IsEnabled() {
     return !Settings::Get("server.host").empty();
