@@ -1,10 +1,20 @@
 #include "framework/ContentUpdate.h"
 
+#include <fstream>
+#include <sstream>
+
+#include "data/Admission.h"
 #include "data/DataContainer.h"
+#include "engine/DurableFileWriter.h"
+#include "engine/Engine.h"
+#include "engine/FindOrCreate.h"
+#include "engine/GameObject.h"
 #include "engine/Settings.h"
 #include "engine/TypeRegistry.h"
+#include "engine/assets/BundleCache.h"
 #include "framework/InstanceMsg.h"
 #include "framework/Log.h"
+#include "framework/SceneDirector.h"
 
 QD_REGISTER_COMPONENT(ContentUpdate)
 
@@ -14,16 +24,78 @@ std::string ContentUpdate::BaseUrl() {
     return url;
 }
 
+ContentUpdate* ContentUpdate::Instance() {
+    return FindOrCreate<ContentUpdate>();
+}
+
+ContentUpdate* ContentUpdate::Find() {
+    GameObject* o = GameObject::FindRoot(kTypeName);
+    return o ? o->GetComponent<ContentUpdate>() : nullptr;
+}
+
+std::string ContentUpdate::KeptManifestPath() {
+    const std::string& dataDir = Engine::Current().config().dataDir;
+    return dataDir.empty() ? "" : dataDir + "/" + kKeptManifest;
+}
+
 void ContentUpdate::Begin(std::function<void(bool ok)> done) {
     _done = std::move(done);
+    if (_running) return;
     _running = true;
     const std::string base = BaseUrl();
     Log::Normal("Content update from " + base);
-    DataContainer::Instance()->InitAssetBundleURL(base, std::string(kPlatform) + "/", kPlatform, false);
+    DataContainer* container = DataContainer::Instance();
+    container->InitAssetBundleURL(base, std::string(kPlatform) + "/", kPlatform, false);
+    if (!_waiting) UseKeptManifest();
+    container->HoldBundlesInUse();
+    if (!_listening)
+        if (SceneDirector* director = SceneDirector::Instance()) {
+            _listening = true;
+            Handle<ContentUpdate> self(this);
+            director->AddSceneExitListener([self] {
+                ContentUpdate* update = self.Get();
+                return update && update->OnSceneExit();
+            });
+        }
+    PatchManager* patch = PatchManager::Instance();
+    // Downloads go on behind the scenes that follow.
+    patch->gameObject()->DontDestroyOnLoad();
     Handle<ContentUpdate> self(this);
-    PatchManager::Instance()->CheckPatchInfo([self](PatchManager::PATCH_STATE state) {
+    patch->CheckPatchInfo([self](PatchManager::PATCH_STATE state) {
         if (ContentUpdate* update = self.Get()) update->OnState(state);
     });
+}
+
+void ContentUpdate::UseKeptManifest() {
+    const std::string path = KeptManifestPath();
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return;
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (static_cast<int64_t>(text.str().size()) > Admission::kDocumentBytes) {
+        Log::Warning("Content: " + path + " is too large; not used");
+        return;
+    }
+    DataContainer* container = DataContainer::Instance();
+    BundleCache cache = BundleCache::Current();
+    int used = 0;
+    const BundleManifest kept = BundleManifest::Parse(text.str(), path);
+    for (const BundleManifest::Entry& entry : kept.entries()) {
+        // Only versions that are whole in the cache: a bundle it lacks stays built in.
+        if (!cache.IsVersionCached(entry.name, entry.hash)) {
+            Log::Warning("Content: " + entry.name + " of the last update is not in the bundle cache");
+            continue;
+        }
+        if (container->AddAssetBundleData(entry.name, entry.hash)) ++used;
+    }
+    Log::Normal("Content: " + std::to_string(used) + " bundles of the last update in use");
+}
+
+void ContentUpdate::KeepManifest(const BundleManifest& manifest) {
+    const std::string path = KeptManifestPath();
+    if (path.empty()) return;
+    Engine::Current().fileWriter().Submit(path, manifest.Write(), "The content manifest",
+                                          "the next start without the server uses the built-in content");
 }
 
 void ContentUpdate::OnState(PatchManager::PATCH_STATE state) {
@@ -44,16 +116,30 @@ void ContentUpdate::OnState(PatchManager::PATCH_STATE state) {
         }
         case S::END:
             Log::Normal("Content update done");
+            KeepManifest(PatchManager::Instance()->manifest());
+            _waiting = true;
             Done(true);
             return;
         default:
             Log::Warning(std::string("Content update failed (") + PatchManager::StateName(state) +
                          "): playing with the content at hand");
+            // The content in use stays; the next scene change finds nothing new.
+            DataContainer::Instance()->RestoreBundlesInUse();
+            _waiting = true;
             if (InstanceMsg* msg = InstanceMsg::Instance())
                 msg->AddMsg(kFailedText, InstanceMsg::Position::Center, kMessageSeconds);
             Done(false);
             return;
     }
+}
+
+bool ContentUpdate::OnSceneExit() {
+    if (!_waiting) return true;  // still running (or not started): later
+    _waiting = false;
+    Log::Normal("Content: the update takes effect");
+    DataContainer::Instance()->ReleaseBundlesInUse();
+    _listening = false;
+    return false;
 }
 
 void ContentUpdate::Done(bool ok) {
