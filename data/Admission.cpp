@@ -20,6 +20,9 @@ bool IsKind(std::string_view bytes, Admission::Kind kind) {
                    StartsWith(bytes, std::string_view("PK\x05\x06", 4));
         case Admission::Kind::Png:
             return StartsWith(bytes, std::string_view("\x89PNG\r\n\x1a\n", 8));
+        case Admission::Kind::Picture:
+            return IsKind(bytes, Admission::Kind::Png) || StartsWith(bytes, "\xFF\xD8\xFF") ||
+                   StartsWith(bytes, "GIF87a") || StartsWith(bytes, "GIF89a");
         case Admission::Kind::Xml: {
             if (StartsWith(bytes, "\xEF\xBB\xBF")) bytes.remove_prefix(3);
             const size_t first = bytes.find_first_not_of(" \t\r\n");
@@ -37,6 +40,8 @@ const char* KindName(Admission::Kind kind) {
             return "a zip bundle";
         case Admission::Kind::Png:
             return "a PNG picture";
+        case Admission::Kind::Picture:
+            return "a PNG, JPEG or GIF picture";
         case Admission::Kind::Xml:
             return "an XML document";
         case Admission::Kind::QuotedText:

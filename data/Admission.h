@@ -22,7 +22,7 @@ class HttpRequest;
 
 class Admission {
   public:
-    enum class Kind { Any, Zip, Png, Xml, QuotedText };
+    enum class Kind { Any, Zip, Png, Picture, Xml, QuotedText };  // Picture: PNG, JPEG or GIF
 
     struct Rule {
         std::string what;  // for the log line: "manifest", "bundle ingame.zip", ...
