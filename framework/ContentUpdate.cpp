@@ -104,7 +104,9 @@ void ContentUpdate::OnState(PatchManager::PATCH_STATE state) {
     if (!_running) return;
     switch (state) {
         case S::NONE:
+            return;
         case S::UPDATE_PATCH:
+            if (_compact) CompactProgress();
             return;
         case S::GET_PATCH_CHECK: {
             PatchManager* patch = PatchManager::Instance();
@@ -133,7 +135,21 @@ void ContentUpdate::OnState(PatchManager::PATCH_STATE state) {
     }
 }
 
+void ContentUpdate::CompactProgress() {
+    GameObject* patch = GameObject::FindRoot(PatchManager::kTypeName);
+    GameObject* display = patch ? patch->Find("PatchState") : nullptr;
+    if (!display) return;
+    display->transform().localScale = glm::vec3(kCompactScale, kCompactScale, 1.0f);
+    display->transform().localPosition = glm::vec3(0.0f, kCompactY, 0.0f);
+}
+
 bool ContentUpdate::OnSceneExit() {
+    if (_running) {
+        // Past the title the progress goes small, into the strip under the
+        // game's buttons, so that it covers none of them.
+        _compact = true;
+        CompactProgress();
+    }
     if (!_waiting) return true;  // still running (or not started): later
     _waiting = false;
     Log::Normal("Content: the update takes effect");

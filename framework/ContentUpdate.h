@@ -29,6 +29,9 @@ class ContentUpdate : public Component {
     static constexpr const char* kFailedText = "Content update failed: playing with the content at hand";
     static constexpr const char* kKeptManifest = "BundleManifest.txt";
     static constexpr float kMessageSeconds = 2.5f;
+    // The progress display after the title: half size, at the bottom edge.
+    static constexpr float kCompactScale = 0.5f;
+    static constexpr float kCompactY = -337.0f;
 
     // The content server's base address, ending in "/"; "" when none is set.
     static std::string BaseUrl();
@@ -49,6 +52,7 @@ class ContentUpdate : public Component {
 
   private:
     void UseKeptManifest();
+    void CompactProgress();
     void KeepManifest(const BundleManifest& manifest);
     void OnState(PatchManager::PATCH_STATE state);
     void Done(bool ok);
@@ -59,5 +63,6 @@ class ContentUpdate : public Component {
     bool _running = false;
     bool _waiting = false;
     bool _listening = false;
+    bool _compact = false;
     PatchManager::PATCH_STATE _lastState = PatchManager::PATCH_STATE::NONE;
 };

@@ -90,7 +90,10 @@ TEST_F(ContentUpdateTest, GoesOnAcrossScenesAndTakesEffectAtTheNextChangeAfterIt
     // The player moves on while the bundle is on its way.
     Open("B");
     EXPECT_TRUE(ContentUpdate::Find()->running());
-    EXPECT_NE(GameObject::FindPath("PatchManager/PatchState"), nullptr) << "and keeps showing";
+    GameObject* display = GameObject::FindPath("PatchManager/PatchState");
+    ASSERT_NE(display, nullptr) << "and keeps showing";
+    EXPECT_EQ(display->transform().localScale.x, ContentUpdate::kCompactScale)
+        << "small, clear of the game's buttons";
     EXPECT_EQ(Note(), "(built in: none)");
 
     release = true;
