@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 
 #include "data/Admission.h"
 #include "data/ResManager.h"
@@ -13,6 +14,7 @@
 #include "engine/TypeRegistry.h"
 #include "engine/assets/BundleCache.h"
 #include "engine/assets/BundleManifest.h"
+#include "engine/assets/ContentHash.h"
 #include "framework/Log.h"
 #include "toolkit/UILabel.h"
 #include "toolkit/UISlider.h"
@@ -165,15 +167,35 @@ Routine PatchManager::GetPatchInfo() {
     _manifest = manifest;
     for (const BundleManifest::Entry& entry : manifest.entries())
         container->AddAssetBundleData(entry.name, entry.hash);
+    // Hashing the cached versions reads every byte of them: a worker does it
+    // while frames go on, and CheckPatchData judges with what it found.
+    BundleCache cache = BundleCache::Current();
+    auto hashes = std::make_shared<std::map<std::string, std::string>>();
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const auto& [name, data] : container->GetAssetBundleDataList())
+        if (cache.HasFile(name, data._hash)) files.emplace_back(name, cache.PathOf(name, data._hash));
+    BackgroundTaskPtr hashing = BackgroundTask::Run([files, hashes] {
+        for (const auto& [name, path] : files) (*hashes)[name] = ContentHash::Md5HexOfFile(path);
+        return true;
+    });
+    WaitFor hashed(hashing);
+    co_await hashed;
+    _fileHashes = std::move(*hashes);
     CheckPatchData();
+    _fileHashes.clear();
     DownLoadListSize();
 }
 
 void PatchManager::CheckPatchData() {
     _downloadList.clear();
     BundleCache cache = BundleCache::Current();
-    for (const auto& [name, data] : DataContainer::Instance()->GetAssetBundleDataList())
-        if (!cache.IsVersionCached(data._assetbundleName, data._hash)) _downloadList.push_back(data);
+    for (const auto& [name, data] : DataContainer::Instance()->GetAssetBundleDataList()) {
+        const auto known = _fileHashes.find(name);
+        const bool cached = known != _fileHashes.end()
+                                ? cache.IsVersionCached(data._assetbundleName, data._hash, known->second)
+                                : cache.IsVersionCached(data._assetbundleName, data._hash);
+        if (!cached) _downloadList.push_back(data);
+    }
     _curPatchCount = 0;
 }
 

@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -108,4 +109,5 @@ class PatchManager : public Component {
 
     float _shownFraction = -1.0f;
     BundleManifest _manifest;
+    std::map<std::string, std::string> _fileHashes;  // cached files' hashes, made off the frame
 };

@@ -81,8 +81,9 @@ void ContentUpdate::UseKeptManifest() {
     int used = 0;
     const BundleManifest kept = BundleManifest::Parse(text.str(), path);
     for (const BundleManifest::Entry& entry : kept.entries()) {
-        // Only versions that are whole in the cache: a bundle it lacks stays built in.
-        if (!cache.IsVersionCached(entry.name, entry.hash)) {
+        // Only versions the cache holds: a bundle it lacks stays built in. Their
+        // bytes are checked when first opened (BundleCache::Load), off the title's start.
+        if (!cache.HasFile(entry.name, entry.hash)) {
             Log::Warning("Content: " + entry.name + " of the last update is not in the bundle cache");
             continue;
         }

@@ -66,13 +66,32 @@ bool BundleCache::IsVersionCached(const std::string& name, const std::string& ha
     return Verify(name, hash);
 }
 
+bool BundleCache::IsVersionCached(const std::string& name, const std::string& hash,
+                                  const std::string& fileHash) const {
+    const std::string path = PathOf(name, hash);
+    std::error_code ec;
+    if (path.empty() || !fs::is_regular_file(path, ec)) return false;
+    return Judge(name, hash, path, fileHash);
+}
+
+bool BundleCache::HasFile(const std::string& name, const std::string& hash) const {
+    const std::string path = PathOf(name, hash);
+    std::error_code ec;
+    return !path.empty() && fs::is_regular_file(path, ec);
+}
+
 bool BundleCache::Verify(const std::string& name, const std::string& hash) const {
     const std::string path = PathOf(name, hash);
     std::error_code ec;
     if (path.empty() || !fs::is_regular_file(path, ec)) return false;
+    return Judge(name, hash, path, ContentHash::Md5HexOfFile(path));
+}
+
+bool BundleCache::Judge(const std::string& name, const std::string& hash, const std::string& path,
+                        const std::string& actual) const {
     // A file whose bytes are not the version it is filed under (cut short,
     // changed on the disk) is dropped, so that the version is fetched again.
-    const std::string actual = ContentHash::Md5HexOfFile(path);
+    std::error_code ec;
     if (ContentHash::Same(actual, hash)) return true;
     Debug::LogWarning("Bundle cache: " + name + " (" + hash + ") does not match its hash" +
                       (actual.empty() ? std::string(" (unreadable)") : " (has " + actual + ")") +

@@ -22,6 +22,11 @@ class BundleCache {
     // The file is there and its bytes hash to the version; a file that does
     // not (cut short, changed) is deleted, with a warning, to be fetched again.
     bool IsVersionCached(const std::string& name, const std::string& hash) const;
+    // The same with the file's hash already made (off the main thread, by
+    // ContentHash::Md5HexOfFile of PathOf; "" for a missing file).
+    bool IsVersionCached(const std::string& name, const std::string& hash, const std::string& fileHash) const;
+    // The file is there; its bytes are checked when it is opened (Load).
+    bool HasFile(const std::string& name, const std::string& hash) const;
     // Writes the version through a temporary file flushed to the disk before
     // its rename, so a crash never leaves half a bundle; bytes whose MD5 is not
     // the hash, or that do not open as a bundle, are refused. Older versions
@@ -36,6 +41,8 @@ class BundleCache {
 
   private:
     bool Verify(const std::string& name, const std::string& hash) const;
+    bool Judge(const std::string& name, const std::string& hash, const std::string& path,
+               const std::string& actual) const;
 
     std::string _root;  // <dataDir>/BundleCache
 };

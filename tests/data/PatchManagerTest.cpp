@@ -296,6 +296,7 @@ TEST_F(PatchManagerTest, AManifestNamingTooManyBundlesIsRefusedAtOnce) {
 // An update larger than the content cap is refused after its size queries,
 // before any download.
 TEST_F(PatchManagerTest, AnUpdateLargerThanTheCapIsNotDownloaded) {
+    ASSERT_TRUE(RunUntil(State::GET_PATCH_CHECK));  // the first check, of the small bundles
     std::string noise(1536 * 1024, '\0');
     uint32_t x = 12345;
     for (char& ch : noise) ch = static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
