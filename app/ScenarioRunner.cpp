@@ -15,6 +15,7 @@
 #include "engine/Settings.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/backend/headless/RecordingAudioBackend.h"
+#include "framework/ContentUpdate.h"
 #include "framework/MsgBox.h"
 #include "framework/PopupManager.h"
 #include "game/GameSceneProbe.h"
@@ -263,7 +264,10 @@ nlohmann::json ScenarioRunner::Dump() const {
     j["ads"] = {{"_isAds", ads ? ads->_isAds : false}, {"banner", ads ? ads->_isBanner : false}};
     j["store"] = {{"receipt", HasReceipt()}};
     DataContainer* data = DataContainer::Instance();
-    j["content"] = {{"local", data->IsLocalResource()}, {"bundles", data->LoadedBundleNames()}};
+    const ContentUpdate* update = ContentUpdate::Find();
+    j["content"] = {{"local", data->IsLocalResource()},
+                    {"bundles", data->LoadedBundleNames()},
+                    {"updating", update && update->running()}};
 
     j["events"] = Events();
     nlohmann::json sounds = nlohmann::json::array();

@@ -8,6 +8,7 @@
 // - the server: leaderboard submissions per second from 16 client threads.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -161,6 +162,35 @@ void BM_FrameWith100InFlight(benchmark::State& state) {
     state.counters["inFlight"] = static_cast<double>(Engine::Current().http().activeCount());
 }
 BENCHMARK(BM_FrameWith100InFlight)->Unit(benchmark::kMicrosecond);
+
+// The longest frame while a server answers with `range(0)` MiB: the answer is
+// cut at the cap ("server.maxAnswerBytes") and decoded off the frame, so no
+// frame waits for it. "frames" counts the frames until the request ended.
+void BM_LongestFrameWithAHugeAnswer(benchmark::State& state) {
+    Rig rig;
+    ServerBehaviour big;
+    big.padBytes = static_cast<size_t>(state.range(0)) * 1024 * 1024;
+    rig.server.SetBehaviour("BenchEcho", big);
+    double longest = 0.0;
+    int64_t frames = 0;
+    for (auto _ : state) {
+        rig.Send(true);
+        do {
+            const auto t = Clock::now();
+            rig.engine->Step(1.0f / 60.0f);
+            longest = std::max(longest, std::chrono::duration<double, std::milli>(Clock::now() - t).count());
+            ++frames;
+        } while (!WebConnector::GetClearState());
+    }
+    state.counters["longestFrameMs"] = longest;
+    state.counters["frames"] =
+        benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_LongestFrameWithAHugeAnswer)
+    ->Arg(60)
+    ->Iterations(3)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The encryption's share of a request: the record built, written as JSON and encrypted.
 void BM_BuildRequestFormat(benchmark::State& state) {

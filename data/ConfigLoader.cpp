@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include "data/Admission.h"
 #include "data/ResManager.h"
 #include "engine/Application.h"
 #include "engine/Debug.h"
@@ -66,13 +67,16 @@ Routine ConfigLoader::DownLoadConfig(eType type, std::string url, ResultDownLoad
     co_await end;
     HttpRequestPtr request = HttpRequest::Get(url);
     request->SetHeader("Cache-Control", "no-store");
+    const Admission::Rule rule{"configuration " + url, Admission::kDocumentBytes, "", Admission::Kind::Xml};
+    Admission::Limit(*request, rule);
     request->Send();
     WaitFor wait(request);
     co_await wait;
-    if (!request->failed()) {
+    const std::string refused = Admission::Check(*request, rule);
+    if (refused.empty()) {
         End(type, true, std::move(callback), url, request->text());
     } else {
-        Log::Normal(request->error());
+        Log::Normal(refused);
         End(type, type == eType::ParticialConnect, std::move(callback), url, "");
     }
 }

@@ -68,8 +68,9 @@ AssetBundlePtr DataContainer::GetAssetBundle(const std::string& name) {
         auto it = _assetBundleContainerLocal.find(name);
         return it == _assetBundleContainerLocal.end() ? nullptr : it->second;
     }
-    auto entry = _assetbundleDataList.find(name);
-    if (entry == _assetbundleDataList.end()) return nullptr;
+    const auto& list = _held ? _inUse : _assetbundleDataList;
+    auto entry = list.find(name);
+    if (entry == list.end()) return nullptr;
     if (auto it = _assetBundleContainer.find(name); it != _assetBundleContainer.end()) return it->second;
     // A lookup cannot wait for a download: versions not cached yet come with the preload or the patcher.
     AssetBundlePtr bundle = LoadCached(entry->second);
@@ -89,6 +90,7 @@ std::vector<std::string> DataContainer::LoadedBundleNames() const {
 }
 
 void DataContainer::ClearData() {
+    if (_held) return;  // the running scene's content stays until the release
     _dataContainer.clear();
     for (auto& [name, bundle] : _assetBundleContainer)
         if (bundle) bundle->Unload(true);
@@ -96,6 +98,7 @@ void DataContainer::ClearData() {
 }
 
 void DataContainer::ClearData(const std::string& name) {
+    if (_held) return;
     auto it = _assetBundleContainer.find(name);
     if (it == _assetBundleContainer.end()) return;
     if (it->second) it->second->Unload(true);
@@ -105,6 +108,31 @@ void DataContainer::ClearData(const std::string& name) {
 void DataContainer::ClearAssetBundleDataList() {
     ClearData();
     _assetbundleDataList.clear();
+}
+
+void DataContainer::HoldBundlesInUse() {
+    if (_held) return;
+    _inUse = _assetbundleDataList;
+    _held = true;
+}
+
+void DataContainer::ReleaseBundlesInUse() {
+    if (!_held) return;
+    _held = false;
+    if (!SameList(_inUse, _assetbundleDataList)) ClearData();
+    _inUse.clear();
+}
+
+void DataContainer::RestoreBundlesInUse() {
+    if (_held) _assetbundleDataList = _inUse;
+}
+
+bool DataContainer::SameList(const std::map<std::string, AssetBundleData>& a,
+                             const std::map<std::string, AssetBundleData>& b) {
+    if (a.size() != b.size()) return false;
+    for (auto ia = a.begin(), ib = b.begin(); ia != a.end(); ++ia, ++ib)
+        if (ia->first != ib->first || ia->second._hash != ib->second._hash) return false;
+    return true;
 }
 
 void DataContainer::PreLoadAssetBundleStart(PreLoadDelegate callback) {

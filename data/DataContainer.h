@@ -56,6 +56,20 @@ class DataContainer : public Component {
     void ClearData();
     void ClearData(const std::string& name);
     void ClearAssetBundleDataList();
+
+    // While a content update runs beside a scene, the scene keeps the content
+    // it started with: lookups stay with the bundles listed when the hold
+    // began, and clearing (a new check of the patcher) leaves the loaded
+    // bundles and cached objects alone. Release makes the list now in the
+    // container the one in use, dropping what was loaded when it differs.
+    void HoldBundlesInUse();
+    void ReleaseBundlesInUse();
+    // Puts back the list the hold began with (an update that failed).
+    void RestoreBundlesInUse();
+    bool holdingBundles() const { return _held; }
+    // Name and hash of every listed bundle, as a manifest writes them.
+    static bool SameList(const std::map<std::string, AssetBundleData>& a,
+                         const std::map<std::string, AssetBundleData>& b);
     void PreLoadAssetBundleStart(PreLoadDelegate callback);
 
     // How bundles that are not in the bundle cache are fetched; without one the
@@ -77,6 +91,8 @@ class DataContainer : public Component {
     std::string _assetbundleTargetURL;
     std::string _assetbundleManifest;
     std::map<std::string, AssetBundleData> _assetbundleDataList;
+    bool _held = false;
+    std::map<std::string, AssetBundleData> _inUse;
     PreLoadDelegate _preLoadDelegate;
     BundleDownloader _downloader;
 };

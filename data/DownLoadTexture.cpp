@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "data/Admission.h"
 #include "data/Config.h"
 #include "data/DataContainer.h"
 #include "data/ResManager.h"
@@ -110,12 +111,18 @@ Routine DownLoadTexture::LoadAndFinish() {
             }
     }
     HttpRequestPtr request = HttpRequest::Get(url);
+    const Admission::Rule rule{"picture " + url, Admission::kPictureBytes, "", Admission::Kind::Picture};
+    Admission::Limit(*request, rule);
     request->Send();
     WaitFor wait(request);
     co_await wait;
     std::shared_ptr<Texture> texture;
+    const std::string refused =
+        request->failed() || request->body().empty() ? "" : Admission::Check(*request, rule);
     if (request->failed())
         Log::Normal("Download Fail URL - " + url);
+    else if (!refused.empty())
+        Log::Warning(refused);
     else if (!request->body().empty())
         texture = Texture::Decode(request->body(), url);
     if (!texture) texture = _defaultImage;

@@ -1,13 +1,20 @@
 #include "data/PatchManager.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <map>
+
+#include "data/Admission.h"
 #include "data/ResManager.h"
 #include "data/TableManager.h"
 #include "engine/BackgroundTask.h"
+#include "engine/Engine.h"
 #include "engine/Format.h"
 #include "engine/GameObject.h"
 #include "engine/TypeRegistry.h"
 #include "engine/assets/BundleCache.h"
 #include "engine/assets/BundleManifest.h"
+#include "engine/assets/ContentHash.h"
 #include "framework/Log.h"
 #include "toolkit/UILabel.h"
 #include "toolkit/UISlider.h"
@@ -73,6 +80,25 @@ bool PatchManager::RetryPatch(PATCH_STATE state) {
         _FailedCount = 1;
         _lastFailedStep = state;
     }
+    // A server that fails fast is not asked again at once: the pause doubles
+    // with each failure in a row of this step, up to its cap.
+    _retryDelay = RetryDelay(_FailedCount);
+    if (state != PATCH_STATE::ERROR_SIZE) Log::Normal("Patch retry in " + Format("{0}", _retryDelay) + " s");
+    StartRoutine(RetryAfter(state, _retryDelay));
+    return true;
+}
+
+float PatchManager::RetryDelay(int failedCount) const {
+    float delay = _retryBaseSeconds;
+    for (int i = 1; i < failedCount && delay < _retryMaxSeconds; ++i) delay *= 2.0f;
+    return std::min(delay, _retryMaxSeconds);
+}
+
+Routine PatchManager::RetryAfter(PATCH_STATE state, float seconds) {
+    if (seconds > 0.0f) {
+        WaitSecondsRealtime pause(seconds);
+        co_await pause;
+    }
     switch (state) {
         case PATCH_STATE::ERROR_PATCHINFO:
         case PATCH_STATE::ERROR_PATCHDATA_LIST_EMPTY:
@@ -88,7 +114,14 @@ bool PatchManager::RetryPatch(PATCH_STATE state) {
         default:
             break;
     }
-    return true;
+}
+
+void PatchManager::Refuse(PATCH_STATE state, const std::string& reason) {
+    // What the server offers is beyond what this device takes: asking again
+    // would bring the same, so the caller hears it at once.
+    Log::Warning("Patch refused: " + reason);
+    _state = state;
+    if (_delegate) _delegate(_state);
 }
 
 void PatchManager::CheckPatchInfo(PatchDelegate callback) {
@@ -108,30 +141,61 @@ Routine PatchManager::GetPatchInfo() {
     Log::Format("GetPatchInfo() 2 - {0}", url);
     HttpRequestPtr request = HttpRequest::Get(url);
     request->SetHeader("Cache-Control", "no-store");
+    const Admission::Rule rule{"manifest", Admission::kManifestBytes, "", Admission::Kind::Zip};
+    Admission::Limit(*request, rule);
     request->Send();
     WaitFor wait(request);
     co_await wait;
+    const std::string refused = Admission::Check(*request, rule);
     AssetBundlePtr bundle;
-    if (!request->failed())
+    if (refused.empty())
         bundle = AssetBundle::LoadFromMemory(request->TakeBody(), container->GetAssetBundleManifest());
     if (!bundle) {
-        Log::Normal("Patch manifest failed: " + (request->failed() ? request->error() : "not a bundle"));
+        Log::Normal("Patch manifest failed: " + (refused.empty() ? std::string("not a bundle") : refused));
         UpdatePatchState(PATCH_STATE::ERROR_PATCHINFO);
         co_return;
     }
     const BundleManifest manifest = BundleManifest::FromBundle(bundle);
+    bundle->Unload(true);
+    const int maxBundles = Admission::MaxBundles();
+    if (static_cast<int>(manifest.entries().size()) > maxBundles) {
+        Refuse(PATCH_STATE::ERROR_PATCHINFO,
+               "the manifest names " + std::to_string(manifest.entries().size()) +
+                   " bundles, more than the " + std::to_string(maxBundles) + " allowed (content.maxBundles)");
+        co_return;
+    }
+    _manifest = manifest;
     for (const BundleManifest::Entry& entry : manifest.entries())
         container->AddAssetBundleData(entry.name, entry.hash);
+    // Hashing the cached versions reads every byte of them: a worker does it
+    // while frames go on, and CheckPatchData judges with what it found.
+    BundleCache cache = BundleCache::Current();
+    auto hashes = std::make_shared<std::map<std::string, std::string>>();
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const auto& [name, data] : container->GetAssetBundleDataList())
+        if (cache.HasFile(name, data._hash)) files.emplace_back(name, cache.PathOf(name, data._hash));
+    BackgroundTaskPtr hashing = BackgroundTask::Run([files, hashes] {
+        for (const auto& [name, path] : files) (*hashes)[name] = ContentHash::Md5HexOfFile(path);
+        return true;
+    });
+    WaitFor hashed(hashing);
+    co_await hashed;
+    _fileHashes = std::move(*hashes);
     CheckPatchData();
-    bundle->Unload(true);
+    _fileHashes.clear();
     DownLoadListSize();
 }
 
 void PatchManager::CheckPatchData() {
     _downloadList.clear();
     BundleCache cache = BundleCache::Current();
-    for (const auto& [name, data] : DataContainer::Instance()->GetAssetBundleDataList())
-        if (!cache.IsVersionCached(data._assetbundleName, data._hash)) _downloadList.push_back(data);
+    for (const auto& [name, data] : DataContainer::Instance()->GetAssetBundleDataList()) {
+        const auto known = _fileHashes.find(name);
+        const bool cached = known != _fileHashes.end()
+                                ? cache.IsVersionCached(data._assetbundleName, data._hash, known->second)
+                                : cache.IsVersionCached(data._assetbundleName, data._hash);
+        if (!cached) _downloadList.push_back(data);
+    }
     _curPatchCount = 0;
 }
 
@@ -163,17 +227,35 @@ Routine PatchManager::GetDownLoadListSize() {
         if (request->contentLength() < 0)
             Log::Warning("Patch size unknown for " + data._assetbundleName);
         else
-            _downloadSize += request->contentLength();
+            _downloadSize += std::min<int64_t>(request->contentLength(), Admission::ContentBytes() + 1);
     }
     if (failed) {
         Log::Normal("Patch DownLoad Failed");
         UpdatePatchState(PATCH_STATE::ERROR_PATCHDATA_GET_SIZE);
     } else {
         Log::Normal("Patch DownLoad Size  " + std::to_string(_downloadSize));
-        UpdatePatchState(PATCH_STATE::GET_PATCH_CHECK);
+        const std::string tooLarge = CheckRoom(_downloadSize);
+        if (tooLarge.empty())
+            UpdatePatchState(PATCH_STATE::GET_PATCH_CHECK);
+        else
+            Refuse(PATCH_STATE::ERROR_PATCHDATA_GET_SIZE, tooLarge);
     }
     NextFrame next;
     co_await next;
+}
+
+std::string PatchManager::CheckRoom(int64_t bytes) const {
+    const int64_t cap = Admission::ContentBytes();
+    if (bytes > cap)
+        return "the update takes " + std::to_string(bytes) + " bytes, more than the " + std::to_string(cap) +
+               " allowed (content.maxBytes)";
+    std::error_code ec;
+    const std::filesystem::space_info space = std::filesystem::space(Engine::Current().config().dataDir, ec);
+    // Room for the new versions and their temporary files, with a margin.
+    if (!ec && static_cast<uintmax_t>(bytes) + kSpareBytes > space.available)
+        return "the update takes " + std::to_string(bytes) + " bytes and the data folder has " +
+               std::to_string(space.available) + " free";
+    return "";
 }
 
 bool PatchManager::CheckExistPatch() {
@@ -245,20 +327,30 @@ Routine PatchManager::DownLoadAsset(AssetBundleData data) {
     bool stored = cache.IsVersionCached(data._assetbundleName, data._hash);
     if (!stored) {
         _currentWWW = HttpRequest::Get(url);
+        const Admission::Rule rule{"bundle " + data._assetbundleName, Admission::ContentBytes(), data._hash,
+                                   Admission::Kind::Zip};
+        Admission::Limit(*_currentWWW, rule);
         _currentWWW->Send();
         WaitFor wait(_currentWWW);
         co_await wait;
         if (_currentWWW->failed()) {
             Log::Normal(_currentWWW->error());
         } else {
-            // Writing and checking megabytes of file stalls for milliseconds: a
-            // worker does it, touching nothing but the file, while frames go on.
-            BackgroundTaskPtr store = BackgroundTask::Run(
-                [cache, name = data._assetbundleName, hash = data._hash,
-                 bytes = _currentWWW->TakeBody()]() mutable { return cache.Store(name, hash, bytes); });
+            // Hashing, writing and checking megabytes of file stalls for
+            // milliseconds: a worker does it, touching nothing but the bytes and
+            // the file, while frames go on. Bytes that are not the published
+            // version are dropped here and fetched again by the retry.
+            auto refused = std::make_shared<std::string>();
+            BackgroundTaskPtr store =
+                BackgroundTask::Run([cache, rule, refused, name = data._assetbundleName, hash = data._hash,
+                                     bytes = _currentWWW->TakeBody()]() mutable {
+                    *refused = Admission::Check(bytes, rule);
+                    return refused->empty() && cache.Store(name, hash, bytes);
+                });
             WaitFor written(store);
             co_await written;
             stored = store->result();
+            if (!refused->empty()) Log::Warning(*refused);
         }
     }
     _currentWWW.reset();

@@ -27,9 +27,8 @@ std::optional<std::string> Key() {
     return key;
 }
 
-std::optional<std::string> Run(bool encrypt, std::string_view input) {
-    const std::optional<std::string> key = Key();
-    if (!key) return std::nullopt;
+std::optional<std::string> Run(bool encrypt, std::string_view input, const std::optional<std::string>& key) {
+    if (!key || key->size() != 32) return std::nullopt;
     CipherCtx ctx(EVP_CIPHER_CTX_new());
     if (!ctx) return std::nullopt;
     const auto* keyBytes = reinterpret_cast<const unsigned char*>(key->data());
@@ -87,7 +86,7 @@ std::optional<std::string> Crypto::Base64Decode(std::string_view text) {
 }
 
 std::string Crypto::AES::Encrypt(std::string_view toEncrypt) {
-    const std::optional<std::string> cipher = Run(true, toEncrypt);
+    const std::optional<std::string> cipher = Run(true, toEncrypt, Key());
     if (!cipher) {
         Log::Error("Crypto: encryption failed");
         return "";
@@ -98,7 +97,17 @@ std::string Crypto::AES::Encrypt(std::string_view toEncrypt) {
 std::optional<std::string> Crypto::AES::Decrypt(std::string_view toDecrypt) {
     const std::optional<std::string> cipher = Base64Decode(toDecrypt);
     if (!cipher || cipher->empty() || cipher->size() % 16 != 0) return std::nullopt;
-    return Run(false, *cipher);
+    return Run(false, *cipher, Key());
+}
+
+std::optional<std::string> Crypto::AES::Key() {
+    return ::Key();
+}
+
+std::optional<std::string> Crypto::AES::Decrypt(std::string_view toDecrypt, const std::string& key) {
+    const std::optional<std::string> cipher = Base64Decode(toDecrypt);
+    if (!cipher || cipher->empty() || cipher->size() % 16 != 0) return std::nullopt;
+    return Run(false, *cipher, key);
 }
 
 std::string Crypto::Hex(std::string_view bytes) {

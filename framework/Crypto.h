@@ -20,6 +20,11 @@ class Crypto {
         // nullopt for text that is not Base64, not whole blocks, or whose
         // padding is wrong after decryption, or without a usable key.
         static std::optional<std::string> Decrypt(std::string_view toDecrypt);
+        // The same with the key given: touches no setting and logs nothing,
+        // for work on a worker thread (the key read before on the main one).
+        static std::optional<std::string> Decrypt(std::string_view toDecrypt, const std::string& key);
+        // The setting's key (main thread), or nullopt with an error line.
+        static std::optional<std::string> Key();
     };
 
     // Standard Base64 with "=" padding. Decoding ignores spaces and line

@@ -147,6 +147,11 @@ void SceneDirector::EnterScene() {
 
 void SceneDirector::ExitScene() {
     if (SceneBase* s = _curScene.Get()) s->ExitScene();
+    // A listener may add another: walk a copy, keep those that stay.
+    std::vector<SceneExitListener> listeners = std::move(_exitListeners);
+    _exitListeners.clear();
+    for (auto& listener : listeners)
+        if (listener && listener()) _exitListeners.push_back(std::move(listener));
 }
 
 void SceneDirector::BuildButtonMessage(GameObject* obj, std::function<void(GameObject*)> handler) {

@@ -11,6 +11,7 @@
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/AsyncOperation.h"
 #include "engine/Component.h"
@@ -56,6 +57,12 @@ class SceneDirector : public Component {
     void EnterScene();
     void ExitScene();
 
+    // Called after each scene is left, before the next one loads (the screen
+    // hidden): the moment for changes that must not reach a running scene.
+    // Returns false to be dropped.
+    using SceneExitListener = std::function<bool()>;
+    void AddSceneExitListener(SceneExitListener listener) { _exitListeners.push_back(std::move(listener)); }
+
     // Routes every button under `obj` (inactive ones too) to `handler`: each
     // button loses its click handlers and gets one that passes the button.
     static void BuildButtonMessage(GameObject* obj, std::function<void(GameObject*)> handler);
@@ -96,6 +103,8 @@ class SceneDirector : public Component {
     bool _waitingOnLoading = false;  // a change has asked for "Loading" and waits for EndLoading
 
   private:
+    std::vector<SceneExitListener> _exitListeners;
+
     Routine CheckRemainPacket();
     Routine ChangeSceneStart();
     Routine ChangeSceneEnd();

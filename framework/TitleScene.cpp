@@ -18,25 +18,24 @@ void TitleScene::InitScene() {
     if (ContentUpdate::BaseUrl().empty()) {
         Invoke(&TitleScene::GoToGame, _stayTime);
     } else {
-        // The first game waits for the content update; the stay time starts after it
-        // (and after the message of a failed one).
-        // "TAP TO START" hides meanwhile, since a tap does not start yet.
-        GameObject* prompt = gameObject()->Find("Touch");
-        if (prompt) prompt->SetActive(false);
+        // The update runs in the background: a tap starts the game at once with
+        // the content at hand, and without one the title waits a little for a
+        // quick update, so the first game already has it.
+        Invoke(&TitleScene::GoToGame, kUpdateWaitSeconds);
         Handle<TitleScene> self(this);
-        Handle<GameObject> promptHandle(prompt);
-        gameObject()->AddComponent<ContentUpdate>()->Begin([self, promptHandle](bool ok) {
-            if (GameObject* p = promptHandle.Get()) p->SetActive(true);
-            if (TitleScene* title = self.Get())
-                title->Invoke(&TitleScene::GoToGame,
-                              title->_stayTime + (ok ? 0.0f : ContentUpdate::kMessageSeconds));
+        ContentUpdate::Instance()->Begin([self](bool ok) {
+            TitleScene* title = self.Get();
+            if (!title || title->_leaving) return;
+            title->CancelInvoke(&TitleScene::GoToGame);
+            title->Invoke(&TitleScene::GoToGame,
+                          title->_stayTime + (ok ? 0.0f : ContentUpdate::kMessageSeconds));
         });
     }
     InitSceneEnd();
 }
 
 bool TitleScene::Updating() const {
-    ContentUpdate* update = gameObject()->GetComponent<ContentUpdate>();
+    ContentUpdate* update = ContentUpdate::Find();
     return update && update->running();
 }
 
@@ -46,14 +45,15 @@ void TitleScene::EnterScene() {
 }
 
 void TitleScene::Update() {
-    // A touch skips the wait, unless a popup (the quit offer) is up.
-    if (_leaving || Input::touchCount() == 0 || Updating()) return;
+    // A touch skips the wait, unless a popup (the quit offer) is up; a content
+    // update going on never holds it.
+    if (_leaving || Input::touchCount() == 0) return;
     if (PopupManager* popups = PopupManager::Find(); popups && popups->CheckOpenPopup()) return;
     GoToGame();
 }
 
 void TitleScene::GoToGame() {
-    if (_leaving || Updating()) return;
+    if (_leaving) return;
     if (PopupManager* popups = PopupManager::Find(); popups && popups->CheckOpenPopup()) {
         Invoke(&TitleScene::GoToGame, _stayTime);
         return;

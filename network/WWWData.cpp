@@ -1,7 +1,9 @@
 #include "network/WWWData.h"
 
+#include "data/Admission.h"
 #include "data/ResManager.h"
 #include "data/TableManager.h"
+#include "engine/Engine.h"
 #include "engine/Format.h"
 #include "engine/GameObject.h"
 #include "engine/SceneLoader.h"
@@ -17,6 +19,7 @@
 #include "network/WWWLoader.h"
 #include "network/WebConnector.h"
 #include "toolkit/UIButton.h"
+#include "toolkit/UILabel.h"
 
 QD_REGISTER_COMPONENT(WWWData)
 
@@ -65,6 +68,24 @@ void DestroyIndicator(Handle<GameObject>& slot) {
 
 }  // namespace
 
+std::string WWWData::SceneFromServer(const std::string& name) {
+    if (name.empty()) return "Title";
+    if (Engine::Current().scenes().CanLoad(name) && name != "Loading") return name;
+    Log::Warning("The server asked for the scene \"" + Admission::Prefix(name, 64) +
+                 "\", which this game does not have; going to \"Title\"");
+    return "Title";
+}
+
+std::string WWWData::ServerText(const std::string& text) {
+    return Admission::CapText(text, kMaxServerTextBytes);
+}
+
+void WWWData::ShowPlain(GameObject* shown) {
+    // The server's words as they stand: no colour, link or other markup.
+    GameObject* msg = shown ? shown->Find("Msg") : nullptr;
+    if (UILabel* label = msg ? msg->GetComponent<UILabel>() : nullptr) label->SetSupportEncoding(false);
+}
+
 std::string WWWData::PathOf(const std::string& className) {
     std::string name = className;
     for (size_t pos; (pos = name.find("WWW")) != std::string::npos;) name.erase(pos, 3);
@@ -112,8 +133,7 @@ bool WWWData::GetAckState(AckParam& ack) {
             return true;
         case STATE::STATE_CHANGE_SCENE:
             ack._result = STATE::STATE_SUCCESS;
-            SceneDirector::ChangeScene(ack._resultValue.empty() ? "Title" : ack._resultValue,
-                                       SceneDirector::LoadingType::Fade);
+            SceneDirector::ChangeScene(SceneFromServer(ack._resultValue), SceneDirector::LoadingType::Fade);
             return true;
         case STATE::STATE_IGNORE_ACK:
             ack._result = STATE::STATE_SUCCESS;
@@ -121,11 +141,12 @@ bool WWWData::GetAckState(AckParam& ack) {
         case STATE::STATE_IGNORE_ACK_INSTANCE_MSG:
             ack._result = STATE::STATE_SUCCESS;
             if (InstanceMsg* msg = InstanceMsg::Instance())
-                msg->AddMsg(ack._resultValue, InstanceMsg::Position::Center, 1.0f);
+                ShowPlain(msg->AddMsg(ServerText(ack._resultValue), InstanceMsg::Position::Center, 1.0f));
             return true;
         case STATE::STATE_IGNORE_ACK_MSG_BOX:
             ack._result = STATE::STATE_SUCCESS;
-            if (MsgBox* box = MsgBox::Instance()) box->Show(MsgBox::MSGBOXTYPE::MsgBox_One, ack._resultValue);
+            if (MsgBox* box = MsgBox::Instance())
+                ShowPlain(box->Show(MsgBox::MSGBOXTYPE::MsgBox_One, ServerText(ack._resultValue)));
             return true;
         case STATE::STATE_CHECK_BLOCK:
             ack._result = STATE::STATE_SUCCESS;
@@ -151,7 +172,11 @@ bool WWWData::Result(bool wwwResult, const std::string& response) {
     _res = response;
     PopupWait::Close();
     if (!_webFormat || !wwwResult) return false;
-    _resJson = nlohmann::json::parse(_res, nullptr, false);
+    // The transport parsed it off the frame; parse here only for an answer that came another way.
+    if (_webFormat->_answer)
+        _resJson = *_webFormat->_answer;
+    else
+        _resJson = nlohmann::json::parse(_res, nullptr, false);
     if (_resJson.is_discarded() || !_resJson.is_object()) {
         Log::Normal("response content error: the answer is not a JSON object");
         _res.clear();

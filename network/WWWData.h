@@ -37,6 +37,15 @@ class WWWData : public Component {
     // "api/{0}/" with the class name minus every "WWW".
     static std::string PathOf(const std::string& className);
 
+    // A scene named by the server (STATE_CHANGE_SCENE): itself when the game
+    // has it, else "Title" with a warning line ("Title" too when empty).
+    static std::string SceneFromServer(const std::string& name);
+    // A server's text for a box or message: capped to this many bytes.
+    static constexpr size_t kMaxServerTextBytes = 300;
+    static std::string ServerText(const std::string& text);
+    // Turns off markup on the "Msg" label of a shown box or message.
+    static void ShowPlain(GameObject* shown);
+
     void Awake() override;
 
     virtual void Dispose();

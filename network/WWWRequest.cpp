@@ -3,12 +3,15 @@
 #include <chrono>
 #include <cstdio>
 
+#include "data/Admission.h"
+#include "engine/BackgroundTask.h"
 #include "engine/GameObject.h"
 #include "engine/TypeRegistry.h"
 #include "framework/Crypto.h"
 #include "framework/Log.h"
 #include "framework/Util.h"
 #include "network/WWWData.h"
+#include "network/WWWLoader.h"
 
 QD_REGISTER_COMPONENT(WWWRequest)
 
@@ -47,13 +50,27 @@ HttpFields WWWRequest::BuildForm(const WebFormat& data, const std::string& reque
     return form;
 }
 
-std::optional<std::string> WWWRequest::UnwrapAnswer(std::string_view body) {
+namespace {
+std::optional<std::string> Unquoted(std::string_view body) {
     std::string text;
     text.reserve(body.size());
     for (char c : body)
         if (c != '\\') text.push_back(c);
     if (text.size() < 2) return std::nullopt;
-    return Crypto::AES::Decrypt(std::string_view(text).substr(1, text.size() - 2));
+    return text.substr(1, text.size() - 2);
+}
+}  // namespace
+
+std::optional<std::string> WWWRequest::UnwrapAnswer(std::string_view body) {
+    const std::optional<std::string> inner = Unquoted(body);
+    if (!inner) return std::nullopt;
+    return Crypto::AES::Decrypt(*inner);
+}
+
+std::optional<std::string> WWWRequest::UnwrapAnswer(std::string_view body, const std::string& key) {
+    const std::optional<std::string> inner = Unquoted(body);
+    if (!inner) return std::nullopt;
+    return Crypto::AES::Decrypt(*inner, key);
 }
 
 void WWWRequest::Request(WebFormatPtr data, bool bEncrypt, WebConnector::CallBack callBack) {
@@ -84,35 +101,69 @@ void WWWRequest::Check(const std::string& url, WebConnector::CallBack callBack) 
     request->StartRoutine(request->WWWCheck(url));
 }
 
+bool WWWRequest::IsFireAndForget() const {
+    const WWWData* www = _data ? _data->_www.Get() : nullptr;
+    return www && www->_async && !www->_loader;
+}
+
+int64_t WWWRequest::MaxAnswerBytes() {
+    return Admission::AnswerBytes();
+}
+
 Routine WWWRequest::WWW() {
     const int64_t start = Util::gettimeof64bit();
     WebFormatPtr data = _data;
     const WWWData* www = data->_www.Get();
     const bool isPost = !www || www->_isPost;
     if (isPost) {
-        Log::Normal(gettimestamp() + " " + data->_URL + " Input: " + PlainParam(*data, _bEncrypt));
+        Log::Normal(gettimestamp() + " " + data->_URL +
+                    " Input: " + Admission::Prefix(PlainParam(*data, _bEncrypt), kLogChars));
         const WebConnector* connector = WebConnector::Find();
         _request = HttpRequest::PostForm(
             data->_URL, BuildForm(*data, connector ? connector->_requestKey : "", _bEncrypt));
     } else {
         _request = HttpRequest::Get(data->_URL);
     }
+    // An answer is a short record: the transfer stops at the cap.
+    const Admission::Rule rule{"answer of " + data->_URL, MaxAnswerBytes(), "", Admission::Kind::QuotedText};
+    Admission::Limit(*_request, rule);
     _request->Send();
     co_await WaitFor(_request);
 
-    std::optional<std::string> text;
-    std::string error = _request->failed() ? _request->error() : std::string();
+    std::string error = Admission::Check(*_request, rule);
+    // Unwrapping, decrypting and parsing run on a worker, so that no answer
+    // holds a frame; the key is read here, on the main thread.
+    struct Decoded {
+        std::optional<std::string> text;
+        std::shared_ptr<const nlohmann::json> json;
+    };
+    auto decoded = std::make_shared<Decoded>();
     if (error.empty()) {
-        text = UnwrapAnswer(_request->text());
-        if (!text) error = "the answer could not be unwrapped or decrypted";
+        const std::optional<std::string> key = Crypto::AES::Key();
+        BackgroundTaskPtr task =
+            BackgroundTask::Run([decoded, key = key.value_or(""), body = _request->TakeBody()]() {
+                decoded->text = UnwrapAnswer(
+                    std::string_view(reinterpret_cast<const char*>(body.data()), body.size()), key);
+                if (!decoded->text) return false;
+                auto json =
+                    std::make_shared<nlohmann::json>(nlohmann::json::parse(*decoded->text, nullptr, false));
+                if (!json->is_discarded() && json->is_object()) decoded->json = std::move(json);
+                return true;
+            });
+        _request.reset();
+        co_await WaitFor(task);
+        if (!decoded->text) error = "the answer could not be unwrapped or decrypted";
     }
     _request.reset();
     WebConnector::CallBack callBack = _callBack;
-    if (text) {
-        Log::Normal(gettimestamp() + " " + data->_URL + " Output: " + *text);
+    if (decoded->text) {
+        data->_answer = decoded->json;
+        // The log keeps a short prefix: an answer is outside text of any size.
+        Log::Normal(gettimestamp() + " " + data->_URL +
+                    " Output: " + Admission::Prefix(*decoded->text, kLogChars));
         Log::Normal("ReqTime : " + std::to_string(Util::gettimeof64bit() - start));
         co_await EndOfFrame();
-        if (callBack) callBack(data, true, *text);
+        if (callBack) callBack(data, true, *decoded->text);
         GameObject::Destroy(this);
     } else {
         Log::Normal("www Request Error - " + error + ", " + data->_URL);

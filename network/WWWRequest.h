@@ -3,7 +3,9 @@
 // connector is not idle while one exists). A POST form with "inputParam"
 // (and "requestKey" when the connector has one), or a plain GET; the answer
 // is a quoted Base64 text of the encrypted acknowledge record, unwrapped and
-// decrypted whatever the request's own encryption flag says.
+// decrypted whatever the request's own encryption flag says. Answers are
+// capped ("server.maxAnswerBytes", 256 KiB), decoded on a worker thread and
+// only a short prefix of them reaches the log.
 #pragma once
 
 #include <cstdint>
@@ -30,11 +32,21 @@ class WWWRequest : public Component {
     // The answer body without its quotes and escapes, decrypted; nullopt
     // when it is too short, not Base64 or does not decrypt.
     static std::optional<std::string> UnwrapAnswer(std::string_view body);
+    // The same with the key given (no setting read, nothing logged): for a worker thread.
+    static std::optional<std::string> UnwrapAnswer(std::string_view body, const std::string& key);
+    // Outside text in a log line: at most this many bytes of it.
+    static constexpr size_t kLogChars = 300;
 
     // "yyyy-MM-dd hh:mm:ss.fff" of the local clock (12-hour).
     static std::string gettimestamp();
 
     void OnDestroy() override;
+
+    // An asynchronous request of no loader: nothing waits for it, so the
+    // connector counts as clear while it is in flight.
+    bool IsFireAndForget() const;
+    // The cap on an answer's body ("server.maxAnswerBytes").
+    static int64_t MaxAnswerBytes();
 
     bool _bEncrypt = true;
     WebFormatPtr _data;

@@ -27,10 +27,11 @@ std::string ObjectName(WebConnector::eType type) {
     return std::string(WebConnector::kTypeName) + WebConnector::TypeName(type);
 }
 
-// The scene director waits for this connector's queue before a scene change.
+// The scene director waits for this connector's queue before a scene change,
+// but not for fire-and-forget requests.
 class WebConnectorQueue : public RequestQueue {
   public:
-    bool IsClear() const override { return WebConnector::GetClearState(); }
+    bool IsClear() const override { return WebConnector::IsClearForSceneChange(); }
 };
 const WebConnectorQueue kQueue;
 [[maybe_unused]] const bool kQueueRegistered = (RequestQueue::Register(&kQueue), true);
@@ -240,6 +241,19 @@ bool WebConnector::GetClearState() {
     const WebConnector* c = Find();
     if (!c) return true;
     return c->_requestQueue.empty() && !c->_currentFormat && !c->gameObject()->GetComponent<WWWRequest>();
+}
+
+bool WebConnector::IsClearForSceneChange() {
+    const WebConnector* c = Find();
+    if (!c) return true;
+    if (!c->_requestQueue.empty() || c->_currentFormat) return false;
+    // A fire-and-forget request (asynchronous, of no loader) never holds a
+    // scene change: it goes on, or is dropped, on the connector's own object.
+    std::vector<WWWRequest*> requests;
+    c->gameObject()->GetComponents(requests);
+    for (const WWWRequest* request : requests)
+        if (!request->IsFireAndForget()) return false;
+    return true;
 }
 
 bool WebConnector::RemoveQueue(WWWData* www) {

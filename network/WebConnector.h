@@ -85,6 +85,10 @@ class WebConnector : public Component {
     // True when the normal connector has nothing queued, nothing in flight
     // and no transport component on its object (or does not exist).
     static bool GetClearState();
+    // What the scene director waits for: the same, except that the transport
+    // of a fire-and-forget request (asynchronous, of no loader) does not
+    // count, so a scene change never waits for one.
+    static bool IsClearForSceneChange();
 
     bool RemoveQueue(WWWData* www);
     bool RemoveQueue(const std::string& className);

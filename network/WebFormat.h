@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/Object.h"
@@ -21,6 +22,9 @@ class WebFormat {
     int8_t _tryMaxCount = 0;
     Handle<WWWData> _www;
     bool _isCheckRequestSpanTime = true;
+    // The answer's acknowledge record, parsed by the transport off the frame
+    // (null until then, or when it was no JSON object).
+    std::shared_ptr<const nlohmann::json> _answer;
 
     // The record as JSON, encrypted when `encrypt`; a record that cannot be
     // encrypted (no usable key) leaves the text empty.

@@ -2,11 +2,14 @@
 
 #include <openssl/rand.h>
 
+#include <cstdlib>
+
 #include "engine/FindOrCreate.h"
 #include "engine/Prefs.h"
 #include "engine/Settings.h"
 #include "engine/TypeRegistry.h"
 #include "framework/Crypto.h"
+#include "framework/InstanceMsg.h"
 #include "framework/Log.h"
 #include "network/WWWErrorCode.h"
 #include "network/WebConnector.h"
@@ -25,7 +28,23 @@ bool ValidPlayerId(const std::string& id) {
     return true;
 }
 
+// 127.0.0.0/8, ::1 and localhost: the answers never leave the machine.
+bool IsLoopback(const std::string& host) {
+    std::string h = host;
+    if (h.size() > 2 && h.front() == '[' && h.back() == ']') h = h.substr(1, h.size() - 2);
+    return h == "localhost" || h == "::1" || h.rfind("127.", 0) == 0;
+}
+
 }  // namespace
+
+bool WWWLeaderboardSubmit::GetAckState(AckParam& ack) {
+    if (ack._result != STATE::STATE_IGNORE_ACK_MSG_BOX) return WWWData::GetAckState(ack);
+    ack._result = STATE::STATE_SUCCESS;
+    if (InstanceMsg* msg = InstanceMsg::Instance())
+        ShowPlain(
+            msg->AddMsg(ServerText(ack._resultValue), InstanceMsg::Position::Center, kServerMessageSeconds));
+    return true;
+}
 
 bool Leaderboard::IsEnabled() {
     return !Settings::Get("server.host").empty();
@@ -48,6 +67,12 @@ void Leaderboard::StartIfEnabled() {
     WebConnector::setConnectPingInfo(std::string(https ? "https://" : "http://") + host + ":{0}/ping", port);
     WebConnector::Start();
     Log::Normal("Leaderboard: scores go to " + ServerAddress());
+    if (!https && !IsLoopback(host))
+        Log::Warning(
+            "Leaderboard: the game server is reached over plain HTTP (server.https is false): its answers "
+            "could be read or forged on the way; serve it behind TLS");
+    // The next contact: a best score that never reached the server goes now.
+    if (Leaderboard* board = Instance()) board->SendUnsent();
 }
 
 std::string Leaderboard::PlayerId() {
@@ -74,10 +99,46 @@ void Leaderboard::OnRank() {
     listener(_rank, _playerCount);
 }
 
+int64_t Leaderboard::UnsentBest() {
+    const std::string text = Prefs::GetString(kUnsentBestKey);
+    if (text.empty()) return 0;
+    char* end = nullptr;
+    const long long v = std::strtoll(text.c_str(), &end, 10);
+    return end && *end == '\0' && v > 0 ? v : 0;
+}
+
+void Leaderboard::KeepUnsent(int64_t score) {
+    if (score <= UnsentBest()) return;
+    Prefs::SetString(kUnsentBestKey, std::to_string(score));
+    Prefs::Save();
+}
+
+void Leaderboard::Delivered(int64_t score) {
+    // A better score may have been kept since this one went out.
+    if (!Prefs::HasKey(kUnsentBestKey) || UnsentBest() > score) return;
+    Prefs::DeleteKey(kUnsentBestKey);
+    Prefs::Save();
+}
+
+void Leaderboard::SendUnsent() {
+    const int64_t unsent = UnsentBest();
+    if (unsent > 0) Send(unsent, 0);
+}
+
 void Leaderboard::SubmitScore(int64_t score) {
     _rank = 0;
     _playerCount = 0;
     const int submission = ++_submission;
+    if (!IsEnabled()) return;
+    // Kept until the server has it: a game ended while the server is away
+    // still reaches the leaderboard at the next contact.
+    const int64_t unsent = UnsentBest();
+    KeepUnsent(score);
+    if (unsent > score) Send(unsent, 0);
+    Send(score, submission);
+}
+
+void Leaderboard::Send(int64_t score, int submission) {
     WebConnector* connector = WebConnector::Find();
     if (!IsEnabled() || !connector || !connector->isActive()) return;
     const std::string id = PlayerId();
@@ -87,14 +148,19 @@ void Leaderboard::SubmitScore(int64_t score) {
     req->_playerId = id;
     req->_score = score;
     www->_async = true;
+    // The kept score goes beside a game's own: for the 400 ms repeat filter
+    // neither is a repeat of the other, each is a score of its own.
+    if (submission == 0 || UnsentBest() > 0) connector->_spanTimes.erase(WWWLeaderboardSubmit::kTypeName);
     Handle<Leaderboard> self(this);
-    www->_callBack = [self, submission](WWWData* w) {
+    www->_callBack = [self, submission, score](WWWData* w) {
         Leaderboard* board = self.Get();
-        if (!board || board->_submission != submission) return;  // a later game's score went since
+        if (!board) return;
         auto ack = std::dynamic_pointer_cast<LeaderboardSubmitAck>(w->_ackParam);
-        if (!ack || ack->_result != WWWState::STATE_SUCCESS || ack->_rank <= 0 ||
-            ack->_playerCount < ack->_rank)
-            return;
+        if (!ack || ack->_result != WWWState::STATE_SUCCESS) return;
+        board->Delivered(score);
+        // The rank is shown for the latest game's own submission only.
+        if (submission == 0 || board->_submission != submission) return;
+        if (ack->_rank <= 0 || ack->_playerCount < ack->_rank) return;
         board->_rank = ack->_rank;
         board->_playerCount = ack->_playerCount;
         board->OnRank();

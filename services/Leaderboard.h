@@ -4,7 +4,9 @@
 // starts the connector and submits each game's score with a random player
 // id made once per install (kept in the preferences, never a device
 // identifier); the answer's rank is offered to whoever listens (the result
-// popup). A leaderboard that cannot be reached stays silent.
+// popup). A leaderboard that cannot be reached stays silent. The best score
+// not yet acknowledged is kept in the preferences ("Leaderboard_UnsentBest")
+// and sent at the next contact: the next start or the next game's submission.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +19,7 @@ class Leaderboard : public Component {
     QD_COMPONENT(Leaderboard)
   public:
     static constexpr const char* kPlayerIdKey = "Leaderboard_PlayerId";
+    static constexpr const char* kUnsentBestKey = "Leaderboard_UnsentBest";
     using RankListener = std::function<void(int64_t rank, int64_t playerCount)>;
 
     static bool IsEnabled();
@@ -41,10 +44,20 @@ class Leaderboard : public Component {
     // Tells the listener the rank just stored.
     void OnRank();
 
+    // The best score the server has not acknowledged yet; 0 for none.
+    static int64_t UnsentBest();
+    // Sends the kept unsent score, if any (without a rank for the popup).
+    void SendUnsent();
+
     int64_t _rank = 0;
     int64_t _playerCount = 0;
     int _submission = 0;
 
   private:
+    // One submission; `submission` 0 is a kept score, whose rank nobody shows.
+    void Send(int64_t score, int submission);
+    static void KeepUnsent(int64_t score);
+    static void Delivered(int64_t score);
+
     RankListener _listener;
 };

@@ -1,6 +1,8 @@
 // Submits one game's score to the leaderboard (path "api/LeaderboardSubmit/").
 // Sent asynchronously: it never waits in the queue, and a failure is dropped
-// without a message box.
+// without a message box. It goes out as a game ends, under the result popup,
+// so a server's message box (state 5) comes as an instant message instead:
+// the text (plain, capped) shows, and the popup's buttons stay usable.
 #pragma once
 
 #include "network/WWWData.h"
@@ -10,4 +12,6 @@ class WWWLeaderboardSubmit : public WWWData {
     QD_COMPONENT(WWWLeaderboardSubmit)
   public:
     std::shared_ptr<AckParam> Ack() override { return GetAck<LeaderboardSubmitAck>(); }
+    bool GetAckState(AckParam& ack) override;
+    static constexpr float kServerMessageSeconds = 2.0f;
 };

@@ -22,15 +22,15 @@ bool BundleManifest::IsHash(const std::string& hash) {
 }
 
 const BundleManifest::Entry* BundleManifest::Find(const std::string& name) const {
-    for (auto& e : _entries)
-        if (e.name == name) return &e;
-    return nullptr;
+    const auto it = _index.find(name);
+    return it == _index.end() ? nullptr : &_entries[it->second];
 }
 
 bool BundleManifest::Add(const std::string& name, const std::string& hash) {
     if (!IsBundleName(name) || !IsHash(hash) || Find(name)) return false;
     std::string lower = hash;
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    _index.emplace(name, _entries.size());
     _entries.push_back({name, lower});
     return true;
 }

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -42,4 +43,5 @@ class BundleManifest {
 
   private:
     std::vector<Entry> _entries;
+    std::unordered_map<std::string, size_t> _index;  // name -> place: a long manifest is read in linear time
 };

@@ -56,8 +56,12 @@ bool IsHttpUrl(const std::string& url) {
     return starts("http://") || starts("https://");
 }
 
+// Limits may be set in code past their settings' ranges: clamped here so the
+// conversion is always defined (a day at most; at least 1 ms).
 long Millis(float seconds) {
-    return static_cast<long>(seconds * 1000.0f + 0.5f);
+    if (!(seconds > 0.001f)) return 1;
+    if (seconds > HttpLimits::kMaxRequestSeconds) seconds = HttpLimits::kMaxRequestSeconds;
+    return static_cast<long>(double(seconds) * 1000.0 + 0.5);
 }
 
 std::string Seconds(float s) {

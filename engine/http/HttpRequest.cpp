@@ -1,7 +1,8 @@
 #include "engine/http/HttpRequest.h"
 
 #include <cctype>
-#include <cmath>
+#include <cerrno>
+#include <cstdlib>
 
 #include "engine/Debug.h"
 #include "engine/Engine.h"
@@ -34,26 +35,29 @@ void AppendEncoded(std::string& out, std::string_view text, bool form) {
     }
 }
 
-float PositiveSeconds(std::string_view key, float fallback) {
-    const float v = Settings::GetFloat(key, fallback);
-    return std::isfinite(v) && v > 0.0f ? v : fallback;
-}
-
 }  // namespace
 
 HttpLimits HttpLimits::FromSettings() {
+    // Each value is checked to its range where it is read: a value outside it
+    // (or not a number) gives the default with a warning line, so no setting
+    // can turn into a time-out or size the transfer code cannot hold.
     HttpLimits limits;
-    limits.connectTimeout = PositiveSeconds("http.connectTimeout", limits.connectTimeout);
-    limits.transferTimeout = PositiveSeconds("http.transferTimeout", limits.transferTimeout);
-    limits.requestTimeout = PositiveSeconds("http.requestTimeout", limits.requestTimeout);
+    limits.connectTimeout =
+        Settings::GetFloat("http.connectTimeout", limits.connectTimeout, kMinSeconds, kMaxConnectSeconds);
+    limits.transferTimeout =
+        Settings::GetFloat("http.transferTimeout", limits.transferTimeout, kMinSeconds, kMaxTransferSeconds);
+    limits.requestTimeout =
+        Settings::GetFloat("http.requestTimeout", limits.requestTimeout, kMinSeconds, kMaxRequestSeconds);
     const std::string max = Settings::Get("http.maxBodyBytes");
     if (!max.empty()) {
         char* end = nullptr;
+        errno = 0;
         const long long v = std::strtoll(max.c_str(), &end, 10);
-        if (end && *end == '\0' && v > 0)
+        if (end && *end == '\0' && errno == 0 && v > 0 && v <= kMaxBodyBytes)
             limits.maxBodyBytes = v;
         else
-            Debug::LogWarning("Setting http.maxBodyBytes is not a positive number: " + max);
+            Debug::LogWarning("Setting http.maxBodyBytes is not a number from 1 to " +
+                              std::to_string(kMaxBodyBytes) + ": " + max);
     }
     return limits;
 }

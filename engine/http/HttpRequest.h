@@ -33,8 +33,16 @@ struct HttpLimits {
     float requestTimeout = 600.0f;  // seconds for the whole request
     int64_t maxBodyBytes = 256ll * 1024 * 1024;
 
+    // The ranges a setting must lie in; outside them the value above holds.
+    static constexpr float kMinSeconds = 0.1f;
+    static constexpr float kMaxConnectSeconds = 300.0f;
+    static constexpr float kMaxTransferSeconds = 3600.0f;
+    static constexpr float kMaxRequestSeconds = 86400.0f;
+    static constexpr int64_t kMaxBodyBytes = 4ll * 1024 * 1024 * 1024;
+
     // "http.connectTimeout", "http.transferTimeout", "http.requestTimeout"
-    // (seconds) and "http.maxBodyBytes", each falling back to the value above.
+    // (seconds) and "http.maxBodyBytes", each falling back to the value above
+    // when missing, not a number or out of its range (with a warning line).
     static HttpLimits FromSettings();
 };
 

@@ -17,6 +17,7 @@
 #include "engine/assets/Texture.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/ProgramRun.h"
+#include "tests/support/RawHttpServer.h"
 #include "tests/support/TempFolder.h"
 #include "tools/quadrop-publish/ContentPublisher.h"
 
@@ -180,22 +181,87 @@ TEST_F(ContentDeliveryTest, KilledInTheMiddleOfAPatchTheNextStartCompletesIt) {
 }
 
 TEST_F(ContentDeliveryTest, UnreachableServerNeverBlocksPlay) {
-    // Nothing listens on port 1: every manifest fetch is refused, 31 times, then the game starts.
+    // Nothing listens on port 1: every manifest fetch is refused; the retries
+    // back off (1, 2, 4 ... s) in the background and the game starts anyway.
     std::ofstream(dir.file("down.txt")) << "setting content.baseUrl http://127.0.0.1:1/\n"
                                            "pref Option_ServicesPolicy int 1\n"
                                            "pref Option_Prefab_Tutorial_Basic int 1\n"
                                            "pref Option_Prefab_Tutorial_Balloon int 1\n"
                                            "pref Option_Prefab_Tutorial_Heart int 1\n"
                                            "pref Option_Prefab_Tutorial_Lock int 1\n"
-                                           "wait 6\n"
+                                           "wait 8\n"
                                            "until-settled 20\n";
     ProgramResult down = Play(dir.file("down"), dir.file("down.png"), "down.txt");
     ASSERT_EQ(down.status, 0) << down.output;
-    EXPECT_NE(down.output.find("Content update failed (ERROR_PATCHINFO)"), std::string::npos) << down.output;
+    EXPECT_NE(down.output.find("Patch retry in 4 s"), std::string::npos) << down.output;
+    size_t fetches = 0;
+    for (size_t at = 0; (at = down.output.find("GetPatchInfo() 2 -", at)) != std::string::npos; ++at)
+        ++fetches;
+    EXPECT_LE(fetches, 5u) << "tries back off rather than follow one another";
     nlohmann::json dump = ReadJsonFile(dir.file("down/dump.json"));
     EXPECT_EQ(dump["scene"], "Game");
     EXPECT_EQ(dump["board"]["state"], "None");
     EXPECT_EQ(dump["content"]["bundles"], nlohmann::json::array());
+    EXPECT_EQ(dump["content"]["updating"], true);
+}
+
+// A content server that accepts and never answers, or drips a byte a second:
+// a tap on the title starts the game at once, the update goes on behind it.
+TEST_F(ContentDeliveryTest, ATapStartsTheGameWhileAStuckServerHoldsTheUpdate) {
+    struct Case {
+        const char* name;
+        RawHttpServer::Reply reply;
+    };
+    RawHttpServer::Reply drip{{{"HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n"}}};
+    for (int i = 0; i < 60; ++i) drip.parts.push_back({"x", 1000});
+    for (const Case& c : {Case{"silent", RawHttpServer::Reply{{}, true}}, Case{"drip", drip}}) {
+        SCOPED_TRACE(c.name);
+        RawHttpServer stuck([&c](const std::string&) { return c.reply; });
+        const std::string script = dir.file(std::string(c.name) + ".txt");
+        std::ofstream(script) << "setting content.baseUrl " << stuck.url("/") << "\n"
+                              << "pref Option_ServicesPolicy int 1\n"
+                                 "pref Option_Prefab_Tutorial_Basic int 1\n"
+                                 "pref Option_Prefab_Tutorial_Balloon int 1\n"
+                                 "pref Option_Prefab_Tutorial_Heart int 1\n"
+                                 "pref Option_Prefab_Tutorial_Lock int 1\n"
+                                 "wait 0.5\n"
+                                 "tap-object Root/Touch\n"
+                                 "wait 2\n"
+                                 "dump "
+                              << dir.file(std::string(c.name) + ".json") << "\n";
+        const std::string data = dir.file(c.name);
+        fs::create_directories(data);
+        const auto start = std::chrono::steady_clock::now();
+        ProgramResult r = RunProgram("--seed 7 --script '" + script + "' --data-dir '" + data + "'");
+        ASSERT_EQ(r.status, 0) << r.output;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+        nlohmann::json dump = ReadJsonFile(dir.file(std::string(c.name) + ".json"));
+        EXPECT_EQ(dump["scene"], "Game");
+        EXPECT_LT(dump["time"].get<double>(), 3.0);
+        EXPECT_EQ(dump["content"]["updating"], true) << "the update goes on behind the game";
+        EXPECT_GE(stuck.connections(), 1);
+    }
+}
+
+// With the server down at start, the game plays with the last whole update it
+// has: the manifest kept beside the bundle cache names the cached bundles.
+TEST_F(ContentDeliveryTest, WithTheServerDownTheLastUpdateIsUsed) {
+    ProgramResult first = Play(dir.file("data"), dir.file("first.png"));
+    ASSERT_EQ(first.status, 0) << first.output;
+    ASSERT_TRUE(fs::exists(dir.file("data/BundleManifest.txt")));
+    std::ofstream(dir.file("offline.txt")) << "setting content.baseUrl http://127.0.0.1:1/\n"
+                                              "wait 8\n"
+                                              "until-settled 20\n";
+    ProgramResult offline = Play(dir.file("data"), dir.file("offline.png"), "offline.txt");
+    ASSERT_EQ(offline.status, 0) << offline.output;
+    EXPECT_NE(offline.output.find("1 bundles of the last update in use"), std::string::npos)
+        << offline.output;
+    nlohmann::json dump = ReadJsonFile(dir.file("data/dump.json"));
+    EXPECT_EQ(dump["scene"], "Game");
+    EXPECT_EQ(dump["content"]["bundles"], nlohmann::json::array({"ingame.zip"}));
+    std::shared_ptr<Texture> shot = Texture::LoadFile(dir.file("offline.png"));
+    ASSERT_NE(shot, nullptr);
+    EXPECT_GT(MagentaPixels(*shot), 64 * 1000) << "the downloaded blocks, not the built-in ones";
 }
 
 }  // namespace

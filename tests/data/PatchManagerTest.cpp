@@ -14,11 +14,14 @@
 #include "data/PatchManager.h"
 #include "data/ResManager.h"
 #include "engine/GameObject.h"
+#include "engine/Settings.h"
 #include "engine/assets/BundleCache.h"
+#include "engine/assets/ContentHash.h"
 #include "engine/assets/TextAsset.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestApp.h"
+#include "tests/support/ZipWriter.h"
 #include "toolkit/UILabel.h"
 #include "toolkit/UISlider.h"
 #include "tools/quadrop-publish/ContentPublisher.h"
@@ -28,7 +31,7 @@ namespace {
 namespace fs = std::filesystem;
 using State = PatchManager::PATCH_STATE;
 
-enum class Fault { None, Status500, Garbage, CutHalfway };
+enum class Fault { None, Status500, Garbage, CutHalfway, FlipByte };
 
 class PatchManagerTest : public ::testing::Test {
   protected:
@@ -58,6 +61,14 @@ class PatchManagerTest : public ::testing::Test {
                                                  return false;  // drops the connection
                                              });
                     break;
+                case Fault::FlipByte: {
+                    // The published bytes with one changed: a whole zip, the wrong hash.
+                    std::ifstream in(site.path() + req.path, std::ios::binary);
+                    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+                    bytes[bytes.size() / 2] ^= 0x01;
+                    res.set_content(bytes, "application/zip");
+                    break;
+                }
                 case Fault::None:
                     return httplib::Server::HandlerResponse::Unhandled;
             }
@@ -89,6 +100,16 @@ class PatchManagerTest : public ::testing::Test {
         return hits[method + " " + Path(bundle)];
     }
 
+    // Steps until `done` holds (or 10 s passed).
+    bool Until(const std::function<bool()>& done) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < until) {
+            if (done()) return true;
+            app.Step();
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        return false;
+    }
     // Steps until the callback saw `state` (or 10 s passed).
     bool RunUntil(State state) {
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -210,11 +231,117 @@ TEST_F(PatchManagerTest, BrokenDownloadsNeverReachTheCache) {
 }
 
 TEST_F(PatchManagerTest, ThirtyFirstManifestFailureReachesTheCaller) {
+    patch->_retryBaseSeconds = 0.0f;  // the count is what this looks at, not the pauses
     SetFault("desktop", Fault::Status500, 1000);
     ASSERT_TRUE(RunUntil(State::ERROR_PATCHINFO));
     EXPECT_EQ(Hits("GET", "desktop"), 31);
     EXPECT_EQ(std::count(states.begin(), states.end(), State::ERROR_PATCHINFO), 1);
     EXPECT_EQ(patch->_FailedCount, 31);
+}
+
+// Bytes that are not the published version (one byte flipped) never enter
+// the cache: they are dropped and fetched again, and every cached file is the
+// bundle of its hash.
+TEST_F(PatchManagerTest, ABundleWithAFlippedByteIsDroppedAndFetchedAgain) {
+    LogCapture log;
+    SetFault("b.zip", Fault::FlipByte, 1);
+    DownloadAll();
+    EXPECT_TRUE(log.Contains("bundle b.zip: hash "));
+    EXPECT_EQ(Hits("GET", "b.zip"), 2);
+    EXPECT_EQ(BundleText("B"), "v1 of B");
+    for (const publish::Published& p : published) {
+        const std::string file = app.dataDir().path() + "/BundleCache/" + p.name + "/" + p.hash;
+        EXPECT_EQ(ContentHash::Md5HexOfFile(file), p.hash) << p.name;
+    }
+}
+
+// A cached version cut to half (or changed on the disk) is found at the next
+// check and fetched again, instead of being taken for the version for good.
+TEST_F(PatchManagerTest, ACutCachedBundleIsFetchedAgainAtTheNextCheck) {
+    DownloadAll();
+    const publish::Published& c = published[2];
+    ASSERT_EQ(c.name, "c.zip");
+    const std::string file = app.dataDir().path() + "/BundleCache/c.zip/" + c.hash;
+    fs::resize_file(file, fs::file_size(file) / 2);
+    LogCapture log;
+    states.clear();
+    patch->CheckPatchInfo(nullptr);
+    ASSERT_TRUE(RunUntil(State::GET_PATCH_CHECK));
+    EXPECT_TRUE(log.Contains("does not match its hash"));
+    ASSERT_EQ(patch->GetPatchCount(), 1);
+    EXPECT_EQ(patch->_downloadList[0]._assetbundleName, "c.zip");
+    patch->UpdatePatch();
+    ASSERT_TRUE(RunUntil(State::END));
+    EXPECT_EQ(Hits("GET", "c.zip"), 2);
+    EXPECT_EQ(BundleText("C"), "v1 of C");
+    EXPECT_EQ(ContentHash::Md5HexOfFile(file), c.hash);
+}
+
+// A manifest naming 50,000 bundles is refused before a single size query,
+// and the caller hears it at once (asking again would bring the same).
+TEST_F(PatchManagerTest, AManifestNamingTooManyBundlesIsRefusedAtOnce) {
+    std::string text;
+    for (int i = 0; i < 50000; ++i)
+        text += "b" + std::to_string(i) + ".zip 0123456789abcdef0123456789abcdef\n";
+    const std::string manifest = site.path() + "/desktop/desktop";
+    ASSERT_TRUE(ZipWriter::Write(manifest, {{"AssetBundleManifest.txt", text}}));
+    LogCapture log;
+    ASSERT_TRUE(RunUntil(State::ERROR_PATCHINFO));
+    EXPECT_TRUE(log.Contains("more than the 256 allowed (content.maxBundles)"));
+    EXPECT_EQ(Hits("GET", "desktop"), 1);
+    EXPECT_EQ(Hits("HEAD", "b0.zip"), 0);
+    EXPECT_EQ(patch->GetPatchCount(), 0);
+}
+
+// An update larger than the content cap is refused after its size queries,
+// before any download.
+TEST_F(PatchManagerTest, AnUpdateLargerThanTheCapIsNotDownloaded) {
+    ASSERT_TRUE(RunUntil(State::GET_PATCH_CHECK));  // the first check, of the small bundles
+    std::string noise(1536 * 1024, '\0');
+    uint32_t x = 12345;
+    for (char& ch : noise) ch = static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
+    Write("E/Sub/Noise.bin", noise);  // does not compress: e.zip is over 1 MiB
+    Publish();
+    Settings::Set("content.maxBytes", std::to_string(1024 * 1024));
+    LogCapture log;
+    states.clear();
+    patch->CheckPatchInfo(nullptr);
+    ASSERT_TRUE(RunUntil(State::ERROR_PATCHDATA_GET_SIZE));
+    EXPECT_TRUE(log.Contains("allowed (content.maxBytes)"));
+    EXPECT_EQ(Hits("GET", "a.zip") + Hits("GET", "e.zip"), 0);
+    EXPECT_EQ(std::count(states.begin(), states.end(), State::ERROR_PATCHDATA_GET_SIZE), 1);
+    Settings::Set("content.maxBytes", "");
+}
+
+// Retries of a failing server come after pauses that double, up to the cap,
+// not back to back.
+TEST_F(PatchManagerTest, RetriesBackOffAndDoubleUpToTheirCap) {
+    patch->_retryBaseSeconds = 0.25f;
+    patch->_retryMaxSeconds = 1.0f;
+    SetFault("desktop", Fault::Status500, 1000);
+    LogCapture log;
+    ASSERT_TRUE(Until([&] { return Hits("GET", "desktop") >= 1 && patch->_FailedCount == 1; }));
+    std::vector<int> framesBetween;
+    for (int n = 2; n <= 5; ++n) {
+        int frames = 0;
+        ASSERT_TRUE(Until([&] { return ++frames, Hits("GET", "desktop") >= n; }));
+        framesBetween.push_back(frames);
+    }
+    // The frames of a fixed frame time between tries: 0.25, 0.5, 1, 1 s.
+    const float dt = TestApp::kFrame;
+    const std::vector<float> pauses = {0.25f, 0.5f, 1.0f, 1.0f};
+    for (size_t i = 0; i < pauses.size(); ++i)
+        EXPECT_GE(float(framesBetween[i]) * dt, pauses[i] - dt) << "try " << i + 2;
+    EXPECT_TRUE(log.Contains("Patch retry in 0.25 s"));
+    EXPECT_TRUE(log.Contains("Patch retry in 1 s"));
+    EXPECT_EQ(patch->RetryDelay(1), 0.25f);
+    EXPECT_EQ(patch->RetryDelay(3), 1.0f);
+    EXPECT_EQ(patch->RetryDelay(30), 1.0f);
+    patch->_retryBaseSeconds = 1.0f;
+    patch->_retryMaxSeconds = 30.0f;
+    EXPECT_EQ((std::vector<float>{patch->RetryDelay(1), patch->RetryDelay(2), patch->RetryDelay(3),
+                                  patch->RetryDelay(5), patch->RetryDelay(6), patch->RetryDelay(31)}),
+              (std::vector<float>{1, 2, 4, 16, 30, 30}));
 }
 
 TEST(PatchRetryTest, CountsPerStepAndDisplayFraction) {

@@ -7,6 +7,7 @@
 #include "engine/TypeRegistry.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/BundleCache.h"
+#include "engine/assets/ContentHash.h"
 #include "engine/assets/Font.h"
 #include "engine/assets/TemplateAsset.h"
 #include "engine/assets/TextAsset.h"
@@ -299,8 +300,10 @@ class DataContainerTest : public ResManagerTest {
                      const std::vector<std::pair<std::string, std::string>>& entries) {
         const std::string file = app.dataDir() + "/src-" + name;
         ASSERT_TRUE(ZipWriter::Write(file, entries));
-        ASSERT_TRUE(BundleCache::Current().Store(name, kHash, ZipWriter::Read(file)));
-        ASSERT_TRUE(dc->AddAssetBundleData(name, kHash));
+        const std::vector<uint8_t> bytes = ZipWriter::Read(file);
+        const std::string hash = ContentHash::Md5Hex(bytes);  // the cache takes only the published bytes
+        ASSERT_TRUE(BundleCache::Current().Store(name, hash, bytes));
+        ASSERT_TRUE(dc->AddAssetBundleData(name, hash));
     }
 };
 
@@ -350,9 +353,10 @@ TEST_F(DataContainerTest, LocalModeIgnoresTheManifest) {
 TEST_F(DataContainerTest, PreloadSkipsFailuresAndCallsBackOnce) {
     dc->InitAssetBundleURL("https://cdn.example/", "android/", "manifest.zip", false);
     CacheBundle("common.zip", {{"A.txt", "a"}});
-    ASSERT_TRUE(dc->AddAssetBundleData("ingame.zip", "ffffffffffffffffffffffffffffffff"));  // not cached
     const std::string file = app.dataDir() + "/dl.zip";
     ASSERT_TRUE(ZipWriter::Write(file, {{"B.txt", "downloaded"}}));
+    const std::string downloaded = ContentHash::Md5Hex(ZipWriter::Read(file));
+    ASSERT_TRUE(dc->AddAssetBundleData("ingame.zip", downloaded));  // not cached
     std::vector<std::string> asked;
     dc->SetBundleDownloader([&](const std::string& url) {
         asked.push_back(url);
@@ -366,7 +370,7 @@ TEST_F(DataContainerTest, PreloadSkipsFailuresAndCallsBackOnce) {
     app.Step(5);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(asked, (std::vector<std::string>{"https://cdn.example/android/ingame.zip"}));
-    EXPECT_TRUE(BundleCache::Current().IsVersionCached("ingame.zip", "ffffffffffffffffffffffffffffffff"));
+    EXPECT_TRUE(BundleCache::Current().IsVersionCached("ingame.zip", downloaded));
     EXPECT_EQ(TextOf(ResManager::Get("InGame/", "B")), "downloaded");
 
     // Failed downloads are skipped and the callback still comes.

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/BundleCache.h"
 #include "engine/assets/BundleManifest.h"
+#include "engine/assets/ContentHash.h"
 #include "engine/assets/TemplateAsset.h"
 #include "engine/assets/TextAsset.h"
 #include "tests/support/AssetTreeApp.h"
@@ -165,7 +170,8 @@ TEST_F(AssetBundleTest, CacheKeepsOneVersionPerBundleInsideItsFolder) {
     ASSERT_TRUE(ZipWriter::Write(File("v1.zip"), {{"A.txt", "v1"}}));
     ASSERT_TRUE(ZipWriter::Write(File("v2.zip"), {{"A.txt", "v2"}}));
     BundleCache cache(app.dataDir());
-    const std::string h1 = "11111111111111111111111111111111", h2 = "22222222222222222222222222222222";
+    const std::string h1 = ContentHash::Md5Hex(ZipWriter::Read(File("v1.zip")));
+    const std::string h2 = ContentHash::Md5Hex(ZipWriter::Read(File("v2.zip")));
     EXPECT_FALSE(cache.IsVersionCached("ingame.zip", h1));
     ASSERT_TRUE(cache.Store("ingame.zip", h1, ZipWriter::Read(File("v1.zip"))));
     EXPECT_TRUE(cache.IsVersionCached("ingame.zip", h1));
@@ -181,6 +187,48 @@ TEST_F(AssetBundleTest, CacheKeepsOneVersionPerBundleInsideItsFolder) {
     EXPECT_FALSE(cache.Store("ok.zip", "../../../../tmp/x", {1, 2, 3}));
     EXPECT_EQ(cache.PathOf("../escape.zip", h1), "");
     EXPECT_FALSE(std::filesystem::exists(app.dataDir() + "/escape.zip"));
+}
+
+// Only bytes that hash to their version enter the cache, and a cached file
+// that stopped matching (cut short, one byte changed) is dropped when it is
+// next checked or opened, so that it is fetched again rather than kept for good.
+TEST_F(AssetBundleTest, CacheTakesAndKeepsOnlyBytesOfTheirHash) {
+    ASSERT_TRUE(ZipWriter::Write(File("v1.zip"), {{"A.txt", std::string(3000, 'a')}}));
+    const std::vector<uint8_t> bytes = ZipWriter::Read(File("v1.zip"));
+    const std::string hash = ContentHash::Md5Hex(bytes);
+    BundleCache cache(app.dataDir());
+    LogCapture log;
+
+    std::vector<uint8_t> flipped = bytes;
+    flipped[flipped.size() / 2] ^= 0x01;
+    EXPECT_FALSE(cache.Store("ingame.zip", hash, flipped));
+    EXPECT_TRUE(log.Contains("not stored"));
+    EXPECT_FALSE(cache.IsVersionCached("ingame.zip", hash));
+    EXPECT_FALSE(std::filesystem::exists(cache.PathOf("ingame.zip", hash) + ".tmp"));
+
+    using Spoil = std::function<void(const std::string& path)>;
+    const std::vector<std::pair<const char*, Spoil>> spoilers = {
+        {"cut to half",
+         [](const std::string& p) { std::filesystem::resize_file(p, std::filesystem::file_size(p) / 2); }},
+        {"one byte flipped",
+         [](const std::string& p) {
+             std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
+             f.seekp(40);
+             f.put('\x7f');
+         }},
+    };
+    for (const auto& [what, spoil] : spoilers) {
+        SCOPED_TRACE(what);
+        ASSERT_TRUE(cache.Store("ingame.zip", hash, bytes));
+        ASSERT_TRUE(cache.IsVersionCached("ingame.zip", hash));
+        spoil(cache.PathOf("ingame.zip", hash));
+        EXPECT_EQ(cache.Load("ingame.zip", hash), nullptr);
+        EXPECT_TRUE(log.Contains("does not match its hash"));
+        EXPECT_FALSE(std::filesystem::exists(cache.PathOf("ingame.zip", hash)));
+        ASSERT_TRUE(cache.Store("ingame.zip", hash, bytes));
+        spoil(cache.PathOf("ingame.zip", hash));
+        EXPECT_FALSE(cache.IsVersionCached("ingame.zip", hash));
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/Settings.h"
 #include "engine/http/HttpRequest.h"
 #include "tests/support/LocalHttpServer.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/RawHttpServer.h"
 #include "tests/support/TestApp.h"
 
@@ -245,6 +246,49 @@ TEST_F(HttpClientTest, LimitsComeFromSettingsAndAbortEndsATransfer) {
     EXPECT_TRUE(request->failed());
     EXPECT_EQ(request->error(), "aborted");
     EXPECT_EQ(app.engine().http().activeCount(), 0u);
+}
+
+// Every time-out and size setting out of its range falls back to its default
+// with a warning, and a request made with it still goes out (a time-out of
+// 1e30 s once overflowed its conversion to milliseconds).
+TEST_F(HttpClientTest, OutOfRangeLimitSettingsFallBackToTheirDefaults) {
+    LocalHttpServer server;
+    server.server().Get("/doc", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("<Root/>", "text/xml");
+    });
+    struct Case {
+        const char* key;
+        const char* value;
+    };
+    const HttpLimits defaults;
+    for (const Case& c :
+         {Case{"http.requestTimeout", "1e30"}, Case{"http.requestTimeout", "-5"},
+          Case{"http.requestTimeout", "inf"}, Case{"http.connectTimeout", "1e30"},
+          Case{"http.connectTimeout", "0"}, Case{"http.transferTimeout", "1e9"},
+          Case{"http.transferTimeout", "nan"}, Case{"http.maxBodyBytes", "99999999999999999999"},
+          Case{"http.maxBodyBytes", "-1"}}) {
+        SCOPED_TRACE(std::string(c.key) + " = " + c.value);
+        LogCapture log;
+        Settings::Set(c.key, c.value);
+        const HttpLimits limits = HttpLimits::FromSettings();
+        EXPECT_FLOAT_EQ(limits.requestTimeout, defaults.requestTimeout);
+        EXPECT_FLOAT_EQ(limits.connectTimeout, defaults.connectTimeout);
+        EXPECT_FLOAT_EQ(limits.transferTimeout, defaults.transferTimeout);
+        EXPECT_EQ(limits.maxBodyBytes, defaults.maxBodyBytes);
+        EXPECT_TRUE(log.Contains(c.key));
+        HttpRequestPtr request = HttpRequest::Get(server.url("/doc"));
+        request->Send();
+        ASSERT_GE(Await(request), 0);
+        EXPECT_FALSE(request->failed()) << request->error();
+        Settings::Load(app.dataDir().path(), std::string(QD_SOURCE_DIR) + "/assets");
+    }
+    // Limits set in code beyond the ranges are clamped when the transfer starts.
+    HttpRequestPtr request = HttpRequest::Get(server.url("/doc"));
+    request->limits.requestTimeout = 1e30f;
+    request->limits.connectTimeout = -1.0f;
+    request->Send();
+    ASSERT_GE(Await(request), 0);
+    EXPECT_FALSE(request->failed()) << request->error();
 }
 
 TEST(HttpClientShutdownTest, RequestsInFlightFailWhenTheEngineEnds) {

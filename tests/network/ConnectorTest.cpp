@@ -4,6 +4,7 @@
 #include "framework/SceneDirector.h"
 #include "network/CheckNet.h"
 #include "network/WWWErrorCode.h"
+#include "services/WWWLeaderboardSubmit.h"
 #include "tests/network/NetworkFixture.h"
 
 namespace {
@@ -229,9 +230,11 @@ TEST_F(NetworkTest, UnreadableOrMistypedAnswersNeverThrow) {
     EXPECT_TRUE(log.Contains("JSON member _blockInfo has the wrong type"));
 }
 
+// A scene the game does not have falls back to "Title" with a line, rather
+// than a "Loading" screen for ever.
 TEST_F(NetworkTest, ChangeSceneStateGoesToTheNamedSceneOrTitle) {
     Connect();
-    for (const char* value : {"B", ""}) {
+    for (const char* value : {"B", "", "NoSuchScene"}) {
         ServerBehaviour b;
         b.state = 2;
         b.resultValue = value;
@@ -240,11 +243,63 @@ TEST_F(NetworkTest, ChangeSceneStateGoesToTheNamedSceneOrTitle) {
         Make<WWWTestEcho>(&out)->Req();
         ASSERT_TRUE(Idle());
         ASSERT_EQ(out.states, std::vector<int>{1});
-        const std::string expected = *value ? value : "Title";
+        const std::string expected = std::string(value) == "B" ? value : "Title";
         EXPECT_TRUE(Until([&] { return SceneManager::GetActiveSceneName() == expected; }, 10.0)) << expected;
         ASSERT_TRUE(Until([] { return !SceneDirector::Instance()->IsChangeScene(); }, 10.0));
         WebConnector::Instance()->_spanTimes.clear();
     }
+    EXPECT_TRUE(
+        log.Contains("The server asked for the scene \"NoSuchScene\", which this game does not have"));
+}
+
+// A server's text in a box or an instant message is shown as it stands (no
+// markup) and capped in length.
+TEST_F(NetworkTest, ServerTextsShowPlainAndCapped) {
+    WebConnector::Start();
+    const std::string text = "[FF0000]red[-] [url=x]link[/url] " + std::string(2000, 'w');
+    struct Case {
+        int state;
+        const char* root;  // where the shown text lives
+    };
+    for (const Case& c : {Case{5, "MsgBoxRoot"}, Case{4, "InstanceMsg"}}) {
+        SCOPED_TRACE(c.state);
+        WWWTestEcho* www = Make<WWWTestEcho>();
+        www->_webFormat = std::make_shared<WebFormat>();
+        AckParam answer;
+        answer._result = static_cast<WWWState>(c.state);
+        answer._resultValue = text;
+        EXPECT_TRUE(www->Result(true, answer.Dump()));
+        app.Step(2);
+        GameObject* root = GameObject::FindRoot("UI Root");
+        ASSERT_NE(root, nullptr);
+        std::vector<UILabel*> labels;
+        root->GetComponentsInChildren(labels, true);
+        const UILabel* shown = nullptr;
+        for (const UILabel* l : labels)
+            if (l->text().rfind("[FF0000]red", 0) == 0) shown = l;
+        ASSERT_NE(shown, nullptr);
+        EXPECT_FALSE(shown->supportEncoding());
+        EXPECT_LE(shown->text().size(), WWWData::kMaxServerTextBytes + 3);
+        EXPECT_EQ(shown->text().substr(shown->text().size() - 3), "\xE2\x80\xA6");
+    }
+    // The leaderboard's own submission, answered under the result popup, opens no box.
+    MsgBox::Instance()->Close(MsgBox::Instance()->openBoxes().back().Get(), true,
+                              MsgBox::PopupAnimation::None);
+    app.Step(2);
+    ASSERT_EQ(OpenBoxes(), 0);
+    WWWLeaderboardSubmit* submit = Make<WWWLeaderboardSubmit>();
+    submit->_webFormat = std::make_shared<WebFormat>();
+    AckParam answer;
+    answer._result = WWWState::STATE_IGNORE_ACK_MSG_BOX;
+    answer._resultValue = "Server says hi";
+    submit->Result(true, answer.Dump());
+    app.Step(2);
+    EXPECT_EQ(OpenBoxes(), 0);
+    std::vector<UILabel*> labels;
+    GameObject::FindRoot("UI Root")->GetComponentsInChildren(labels, true);
+    EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [](const UILabel* l) {
+        return l->text() == "Server says hi" && !l->supportEncoding();
+    }));
 }
 
 TEST_F(NetworkTest, ABlockAnswerStopsTheConnectorWithoutAnErrorCode) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Time.h"
+#include "framework/SceneDirector.h"
 #include "framework/Util.h"
 #include "network/CheckNet.h"
 #include "network/CheckRequestSpanTime.h"
@@ -124,20 +125,59 @@ TEST_F(TransportTest, AServerThatNeverAnswersTimesOutAndTheQueueMovesOn) {
     app.Step(30);
     EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(400));
     ASSERT_TRUE(Idle(5.0));
+    ASSERT_TRUE(Until([&] { return log.Contains("www Request Error - "); }, 5.0));
     Settings::Set("http.requestTimeout", "600");
     EXPECT_EQ(out.order, (std::vector<std::string>{"WWWTestOther"}));
-    EXPECT_TRUE(log.Contains("www Request Error - "));
 }
 
-TEST_F(TransportTest, ATenMegabyteAnswerIsRead) {
+// Answers are capped ("server.maxAnswerBytes", 256 KiB): a larger one fails
+// the request as soon as the cap is passed, and the log keeps only a short
+// prefix of what a server sends.
+TEST_F(TransportTest, AnAnswerOverTheCapFailsAndTheLogNeverHoldsItWhole) {
     Connect();
     ServerBehaviour big;
-    big.padBytes = 10 * 1024 * 1024;
+    big.padBytes = 4 * 1024 * 1024;
     server.SetBehaviour("TestEcho", big);
     Outcomes out;
     SendAsync(&out);
-    ASSERT_TRUE(Idle(20.0));
+    ASSERT_TRUE(Until([&] { return log.Contains("www Request Error - "); }, 20.0));
+    EXPECT_TRUE(out.states.empty());
+    EXPECT_TRUE(log.Contains("larger than 262144 bytes")) << "the cap of the setting's default";
+
+    // Under a larger cap the same answer is read, and logged as a prefix with its size.
+    Settings::Set("server.maxAnswerBytes", std::to_string(8 * 1024 * 1024));
+    big.padBytes = 2 * 1024 * 1024;
+    server.SetBehaviour("TestEcho", big);
+    WebConnector::Instance()->_spanTimes.clear();
+    SendAsync(&out);
+    ASSERT_TRUE(Until([&] { return !out.states.empty(); }, 20.0));
     EXPECT_EQ(out.states, std::vector<int>{1});
+    EXPECT_TRUE(log.Contains(" bytes)"));
+    for (const LogCapture::Line& line : log.lines)
+        EXPECT_LT(line.text.size(), 4096u) << line.text.substr(0, 120);
+    Settings::Set("server.maxAnswerBytes", "");
+}
+
+// A fire-and-forget request (asynchronous, of no loader) to a silent server
+// never holds a scene change: the change goes at once, the request goes on.
+TEST_F(TransportTest, AFireAndForgetRequestNeverHoldsASceneChange) {
+    Connect();
+    ServerBehaviour hold;
+    hold.noAnswer = true;
+    server.SetBehaviour("TestEcho", hold);
+    SendAsync(nullptr);
+    ASSERT_TRUE(Until([&] { return ServerLines("/api/TestEcho/") > 0 || server.requestCount() > 0; }));
+    EXPECT_NE(WebConnector::Find()->gameObject()->GetComponent<WWWRequest>(), nullptr);
+    EXPECT_FALSE(WebConnector::GetClearState());
+    EXPECT_TRUE(WebConnector::IsClearForSceneChange());
+    SceneDirector::ChangeScene("B", SceneDirector::LoadingType::Fade);
+    ASSERT_TRUE(Until([] { return SceneManager::GetActiveSceneName() == "B"; }, 3.0));
+    EXPECT_NE(WebConnector::Find()->gameObject()->GetComponent<WWWRequest>(), nullptr)
+        << "the request is still on its way";
+    // A queued request still holds the change until its answer.
+    Outcomes out;
+    Make<WWWTestOther>(&out)->Req();
+    EXPECT_FALSE(WebConnector::IsClearForSceneChange());
 }
 
 TEST_F(TransportTest, AStoppedServerFailsTheCheckAndDropsTheRequest) {
