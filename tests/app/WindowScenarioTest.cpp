@@ -172,7 +172,13 @@ class WindowScenarioTest : public ::testing::Test {
             return RunScenario(scenario, software, x + " QUADROP_RENDERER=software", args);
         });
         auto gl = std::async(std::launch::async, [&] {
-            return RunScenario(scenario, accelerated, x + " QUADROP_RENDERER=accelerated", args);
+            // Under LeakSanitizer the GL driver's own allocations are reported at exit from a
+            // library already unloaded, which no suppression can name; the game's code is
+            // leak-checked by the headless and software runs.
+            const char* asan = std::getenv("ASAN_OPTIONS");
+            const std::string noLeaks =
+                " ASAN_OPTIONS='" + std::string(asan ? asan : "") + ":detect_leaks=0'";
+            return RunScenario(scenario, accelerated, x + noLeaks + " QUADROP_RENDERER=accelerated", args);
         });
         const ProgramResult h = RunScenario(scenario, headless, "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy",
                                             "--headless " + args);
