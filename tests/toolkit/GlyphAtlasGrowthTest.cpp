@@ -56,28 +56,30 @@ TEST_F(GlyphAtlasGrowthTest, LabelsKeptFromBeforeTheAtlasGrewDrawAsAFreshDraw) {
     const std::vector<uint32_t> fresh = Pixels(headless->canvas());
     const int width0 = font->texture()->width(), height0 = font->texture()->height();
 
-    // Text of many sizes and glyphs comes and goes; the HUD's labels stay as they were.
+    // Text of many sizes and glyphs comes and goes, a size at a time, so that the atlas
+    // grows in height alone between two frames as well as in width; the HUD's labels
+    // stay as they were.
     GameObject* more = Panel("More", 2);
     std::string glyphs;
     for (char c = '!'; c <= '~'; ++c) glyphs += c;
-    bool grewTaller = false, grewWider = false;
-    for (int round = 0; round < 12 && !(grewTaller && grewWider); ++round) {
+    bool grewTallerOnly = false, grewWider = false;
+    for (int round = 0; round < 60 && !(grewTallerOnly && grewWider); ++round) {
         const int h = font->texture()->height(), w = font->texture()->width();
         more->SetActive(true);
-        for (int size = 10 + round * 3; size < 140; size += 17)
-            Label(more, "Text" + std::to_string(round) + "_" + std::to_string(size), glyphs, size, {0, 0});
+        Label(more, "Text" + std::to_string(round), glyphs, 12 + round * 5, {0, 0});
         app.Step();
         headless->DrawNow();
         more->SetActive(false);
         app.Step();
         headless->DrawNow();
-        grewTaller |= font->texture()->height() > h;
-        grewWider |= font->texture()->width() > w;
+        const bool wider = font->texture()->width() > w;
+        grewTallerOnly |= font->texture()->height() > h && !wider;
+        grewWider |= wider;
         EXPECT_TRUE(Pixels(headless->canvas()) == fresh)
             << "round " << round << ": atlas " << font->texture()->width() << " x "
             << font->texture()->height() << " (was " << width0 << " x " << height0 << ")";
     }
-    EXPECT_TRUE(grewTaller) << "the atlas never grew in height";
+    EXPECT_TRUE(grewTallerOnly) << "the atlas never grew in height alone";
     EXPECT_TRUE(grewWider) << "the atlas never grew in width";
 }
 
