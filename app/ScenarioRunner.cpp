@@ -197,8 +197,8 @@ bool ScenarioRunner::Execute(const ScenarioCommand& c, std::string& error) {
         }
         case K::Tap: {
             glm::vec2 at;
-            if (!GameSceneProbe::CellScreenPosition(c.count, c.col, at, _engine.config().screenWidth,
-                                                    _engine.config().screenHeight))
+            // Touches are in design pixels whatever the size of the window.
+            if (!GameSceneProbe::CellScreenPosition(c.count, c.col, at))
                 return fail("there is no board to tap");
             Tap(at);
             return true;
