@@ -23,7 +23,7 @@ const char* CommandLine::Usage() {
            "  --frames N             stop after N frames\n"
            "  --screenshot FILE.png  write the last frame to a PNG (720 x 1280)\n"
            "  --size WxH             window size\n"
-           "  --script FILE          run a scenario script headless\n"
+           "  --script FILE          run a scenario script (in a window unless --headless)\n"
            "  --dump FILE            write the final state as JSON\n";
 }
 
@@ -88,6 +88,5 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
             return false;
         }
     }
-    if (!script.empty()) headless = true;
     return true;
 }

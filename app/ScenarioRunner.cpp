@@ -7,6 +7,7 @@
 
 #include "board/BoardManager.h"
 #include "data/DataContainer.h"
+#include "engine/DesignSize.h"
 #include "engine/Engine.h"
 #include "engine/FileReader.h"
 #include "engine/GameObject.h"
@@ -30,8 +31,9 @@
 #include "toolkit/UIButton.h"
 #include "toolkit/UILabel.h"
 
-ScenarioRunner::ScenarioRunner(Engine& engine) : _engine(engine) {
+ScenarioRunner::ScenarioRunner(Engine& engine) : _engine(engine), _frontEndPoll(engine.pollInput) {
     _engine.pollInput = [this](InputState& in) {
+        if (_frontEndPoll) _frontEndPoll(in);
         _pinch.Poll(in);
         if (_frames.empty()) return;
         for (const Event& e : _frames.front()) {
@@ -39,8 +41,15 @@ ScenarioRunner::ScenarioRunner(Engine& engine) : _engine(engine) {
                 case Event::Kind::Down:
                     in.TouchDown(0, e.position);
                     break;
+                case Event::Kind::Move:
+                    in.TouchMove(0, e.position);
+                    break;
                 case Event::Kind::Up:
                     in.TouchUp(0, e.position);
+                    break;
+                case Event::Kind::Wheel:
+                    in.MouseMove(e.position);
+                    in.MouseWheel({0.0f, e.wheel});
                     break;
                 case Event::Kind::KeyDown:
                     in.Key(e.key, true);
@@ -55,13 +64,17 @@ ScenarioRunner::ScenarioRunner(Engine& engine) : _engine(engine) {
 }
 
 ScenarioRunner::~ScenarioRunner() {
-    _engine.pollInput = nullptr;
+    _engine.pollInput = std::move(_frontEndPoll);
 }
 
 void ScenarioRunner::Step(int frames) {
     for (int i = 0; i < frames; ++i) {
-        _engine.Step(kFrame);
-        _engine.AwaitPendingWork(Engine::kHeadlessWait);
+        if (stepFrame) {
+            stepFrame(kFrame);
+        } else {
+            _engine.Step(kFrame);
+            _engine.AwaitPendingWork(Engine::kHeadlessWait);
+        }
     }
 }
 
@@ -78,8 +91,8 @@ glm::vec2 ScenarioRunner::ScreenCentre(GameObject* object) const {
         glm::vec3 extents;
         collider->GetWorldBounds(centre, extents);
     }
-    return glm::vec2(centre.x, centre.y) +
-           glm::vec2(_engine.config().screenWidth, _engine.config().screenHeight) * 0.5f;
+    // Touches are in design pixels whatever the size of the window.
+    return glm::vec2(centre.x, centre.y) + glm::vec2(DesignSize::kWidthF, DesignSize::kHeightF) * 0.5f;
 }
 
 namespace {
@@ -185,8 +198,8 @@ bool ScenarioRunner::Execute(const ScenarioCommand& c, std::string& error) {
         }
         case K::Tap: {
             glm::vec2 at;
-            if (!GameSceneProbe::CellScreenPosition(c.count, c.col, at, _engine.config().screenWidth,
-                                                    _engine.config().screenHeight))
+            // Touches are in design pixels whatever the size of the window.
+            if (!GameSceneProbe::CellScreenPosition(c.count, c.col, at))
                 return fail("there is no board to tap");
             Tap(at);
             return true;
@@ -208,6 +221,35 @@ bool ScenarioRunner::Execute(const ScenarioCommand& c, std::string& error) {
             for (int i = 0; i < 4 && _pinch.active(); ++i) Step();  // the fingers lift
             return true;
         }
+        case K::Drag: {
+            GameObject* target = GameObject::FindPath(c.text);
+            if (!target || !target->activeInHierarchy()) return fail("no active object at '" + c.text + "'");
+            const glm::vec2 from = ScreenCentre(target), by(c.dx, c.dy);
+            _frames.push_back({Event{Event::Kind::Down, from}});
+            for (int i = 1; i <= c.count; ++i)
+                _frames.push_back({Event{Event::Kind::Move, from + by * (float(i) / float(c.count))}});
+            _frames.push_back({Event{Event::Kind::Up, from + by}});
+            Step(c.count + 2);
+            return true;
+        }
+        case K::Wheel: {
+            GameObject* target = GameObject::FindPath(c.text);
+            if (!target || !target->activeInHierarchy()) return fail("no active object at '" + c.text + "'");
+            // One notch a frame, as a wheel turned by hand arrives.
+            const glm::vec2 at = ScreenCentre(target);
+            const int steps = c.count < 0 ? -c.count : c.count;
+            for (int i = 0; i < steps; ++i) {
+                Event e{Event::Kind::Wheel, at};
+                e.wheel = c.count < 0 ? -1.0f : 1.0f;
+                _frames.push_back({e});
+            }
+            Step(steps);
+            return true;
+        }
+        case K::Screenshot:
+            if (!saveScreenshot) return fail("screenshots cannot be taken here");
+            if (!saveScreenshot(c.text)) return fail("cannot write the screenshot " + c.text);
+            return true;
         case K::Press: {
             GameObject* button = FindButton(c.text);
             if (!button) return fail("no active button '" + c.text + "'");

@@ -1,4 +1,7 @@
-// Runs a parsed scenario script against a headless engine.
+// Runs a parsed scenario script against the engine, headless or in a window.
+// The front end may give its own frame step (a window draws, presents and
+// paces each frame) and its own screenshot; input the script makes goes in
+// after whatever input the front end had already set to poll.
 #pragma once
 
 #include <deque>
@@ -22,6 +25,11 @@ class ScenarioRunner {
     explicit ScenarioRunner(Engine& engine);
     ~ScenarioRunner();
 
+    // One frame of kFrame; unset: the headless step (the frame, then pending work).
+    std::function<void(float frameTime)> stepFrame;
+    // Writes what is on screen as a PNG; unset, the screenshot command fails.
+    std::function<bool(const std::string& file)> saveScreenshot;
+
     // Commands up to the first that runs frames; the caller loads the first scene after.
     bool RunSetup(const std::vector<ScenarioCommand>& commands, std::string& error);
     // The rest of the script.
@@ -42,13 +50,15 @@ class ScenarioRunner {
     nlohmann::json LeaderboardDump() const;
 
     struct Event {
-        enum class Kind { Down, Up, KeyDown, KeyUp } kind;
+        enum class Kind { Down, Move, Up, KeyDown, KeyUp, Wheel } kind;
         glm::vec2 position{0.0f};
         KeyCode key = KeyCode::None;
+        float wheel = 0.0f;
     };
 
     Engine& _engine;
-    std::deque<std::vector<Event>> _frames;  // queued input, one entry per coming frame
+    std::function<void(InputState&)> _frontEndPoll;  // the window's events, when there is one
+    std::deque<std::vector<Event>> _frames;          // queued input, one entry per coming frame
     size_t _setupEnd = 0;
     TwoFingerGesture _pinch;
 };

@@ -47,6 +47,19 @@ std::string Rest(const std::string& line, size_t skip) {
     return line.substr(start, end - start + 1);
 }
 
+// The words after the command and before the last `trailing` words.
+std::string PathBefore(const std::string& line, size_t trailing) {
+    std::string rest = Rest(line, 1);
+    for (size_t i = 0; i < trailing; ++i) {
+        const size_t end = rest.find_last_not_of(" \t");
+        const size_t cut = rest.find_last_of(" \t", end);
+        if (cut == std::string::npos) return "";
+        rest = rest.substr(0, cut);
+    }
+    const size_t end = rest.find_last_not_of(" \t");
+    return end == std::string::npos ? "" : rest.substr(0, end + 1);
+}
+
 std::string MaxSecondsText() {
     return std::to_string(static_cast<int>(ScenarioScript::kMaxSeconds));
 }
@@ -80,6 +93,8 @@ bool ScenarioCommand::RunsFrames() const {
         case Kind::Press:
         case Kind::Key:
         case Kind::Pinch:
+        case Kind::Drag:
+        case Kind::Wheel:
             return true;
         default:
             return false;
@@ -176,6 +191,25 @@ bool ScenarioScript::Parse(const std::string& text, std::vector<ScenarioCommand>
                 c.count < 1)
                 return fail("pinch needs a non-zero spread, a number of frames and an object path");
             c.text = Rest(line, 3);
+        } else if (name == "drag") {
+            // The path may hold spaces: the three numbers are the last words.
+            c.kind = K::Drag;
+            if (args < 4 || !Float(w[args - 2], c.dx) || !Float(w[args - 1], c.dy) ||
+                !Int(w[args], c.count) || c.count < 1 || c.count > kMaxFrames)
+                return fail("drag needs an object path, a distance DX DY and a number of frames");
+            c.text = PathBefore(line, 3);
+        } else if (name == "wheel") {
+            c.kind = K::Wheel;
+            int steps = 0;
+            if (args < 2 || !Int(w[args], steps) || steps == 0 || steps < -1000 || steps > 1000)
+                return fail("wheel needs an object path and a non-zero number of steps (at most 1000)");
+            c.count = steps;
+            c.dy = float(steps);
+            c.text = PathBefore(line, 1);
+        } else if (name == "screenshot") {
+            c.kind = K::Screenshot;
+            c.text = Rest(line, 1);
+            if (c.text.empty()) return fail("screenshot needs a file name");
         } else if (name == "dump") {
             c.kind = K::Dump;
             c.text = Rest(line, 1);

@@ -6,6 +6,11 @@
 //   setting KEY VALUE | dump FILE
 //   pinch SPREAD FRAMES PATH   two fingers about the object at PATH move apart by
 //                              SPREAD design pixels (negative: together) over FRAMES frames
+//   drag PATH DX DY FRAMES     a touch pressed on the object at PATH moves by DX, DY design
+//                              pixels (y up) over FRAMES frames, then lifts
+//   wheel PATH STEPS           the mouse wheel turns STEPS notches (negative: down) over the
+//                              object at PATH
+//   screenshot FILE.png        what is on screen now (in a window: read back from the window)
 #pragma once
 
 #include <string>
@@ -26,16 +31,20 @@ struct ScenarioCommand {
         Pref,
         Setting,
         Dump,
-        Pinch
+        Pinch,
+        Drag,
+        Wheel,
+        Screenshot
     };
     Kind kind;
     int line = 0;
-    int count = 0;         // frames; tap row; pinch frames
-    int col = 0;           // tap column
-    float seconds = 0.0f;  // wait; until-settled limit; pinch spread
-    std::string text;      // path, name, key, file
-    std::string type;      // pref kind
-    std::string value;     // pref / setting value
+    int count = 0;               // frames; tap row; pinch frames
+    int col = 0;                 // tap column
+    float seconds = 0.0f;        // wait; until-settled limit; pinch spread
+    std::string text;            // path, name, key, file
+    std::string type;            // pref kind
+    std::string value;           // pref / setting value
+    float dx = 0.0f, dy = 0.0f;  // drag distance, design pixels (y up); wheel steps in dy
 
     // Runs frames (so commands before the first of these act before the first scene loads).
     bool RunsFrames() const;

@@ -13,6 +13,7 @@
 #include "engine/Application.h"
 #include "engine/DataFolderLock.h"
 #include "engine/Debug.h"
+#include "engine/DesignSize.h"
 #include "engine/Engine.h"
 #include "engine/FileReader.h"
 #include "engine/SceneLoader.h"
@@ -110,10 +111,9 @@ bool LoadScript(const std::string& file, std::vector<ScenarioCommand>& commands,
     return true;
 }
 
-int RunScript(Engine& engine, UIToolkit& toolkit, const CommandLine& cl,
-              const std::vector<ScenarioCommand>& commands) {
-    HeadlessApp app(engine, &toolkit);
-    ScenarioRunner runner(engine);
+// The commands of a script, then the dump; false with the reason printed.
+bool RunCommands(ScenarioRunner& runner, const CommandLine& cl,
+                 const std::vector<ScenarioCommand>& commands) {
     std::string error;
     bool ok = runner.RunSetup(commands, error);
     if (ok) {
@@ -121,11 +121,44 @@ int RunScript(Engine& engine, UIToolkit& toolkit, const CommandLine& cl,
         ok = runner.RunRest(commands, error);
     }
     if (ok && !cl.dump.empty()) ok = runner.WriteDump(cl.dump, error);
-    if (!ok) {
-        std::fprintf(stderr, "quadrop: %s: %s\n", cl.script.c_str(), error.c_str());
+    if (!ok) std::fprintf(stderr, "quadrop: %s: %s\n", cl.script.c_str(), error.c_str());
+    return ok;
+}
+
+int RunScript(Engine& engine, UIToolkit& toolkit, const CommandLine& cl,
+              const std::vector<ScenarioCommand>& commands) {
+    HeadlessApp app(engine, &toolkit);
+    ScenarioRunner runner(engine);
+    runner.saveScreenshot = [&app](const std::string& file) { return app.SaveScreenshot(file); };
+    if (!RunCommands(runner, cl, commands)) return 1;
+    return SaveScreenshot(app, cl.screenshot);
+}
+
+// The same commands in a real window: each frame is drawn and presented as the
+// window presents it, and screenshots are read back from the window.
+int RunScriptInWindow(Engine& engine, UIToolkit& toolkit, const CommandLine& cl,
+                      const std::vector<ScenarioCommand>& commands) {
+    WindowConfig window;
+    window.width = cl.width > 0 ? cl.width : DesignSize::kWidth;  // one window pixel per design pixel
+    window.height = cl.width > 0 ? cl.height : DesignSize::kHeight;
+    window.remember = false;
+    window.scripted = true;
+    SdlWindowApp app(engine, &toolkit, window);
+    if (!app.Open()) {
+        std::fprintf(stderr,
+                     "quadrop: no display to open a window on. Run the script with --headless, or under "
+                     "xvfb-run.\n");
         return 1;
     }
-    return SaveScreenshot(app, cl.screenshot);
+    ScenarioRunner runner(engine);  // after Open: the window's events are polled first
+    runner.stepFrame = [&app](float frameTime) { app.StepScripted(frameTime); };
+    runner.saveScreenshot = [&app](const std::string& file) { return app.SaveScreenshot(file); };
+    if (!RunCommands(runner, cl, commands)) return 1;
+    if (!cl.screenshot.empty() && !app.SaveScreenshot(cl.screenshot)) {
+        std::fprintf(stderr, "quadrop: cannot write the screenshot %s\n", cl.screenshot.c_str());
+        return 1;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -171,7 +204,8 @@ int main(int argc, char** argv) {
         return kExitFolderInUse;
     }
     config.seed = cl.seed;
-    config.headless = cl.headless;
+    // A script runs on simulated time with recorded sound, in a window or not.
+    config.headless = cl.headless || !cl.script.empty();
     Engine engine(config);
     Platform::InstallCrashHandler();
     Debug::Log("Quadrop " + std::string(Application::kVersion) + ", data folder " + config.dataDir);
@@ -186,9 +220,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     UIToolkit toolkit(engine);
-    int status = !cl.script.empty() ? RunScript(engine, toolkit, cl, commands)
-                 : cl.headless      ? RunHeadless(engine, toolkit, cl)
-                                    : RunWindow(engine, toolkit, cl);
+    // SDL's dummy or offscreen driver asked for by name means no display: scripts then run headless.
+    const bool scriptInWindow = !cl.script.empty() && !cl.headless && SdlWindowApp::HasDisplay();
+    if (!cl.script.empty() && !cl.headless && !scriptInWindow && !SdlWindowApp::NoDisplayAsked())
+        std::fprintf(stderr, "quadrop: no display to open a window on; the script runs headless\n");
+    int status = scriptInWindow       ? RunScriptInWindow(engine, toolkit, cl, commands)
+                 : !cl.script.empty() ? RunScript(engine, toolkit, cl, commands)
+                 : cl.headless        ? RunHeadless(engine, toolkit, cl)
+                                      : RunWindow(engine, toolkit, cl);
     engine.Shutdown();
     return status;
 }

@@ -13,6 +13,7 @@
 #include "engine/Time.h"
 #include "engine/TypeRegistry.h"
 #include "engine/assets/Texture.h"
+#include "framework/PopupManager.h"
 #include "framework/SceneRoot.h"
 #include "platform/Platform.h"
 #include "toolkit/BoxCollider.h"
@@ -270,8 +271,12 @@ void HouseAdView::SetBannerVisible(const std::string& network, bool visible) {
     banner = GameObject::Create(kBannerName, SceneRoot::Get());
     banner->AddComponent<HouseAdBanner>()->networks.insert(network);
     auto* panel = banner->AddComponent<UIPanel>();
-    panel->SetDepth(kDepth - 1);
-    panel->SetStartingRenderQueue(kDepth - 1);
+    // Over the game screen (its panels go up to a few hundred) and under every popup,
+    // page and message box, and under the dimming a modal one puts one below its own depth:
+    // the dimming covers the banner as it covers the rest of the game.
+    constexpr int kBannerDepth = PopupManager::BaseDepth - PopupManager::DepthStep;
+    panel->SetDepth(kBannerDepth);
+    panel->SetStartingRenderQueue(kBannerDepth);
     banner->transform().localPosition = {0.0f, -640.0f + kBannerHeight / 2.0f, 0.0f};
     UISprite* strip = AddSprite(banner, "Strip", kCommonFolder, kCommonAtlas, "white", {0, 0},
                                 {kBannerWidth, kBannerHeight}, {1.0f, 0.86f, 0.35f, 1.0f}, 0, true);

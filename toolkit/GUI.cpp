@@ -67,14 +67,25 @@ const DrawList& GUILayer::Compose(const DrawList& widgets, uint64_t frame, int s
                                   int screenHeight) {
     // Labels of the last frame's pass (or of this one's, when it ran before the draw).
     if (_count == 0 || _frame + 1 < frame) return widgets;
+    const float sy = float(DrawList::kHeight) / float(screenHeight > 0 ? screenHeight : DrawList::kHeight);
+    // Every glyph is in its atlas before any quad is made: a glyph added on the way
+    // can grow the atlas, and quads made before would address the texels of its
+    // old size. The atlases' sizes are part of what the composed list shows.
     uint64_t key = _hash;
     Mix(key, widgets.version());
+    for (size_t n = 0; n < _count; ++n) {
+        const Item& item = _items[n];
+        const int size = std::max(1, int(item.fontSize * sy + 0.5f));
+        for (size_t i = 0; i < item.text.size();)
+            item.font->GetGlyph(NextCodepoint(item.text, i), size, Font::Normal);
+        if (const Texture* tex = item.font->texture().get())
+            Mix(key, (uint64_t(tex->width()) << 32) | uint32_t(tex->height()));
+    }
     if (key == _composedHash) return _composed;
     _composedHash = key;
     _composed = widgets;
     _composed.SetVersion(widgets.version() + (++_composedVersion << 40));
     const float sx = float(DrawList::kWidth) / float(screenWidth > 0 ? screenWidth : DrawList::kWidth);
-    const float sy = float(DrawList::kHeight) / float(screenHeight > 0 ? screenHeight : DrawList::kHeight);
     const glm::vec2 uv[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
     for (size_t n = 0; n < _count; ++n) {
         const Item& item = _items[n];

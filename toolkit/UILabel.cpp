@@ -330,9 +330,11 @@ void UILabel::Serialize(FieldArchive& ar) {
 }
 
 uint32_t UILabel::ContentKey() const {
-    // A font assigned straight into the field, or a glyph atlas that grew, changes the quads.
+    // A font assigned straight into the field, or a glyph atlas that grew, changes the quads:
+    // their texture coordinates are fractions of the atlas size, which grows in height as
+    // well as in width, so kept quads of either older size read the wrong texels.
     const auto f = reinterpret_cast<uintptr_t>(_font.asset.get());
-    const uint32_t atlas =
-        _layoutFont && _layoutFont->texture() ? uint32_t(_layoutFont->texture()->width()) : 0u;
-    return static_cast<uint32_t>(f ^ (f >> 32)) ^ (atlas * 2654435761u);
+    const Texture* atlas = _layoutFont ? _layoutFont->texture().get() : nullptr;
+    const uint32_t size = atlas ? (uint32_t(atlas->width()) << 16) ^ uint32_t(atlas->height()) : 0u;
+    return static_cast<uint32_t>(f ^ (f >> 32)) ^ (size * 2654435761u);
 }

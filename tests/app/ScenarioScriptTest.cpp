@@ -46,6 +46,31 @@ TEST(ScenarioScriptTest, ParsesEveryCommand) {
     EXPECT_EQ(cmds[14].text, "UI Root/Root/Picture");
 }
 
+TEST(ScenarioScriptTest, DragWheelAndScreenshotTakePathsWithSpaces) {
+    std::vector<ScenarioCommand> cmds;
+    std::string error;
+    ASSERT_TRUE(
+        ScenarioScript::Parse("drag UI Root/Page/Drag Area  0 -700.5 20\n"
+                              "wheel Root/Page/Content/List/View -3\n"
+                              "screenshot shots/one frame.png\n",
+                              cmds, error))
+        << error;
+    ASSERT_EQ(cmds.size(), 3u);
+    EXPECT_EQ(cmds[0].kind, ScenarioCommand::Kind::Drag);
+    EXPECT_EQ(cmds[0].text, "UI Root/Page/Drag Area");
+    EXPECT_FLOAT_EQ(cmds[0].dx, 0.0f);
+    EXPECT_FLOAT_EQ(cmds[0].dy, -700.5f);
+    EXPECT_EQ(cmds[0].count, 20);
+    EXPECT_TRUE(cmds[0].RunsFrames());
+    EXPECT_EQ(cmds[1].kind, ScenarioCommand::Kind::Wheel);
+    EXPECT_EQ(cmds[1].text, "Root/Page/Content/List/View");
+    EXPECT_EQ(cmds[1].count, -3);
+    EXPECT_TRUE(cmds[1].RunsFrames());
+    EXPECT_EQ(cmds[2].kind, ScenarioCommand::Kind::Screenshot);
+    EXPECT_EQ(cmds[2].text, "shots/one frame.png");
+    EXPECT_FALSE(cmds[2].RunsFrames());
+}
+
 TEST(ScenarioScriptTest, BadLinesNameTheirLine) {
     struct Case {
         const char* text;
@@ -66,6 +91,13 @@ TEST(ScenarioScriptTest, BadLinesNameTheirLine) {
         {"pinch 0 5 A\n", "line 1: pinch needs a non-zero spread, a number of frames and an object path"},
         {"pinch 20 0 A\n", "line 1: pinch needs a non-zero spread, a number of frames and an object path"},
         {"pinch 20 5\n", "line 1: pinch needs a non-zero spread, a number of frames and an object path"},
+        {"drag A 1 2\n", "line 1: drag needs an object path, a distance DX DY and a number of frames"},
+        {"drag A 1 2 0\n", "line 1: drag needs an object path, a distance DX DY and a number of frames"},
+        {"drag A x 2 5\n", "line 1: drag needs an object path, a distance DX DY and a number of frames"},
+        {"wheel A\n", "line 1: wheel needs an object path and a non-zero number of steps (at most 1000)"},
+        {"wheel A 0\n", "line 1: wheel needs an object path and a non-zero number of steps (at most 1000)"},
+        {"wheel A 1.5\n", "line 1: wheel needs an object path and a non-zero number of steps (at most 1000)"},
+        {"screenshot\n", "line 1: screenshot needs a file name"},
     };
     for (const Case& c : cases) {
         std::vector<ScenarioCommand> cmds;

@@ -56,7 +56,7 @@ TEST_P(SoftBlitterTest, MatchesThePerPixelModel) {
     ASSERT_TRUE(blitter.ok());
     blitter.Blit(tex, c.sx, c.sy, c.sw, c.sh, c.dx, c.dy, c.dw, c.dh, c.flipX, c.flipY, c.tint, c.clip);
 
-    const int X0 = int(c.dx), Y0 = int(c.dy), W = int(c.dw), H = int(c.dh);
+    const int X0 = int(c.dx), Y0 = int(c.dy), W = int(c.dx + c.dw) - X0, H = int(c.dy + c.dh) - Y0;
     int worst = 0;
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 40; ++x) {
@@ -249,18 +249,20 @@ TEST_P(SoftBlitterKernels, EveryKernelTableGivesTheModelsPixels) {
                       : BlitRect{clipX, clipY, clipX + 1 + int(rng() % dw), clipY + 1 + int(rng() % dh)};
 
         // The model.
+        // Both edges truncated: the quad covers [int(fx), int(fx + W)) and scales to that.
         const int X0 = int(fx), Y0 = int(fy);
-        const bool direct = sw == W && sh == H && !flipX;
+        const int DW = int(fx + float(W)) - X0, DH = int(fy + float(H)) - Y0;
+        const bool direct = sw == DW && sh == DH && !flipX;
         want = background;
-        for (int y = std::max({Y0, clip.y0, 0}); y < std::min({Y0 + H, clip.y1, dh}); ++y)
-            for (int x = std::max({X0, clip.x0, 0}); x < std::min({X0 + W, clip.x1, dw}); ++x) {
+        for (int y = std::max({Y0, clip.y0, 0}); y < std::min({Y0 + DH, clip.y1, dh}); ++y)
+            for (int x = std::max({X0, clip.x0, 0}); x < std::min({X0 + DW, clip.x1, dw}); ++x) {
                 const int i = x - X0, j = y - Y0;
                 uint32_t t;
                 if (direct) {
-                    t = texel(sx + i, sy + (flipY ? H - 1 - j : j));
+                    t = texel(sx + i, sy + (flipY ? DH - 1 - j : j));
                 } else {
-                    const int px = Position(flipX ? W - 1 - i : i, W, sw);
-                    const int py = Position(flipY ? H - 1 - j : j, H, sh);
+                    const int px = Position(flipX ? DW - 1 - i : i, DW, sw);
+                    const int py = Position(flipY ? DH - 1 - j : j, DH, sh);
                     const int tx0 = px >> 8, tx1 = std::min(tx0 + 1, sw - 1);
                     const int ty0 = py >> 8, ty1 = std::min(ty0 + 1, sh - 1);
                     const uint32_t u = uint32_t(px & 255), v = uint32_t(py & 255);
@@ -310,5 +312,35 @@ INSTANTIATE_TEST_SUITE_P(
                       RandomCase{"uniform_rows_scaled_tinted", Texels::UniformRows, Tint::Random, true, 8},
                       RandomCase{"noise_scaled_opaque_colour", Texels::Noise, Tint::OpaqueColour, true, 9}),
     [](const ::testing::TestParamInfo<RandomCase>& info) { return std::string(info.param.name); });
+
+// The slices of a sprite being scaled (a popup while it opens) share edges at
+// fractions of a pixel; scaled or not, they cover the span between them whole.
+TEST(SoftBlitterSeams, QuadsSharingAnEdgeAtAFractionLeaveNoGap) {
+    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, 64, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* tex = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_TRUE(dst && tex);
+    SDL_FillRect(tex, nullptr, 0xFFFFFFFFu);
+    const uint8_t white[4] = {255, 255, 255, 255};
+    struct Case {
+        float edges[4];  // three quads side by side: [e0, e1), [e1, e2), [e2, e3)
+    } cases[] = {
+        {{2.7f, 11.3f, 20.55f, 31.9f}}, {{0.5f, 4.5f, 8.5f, 12.5f}}, {{3.25f, 3.9f, 17.01f, 40.99f}}};
+    for (const Case& c : cases) {
+        SDL_FillRect(dst, nullptr, 0xFF000000u);
+        SoftBlitter blitter(dst);
+        ASSERT_TRUE(blitter.ok());
+        blitter.BeginFrame();
+        for (int q = 0; q < 3; ++q)
+            blitter.Blit(tex, 0, 0, 4, 4, c.edges[q], 1.0f, c.edges[q + 1] - c.edges[q], 4.0f, false, false,
+                         white, BlitRect{0, 0, 1 << 30, 1 << 30});
+        const auto* row =
+            reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(dst->pixels) + 2 * dst->pitch);
+        for (int x = int(c.edges[0]); x < int(c.edges[3]); ++x)
+            EXPECT_EQ(row[x] & 0xFFFFFFu, 0xFFFFFFu)
+                << "column " << x << " left out, quads from " << c.edges[0];
+    }
+    SDL_FreeSurface(tex);
+    SDL_FreeSurface(dst);
+}
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "engine/Settings.h"
 #include "engine/Time.h"
+#include "framework/MsgBox.h"
 #include "game/HouseAdView.h"
 #include "platform/Platform.h"
 #include "services/AdsIntegration.h"
@@ -139,6 +140,22 @@ TEST_F(HouseAdViewTest, TheBannerFollowsTheNetworks) {
     ads->HideBanner();
     app.Step();
     EXPECT_EQ(HouseAdView::FindBanner(), nullptr);
+}
+
+TEST_F(HouseAdViewTest, TheBannerDimsUnderAModalBox) {
+    ads->ShowBanner();
+    app.Step();
+    ASSERT_NE(HouseAdView::FindBanner(), nullptr);
+    // The strip left of the banner's blocks, at the bottom of the screen.
+    auto brightness = [&] {
+        const uint32_t p = PixelAtWorld(-345.0f, -600.0f);
+        return int(p >> 24) + int((p >> 16) & 255) + int((p >> 8) & 255);
+    };
+    const int shown = brightness();
+    EXPECT_GT(shown, 500) << "the yellow strip";
+    ASSERT_NE(MsgBox::Instance()->Show(MsgBox::MSGBOXTYPE::MsgBox_Two, "Leave the game?"), nullptr);
+    app.RunSeconds(1.0f);
+    EXPECT_LT(brightness(), shown / 3) << "the box's dimming covers the banner";
 }
 
 TEST_F(HouseAdViewTest, GoingWithItsSceneCountsAsSkipped) {

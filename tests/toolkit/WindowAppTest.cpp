@@ -211,7 +211,7 @@ TEST_F(WindowAppTest, WindowShowsPartsOfFramesAsIfEachWereScaledWhole) {
     SDL_Surface* shown = SDL_GetWindowSurface(window->window());
     ASSERT_TRUE(shown);
     const std::string path = app.dataDir().path() + "/frame.png";
-    ASSERT_TRUE(window->SaveScreenshot(path));
+    ASSERT_TRUE(window->canvas() && window->canvas()->SavePng(path));
     SDL_Surface* png = IMG_Load(path.c_str());
     ASSERT_TRUE(png);
     SDL_Surface* frame = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_ARGB8888, 0);

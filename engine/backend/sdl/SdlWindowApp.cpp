@@ -67,6 +67,26 @@ KeyCode MapKey(SDL_Keycode k) {
     }
 }
 
+// What a player does with the mouse, the keyboard or a touch screen.
+bool IsPlayerInput(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEWHEEL:
+        case SDL_MULTIGESTURE:
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+        case SDL_TEXTINPUT:
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION:
+            return true;
+        default:
+            return false;
+    }
+}
+
 int MouseIndex(uint8_t button) {
     switch (button) {
         case SDL_BUTTON_LEFT:
@@ -125,6 +145,22 @@ SdlWindowApp::~SdlWindowApp() {
     if (_renderer) SDL_DestroyRenderer(_renderer);
     if (_window) SDL_DestroyWindow(_window);
     if (_videoInit) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool SdlWindowApp::NoDisplayAsked() {
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    return asked && (std::strcmp(asked, "dummy") == 0 || std::strcmp(asked, "offscreen") == 0);
+}
+
+bool SdlWindowApp::HasDisplay() {
+    if (NoDisplayAsked()) return false;
+    const bool wasInit = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+    if (!wasInit && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool real = driver && std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0 &&
+                      SDL_GetNumVideoDisplays() > 0;
+    if (!wasInit) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return real;
 }
 
 bool SdlWindowApp::ShowError(const std::string& title, const std::string& text) {
@@ -305,6 +341,7 @@ void SdlWindowApp::PumpEvents(InputState& in) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         _hadEvents = true;
+        if (_config.scripted && IsPlayerInput(e)) continue;
         switch (e.type) {
             case SDL_QUIT:
                 _engine.RequestQuit();
@@ -314,12 +351,12 @@ void SdlWindowApp::PumpEvents(InputState& in) {
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                     case SDL_WINDOWEVENT_MINIMIZED:
                     case SDL_WINDOWEVENT_HIDDEN:
-                        _engine.SetPaused(true);
+                        if (!_config.scripted) _engine.SetPaused(true);  // a script pauses by its own command
                         break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
                     case SDL_WINDOWEVENT_RESTORED:
                     case SDL_WINDOWEVENT_SHOWN:
-                        _engine.SetPaused(false);
+                        if (!_config.scripted) _engine.SetPaused(false);
                         _repaint = true;
                         break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -503,17 +540,66 @@ void SdlWindowApp::StepFrames(int frames, float frameTime) {
     for (int i = 0; i < frames && !_engine.quitRequested(); ++i) _engine.Step(frameTime);
 }
 
+void SdlWindowApp::StepScripted(float frameTime) {
+    const double freq = double(SDL_GetPerformanceFrequency());
+    _engine.Step(frameTime);
+    _engine.AwaitPendingWork(Engine::kHeadlessWait);
+    const int fps = _engine.targetFrameRate();
+    const Uint64 now = SDL_GetPerformanceCounter();
+    if (fps > 0 && _scriptedFrameStart != 0) {
+        const double spent = double(now - _scriptedFrameStart) / freq, budget = 1.0 / fps;
+        if (spent < budget - 0.001) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
+    }
+    _scriptedFrameStart = SDL_GetPerformanceCounter();
+}
+
+SDL_Surface* SdlWindowApp::ReadWindow() {
+    const SDL_Rect box{int(std::lround(_outputBox.x)), int(std::lround(_outputBox.y)),
+                       int(std::lround(_outputBox.width)), int(std::lround(_outputBox.height))};
+    if (box.w <= 0 || box.h <= 0) return nullptr;
+    SDL_Surface* shown = SDL_CreateRGBSurfaceWithFormat(0, box.w, box.h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!shown) return nullptr;
+    bool ok = false;
+    if (_canvas) {
+        // What the last frames put into the window's surface, as the display was sent it.
+        SDL_Surface* surface = SDL_GetWindowSurface(_window);
+        if (surface) {
+            SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
+            SDL_Rect src = box;
+            ok = SDL_BlitSurface(surface, &src, shown, nullptr) == 0;
+        }
+    } else if (_renderer && _target) {
+        // The frame composed into the window's back buffer once more, read, and presented:
+        // after a swap the back buffer's content is undefined, so it is read before.
+        SDL_SetRenderTarget(_renderer, nullptr);
+        SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+        SDL_RenderClear(_renderer);
+        SDL_FRect dst{_outputBox.x, _outputBox.y, _outputBox.width, _outputBox.height};
+        SDL_RenderCopyF(_renderer, _target, nullptr, &dst);
+        ok = SDL_RenderReadPixels(_renderer, &box, SDL_PIXELFORMAT_RGBA32, shown->pixels, shown->pitch) == 0;
+        SDL_RenderPresent(_renderer);
+    }
+    if (!ok) {
+        SDL_FreeSurface(shown);
+        return nullptr;
+    }
+    if (box.w == DesignSize::kWidth && box.h == DesignSize::kHeight) return shown;
+    SDL_Surface* design = SDL_CreateRGBSurfaceWithFormat(0, DesignSize::kWidth, DesignSize::kHeight, 32,
+                                                         SDL_PIXELFORMAT_RGBA32);
+    if (design && SDL_SoftStretchLinear(shown, nullptr, design, nullptr) != 0) {
+        SDL_FreeSurface(design);
+        design = nullptr;
+    }
+    SDL_FreeSurface(shown);
+    return design;
+}
+
 bool SdlWindowApp::SaveScreenshot(const std::string& path) {
-    if (_canvas) return _canvas->SavePng(path);
-    if (!_renderer || !_target) return false;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, DesignSize::kWidth, DesignSize::kHeight, 32,
-                                                    SDL_PIXELFORMAT_RGBA32);
-    if (!s) return false;
-    SDL_SetRenderTarget(_renderer, _target);
-    const int rc = SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch);
-    SDL_SetRenderTarget(_renderer, nullptr);
-    bool ok = rc == 0 && IMG_SavePNG(s, path.c_str()) == 0;
+    if (!_window) return false;
+    DrawFrame();  // the current list, if a command since the last frame changed it
+    SDL_Surface* s = ReadWindow();
+    const bool ok = s && IMG_SavePNG(s, path.c_str()) == 0;
     if (!ok) Debug::LogError("Screenshot " + path + " could not be written: " + SDL_GetError());
-    SDL_FreeSurface(s);
+    if (s) SDL_FreeSurface(s);
     return ok;
 }

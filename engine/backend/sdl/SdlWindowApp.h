@@ -62,6 +62,9 @@ struct WindowConfig {
     // Use the size and full-screen state of the last run (preferences "Window_Width",
     // "Window_Height", "Window_FullScreen"); a size given on the command line wins.
     bool remember = true;
+    // A script drives the game (scenario runs): the window's own mouse, keys and
+    // focus changes do not reach it, so the run goes as it would headless.
+    bool scripted = false;
 };
 
 class SdlWindowApp {
@@ -80,13 +83,24 @@ class SdlWindowApp {
 
     // Creates the window and renderer; false (with a log line) without a display.
     bool Open();
+    // Whether a window can be shown: a video driver that reaches a display starts
+    // (SDL's dummy and offscreen drivers do not count).
+    static bool HasDisplay();
+    // SDL_VIDEODRIVER names the dummy or offscreen driver: no display on purpose.
+    static bool NoDisplayAsked();
     // A modal error box before any window exists; false when none can be shown.
     static bool ShowError(const std::string& title, const std::string& text);
     // Runs frames until the engine asks to quit or the window closes; returns the exit code.
     int Run();
     // Runs `frames` frames at once, without waiting for the frame rate (tests, scripted runs).
     void StepFrames(int frames, float frameTime = 1.0f / 60.0f);
-    // Writes the design area of the last frame as a 720 x 1280 PNG.
+    // One frame of a scripted run: a fixed step of game time (with the engine's
+    // pending work finished, as headless), drawn and presented, then held to
+    // the engine's target frame rate as the window holds its frames.
+    void StepScripted(float frameTime);
+    // Writes what the window shows of the design area as a 720 x 1280 PNG: read
+    // back from the window's own surface (software) or from the renderer's output
+    // of the frame it presents (accelerated); scaled when the window is another size.
     bool SaveScreenshot(const std::string& path);
 
     // Text typed this frame (UTF-8), for text inputs.
@@ -103,6 +117,8 @@ class SdlWindowApp {
     uint64_t rests() const { return _rests; }
     // Software frames shown by sending only their changed parts to the display.
     uint64_t partialFrames() const { return _partialFrames; }
+    // Software: the canvas frames are drawn in before they go to the window; null otherwise.
+    const SoftwareCanvas* canvas() const { return _canvas.get(); }
 
   private:
     void PumpEvents(InputState& in);
@@ -118,6 +134,8 @@ class SdlWindowApp {
     void RememberSize();
     // Sleeps on the event queue when nothing moves; true when it rested.
     bool Rest(double budget);
+    // The window's pixels of the design area as an RGBA32 surface (caller frees it).
+    SDL_Surface* ReadWindow();
 
     Engine& _engine;
     DrawListSource* _source;
@@ -136,11 +154,12 @@ class SdlWindowApp {
     std::string _rendererName;
     uint64_t _presentedVersion = ~0ull;
     uint64_t _presented = 0, _rests = 0, _partialFrames = 0;
-    int _quietFrames = 0;        // frames in a row with no input and nothing drawn
-    bool _repaint = true;        // the window lost its content (shown, exposed, resized)
-    bool _frameChanged = false;  // the last frame presented something
-    bool _hadEvents = false;     // the last frame received input events
-    bool _holdInput = false;     // the catch-up frame after a rest leaves events queued
+    uint64_t _scriptedFrameStart = 0;  // performance counter at the last scripted frame
+    int _quietFrames = 0;              // frames in a row with no input and nothing drawn
+    bool _repaint = true;              // the window lost its content (shown, exposed, resized)
+    bool _frameChanged = false;        // the last frame presented something
+    bool _hadEvents = false;           // the last frame received input events
+    bool _holdInput = false;           // the catch-up frame after a rest leaves events queued
     TwoFingerGesture _pinch;
     static constexpr float kWheelPinchPixels = 24.0f;  // finger spread per wheel step
     static constexpr float kPadPinchPixels = 1500.0f;

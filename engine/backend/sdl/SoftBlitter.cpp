@@ -28,9 +28,12 @@ void SoftBlitter::Blit(const SDL_Surface* tex, int sx, int sy, int sw, int sh, f
         sy = y0;
         if (sw <= 0 || sh <= 0) return;
     }
-    // Destination as whole pixels, the way SDL's software renderer takes a float rectangle.
+    // Destination as whole pixels, the way SDL's software renderer takes a float rectangle,
+    // except that the far edge is truncated as the near one is (not the size apart): quads
+    // sharing an edge at a fraction of a pixel (the slices of a sprite being scaled) then
+    // meet without a column or row left between them.
     const int X0 = static_cast<int>(dx), Y0 = static_cast<int>(dy);
-    const int W = static_cast<int>(dw), H = static_cast<int>(dh);
+    const int W = static_cast<int>(dx + dw) - X0, H = static_cast<int>(dy + dh) - Y0;
     if (W <= 0 || H <= 0) return;
     const int cx0 = std::max({X0, clip.x0, 0}), cx1 = std::min({X0 + W, clip.x1, _width});
     const int cy0 = std::max({Y0, clip.y0, 0}), cy1 = std::min({Y0 + H, clip.y1, _height});

@@ -1,0 +1,234 @@
+// What the window shows against what the game drew: the same scenario runs
+// headless and in a real window (an X server of our own, Xvfb), with both window
+// renderers, and the screenshots the window reads back at each fixed point are
+// compared with the headless frames of the same point.
+//
+// Software: the window's surface must equal the headless frame pixel for pixel.
+// Accelerated (GL): the GPU filters, rounds and rasterises edges its own way, so
+// a window pixel passes when a headless pixel at most one pixel away is within
+// kChannelSlack on every channel; only stray edge pixels may fail that (up to
+// kMostStrayShare of the frame): text and sprites at fractions of a pixel are
+// filtered between texels by GL where the software blitter snaps them to whole
+// pixels. Broken or missing text fails the software comparison at once.
+//
+// Without Xvfb (scripts/test.sh installs it) the test is skipped, saying so.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/assets/Texture.h"
+#include "tests/support/ProgramRun.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+constexpr int kSeed = 11;
+constexpr int kChannelSlack = 48;
+constexpr double kMostStrayShare = 0.005;  // of the frame's pixels, accelerated only
+
+std::string Slurp(const std::string& file) {
+    std::ifstream in(file);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+bool HaveXvfb() {
+    return std::system("command -v Xvfb >/dev/null 2>&1") == 0;
+}
+
+// An X server on a display number of its own for the life of the test.
+class XServer {
+  public:
+    bool Start() {
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            const int display = 140 + (getpid() + attempt * 7) % 700;
+            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(display);
+            if (std::filesystem::exists(socket) ||
+                std::filesystem::exists("/tmp/.X" + std::to_string(display) + "-lock"))
+                continue;
+            _pid = fork();
+            if (_pid == 0) {
+                const std::string name = ":" + std::to_string(display);
+                freopen("/dev/null", "w", stderr);
+                freopen("/dev/null", "w", stdout);
+                execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", "1024x1400x24", "-nolisten", "tcp",
+                       static_cast<char*>(nullptr));
+                _exit(127);
+            }
+            for (int i = 0; i < 100 && !std::filesystem::exists(socket); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (std::filesystem::exists(socket)) {
+                _display = ":" + std::to_string(display);
+                return true;
+            }
+            Stop();
+        }
+        return false;
+    }
+    void Stop() {
+        if (_pid > 0) {
+            kill(_pid, SIGTERM);
+            waitpid(_pid, nullptr, 0);
+        }
+        _pid = -1;
+    }
+    ~XServer() { Stop(); }
+    const std::string& display() const { return _display; }
+
+  private:
+    pid_t _pid = -1;
+    std::string _display;
+};
+
+// Runs a scenario of tests/app/scenarios with its screenshots going to `out`.
+ProgramResult RunScenario(const std::string& scenario, const std::string& out, const std::string& env,
+                          const std::string& args) {
+    std::filesystem::create_directories(out + "/data");
+    const std::string text = std::regex_replace(
+        Slurp(std::string(QD_SOURCE_DIR) + "/tests/app/scenarios/" + scenario), std::regex("@OUT@"), out);
+    { std::ofstream(out + "/script.txt") << text; }
+    const std::string cmd = env + " '" + QD_APP_PATH + "' --seed " + std::to_string(kSeed) + " --data-dir '" +
+                            out + "/data' --script '" + out + "/script.txt' --dump '" + out + "/dump.json' " +
+                            args + " 2>&1";
+    ProgramResult r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
+    const int raw = pclose(p);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return r;
+}
+
+std::vector<std::string> Screenshots(const std::string& scenario) {
+    std::vector<std::string> names;
+    std::istringstream in(Slurp(std::string(QD_SOURCE_DIR) + "/tests/app/scenarios/" + scenario));
+    std::string line;
+    const std::regex shot("^screenshot @OUT@/(.*)$");
+    std::smatch m;
+    while (std::getline(in, line))
+        if (std::regex_match(line, m, shot)) names.push_back(m[1]);
+    return names;
+}
+
+struct Difference {
+    int differing = 0;  // pixels not equal
+    int stray = 0;      // pixels with no headless pixel near them within the slack
+};
+
+Difference Compare(const Texture& window, const Texture& headless) {
+    Difference d;
+    const int w = headless.width(), h = headless.height();
+    auto close = [](uint32_t a, uint32_t b) {
+        for (int c = 8; c < 32; c += 8)
+            if (std::abs(int((a >> c) & 255) - int((b >> c) & 255)) > kChannelSlack) return false;
+        return true;
+    };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint32_t a = window.GetPixel(x, y);
+            if ((a | 255u) == (headless.GetPixel(x, y) | 255u)) continue;
+            ++d.differing;
+            bool near = false;
+            for (int dy = -1; dy <= 1 && !near; ++dy)
+                for (int dx = -1; dx <= 1 && !near; ++dx) {
+                    const int nx = x + dx, ny = y + dy;
+                    near = nx >= 0 && ny >= 0 && nx < w && ny < h && close(a, headless.GetPixel(nx, ny));
+                }
+            d.stray += !near;
+        }
+    return d;
+}
+
+class WindowScenarioTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!HaveXvfb())
+            GTEST_SKIP() << "Xvfb is not installed (scripts/test.sh installs it): no window test";
+        if (!server.Start()) GTEST_SKIP() << "Xvfb did not start a display: no window test";
+    }
+
+    // The scenario headless and in the window with both renderers; every screenshot compared.
+    void Check(const std::string& scenario, const std::string& args) {
+        const std::string headless = dir.file("headless"), software = dir.file("software"),
+                          accelerated = dir.file("accelerated");
+        const std::string x = "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy DISPLAY=" + server.display();
+        // The two windows at once: each paces its frames in real time.
+        auto sw = std::async(std::launch::async, [&] {
+            return RunScenario(scenario, software, x + " QUADROP_RENDERER=software", args);
+        });
+        auto gl = std::async(std::launch::async, [&] {
+            // Under LeakSanitizer the GL driver's own allocations are reported at exit from a
+            // library already unloaded, which no suppression can name; the game's code is
+            // leak-checked by the headless and software runs.
+            const char* asan = std::getenv("ASAN_OPTIONS");
+            const std::string noLeaks =
+                " ASAN_OPTIONS='" + std::string(asan ? asan : "") + ":detect_leaks=0'";
+            return RunScenario(scenario, accelerated, x + noLeaks + " QUADROP_RENDERER=accelerated", args);
+        });
+        const ProgramResult h = RunScenario(scenario, headless, "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy",
+                                            "--headless " + args);
+        const ProgramResult s = sw.get(), g = gl.get();
+        ASSERT_EQ(h.status, 0) << h.output;
+        ASSERT_EQ(s.status, 0) << s.output;
+        ASSERT_EQ(g.status, 0) << g.output;
+        // Each window run drew in a window with the renderer asked for.
+        EXPECT_NE(Slurp(software + "/data/quadrop.log").find("Window renderer: software"), std::string::npos);
+        const std::string glLog = Slurp(accelerated + "/data/quadrop.log");
+        EXPECT_NE(glLog.find("Window renderer: "), std::string::npos);
+        EXPECT_EQ(glLog.find("Window renderer: software"), std::string::npos) << "no accelerated renderer";
+
+        // The same game in all three: board, counters, labels, popups, pages.
+        const nlohmann::json hd = ReadJsonFile(headless + "/dump.json");
+        for (const std::string& run : {software, accelerated}) {
+            const nlohmann::json wd = ReadJsonFile(run + "/dump.json");
+            for (const char* key : {"board", "queue", "game", "ui", "popups", "tutorials", "frame"})
+                EXPECT_EQ(wd[key], hd[key]) << run << ": " << key;
+        }
+
+        const std::vector<std::string> shots = Screenshots(scenario);
+        ASSERT_FALSE(shots.empty());
+        for (const std::string& shot : shots) {
+            auto ref = Texture::LoadFile(headless + "/" + shot);
+            auto soft = Texture::LoadFile(software + "/" + shot);
+            auto acc = Texture::LoadFile(accelerated + "/" + shot);
+            ASSERT_TRUE(ref && soft && acc) << shot;
+            ASSERT_EQ(soft->width(), ref->width());
+            ASSERT_EQ(acc->height(), ref->height());
+            const Difference ds = Compare(*soft, *ref);
+            EXPECT_EQ(ds.differing, 0)
+                << "software window differs from headless at " << shot << " (" << software << ")";
+            const Difference da = Compare(*acc, *ref);
+            EXPECT_LE(da.stray, int(kMostStrayShare * ref->width() * ref->height()))
+                << "accelerated window differs from headless at " << shot << ": " << da.stray
+                << " pixels far off, " << da.differing << " differing (" << accelerated << ")";
+        }
+    }
+
+    TempFolder dir;
+    XServer server;
+};
+
+TEST_F(WindowScenarioTest, FirstGamesInTheWindowShowWhatTheGameDrew) {
+    Check("WindowGame.txt", "");
+}
+
+TEST_F(WindowScenarioTest, GalleryScrolledInTheWindowShowsWhatTheGameDrew) {
+    Check("WindowGallery.txt", "--scene Widgets");
+}
+
+}  // namespace
