@@ -1,31 +1,19 @@
 #include "services/Leaderboard.h"
 
-#include <openssl/rand.h>
-
 #include "engine/FindOrCreate.h"
-#include "engine/Prefs.h"
 #include "engine/Settings.h"
 #include "engine/TypeRegistry.h"
-#include "framework/Crypto.h"
 #include "framework/Log.h"
 #include "network/WWWErrorCode.h"
 #include "network/WebConnector.h"
 #include "services/LeaderboardSubmitReq.h"
+#include "services/PlayerCredentials.h"
+#include "services/WWWLeaderboardRegister.h"
 #include "services/WWWLeaderboardSubmit.h"
 
 QD_REGISTER_COMPONENT(Leaderboard)
 QD_REGISTER_COMPONENT(WWWLeaderboardSubmit)
-
-namespace {
-
-bool ValidPlayerId(const std::string& id) {
-    if (id.size() != 32) return false;
-    for (char c : id)
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
-    return true;
-}
-
-}  // namespace
+QD_REGISTER_COMPONENT(WWWLeaderboardRegister)
 
 bool Leaderboard::IsEnabled() {
     return !Settings::Get("server.host").empty();
@@ -43,25 +31,14 @@ void Leaderboard::StartIfEnabled() {
     const int port = Settings::GetInt("server.port", https ? 443 : 80);
     const std::string host = Settings::Get("server.host");
     // The request classes of the game, numbered by their place in the source layout.
-    WWWErrorCode::Register({{WWWLeaderboardSubmit::kTypeName, {1, 1}}});
+    WWWErrorCode::Register(
+        {{WWWLeaderboardSubmit::kTypeName, {1, 1}}, {WWWLeaderboardRegister::kTypeName, {1, 2}}});
     WebConnector::setConnectInfo(https, host + ":{0}/", port);
     WebConnector::setConnectPingInfo(std::string(https ? "https://" : "http://") + host + ":{0}/ping", port);
     WebConnector::Start();
     Log::Normal("Leaderboard: scores go to " + ServerAddress());
-}
-
-std::string Leaderboard::PlayerId() {
-    std::string id = Prefs::GetString(kPlayerIdKey);
-    if (ValidPlayerId(id)) return id;
-    unsigned char bytes[16];
-    if (RAND_bytes(bytes, sizeof bytes) != 1) {
-        Log::Error("Leaderboard: no random bytes for a player id");
-        return "";
-    }
-    id = Crypto::Hex(std::string_view(reinterpret_cast<const char*>(bytes), sizeof bytes));
-    Prefs::SetString(kPlayerIdKey, id);
-    Prefs::Save();
-    return id;
+    if (!PlayerCredentials::Has())
+        if (Leaderboard* board = Instance()) board->RequestPlayer();
 }
 
 Leaderboard* Leaderboard::Instance() {
@@ -74,17 +51,61 @@ void Leaderboard::OnRank() {
     listener(_rank, _playerCount);
 }
 
+void Leaderboard::RequestPlayer() {
+    WebConnector* connector = WebConnector::Find();
+    if (_playerRequested || PlayerCredentials::Has() || !IsEnabled() || !connector || !connector->isActive())
+        return;
+    _playerRequested = true;
+    WWWLeaderboardRegister* www = connector->Add<WWWLeaderboardRegister>();
+    www->GetReq<ReqParam>();
+    www->_async = true;
+    Handle<Leaderboard> self(this);
+    www->_callBack = [self](WWWData* w) {
+        Leaderboard* board = self.Get();
+        if (!board) return;
+        board->_playerRequested = false;
+        auto ack = std::dynamic_pointer_cast<LeaderboardRegisterAck>(w->_ackParam);
+        if (!ack || ack->_result != WWWState::STATE_SUCCESS) {
+            Log::Normal("Leaderboard: no player made (state " +
+                        std::to_string(ack ? static_cast<int>(ack->_result) : -1) + ")");
+            return;
+        }
+        if (!PlayerCredentials::Store(ack->_playerId, ack->_secret)) {
+            Log::Warning("Leaderboard: the server's player id or secret is malformed; not kept");
+            return;
+        }
+        Log::Normal("Leaderboard: player " + ack->_playerId + " made");
+        if (board->_waitingScore >= 0) {
+            const int64_t score = board->_waitingScore;
+            board->_waitingScore = -1;
+            board->SendScore(score, board->_submission);
+        }
+    };
+    www->Req();
+}
+
 void Leaderboard::SubmitScore(int64_t score) {
     _rank = 0;
     _playerCount = 0;
     const int submission = ++_submission;
     WebConnector* connector = WebConnector::Find();
     if (!IsEnabled() || !connector || !connector->isActive()) return;
-    const std::string id = PlayerId();
-    if (id.empty()) return;
+    if (!PlayerCredentials::Has()) {
+        // Sent once the server has made the player (only the latest game's score waits).
+        _waitingScore = score;
+        RequestPlayer();
+        return;
+    }
+    SendScore(score, submission);
+}
+
+void Leaderboard::SendScore(int64_t score, int submission) {
+    WebConnector* connector = WebConnector::Find();
+    if (!connector || !connector->isActive()) return;
     WWWLeaderboardSubmit* www = connector->Add<WWWLeaderboardSubmit>();
     auto req = www->GetReq<LeaderboardSubmitReq>();
-    req->_playerId = id;
+    req->_playerId = PlayerCredentials::Id();
+    req->_secret = PlayerCredentials::Secret();
     req->_score = score;
     www->_async = true;
     Handle<Leaderboard> self(this);
@@ -92,6 +113,9 @@ void Leaderboard::SubmitScore(int64_t score) {
         Leaderboard* board = self.Get();
         if (!board || board->_submission != submission) return;  // a later game's score went since
         auto ack = std::dynamic_pointer_cast<LeaderboardSubmitAck>(w->_ackParam);
+        if (ack && ack->_result != WWWState::STATE_SUCCESS)
+            Log::Normal("Leaderboard: score refused (state " +
+                        std::to_string(static_cast<int>(ack->_result)) + ")");
         if (!ack || ack->_result != WWWState::STATE_SUCCESS || ack->_rank <= 0 ||
             ack->_playerCount < ack->_rank)
             return;

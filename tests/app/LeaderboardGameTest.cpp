@@ -73,8 +73,8 @@ class LeaderboardGameTest : public ::testing::Test {
 
     // A whole game: taps until the plays run out, the continue declined, the
     // result popup open and the leaderboard's answer in.
-    nlohmann::json PlayGame(const std::string& folder, int seed, int port) {
-        std::string probe = Preamble();
+    nlohmann::json PlayGame(const std::string& folder, int seed, int port, const std::string& before = "") {
+        std::string probe = before + Preamble();
         for (int i = 1; i <= kMaxTaps; ++i)
             probe += Tap(i) + "dump " + dir.file(folder + "-tap" + std::to_string(i) + ".json") + "\n";
         Run(folder + "-probe", seed, port, probe);
@@ -83,7 +83,7 @@ class LeaderboardGameTest : public ::testing::Test {
             if (HasPopup(ReadJsonFile(dir.file(folder + "-tap" + std::to_string(i) + ".json")), "Continue"))
                 last = i;
         EXPECT_GT(last, 0) << "the plays never ran out";
-        std::string script = Preamble();
+        std::string script = before + Preamble();
         for (int i = 1; i <= last; ++i) script += Tap(i);
         script +=
             "wait 1\n"
@@ -113,11 +113,24 @@ TEST_F(LeaderboardGameTest, TwoPlayersGetTheirRanksOnTheResultPopup) {
         << firstScore << " then " << secondScore;
     EXPECT_TRUE(second["msgBoxes"].empty());
 
-    // Each install has its own random id, kept in its preferences.
-    const std::string a = first["prefs"]["Leaderboard_PlayerId"];
-    const std::string b = second["prefs"]["Leaderboard_PlayerId"];
+    // Each install has its own id and secret, made by the server and kept in
+    // the protected preferences (value and check record).
+    const std::string a = first["prefs"]["Leaderboard_Id"];
+    const std::string b = second["prefs"]["Leaderboard_Id"];
     EXPECT_EQ(a.size(), 32u);
     EXPECT_NE(a, b);
+    EXPECT_EQ(first["prefs"]["Leaderboard_Secret"].get<std::string>().size(), 64u);
+    EXPECT_TRUE(first["prefs"].contains("Leaderboard_Secret_encryption_check"));
+}
+
+TEST_F(LeaderboardGameTest, AnIdOfTheEarlierSchemeIsDroppedAndThePlayerStartsAfresh) {
+    const std::string old = "0123456789abcdef0123456789abcdef";
+    // The id the client once made itself: the server never made it, so it is not used.
+    nlohmann::json end = PlayGame("dave", 7, server.port(), "pref Leaderboard_PlayerId string " + old + "\n");
+    ASSERT_TRUE(HasPopup(end, "Result")) << end["popups"];
+    EXPECT_EQ(end["leaderboard"]["label"], "Rank 1 of 1");
+    EXPECT_FALSE(end["prefs"].contains("Leaderboard_PlayerId"));
+    EXPECT_NE(end["prefs"]["Leaderboard_Id"], old);
 }
 
 TEST_F(LeaderboardGameTest, WithTheServerDownTheGamePlaysOnWithoutBoxOrRank) {
