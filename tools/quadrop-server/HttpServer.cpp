@@ -82,6 +82,8 @@ class Session : public std::enable_shared_from_this<Session> {
         if (ec == http::error::end_of_stream) return Close();
         if (ec == beast::error::timeout) return Log("header deadline passed; connection closed");
         if (ec == http::error::header_limit) return Fail(431, "request header over the size limit");
+        // A Content-Length over the limit is refused with the header already.
+        if (ec == http::error::body_limit) return Fail(413, "body over the size limit");
         if (ec) return;  // reset or malformed: nothing to answer
         auto& req = _parser->get();
         if (req.has_content_length() && _parser->content_length() &&
@@ -154,6 +156,7 @@ class Session : public std::enable_shared_from_this<Session> {
             if (ec) return;
             if (self->_keepAlive) return self->ReadHeader();
             self->Close();
+            if (self->_unread) self->Drain();
         });
     }
 
@@ -161,10 +164,25 @@ class Session : public std::enable_shared_from_this<Session> {
     void Fail(int status, const std::string& what) {
         Log(std::to_string(status) + " " + what);
         _keepAlive = false;
+        _unread = true;
         HttpServer::Response response;
         response.status = status;
         response.body = what;
         Write(response);
+    }
+
+    // Reads and drops what the client still sends, for a second at most, so
+    // that closing with unread bytes (which resets the connection) does not
+    // destroy the answer before the client has read it.
+    void Drain() {
+        if (!_drainStarted) {
+            _drainStarted = true;
+            _stream.expires_after(std::chrono::seconds(1));
+        }
+        _stream.async_read_some(asio::buffer(_scratch),
+                                [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                                    if (!ec) self->Drain();
+                                });
     }
 
     void Close() {
@@ -183,6 +201,9 @@ class Session : public std::enable_shared_from_this<Session> {
     beast::flat_buffer _buffer;
     std::optional<http::request_parser<http::string_body>> _parser;
     bool _keepAlive = false;
+    bool _unread = false;  // the request was refused before its end was read
+    bool _drainStarted = false;
+    char _scratch[16384];
     unsigned _version = 11;
 };
 
