@@ -53,23 +53,47 @@ mkdir -p "$work/data"
 echo "<settings><setting key=\"crypto.aesKey\" value=\"$("$server" --make-key)\" secret=\"true\"/></settings>" \
   >"$work/data/settings.xml"
 
+# Each start picks a free port and tries again on another when nothing came to listen.
 start_redis() {
-  redis_port="$(free_port)"
-  redis-server --port "$redis_port" --bind 127.0.0.1 --save "" --appendonly no --dir "$work" \
-    --loglevel warning >/dev/null 2>&1 &
-  pids+=($!)
-  wait_port "$redis_port"
+  local attempt pid
+  for attempt in 1 2 3 4 5; do
+    redis_port="$(free_port)"
+    redis-server --port "$redis_port" --bind 127.0.0.1 --save "" --appendonly no --dir "$work" \
+      --loglevel warning >>"$work/redis.log" 2>&1 &
+    pid=$!
+    if wait_port "$redis_port"; then
+      pids+=("$pid")
+      return 0
+    fi
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+  tail -n 20 "$work/redis.log" >&2
+  return 1
 }
 # start_servers STORE COUNT: COUNT processes on one port.
 start_servers() {
-  port="$(free_port)"
-  local i
-  for i in $(seq "$2"); do
+  local attempt i pid
+  for attempt in 1 2 3 4 5; do
+    port="$(free_port)"
     "$server" --port "$port" --data "$work/data" --store "$1" --threads 4 --reuse-port \
       --max-per-address 10000 --registrations 100000000 >/dev/null 2>&1 &
-    pids+=($!)
+    pid=$!
+    if wait_port "$port"; then
+      pids+=("$pid")
+      for i in $(seq 2 "$2"); do
+        "$server" --port "$port" --data "$work/data" --store "$1" --threads 4 --reuse-port \
+          --max-per-address 10000 --registrations 100000000 >/dev/null 2>&1 &
+        pids+=($!)
+      done
+      sleep 0.2
+      return 0
+    fi
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
   done
-  wait_port "$port"
+  echo "quadrop-server did not come up (store $1)" >&2
+  return 1
 }
 load() {  # load CONNECTIONS [loadgen options]
   local c="$1"
