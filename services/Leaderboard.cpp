@@ -67,7 +67,8 @@ void Leaderboard::RequestPlayer() {
         auto ack = std::dynamic_pointer_cast<LeaderboardRegisterAck>(w->_ackParam);
         if (!ack || ack->_result != WWWState::STATE_SUCCESS) {
             Log::Normal("Leaderboard: no player made (state " +
-                        std::to_string(ack ? static_cast<int>(ack->_result) : -1) + ")");
+                        std::to_string(w->_ackParam ? static_cast<int>(w->_ackParam->_result) : -1) + ")");
+            board->_waitingScore = -1;
             return;
         }
         if (!PlayerCredentials::Store(ack->_playerId, ack->_secret)) {
@@ -112,10 +113,18 @@ void Leaderboard::SendScore(int64_t score, int submission) {
     www->_callBack = [self, submission](WWWData* w) {
         Leaderboard* board = self.Get();
         if (!board || board->_submission != submission) return;  // a later game's score went since
+        // A refused answer keeps its base record: the state is read from that.
+        const int state = w->_ackParam ? static_cast<int>(w->_ackParam->_result) : -1;
+        if (state != static_cast<int>(WWWState::STATE_SUCCESS))
+            Log::Normal("Leaderboard: score refused (state " + std::to_string(state) + ")");
+        if (state == static_cast<int>(WWWState::STATE_NOT_HAVE_PERMISSION)) {
+            // The server does not know this player (its store was reset, say): a new
+            // player is asked for now, for the next game's score.
+            PlayerCredentials::Forget();
+            board->RequestPlayer();
+            return;
+        }
         auto ack = std::dynamic_pointer_cast<LeaderboardSubmitAck>(w->_ackParam);
-        if (ack && ack->_result != WWWState::STATE_SUCCESS)
-            Log::Normal("Leaderboard: score refused (state " +
-                        std::to_string(static_cast<int>(ack->_result)) + ")");
         if (!ack || ack->_result != WWWState::STATE_SUCCESS || ack->_rank <= 0 ||
             ack->_playerCount < ack->_rank)
             return;

@@ -33,3 +33,9 @@ bool PlayerCredentials::Store(const std::string& id, const std::string& secret) 
     UserData::SetString(kSecretKey, secret);  // flushes the store
     return true;
 }
+
+void PlayerCredentials::Forget() {
+    UserData::DeleteKey(kIdKey);
+    UserData::DeleteKey(kSecretKey);
+    Prefs::Save();
+}

@@ -19,4 +19,6 @@ class PlayerCredentials {
     static std::string Secret();
     // Keeps what the server made; false (and nothing kept) when the form is wrong.
     static bool Store(const std::string& id, const std::string& secret);
+    // Forgets the player (the server no longer knows it).
+    static void Forget();
 };

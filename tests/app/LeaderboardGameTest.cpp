@@ -133,6 +133,46 @@ TEST_F(LeaderboardGameTest, AnIdOfTheEarlierSchemeIsDroppedAndThePlayerStartsAfr
     EXPECT_NE(end["prefs"]["Leaderboard_Id"], old);
 }
 
+TEST_F(LeaderboardGameTest, APlayerTheServerNoLongerKnowsIsMadeAfreshForTheNextGame) {
+    nlohmann::json first = PlayGame("erin", 7, server.port());
+    EXPECT_EQ(first["leaderboard"]["label"], "Rank 1 of 1");
+    const std::string id = first["prefs"]["Leaderboard_Id"];
+    // The server comes back with an empty store.
+    server.Stop();
+    GameServer fresh;
+    fresh.SetLogSink([](const std::string&) {});
+    GameServer::Options options;
+    options.dataDir = dir.file("server2");
+    options.keepAlive = false;
+    std::filesystem::create_directories(options.dataDir);
+    ASSERT_TRUE(fresh.Start(options));
+    // The same install (its player kept in the protected preferences) plays again.
+    std::string keep;
+    for (const auto& [key, value] : first["prefs"].items())
+        if (key.rfind("Leaderboard_", 0) == 0)
+            keep += "pref " + key +
+                    (value.is_string() ? " string " + value.get<std::string>()
+                                       : " int " + std::to_string(value.get<int>())) +
+                    "\n";
+    ASSERT_NE(keep.find("Leaderboard_Secret_encryption_check"), std::string::npos) << keep;
+    nlohmann::json second = PlayGame("erin-again", 7, fresh.port(), keep);
+    EXPECT_EQ(second["leaderboard"]["label"], "") << "that score was refused";
+    EXPECT_TRUE(second["msgBoxes"].empty());
+    ASSERT_TRUE(second["prefs"].contains("Leaderboard_Id")) << "a new player was made at once";
+    EXPECT_NE(second["prefs"]["Leaderboard_Id"], id);
+    // The next game's score counts.
+    keep.clear();
+    for (const auto& [key, value] : second["prefs"].items())
+        if (key.rfind("Leaderboard_", 0) == 0)
+            keep += "pref " + key +
+                    (value.is_string() ? " string " + value.get<std::string>()
+                                       : " int " + std::to_string(value.get<int>())) +
+                    "\n";
+    nlohmann::json third = PlayGame("erin-third", 11, fresh.port(), keep);
+    EXPECT_EQ(third["leaderboard"]["label"], "Rank 1 of 1");
+    EXPECT_EQ(third["prefs"]["Leaderboard_Id"], second["prefs"]["Leaderboard_Id"]);
+}
+
 TEST_F(LeaderboardGameTest, WithTheServerDownTheGamePlaysOnWithoutBoxOrRank) {
     const int port = server.port();
     server.Stop();
