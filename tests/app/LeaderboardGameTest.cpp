@@ -28,6 +28,19 @@ bool HasPopup(const nlohmann::json& dump, const std::string& name) {
     return false;
 }
 
+// Script lines that give another data folder the player kept in this dump's
+// preferences (values and their check records).
+std::string KeptPlayer(const nlohmann::json& dump) {
+    std::string lines;
+    for (const auto& [key, value] : dump["prefs"].items())
+        if (key.rfind("Leaderboard_", 0) == 0)
+            lines += "pref " + key +
+                     (value.is_string() ? " string " + value.get<std::string>()
+                                        : " int " + std::to_string(value.get<int>())) +
+                     "\n";
+    return lines;
+}
+
 class LeaderboardGameTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -147,13 +160,7 @@ TEST_F(LeaderboardGameTest, APlayerTheServerNoLongerKnowsIsMadeAfreshForTheNextG
     std::filesystem::create_directories(options.dataDir);
     ASSERT_TRUE(fresh.Start(options));
     // The same install (its player kept in the protected preferences) plays again.
-    std::string keep;
-    for (const auto& [key, value] : first["prefs"].items())
-        if (key.rfind("Leaderboard_", 0) == 0)
-            keep += "pref " + key +
-                    (value.is_string() ? " string " + value.get<std::string>()
-                                       : " int " + std::to_string(value.get<int>())) +
-                    "\n";
+    const std::string keep = KeptPlayer(first);
     ASSERT_NE(keep.find("Leaderboard_Secret_encryption_check"), std::string::npos) << keep;
     nlohmann::json second = PlayGame("erin-again", 7, fresh.port(), keep);
     EXPECT_EQ(second["leaderboard"]["label"], "") << "that score was refused";
@@ -161,14 +168,7 @@ TEST_F(LeaderboardGameTest, APlayerTheServerNoLongerKnowsIsMadeAfreshForTheNextG
     ASSERT_TRUE(second["prefs"].contains("Leaderboard_Id")) << "a new player was made at once";
     EXPECT_NE(second["prefs"]["Leaderboard_Id"], id);
     // The next game's score counts.
-    keep.clear();
-    for (const auto& [key, value] : second["prefs"].items())
-        if (key.rfind("Leaderboard_", 0) == 0)
-            keep += "pref " + key +
-                    (value.is_string() ? " string " + value.get<std::string>()
-                                       : " int " + std::to_string(value.get<int>())) +
-                    "\n";
-    nlohmann::json third = PlayGame("erin-third", 11, fresh.port(), keep);
+    nlohmann::json third = PlayGame("erin-third", 11, fresh.port(), KeptPlayer(second));
     EXPECT_EQ(third["leaderboard"]["label"], "Rank 1 of 1");
     EXPECT_EQ(third["prefs"]["Leaderboard_Id"], second["prefs"]["Leaderboard_Id"]);
 }
