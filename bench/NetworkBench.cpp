@@ -24,6 +24,7 @@
 #include "engine/Settings.h"
 #include "framework/Crypto.h"
 #include "framework/Log.h"
+#include "network/RecordSignature.h"
 #include "network/WWWData.h"
 #include "network/WWWRequest.h"
 #include "network/WebConnector.h"
@@ -67,6 +68,7 @@ struct Rig {
         GameObject::Create("Root", ui);
         GameServer::Options options;
         options.dataDir = folder.path;
+        options.registrationsPerWindow = 1 << 30;  // every benchmark client is a new player
         server.SetLogSink([](const std::string&) {});
         server.Start(options);
         WebConnector::setConnectInfo(false, "127.0.0.1:{0}/", server.port());
@@ -132,9 +134,8 @@ void BM_QueuedRequest(benchmark::State& state) {
 }
 BENCHMARK(BM_QueuedRequest)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
-// Asynchronous: batches in flight together. The reference server's listen
-// backlog (that of the system's cpp-httplib, 5) makes a large burst of new
-// connections wait for SYN retransmissions, which this measures too.
+// Asynchronous: batches in flight together (a burst of new connections to
+// the reference server each time).
 void BM_AsyncRequests(benchmark::State& state) {
     Rig rig;
     const int batch = static_cast<int>(state.range(0));
@@ -229,9 +230,9 @@ void BM_DecodeAnswer(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeAnswer);
 
-// Reference server: sustained leaderboard submissions from 16 client threads,
-// each its own keep-alive connection, each submission a SQLite transaction
-// (WAL, synchronous=NORMAL).
+// Reference server: sustained signed leaderboard submissions from 16 client
+// threads, each a player of its own on its own keep-alive connection, each
+// submission a SQLite transaction (WAL, synchronous=NORMAL).
 void BM_ServerSubmissions16Clients(benchmark::State& state) {
     Rig rig;
     const int port = rig.server.port();
@@ -246,10 +247,18 @@ void BM_ServerSubmissions16Clients(benchmark::State& state) {
                 httplib::Client client("127.0.0.1", port);
                 client.set_keep_alive(true);
                 client.set_tcp_nodelay(true);
-                char id[33];
+                auto made = client.Post("/api/LeaderboardRegister/",
+                                        httplib::Params{{"inputParam", Crypto::AES::Encrypt("{}")}});
+                auto ack = made && made->status == 200 ? WWWRequest::UnwrapAnswer(made->body) : std::nullopt;
+                auto player = ack ? nlohmann::json::parse(*ack, nullptr, false) : nlohmann::json();
+                if (!player.is_object() || !player.contains("_secret")) {
+                    failures += kPerClient;
+                    return;
+                }
+                const std::string id = player["_playerId"], secret = player["_secret"];
                 for (int i = 0; i < kPerClient; ++i) {
-                    std::snprintf(id, sizeof id, "%016x%016x", c + 1, i % 50);
                     nlohmann::json req = {{"_playerId", id}, {"_score", i * 7 + c}};
+                    RecordSignature::Sign(req, secret, RecordSignature::NowSeconds());
                     httplib::Params form{{"inputParam", Crypto::AES::Encrypt(req.dump())}};
                     auto res = client.Post("/api/LeaderboardSubmit/", form);
                     if (!res || res->status != 200) ++failures;

@@ -8,9 +8,9 @@ QD_PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libglm-dev libpugixml-dev nlohmann-json3-dev libssl-dev libcurl4-openssl-dev
   libzip-dev libsqlite3-dev libvorbis-dev fonts-dejavu-core libcpp-httplib-dev
-  libplplot-dev plplot-driver-cairo
+  libplplot-dev plplot-driver-cairo libboost-dev libhiredis-dev
 )
-QD_TEST_PACKAGES=(libgtest-dev libbenchmark-dev clang-format xvfb)
+QD_TEST_PACKAGES=(libgtest-dev libbenchmark-dev clang-format xvfb redis-server)
 QD_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
 qd_install() {

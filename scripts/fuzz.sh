@@ -13,7 +13,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/deps.sh"
-targets=(template atlas anim settings prefs table script bundle image audio config savedgame answer manifest)
+targets=(template atlas anim settings prefs table script bundle image audio config savedgame answer manifest form)
 build="$root/build/fuzz"
 
 if [ "${1:-}" = "--list" ]; then

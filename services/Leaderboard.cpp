@@ -1,32 +1,25 @@
 #include "services/Leaderboard.h"
 
-#include <openssl/rand.h>
-
 #include <cstdlib>
 
 #include "engine/FindOrCreate.h"
 #include "engine/Prefs.h"
 #include "engine/Settings.h"
 #include "engine/TypeRegistry.h"
-#include "framework/Crypto.h"
 #include "framework/InstanceMsg.h"
 #include "framework/Log.h"
 #include "network/WWWErrorCode.h"
 #include "network/WebConnector.h"
 #include "services/LeaderboardSubmitReq.h"
+#include "services/PlayerCredentials.h"
+#include "services/WWWLeaderboardRegister.h"
 #include "services/WWWLeaderboardSubmit.h"
 
 QD_REGISTER_COMPONENT(Leaderboard)
 QD_REGISTER_COMPONENT(WWWLeaderboardSubmit)
+QD_REGISTER_COMPONENT(WWWLeaderboardRegister)
 
 namespace {
-
-bool ValidPlayerId(const std::string& id) {
-    if (id.size() != 32) return false;
-    for (char c : id)
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
-    return true;
-}
 
 // 127.0.0.0/8, ::1 and localhost: the answers never leave the machine.
 bool IsLoopback(const std::string& host) {
@@ -62,7 +55,8 @@ void Leaderboard::StartIfEnabled() {
     const int port = Settings::GetInt("server.port", https ? 443 : 80);
     const std::string host = Settings::Get("server.host");
     // The request classes of the game, numbered by their place in the source layout.
-    WWWErrorCode::Register({{WWWLeaderboardSubmit::kTypeName, {1, 1}}});
+    WWWErrorCode::Register(
+        {{WWWLeaderboardSubmit::kTypeName, {1, 1}}, {WWWLeaderboardRegister::kTypeName, {1, 2}}});
     WebConnector::setConnectInfo(https, host + ":{0}/", port);
     WebConnector::setConnectPingInfo(std::string(https ? "https://" : "http://") + host + ":{0}/ping", port);
     WebConnector::Start();
@@ -73,20 +67,8 @@ void Leaderboard::StartIfEnabled() {
             "could be read or forged on the way; serve it behind TLS");
     // The next contact: a best score that never reached the server goes now.
     if (Leaderboard* board = Instance()) board->SendUnsent();
-}
-
-std::string Leaderboard::PlayerId() {
-    std::string id = Prefs::GetString(kPlayerIdKey);
-    if (ValidPlayerId(id)) return id;
-    unsigned char bytes[16];
-    if (RAND_bytes(bytes, sizeof bytes) != 1) {
-        Log::Error("Leaderboard: no random bytes for a player id");
-        return "";
-    }
-    id = Crypto::Hex(std::string_view(reinterpret_cast<const char*>(bytes), sizeof bytes));
-    Prefs::SetString(kPlayerIdKey, id);
-    Prefs::Save();
-    return id;
+    if (!PlayerCredentials::Has())
+        if (Leaderboard* board = Instance()) board->RequestPlayer();
 }
 
 Leaderboard* Leaderboard::Instance() {
@@ -125,6 +107,40 @@ void Leaderboard::SendUnsent() {
     if (unsent > 0) Send(unsent, 0);
 }
 
+void Leaderboard::RequestPlayer() {
+    WebConnector* connector = WebConnector::Find();
+    if (_playerRequested || PlayerCredentials::Has() || !IsEnabled() || !connector || !connector->isActive())
+        return;
+    _playerRequested = true;
+    WWWLeaderboardRegister* www = connector->Add<WWWLeaderboardRegister>();
+    www->GetReq<ReqParam>();
+    www->_async = true;
+    Handle<Leaderboard> self(this);
+    www->_callBack = [self](WWWData* w) {
+        Leaderboard* board = self.Get();
+        if (!board) return;
+        board->_playerRequested = false;
+        auto ack = std::dynamic_pointer_cast<LeaderboardRegisterAck>(w->_ackParam);
+        if (!ack || ack->_result != WWWState::STATE_SUCCESS) {
+            Log::Normal("Leaderboard: no player made (state " +
+                        std::to_string(w->_ackParam ? static_cast<int>(w->_ackParam->_result) : -1) + ")");
+            board->_waitingScore = -1;
+            return;
+        }
+        if (!PlayerCredentials::Store(ack->_playerId, ack->_secret)) {
+            Log::Warning("Leaderboard: the server's player id or secret is malformed; not kept");
+            return;
+        }
+        Log::Normal("Leaderboard: player " + ack->_playerId + " made");
+        if (board->_waitingScore >= 0) {
+            const int64_t score = board->_waitingScore;
+            board->_waitingScore = -1;
+            board->SendScore(score, board->_submission);
+        }
+    };
+    www->Req();
+}
+
 void Leaderboard::SubmitScore(int64_t score) {
     _rank = 0;
     _playerCount = 0;
@@ -141,11 +157,22 @@ void Leaderboard::SubmitScore(int64_t score) {
 void Leaderboard::Send(int64_t score, int submission) {
     WebConnector* connector = WebConnector::Find();
     if (!IsEnabled() || !connector || !connector->isActive()) return;
-    const std::string id = PlayerId();
-    if (id.empty()) return;
+    if (!PlayerCredentials::Has()) {
+        // Sent once the server has made the player (only the latest game's score waits).
+        _waitingScore = score;
+        RequestPlayer();
+        return;
+    }
+    SendScore(score, submission);
+}
+
+void Leaderboard::SendScore(int64_t score, int submission) {
+    WebConnector* connector = WebConnector::Find();
+    if (!connector || !connector->isActive()) return;
     WWWLeaderboardSubmit* www = connector->Add<WWWLeaderboardSubmit>();
     auto req = www->GetReq<LeaderboardSubmitReq>();
-    req->_playerId = id;
+    req->_playerId = PlayerCredentials::Id();
+    req->_secret = PlayerCredentials::Secret();
     req->_score = score;
     www->_async = true;
     // The kept score goes beside a game's own: for the 400 ms repeat filter
@@ -155,6 +182,17 @@ void Leaderboard::Send(int64_t score, int submission) {
     www->_callBack = [self, submission, score](WWWData* w) {
         Leaderboard* board = self.Get();
         if (!board) return;
+        // A refused answer keeps its base record: the state is read from that.
+        const int state = w->_ackParam ? static_cast<int>(w->_ackParam->_result) : -1;
+        if (state != static_cast<int>(WWWState::STATE_SUCCESS))
+            Log::Normal("Leaderboard: score refused (state " + std::to_string(state) + ")");
+        if (state == static_cast<int>(WWWState::STATE_NOT_HAVE_PERMISSION)) {
+            // The server does not know this player (its store was reset, say): a new
+            // player is asked for now, for the next game's score.
+            PlayerCredentials::Forget();
+            board->RequestPlayer();
+            return;
+        }
         auto ack = std::dynamic_pointer_cast<LeaderboardSubmitAck>(w->_ackParam);
         if (!ack || ack->_result != WWWState::STATE_SUCCESS) return;
         board->Delivered(score);

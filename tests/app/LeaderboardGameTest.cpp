@@ -28,6 +28,19 @@ bool HasPopup(const nlohmann::json& dump, const std::string& name) {
     return false;
 }
 
+// Script lines that give another data folder the player kept in this dump's
+// preferences (values and their check records).
+std::string KeptPlayer(const nlohmann::json& dump) {
+    std::string lines;
+    for (const auto& [key, value] : dump["prefs"].items())
+        if (key.rfind("Leaderboard_", 0) == 0)
+            lines += "pref " + key +
+                     (value.is_string() ? " string " + value.get<std::string>()
+                                        : " int " + std::to_string(value.get<int>())) +
+                     "\n";
+    return lines;
+}
+
 class LeaderboardGameTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -73,8 +86,8 @@ class LeaderboardGameTest : public ::testing::Test {
 
     // A whole game: taps until the plays run out, the continue declined, the
     // result popup open and the leaderboard's answer in.
-    nlohmann::json PlayGame(const std::string& folder, int seed, int port) {
-        std::string probe = Preamble();
+    nlohmann::json PlayGame(const std::string& folder, int seed, int port, const std::string& before = "") {
+        std::string probe = before + Preamble();
         for (int i = 1; i <= kMaxTaps; ++i)
             probe += Tap(i) + "dump " + dir.file(folder + "-tap" + std::to_string(i) + ".json") + "\n";
         Run(folder + "-probe", seed, port, probe);
@@ -83,7 +96,7 @@ class LeaderboardGameTest : public ::testing::Test {
             if (HasPopup(ReadJsonFile(dir.file(folder + "-tap" + std::to_string(i) + ".json")), "Continue"))
                 last = i;
         EXPECT_GT(last, 0) << "the plays never ran out";
-        std::string script = Preamble();
+        std::string script = before + Preamble();
         for (int i = 1; i <= last; ++i) script += Tap(i);
         script +=
             "wait 1\n"
@@ -113,11 +126,51 @@ TEST_F(LeaderboardGameTest, TwoPlayersGetTheirRanksOnTheResultPopup) {
         << firstScore << " then " << secondScore;
     EXPECT_TRUE(second["msgBoxes"].empty());
 
-    // Each install has its own random id, kept in its preferences.
-    const std::string a = first["prefs"]["Leaderboard_PlayerId"];
-    const std::string b = second["prefs"]["Leaderboard_PlayerId"];
+    // Each install has its own id and secret, made by the server and kept in
+    // the protected preferences (value and check record).
+    const std::string a = first["prefs"]["Leaderboard_Id"];
+    const std::string b = second["prefs"]["Leaderboard_Id"];
     EXPECT_EQ(a.size(), 32u);
     EXPECT_NE(a, b);
+    EXPECT_EQ(first["prefs"]["Leaderboard_Secret"].get<std::string>().size(), 64u);
+    EXPECT_TRUE(first["prefs"].contains("Leaderboard_Secret_encryption_check"));
+}
+
+TEST_F(LeaderboardGameTest, AnIdOfTheEarlierSchemeIsDroppedAndThePlayerStartsAfresh) {
+    const std::string old = "0123456789abcdef0123456789abcdef";
+    // The id the client once made itself: the server never made it, so it is not used.
+    nlohmann::json end = PlayGame("dave", 7, server.port(), "pref Leaderboard_PlayerId string " + old + "\n");
+    ASSERT_TRUE(HasPopup(end, "Result")) << end["popups"];
+    EXPECT_EQ(end["leaderboard"]["label"], "Rank 1 of 1");
+    EXPECT_FALSE(end["prefs"].contains("Leaderboard_PlayerId"));
+    EXPECT_NE(end["prefs"]["Leaderboard_Id"], old);
+}
+
+TEST_F(LeaderboardGameTest, APlayerTheServerNoLongerKnowsIsMadeAfreshForTheNextGame) {
+    nlohmann::json first = PlayGame("erin", 7, server.port());
+    EXPECT_EQ(first["leaderboard"]["label"], "Rank 1 of 1");
+    const std::string id = first["prefs"]["Leaderboard_Id"];
+    // The server comes back with an empty store.
+    server.Stop();
+    GameServer fresh;
+    fresh.SetLogSink([](const std::string&) {});
+    GameServer::Options options;
+    options.dataDir = dir.file("server2");
+    options.keepAlive = false;
+    std::filesystem::create_directories(options.dataDir);
+    ASSERT_TRUE(fresh.Start(options));
+    // The same install (its player kept in the protected preferences) plays again.
+    const std::string keep = KeptPlayer(first);
+    ASSERT_NE(keep.find("Leaderboard_Secret_encryption_check"), std::string::npos) << keep;
+    nlohmann::json second = PlayGame("erin-again", 7, fresh.port(), keep);
+    EXPECT_EQ(second["leaderboard"]["label"], "") << "that score was refused";
+    EXPECT_TRUE(second["msgBoxes"].empty());
+    ASSERT_TRUE(second["prefs"].contains("Leaderboard_Id")) << "a new player was made at once";
+    EXPECT_NE(second["prefs"]["Leaderboard_Id"], id);
+    // The next game's score counts.
+    nlohmann::json third = PlayGame("erin-third", 11, fresh.port(), KeptPlayer(second));
+    EXPECT_EQ(third["leaderboard"]["label"], "Rank 1 of 1");
+    EXPECT_EQ(third["prefs"]["Leaderboard_Id"], second["prefs"]["Leaderboard_Id"]);
 }
 
 TEST_F(LeaderboardGameTest, WithTheServerDownTheGamePlaysOnWithoutBoxOrRank) {

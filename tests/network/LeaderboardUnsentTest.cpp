@@ -3,9 +3,11 @@
 // contact (the next game's submission or the next start).
 #include <gtest/gtest.h>
 
+#include "GameServer.h"
 #include "ScoreStore.h"
 #include "engine/Prefs.h"
 #include "services/Leaderboard.h"
+#include "services/PlayerCredentials.h"
 #include "tests/network/NetworkFixture.h"
 
 namespace {
@@ -19,9 +21,10 @@ class LeaderboardUnsentTest : public NetworkTest {
     }
     // The best score the server keeps for this install.
     int64_t ServerBest() {
-        ScoreStore store;
-        if (!store.Open(app.dataDir().path())) return -1;
-        auto rank = store.Submit(Leaderboard::PlayerId(), 0);
+        std::string error;
+        auto store = ScoreStore::Open("sqlite:" + app.dataDir().path() + "/leaderboard.sqlite", error);
+        if (!store || !PlayerCredentials::Has()) return -1;
+        auto rank = store->Submit(GameServer::kBoard, PlayerCredentials::Id(), 0);
         return rank ? rank->best : -1;
     }
     bool Delivered() {

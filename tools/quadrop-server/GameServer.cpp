@@ -1,18 +1,26 @@
 #include "GameServer.h"
 
-#include <httplib.h>
 #include <openssl/evp.h>
 
 #include <chrono>
 #include <cstdio>
+#include <mutex>
 
+#include "FormFields.h"
 #include "framework/Crypto.h"
 #include "framework/Util.h"
 #include "network/DateTimeText.h"
+#include "network/RecordSignature.h"
 
 namespace {
 
-constexpr const char* kLeaderboard = "LeaderboardSubmit";
+constexpr const char* kSubmit = "LeaderboardSubmit";
+constexpr const char* kRegister = "LeaderboardRegister";
+
+// Result states of the answers (as the client numbers them).
+constexpr int kStateError = 0;
+constexpr int kStateNotPermitted = 15;  // unknown id, or a signature that does not match
+constexpr int kStateTimeAbnormal = 23;  // time stamp outside the window, or a nonce seen before
 
 std::string EscapeSlashes(const std::string& base64) {
     std::string out;
@@ -24,17 +32,36 @@ std::string EscapeSlashes(const std::string& base64) {
     return out;
 }
 
-// A player id as the game makes it: 32 lowercase hexadecimal digits.
-bool ValidPlayerId(const std::string& id) {
-    if (id.size() != 32) return false;
-    for (char c : id)
+bool IsHex(const std::string& s, size_t length) {
+    if (s.size() != length) return false;
+    for (char c : s)
         if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
     return true;
 }
 
+// "api/<name>/" with a name of letters, digits and underscores; "" otherwise.
+std::string ApiName(const std::string& path) {
+    constexpr std::string_view kPrefix = "/api/";
+    if (path.size() <= kPrefix.size() + 1 || path.compare(0, kPrefix.size(), kPrefix) != 0 ||
+        path.back() != '/')
+        return "";
+    std::string name = path.substr(kPrefix.size(), path.size() - kPrefix.size() - 1);
+    for (char c : name)
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'))
+            return "";
+    return name;
+}
+
+int64_t LocalMilliseconds() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+               .count() +
+           Util::kUtcOffsetMilliseconds;
+}
+
 }  // namespace
 
-GameServer::GameServer() = default;
+GameServer::GameServer() : _verifier(std::make_shared<PassThroughVerifier>()) {}
 
 GameServer::~GameServer() {
     Stop();
@@ -59,111 +86,98 @@ std::string GameServer::WrongKeyAnswer(const std::string& json) {
 }
 
 void GameServer::SetBehaviour(const std::string& name, const ServerBehaviour& behaviour) {
-    std::lock_guard<std::mutex> lock(_mutex);
+    std::unique_lock<std::shared_mutex> lock(_behaviourMutex);
     _behaviours[name] = behaviour;
 }
 
 void GameServer::ClearBehaviours() {
-    std::lock_guard<std::mutex> lock(_mutex);
+    std::unique_lock<std::shared_mutex> lock(_behaviourMutex);
     _behaviours.clear();
 }
 
 void GameServer::SetLogSink(std::function<void(const std::string&)> sink) {
-    std::lock_guard<std::mutex> lock(_mutex);
     _sink = std::move(sink);
 }
 
-void GameServer::Log(const std::string& line) {
-    std::function<void(const std::string&)> sink;
-    {
-        std::lock_guard<std::mutex> lock(_mutex);
-        sink = _sink;
-    }
-    if (sink)
-        sink(line);
+void GameServer::SetVerifier(std::shared_ptr<const SubmissionVerifier> verifier) {
+    if (verifier) _verifier = std::move(verifier);
+}
+
+void GameServer::Log(const std::string& line) const {
+    if (_sink)
+        _sink(line);
     else
         std::fprintf(stderr, "%s\n", line.c_str());
 }
 
 std::string GameServer::BaseUrl() const {
-    return "http://" + _host + ":" + std::to_string(_port) + "/";
-}
-
-bool GameServer::Wait(int milliseconds) {
-    std::unique_lock<std::mutex> lock(_mutex);
-    if (milliseconds < 0) {
-        _stopped.wait(lock, [this] { return _stopping; });
-        return false;
-    }
-    return !_stopped.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return _stopping; });
-}
-
-bool GameServer::Bind(const Options& options) {
-    if (!options.dataDir.empty()) {
-        if (!_scores.Open(options.dataDir)) return false;
-        _hasScores = true;
-    }
-    _server = std::make_unique<httplib::Server>();
-    _server->set_payload_max_length(options.maxBodyBytes);
-    _server->set_read_timeout(5, 0);
-    _server->set_write_timeout(5, 0);
-    _server->set_keep_alive_timeout(1);
-    _server->set_tcp_nodelay(true);  // answers go out whole, without waiting for the client's ACK
-    const int threads = options.threads > 0 ? options.threads : 1;
-    _server->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
-    if (!options.keepAlive) _server->set_keep_alive_max_count(1);
-    auto ping = [this](const httplib::Request& req, httplib::Response& res) {
-        ++_requests;
-        res.set_content("", "text/plain");
-        Log(req.method + " " + req.path + " -> 200");
-    };
-    _server->Get("/ping", ping);
-    _server->Get("/", ping);
-    auto api = [this](const httplib::Request& req, httplib::Response& res) { HandleApi(req, res); };
-    _server->Post(R"(/api/([A-Za-z0-9_]+)/)", api);
-    _server->Get(R"(/api/([A-Za-z0-9_]+)/)", api);
-    _server->set_error_handler([this](const httplib::Request& req, httplib::Response& res) {
-        if (res.status == 413) Log(req.method + " " + req.path + " -> 413 body over the size limit");
-    });
-    _host = options.host;
-    {
-        std::lock_guard<std::mutex> lock(_mutex);
-        _stopping = false;
-    }
-    if (options.port == 0) {
-        _port = _server->bind_to_any_port(options.host.c_str());
-        if (_port <= 0) return false;
-    } else {
-        if (!_server->bind_to_port(options.host.c_str(), options.port)) return false;
-        _port = options.port;
-    }
-    return true;
+    return "http://" + _options.host + ":" + std::to_string(_port) + "/";
 }
 
 bool GameServer::Start(const Options& options) {
-    if (!Bind(options)) return false;
-    _thread = std::thread([this] { _server->listen_after_bind(); });
-    while (!_server->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    Stop();
+    _options = options;
+    std::string storeAddress = options.store;
+    if (storeAddress.empty() && !options.dataDir.empty())
+        storeAddress = "sqlite:" + options.dataDir + "/leaderboard.sqlite";
+    if (!storeAddress.empty()) {
+        std::string error;
+        _store = ScoreStore::Open(storeAddress, error);
+        if (!_store) {
+            Log("leaderboard: " + error);
+            return false;
+        }
+    }
+    HttpServer::Options http;
+    http.host = options.host;
+    http.port = options.port;
+    http.threads = options.threads;
+    http.headerDeadlineMilliseconds = options.headerDeadlineMilliseconds;
+    http.bodyDeadlineMilliseconds = options.bodyDeadlineMilliseconds;
+    http.maxBodyBytes = options.maxBodyBytes;
+    http.maxConnections = options.maxConnections;
+    http.maxConnectionsPerAddress = options.maxConnectionsPerAddress;
+    http.backlog = options.backlog;
+    http.reusePort = options.reusePort;
+    http.keepAlive = options.keepAlive;
+    if (!_http.Start(
+            http, [this](const HttpServer::Request& req) { return Handle(req); },
+            [this](const std::string& line) { Log(line); })) {
+        _store.reset();
+        return false;
+    }
+    _port = _http.port();
     return true;
 }
 
 void GameServer::Stop() {
-    {
-        std::lock_guard<std::mutex> lock(_mutex);
-        _stopping = true;
-    }
-    _stopped.notify_all();
-    if (_server) _server->stop();
-    if (_thread.joinable()) _thread.join();
+    _http.Stop();
+    _store.reset();
 }
 
-void GameServer::HandleApi(const httplib::Request& req, httplib::Response& res) {
+HttpServer::Response GameServer::Handle(const HttpServer::Request& req) {
     ++_requests;
+    HttpServer::Response res;
+    if ((req.method == "GET" || req.method == "HEAD") && (req.path == "/ping" || req.path == "/")) {
+        Log(req.method + " " + req.path + " -> 200");
+        return res;
+    }
+    const std::string name = ApiName(req.path);
+    if (name.empty() || (req.method != "GET" && req.method != "POST")) {
+        res.status = 404;
+        res.body = "not found";
+        Log(req.method + " " + req.path + " -> 404");
+        return res;
+    }
+    return HandleApi(req, name);
+}
+
+HttpServer::Response GameServer::HandleApi(const HttpServer::Request& req, const std::string& name) {
     const auto start = std::chrono::steady_clock::now();
-    const std::string name = req.matches.size() > 1 ? std::string(req.matches[1]) : std::string();
+    HttpServer::Response res;
     ServerBehaviour behaviour;
     {
-        std::lock_guard<std::mutex> lock(_mutex);
+        std::shared_lock<std::shared_mutex> lock(_behaviourMutex);
         auto it = _behaviours.find(name);
         if (it != _behaviours.end()) behaviour = it->second;
     }
@@ -175,84 +189,169 @@ void GameServer::HandleApi(const httplib::Request& req, httplib::Response& res) 
             std::to_string(ms) + " ms");
     };
     if (behaviour.noAnswer) {
-        Wait(-1);
-        res.status = 503;
-        done(503, "held until the server stopped");
-        return;
+        res.holdUntilStop = true;
+        done(0, "held until the server stops");
+        return res;
     }
-    if (behaviour.delayMilliseconds > 0 && !Wait(behaviour.delayMilliseconds)) {
-        res.status = 503;
-        done(503, "stopped while delayed");
-        return;
-    }
+    res.delayMilliseconds = behaviour.delayMilliseconds;
     if (behaviour.httpStatus >= 400) {
         res.status = behaviour.httpStatus;
-        res.set_content("error", "text/plain");
+        res.body = "error";
         done(res.status, "as told");
-        return;
+        return res;
     }
 
     nlohmann::json input = nlohmann::json::object();
     if (req.method == "POST") {
-        if (!req.has_param("inputParam")) {
+        auto param = FormFields::Get(req.body, "inputParam");
+        if (!param) {
             res.status = 400;
             done(400, "no inputParam");
-            return;
+            return res;
         }
-        auto plain = Crypto::AES::Decrypt(req.get_param_value("inputParam"));
+        auto plain = Crypto::AES::Decrypt(*param);
         nlohmann::json parsed = plain ? nlohmann::json::parse(*plain, nullptr, false) : nlohmann::json();
         if (!plain || parsed.is_discarded() || !parsed.is_object()) {
             res.status = 400;
             done(400, "inputParam does not decrypt to a JSON object");
-            return;
+            return res;
         }
         input = std::move(parsed);
     }
 
     nlohmann::json ack = nlohmann::json::object();
-    ack["_time"] = DateTimeText::Format(Util::gettimeof64bit());
+    ack["_time"] = DateTimeText::Format(LocalMilliseconds());
     ack["_result"] = 1;
     ack["_resultValue"] = "";
     ack["_blockInfo"] = {{"_type", 0}, {"_reason", ""}, {"_dueDate", DateTimeText::Format(0)}};
     ack["_server"] = {{"GameDB_ShardNumber", 0}};
-    if (name == kLeaderboard) {
-        const auto id = input.find("_playerId");
-        const auto score = input.find("_score");
-        if (!_hasScores || id == input.end() || !id->is_string() || !ValidPlayerId(id->get<std::string>()) ||
-            score == input.end() || !score->is_number_integer() || score->get<int64_t>() < 0) {
-            ack["_result"] = 0;
-        } else if (auto rank = _scores.Submit(id->get<std::string>(), score->get<int64_t>())) {
-            ack["_rank"] = rank->rank;
-            ack["_playerCount"] = rank->count;
-            ack["_bestScore"] = rank->best;
-        } else {
-            ack["_result"] = 0;
-        }
-    } else {
+    std::string what;
+    if (name == kSubmit)
+        Submit(input, ack, what);
+    else if (name == kRegister)
+        Register(req, ack, what);
+    else
         ack["_echo"] = input;
-    }
     if (behaviour.state) ack["_result"] = *behaviour.state;
     if (!behaviour.resultValue.empty()) ack["_resultValue"] = behaviour.resultValue;
     if (behaviour.blockInfo) ack["_blockInfo"] = *behaviour.blockInfo;
     if (behaviour.padBytes > 0) ack["_padding"] = std::string(behaviour.padBytes, 'x');
 
     const std::string json = ack.dump();
-    std::string body;
     switch (behaviour.body) {
         case ServerBehaviour::Body::Normal:
-            body = WrapAnswer(json);
+            res.body = WrapAnswer(json);
             break;
         case ServerBehaviour::Body::Truncated:
-            body = WrapAnswer(json);
-            body.resize(body.size() / 2);
+            res.body = WrapAnswer(json);
+            res.body.resize(res.body.size() / 2);
             break;
         case ServerBehaviour::Body::NotBase64:
-            body = "\"not*base64!\"";
+            res.body = "\"not*base64!\"";
             break;
         case ServerBehaviour::Body::WrongKey:
-            body = WrongKeyAnswer(json);
+            res.body = WrongKeyAnswer(json);
             break;
     }
-    res.set_content(body, "application/json");
-    done(200, "state " + ack["_result"].dump());
+    res.contentType = "application/json";
+    done(200, "state " + ack["_result"].dump() + (what.empty() ? "" : " (" + what + ")"));
+    return res;
+}
+
+void GameServer::Register(const HttpServer::Request& req, nlohmann::json& ack, std::string& what) {
+    ack["_result"] = kStateError;
+    if (!_store) {
+        what = "no leaderboard";
+        return;
+    }
+    auto count = _store->CountEvent("register:" + req.peer, _options.registrationWindowSeconds);
+    if (!count) {
+        what = "store failed";
+        return;
+    }
+    if (*count > _options.registrationsPerWindow) {
+        ack["_result"] = kStateTimeAbnormal;
+        what = "too many new players from " + req.peer;
+        return;
+    }
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const std::string id = RecordSignature::RandomHex(16);
+        const std::string secret = RecordSignature::RandomHex(32);
+        if (id.empty() || secret.empty()) break;
+        if (_store->AddPlayer(id, secret)) {
+            ack["_result"] = 1;
+            ack["_playerId"] = id;
+            ack["_secret"] = secret;
+            what = "new player";
+            return;
+        }
+    }
+    what = "no player made";
+}
+
+void GameServer::Submit(const nlohmann::json& input, nlohmann::json& ack, std::string& what) {
+    ack["_result"] = kStateError;
+    if (!_store) {
+        what = "no leaderboard";
+        return;
+    }
+    const auto id = input.find("_playerId");
+    const auto score = input.find("_score");
+    const auto stamp = input.find(RecordSignature::kStamp);
+    const auto nonce = input.find(RecordSignature::kNonce);
+    if (id == input.end() || !id->is_string() || !IsHex(id->get<std::string>(), 32) || score == input.end() ||
+        !score->is_number_integer() || score->get<int64_t>() < 0 ||
+        score->get<int64_t>() > ScoreStore::kMaxScore) {
+        what = "not a player id and a score";
+        return;
+    }
+    const std::string player = id->get<std::string>();
+    auto secret = _store->PlayerSecret(player);
+    if (!secret) {
+        ack["_result"] = kStateNotPermitted;
+        what = "unknown player";
+        return;
+    }
+    if (!RecordSignature::Verify(input, *secret)) {
+        ack["_result"] = kStateNotPermitted;
+        what = "signature does not match";
+        return;
+    }
+    if (stamp == input.end() || !stamp->is_number_integer() || nonce == input.end() || !nonce->is_string() ||
+        !IsHex(nonce->get<std::string>(), 32)) {
+        what = "no time stamp or nonce";
+        return;
+    }
+    const int64_t skew = RecordSignature::NowSeconds() - stamp->get<int64_t>();
+    if (skew > _options.timeWindowSeconds || skew < -_options.timeWindowSeconds) {
+        ack["_result"] = kStateTimeAbnormal;
+        what = "time stamp " + std::to_string(skew) + " s off";
+        return;
+    }
+    switch (_store->ClaimNonce(nonce->get<std::string>(), 2 * _options.timeWindowSeconds)) {
+        case ScoreStore::Claim::Fresh:
+            break;
+        case ScoreStore::Claim::Seen:
+            ack["_result"] = kStateTimeAbnormal;
+            what = "nonce seen before";
+            return;
+        case ScoreStore::Claim::Failed:
+            what = "store failed";
+            return;
+    }
+    const SubmissionVerifier::Verdict verdict = _verifier->Verify(input, score->get<int64_t>());
+    if (!verdict.accepted) {
+        ack["_result"] = verdict.state;
+        what = "refused: " + verdict.reason;
+        return;
+    }
+    auto rank = _store->Submit(kBoard, player, verdict.score);
+    if (!rank) {
+        what = "store failed";
+        return;
+    }
+    ack["_result"] = 1;
+    ack["_rank"] = rank->rank;
+    ack["_playerCount"] = rank->count;
+    ack["_bestScore"] = rank->best;
 }

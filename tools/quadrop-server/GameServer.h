@@ -1,52 +1,60 @@
 // The reference game server: speaks the client's wire format (a POST form
 // "inputParam" with the encrypted request record; an answer that is the
 // quoted Base64 text of the encrypted acknowledge record), answers the
-// reachability probe "/ping", and serves the leaderboard ("api/LeaderboardSubmit/")
-// and, for any other request class, an echo of the request record.
+// reachability probe "/ping", makes players ("api/LeaderboardRegister/":
+// a new id and its secret), takes their signed scores
+// ("api/LeaderboardSubmit/") and, for any other request class, echoes the
+// request record.
 //
-// Tests run it in their own process on an ephemeral port of 127.0.0.1 and
-// tell it, per request class, how to answer (ServerBehaviour).
+// The server keeps nothing of its own beyond its store (ScoreStore), so
+// several processes can serve one address. Tests run it in their own
+// process on an ephemeral port of 127.0.0.1 and tell it, per request class,
+// how to answer (ServerBehaviour).
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
+#include <nlohmann/json.hpp>
+#include <shared_mutex>
 #include <string>
-#include <thread>
 
+#include "HttpServer.h"
 #include "ScoreStore.h"
 #include "ServerBehaviour.h"
-
-namespace httplib {
-class Server;
-struct Request;
-struct Response;
-}  // namespace httplib
+#include "SubmissionVerifier.h"
 
 class GameServer {
   public:
     struct Options {
         std::string host = "127.0.0.1";
         int port = 0;                     // 0: an ephemeral port
-        std::string dataDir;              // the leaderboard's SQLite file; empty: no leaderboard
+        std::string dataDir;              // with no store named: "sqlite:<dataDir>/leaderboard.sqlite"
+        std::string store;                // "sqlite:PATH" or "redis://HOST:PORT"; both empty: no leaderboard
         size_t maxBodyBytes = 64 * 1024;  // larger request bodies are refused (413)
-        // Keep connections open for further requests; without, Stop never
-        // waits on an idle client connection.
+        // Keep connections open for further requests; without, each answer closes its connection.
         bool keepAlive = true;
-        // Worker threads: each open connection holds one while it is served
-        // or kept alive (up to a second after its last request).
-        int threads = 64;
+        int threads = 4;  // io threads; connections do not hold them
+        bool reusePort = false;
+        int headerDeadlineMilliseconds = 10000;  // the whole request header, from connection or last answer
+        int bodyDeadlineMilliseconds = 30000;    // the whole body, from the end of the header
+        int maxConnections = 4096;
+        int maxConnectionsPerAddress = 64;
+        int backlog = 4096;
+        // A signed request is taken when its time stamp is this close to the server's clock.
+        int timeWindowSeconds = 300;
+        // New players per peer address and window.
+        int registrationsPerWindow = 30;
+        int registrationWindowSeconds = 3600;
     };
 
     GameServer();
     ~GameServer();  // stops
 
-    // Binds and starts serving on a thread of its own; false when the address
-    // could not be bound or the data folder could not be opened.
+    // Binds and starts serving on threads of its own; false when the address
+    // could not be bound or the store could not be opened.
     bool Start(const Options& options);
     void Stop();
     int port() const { return _port; }
@@ -55,31 +63,34 @@ class GameServer {
     // How to answer the request class `name` (as in "api/<name>/").
     void SetBehaviour(const std::string& name, const ServerBehaviour& behaviour);
     void ClearBehaviours();
-    // Every log line goes here (default: standard error).
+    // Every log line goes here (default: standard error); set it before Start.
     void SetLogSink(std::function<void(const std::string&)> sink);
+    // The check between authentication and storing (default: pass-through); set it before Start.
+    void SetVerifier(std::shared_ptr<const SubmissionVerifier> verifier);
 
     int64_t requestCount() const { return _requests.load(); }
+    int openConnections() const { return _http.openConnections(); }
 
     // The wire form of an answer and the request text, shared with tests.
     static std::string WrapAnswer(const std::string& json);
     static std::string WrongKeyAnswer(const std::string& json);
 
-  private:
-    bool Bind(const Options& options);
-    void HandleApi(const httplib::Request& req, httplib::Response& res);
-    bool Wait(int milliseconds);  // false when the server stopped meanwhile
-    void Log(const std::string& line);
+    static constexpr const char* kBoard = "main";
 
-    std::unique_ptr<httplib::Server> _server;
-    std::thread _thread;
-    ScoreStore _scores;
-    bool _hasScores = false;
+  private:
+    HttpServer::Response Handle(const HttpServer::Request& req);
+    HttpServer::Response HandleApi(const HttpServer::Request& req, const std::string& name);
+    void Register(const HttpServer::Request& req, nlohmann::json& ack, std::string& what);
+    void Submit(const nlohmann::json& input, nlohmann::json& ack, std::string& what);
+    void Log(const std::string& line) const;
+
+    HttpServer _http;
+    std::unique_ptr<ScoreStore> _store;
+    std::shared_ptr<const SubmissionVerifier> _verifier;
+    Options _options;
     int _port = 0;
-    std::string _host;
     std::atomic<int64_t> _requests{0};
-    std::mutex _mutex;  // guards the behaviours, the sink and the stop flag
-    std::condition_variable _stopped;
-    bool _stopping = false;
+    mutable std::shared_mutex _behaviourMutex;  // the behaviours only
     std::map<std::string, ServerBehaviour> _behaviours;
     std::function<void(const std::string&)> _sink;
 };

@@ -1,77 +1,40 @@
 #include "ScoreStore.h"
 
-#include <sqlite3.h>
+#include <charconv>
 
-#include <cstdio>
+#include "RedisScoreStore.h"
+#include "SqliteScoreStore.h"
 
-namespace {
-
-bool Prepare(sqlite3* db, const char* sql, sqlite3_stmt** stmt) {
-    if (sqlite3_prepare_v2(db, sql, -1, stmt, nullptr) == SQLITE_OK) return true;
-    std::fprintf(stderr, "leaderboard: %s\n", sqlite3_errmsg(db));
-    return false;
-}
-
-std::optional<int64_t> One(sqlite3_stmt* stmt) {
-    std::optional<int64_t> value;
-    if (sqlite3_step(stmt) == SQLITE_ROW) value = sqlite3_column_int64(stmt, 0);
-    sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
-    return value;
-}
-
-}  // namespace
-
-ScoreStore::~ScoreStore() {
-    for (sqlite3_stmt* s : {_upsert, _best, _rank, _count}) sqlite3_finalize(s);
-    if (_db) sqlite3_close(_db);
-}
-
-bool ScoreStore::Exec(const char* sql) {
-    char* error = nullptr;
-    if (sqlite3_exec(_db, sql, nullptr, nullptr, &error) == SQLITE_OK) return true;
-    std::fprintf(stderr, "leaderboard: %s\n", error ? error : "error");
-    sqlite3_free(error);
-    return false;
-}
-
-bool ScoreStore::Open(const std::string& dir) {
-    const std::string path = dir + "/leaderboard.sqlite";
-    if (sqlite3_open(path.c_str(), &_db) != SQLITE_OK) {
-        std::fprintf(stderr, "leaderboard: cannot open %s: %s\n", path.c_str(), sqlite3_errmsg(_db));
-        return false;
+std::unique_ptr<ScoreStore> ScoreStore::Open(const std::string& address, std::string& error) {
+    constexpr std::string_view kSqlite = "sqlite:";
+    constexpr std::string_view kRedis = "redis://";
+    const std::string_view a(address);
+    if (a.substr(0, kSqlite.size()) == kSqlite) {
+        auto store = std::make_unique<SqliteScoreStore>();
+        if (!store->Open(address.substr(kSqlite.size()), error)) return nullptr;
+        return store;
     }
-    sqlite3_busy_timeout(_db, 2000);
-    return Exec("PRAGMA journal_mode=WAL") && Exec("PRAGMA synchronous=NORMAL") &&
-           Exec("CREATE TABLE IF NOT EXISTS scores(player TEXT PRIMARY KEY, best INTEGER NOT NULL)") &&
-           Exec("CREATE INDEX IF NOT EXISTS scores_best ON scores(best)") &&
-           Prepare(_db,
-                   "INSERT INTO scores(player, best) VALUES(?1, ?2) "
-                   "ON CONFLICT(player) DO UPDATE SET best = max(best, excluded.best)",
-                   &_upsert) &&
-           Prepare(_db, "SELECT best FROM scores WHERE player = ?1", &_best) &&
-           Prepare(_db, "SELECT count(*) FROM scores WHERE best > ?1", &_rank) &&
-           Prepare(_db, "SELECT count(*) FROM scores", &_count);
-}
-
-std::optional<ScoreStore::Rank> ScoreStore::Submit(const std::string& playerId, int64_t score) {
-    std::lock_guard<std::mutex> lock(_mutex);
-    if (!_db || !_upsert) return std::nullopt;
-    sqlite3_bind_text(_upsert, 1, playerId.c_str(), static_cast<int>(playerId.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int64(_upsert, 2, score);
-    const int rc = sqlite3_step(_upsert);
-    sqlite3_reset(_upsert);
-    sqlite3_clear_bindings(_upsert);
-    if (rc != SQLITE_DONE) {
-        std::fprintf(stderr, "leaderboard: %s\n", sqlite3_errmsg(_db));
-        return std::nullopt;
+    if (a.substr(0, kRedis.size()) == kRedis) {
+        const std::string_view rest = a.substr(kRedis.size());
+        const size_t colon = rest.rfind(':');
+        int port = 6379;
+        std::string host(rest.substr(0, colon));
+        if (colon != std::string_view::npos) {
+            const std::string_view digits = rest.substr(colon + 1);
+            auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), port);
+            if (ec != std::errc() || end != digits.data() + digits.size() || port <= 0 || port > 65535) {
+                error = "not a port in " + address;
+                return nullptr;
+            }
+        }
+        if (host.empty()) {
+            error = "no host in " + address;
+            return nullptr;
+        }
+        auto store = std::make_unique<RedisScoreStore>();
+        if (!store->Open(host, port, error)) return nullptr;
+        return store;
     }
-    sqlite3_bind_text(_best, 1, playerId.c_str(), static_cast<int>(playerId.size()), SQLITE_TRANSIENT);
-    auto best = One(_best);
-    if (!best) return std::nullopt;
-    sqlite3_bind_int64(_rank, 1, *best);
-    auto above = One(_rank);
-    auto count = One(_count);
-    if (!above || !count) return std::nullopt;
-    return Rank{*above + 1, *count, *best};
+    error = "a store is sqlite:PATH or redis://HOST:PORT, not " + address;
+    return nullptr;
 }
