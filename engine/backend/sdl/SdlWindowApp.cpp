@@ -369,7 +369,13 @@ void SdlWindowApp::PumpEvents(InputState& in) {
                     if (e.type == SDL_KEYDOWN && !e.key.repeat) ToggleFullScreen();
                     break;
                 }
-                if (KeyCode k = MapKey(sym); k != KeyCode::None) in.Key(k, e.type == SDL_KEYDOWN);
+                // The event's own modifiers: a quick chord can be released before the
+                // frame that reads it, so the held state alone would miss it.
+                const Uint16 mod = e.key.keysym.mod;
+                const unsigned mods = ((mod & KMOD_CTRL) ? KeyModCtrl : 0u) |
+                                      ((mod & KMOD_ALT) ? KeyModAlt : 0u) |
+                                      ((mod & KMOD_SHIFT) ? KeyModShift : 0u);
+                if (KeyCode k = MapKey(sym); k != KeyCode::None) in.Key(k, e.type == SDL_KEYDOWN, mods);
                 break;
             }
             case SDL_TEXTINPUT:
