@@ -138,6 +138,11 @@ void GameScene::EnterScene() {
     SceneBase::EnterSceneEnd();
 }
 
+bool GameScene::CloseOverlay() {
+    Tutorial* tutorial = Tutorial::Find();
+    return tutorial && tutorial->Skip();
+}
+
 void GameScene::InitGame() {
     GameFactor* factor = _gameFactor.Get();
     InGameData* data = _inGameData.Get();

@@ -67,6 +67,8 @@ class GameScene : public SceneBase {
     void PauseScene() override;
     void ResumeScene() override;
     bool AndroidBackButton() override { return true; }
+    // The back key skips the tutorial page on screen (the help stops).
+    bool CloseOverlay() override;
 
     void InvokeInitScene();
     void InvokeEnterScene() {}

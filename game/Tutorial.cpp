@@ -139,7 +139,7 @@ void Tutorial::Close(GameObject* page) {
         _page.Reset();
         GameObject::Destroy(gameObject());
         const int next = static_cast<int>(tutorial) + 1;
-        if (next < kCount)
+        if (next < kCount && !_skipping)
             if (Tutorial* layer = Instance()) layer->ShowAgain(static_cast<eTutorial>(next));
         return;
     }
@@ -151,6 +151,16 @@ void Tutorial::Close(GameObject* page) {
 
     if (tutorial == eTutorial::Prefab_Tutorial_Basic)
         if (GameScene* scene = dynamic_cast<GameScene*>(SceneDirector::GetCurScene())) scene->InitGame();
+}
+
+bool Tutorial::Skip() {
+    GameObject* page = _page.Get();
+    CompTutorial* comp = page ? page->GetComponent<CompTutorial>() : nullptr;
+    if (!comp || comp->isClose) return false;
+    comp->isClose = true;
+    _skipping = true;
+    Close(page);
+    return true;
 }
 
 void Tutorial::OnDestroy() {

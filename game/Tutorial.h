@@ -59,6 +59,9 @@ class Tutorial : public Component {
     bool ShowAgain(eTutorial tutorial);
     // Closes the page whose CompTutorial is on `page`.
     void Close(GameObject* page);
+    // Closes the open page whatever step it shows, as its last "Close" would;
+    // the help stops instead of opening its next page. False with no page.
+    bool Skip();
 
     // The open page's object, or null.
     GameObject* CurrentPage() const { return _page.Get(); }
@@ -69,7 +72,8 @@ class Tutorial : public Component {
     std::vector<eTutorial> shows;
     // Requests per page, shown or not; kept for the layer's life.
     int requestCount[kCount] = {0, 0, 0, 0};
-    bool _replay = false;  // the open page was opened by ShowAgain
+    bool _replay = false;    // the open page was opened by ShowAgain
+    bool _skipping = false;  // Skip is closing the page
 
     void OnDestroy() override;
 

@@ -38,12 +38,12 @@ class GameHudExplainsTest : public GameItemFixture {
         ASSERT_NE(o, nullptr);
         Tap(Window(o->transform().position()));
     }
-    // The first button of a tutorial page that a player can press.
+    // The button of a tutorial page that leads to its next step or page.
     static GameObject* PageButton(GameObject* page) {
         std::vector<UIButton*> buttons;
         page->GetComponentsInChildren(buttons, false);
         for (UIButton* b : buttons)
-            if (b->isEnabled()) return b->gameObject();
+            if (b->isEnabled() && b->gameObject()->name() == "Close") return b->gameObject();
         return nullptr;
     }
 };

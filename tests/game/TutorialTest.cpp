@@ -304,8 +304,8 @@ TEST_F(TutorialGameTest, BasicPageComesBeforeTheBoardAndClosingItStartsTheGame) 
     EXPECT_EQ(Board(), nullptr) << "no board behind the basic page";
     EXPECT_EQ(PopupPause::GameCount(), 0);
 
-    // A touch on the dimmed screen outside the card is caught and does nothing.
-    Tap({360.0f, 80.0f});
+    // A touch on the dimmed screen outside the card (beside "Skip") is caught and does nothing.
+    Tap({60.0f, 80.0f});
     EXPECT_EQ(OpenPage(), page);
     EXPECT_EQ(page->accumTouchCount, 0);
 
@@ -330,6 +330,31 @@ TEST_F(TutorialGameTest, BasicPageComesBeforeTheBoardAndClosingItStartsTheGame) 
     ASSERT_TRUE(app.StepUntil([this] { return Scene() && Scene()->mainUI(); }, 60));
     EXPECT_EQ(PopupPause::GameCount(), 2);
     EXPECT_EQ(OpenPage(), nullptr);
+}
+
+TEST_F(TutorialGameTest, SkipOrTheBackKeyClosesAPageAtAnyStepAsItsLastPressWould) {
+    // The basic page at the start gate: Skip on its first step starts the game.
+    LoadGame();
+    ASSERT_TRUE(app.StepUntil([] { return OpenPage() != nullptr; }, 60));
+    app.RunSeconds(0.5f);
+    GameObject* skip = OpenPage()->gameObject()->Find("Skip");
+    ASSERT_NE(skip, nullptr) << "a page of several steps can be skipped";
+    Tap(ScreenOf(skip));
+    EXPECT_EQ(OpenPage(), nullptr);
+    EXPECT_TRUE(Tutorial::IsClear(eTutorial::Prefab_Tutorial_Basic));
+    EXPECT_NE(Scene()->mainUI(), nullptr) << "skipping the page starts the game";
+    EXPECT_EQ(PopupPause::GameCount(), 1);
+    ASSERT_TRUE(app.StepUntil([this] { return Board() != nullptr; }, 600));
+    // A page asked for during play: the back key skips it, and it is not asked again.
+    if (!OpenPage()) ASSERT_TRUE(Tutorial::Instance()->Show(eTutorial::Prefab_Tutorial_Heart));
+    const eTutorial subject = OpenPage()->GetTutorial();
+    app.RunSeconds(0.5f);
+    PressKey(KeyCode::Escape);
+    app.RunSeconds(0.5f);
+    EXPECT_NE(OpenPage() ? OpenPage()->GetTutorial() : eTutorial::Prefab_Tutorial_Basic, subject);
+    EXPECT_TRUE(Tutorial::IsClear(subject));
+    auto* popups = PopupManager::Find();
+    EXPECT_TRUE(!popups || !popups->GetTopPopup()) << "the back key went to the page, not the quit popup";
 }
 
 }  // namespace
