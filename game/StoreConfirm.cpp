@@ -5,6 +5,7 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Settings.h"
+#include "framework/DefaultFocus.h"
 #include "framework/Log.h"
 #include "framework/MsgBox.h"
 #include "platform/DesktopStore.h"
@@ -58,5 +59,6 @@ void StoreConfirm::Ask(const std::string& productId, std::function<void(bool con
         return;
     }
     boxes->ChangeLabelButton(box, "Buy", "Cancel");
+    DefaultFocus::Set(box, "Close");  // Enter must not spend money
     box->AddComponent<PurchaseQuestion>()->_done = std::move(done);
 }

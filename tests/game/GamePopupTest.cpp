@@ -24,6 +24,7 @@
 #include "services/AdsIntegration.h"
 #include "services/Leaderboard.h"
 #include "tests/game/GamePopupFixture.h"
+#include "tests/game/MsgBoxAnswer.h"
 #include "tests/support/TempFolder.h"
 #include "toolkit/UILabel.h"
 #include "toolkit/UISprite.h"
@@ -120,9 +121,12 @@ TEST_F(GamePopupTest, ResetWithAdsShowsAReadyInterstitialAndStartsOneGameASecond
     MakeInterstitialReady();
     PopupPause* pause = OpenPause();
     Press(pause, "Reset");
+    EXPECT_EQ(InterstitialsShown(), 0) << "the question comes first";
+    ASSERT_TRUE(AnswerTopBox("Yes"));
     EXPECT_EQ(InterstitialsShown(), 1);
     app.RunSeconds(0.5f);
     Press(pause, "Reset");  // pressed again while waiting
+    EXPECT_TRUE(AnswerTopBox("Yes"));
     EXPECT_EQ(InterstitialsShown(), 1) << "one advertisement on screen at a time";
     EXPECT_EQ(gameLoads, 0);
     EXPECT_TRUE(Global::Instance()._gamePause);
@@ -139,9 +143,11 @@ TEST_F(GamePopupTest, ResetWithoutAdsStartsTheNewGameAtOnceWithoutAnAdvertisemen
     PopupPause* pause = OpenPause();
     Press(pause, "Menu/Sound");
     Press(pause, "Reset");
+    ASSERT_TRUE(AnswerTopBox("Yes"));
     EXPECT_TRUE(SceneDirector::Instance()->IsChangeScene());
     EXPECT_EQ(Prefs::GetInt("Option_Option_Sound", -1), 0) << "a reset saves the switches";
     Press(pause, "Reset");
+    AnswerTopBox("Yes");
     RunChange();
     EXPECT_EQ(gameLoads, 1);
     EXPECT_EQ(InterstitialsShown(), 0);
