@@ -121,6 +121,9 @@ bool Input::GetKeyUp(KeyCode k) {
 bool Input::GetKeyDownWith(KeyCode k, unsigned mods) {
     return In().keyDownWith(k, mods);
 }
+bool Input::pointerIsTouch() {
+    return In().pointerIsTouch;
+}
 bool Input::GetKeyDownPlain(KeyCode k) {
     return In().keyDownPlain(k);
 }

@@ -76,6 +76,9 @@ class InputState {
         return keyDown(k) && (_downMods[static_cast<size_t>(k)] & (KeyModCtrl | KeyModAlt)) == 0;
     }
     bool multiTouchEnabled = true;
+    // The pointer is a finger (the window system made the mouse events from a
+    // touch): nothing hovers under it.
+    bool pointerIsTouch = false;
 
   private:
     Touch* Find(int fingerId);
@@ -104,4 +107,5 @@ class Input {
     static bool GetKeyUp(KeyCode key);
     static bool GetKeyDownWith(KeyCode key, unsigned mods);
     static bool GetKeyDownPlain(KeyCode key);
+    static bool pointerIsTouch();
 };

@@ -24,6 +24,7 @@
 #include "game/GameItem.h"
 #include "game/GameSound.h"
 #include "game/Global.h"
+#include "game/HoverGroup.h"
 #include "game/KeyboardPlay.h"
 #include "game/PopupAgreement.h"
 #include "game/PopupPause.h"
@@ -100,6 +101,7 @@ void GameScene::InitScene() {
     _rules.Bind(_inGameData.Get(), factor);
     _iap = gameObject()->AddComponent<InAppPurchase>();
     if (!gameObject()->GetComponent<KeyboardPlay>()) gameObject()->AddComponent<KeyboardPlay>();
+    if (!gameObject()->GetComponent<HoverGroup>()) gameObject()->AddComponent<HoverGroup>();
     GameSound::LoadSound();
     Invoke(&GameScene::InvokeInitScene, kInitSceneDelay);
     SceneBase::InitSceneEnd();

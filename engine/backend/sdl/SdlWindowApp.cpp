@@ -340,12 +340,14 @@ void SdlWindowApp::PumpEvents(InputState& in) {
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
+                in.pointerIsTouch = e.button.which == SDL_TOUCH_MOUSEID;
                 const int b = MouseIndex(e.button.button);
                 if (b >= 0)
                     in.MouseButton(b, e.type == SDL_MOUSEBUTTONDOWN, WindowToTouch(e.button.x, e.button.y));
                 break;
             }
             case SDL_MOUSEMOTION:
+                in.pointerIsTouch = e.motion.which == SDL_TOUCH_MOUSEID;
                 in.MouseMove(WindowToTouch(e.motion.x, e.motion.y));
                 break;
             case SDL_MOUSEWHEEL:
