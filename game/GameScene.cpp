@@ -29,6 +29,7 @@
 #include "game/PopupAgreement.h"
 #include "game/PopupPause.h"
 #include "game/Tutorial.h"
+#include "game/TutorialPacer.h"
 #include "platform/Platform.h"
 #include "services/AdsIntegration.h"
 #include "services/AnalyticsAgentIntegration.h"
@@ -102,6 +103,7 @@ void GameScene::InitScene() {
     _iap = gameObject()->AddComponent<InAppPurchase>();
     if (!gameObject()->GetComponent<KeyboardPlay>()) gameObject()->AddComponent<KeyboardPlay>();
     if (!gameObject()->GetComponent<HoverGroup>()) gameObject()->AddComponent<HoverGroup>();
+    if (!gameObject()->GetComponent<TutorialPacer>()) gameObject()->AddComponent<TutorialPacer>();
     GameSound::LoadSound();
     Invoke(&GameScene::InvokeInitScene, kInitSceneDelay);
     SceneBase::InitSceneEnd();

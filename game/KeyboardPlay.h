@@ -15,10 +15,10 @@
 
 #include "engine/Component.h"
 #include "engine/Object.h"
+#include "toolkit/UIButton.h"
 
 class BoardManager;
 class GameObject;
-class UIButton;
 
 class KeyboardPlay : public Component {
     QD_COMPONENT(KeyboardPlay)

@@ -49,7 +49,9 @@ class Tutorial : public Component {
     static bool IsClear(eTutorial tutorial);
     // The pages a block placed on the board asks for: star, then heart, then
     // ice; each opens only when not cleared and no other page is up.
+    // In a game, a page asked for too soon after the last one waits (TutorialPacer).
     static void ShowForBlock(const BlockData& block);
+    bool IsShowing(eTutorial tutorial) const;
 
     void InitTutorial();
     // Opens the page; true when it is shown.
