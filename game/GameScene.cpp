@@ -293,7 +293,7 @@ void GameScene::BoardDelegate(int index, int score, const BoardManager::BlockLis
 
 // ---------------------------------------------------------------- gray-out
 
-void GameScene::SetGray() {
+void GameScene::SetGray(bool atOnce) {
     if (isGray) return;
     isGray = true;
     _gameEnded = true;
@@ -304,8 +304,13 @@ void GameScene::SetGray() {
         OnGray();
         return;
     }
-    if (UISprite* sprite = _graySprite.Get()) sprite->SetColor(glm::vec4(0.0f, 0.0f, 0.0f, 0.0f));
+    if (UISprite* sprite = _graySprite.Get())
+        sprite->SetColor(glm::vec4(0.0f, 0.0f, 0.0f, atOnce ? kGrayAlpha : 0.0f));
     gray->SetActive(true);
+    if (atOnce) {
+        OnGray();
+        return;
+    }
     TweenAlpha* fade = TweenAlpha::Begin(gray, kGrayTime, kGrayAlpha);
     fade->from = 0.0f;
     Handle<GameScene> self(this);

@@ -91,7 +91,10 @@ class GameScene : public SceneBase {
     void DestroySpare();
 
     // The gray-out: the toolkit's alpha tween darkens the board, then the result popup opens.
-    void SetGray();
+    // The game ends: the screen darkens over kGrayTime, then the result opens.
+    // `atOnce`: dark at once and the result with it (the continue offer, which
+    // already held the screen, was declined or ran out).
+    void SetGray(bool atOnce = false);
     void OnGray();
     void EndGray();
 
