@@ -59,6 +59,8 @@ class GameScene : public SceneBase {
     static constexpr float kGrayTime = 1.8f;
     // Stand-in for the result popup: the next game starts this long after the gray-out.
     static constexpr float kNextGameDelay = 1.0f;
+    // The counter beside the plays: taps made in this game and the blocks' level.
+    static constexpr const char* kLevelFormat = "Taps {0} \u00b7 Lv.{1}";
 
     // Scene operations of the framework's scene base.
     void InitScene() override;
