@@ -20,7 +20,7 @@ void TitleScene::InitScene() {
     } else {
         // The first game waits for the content update; the stay time starts after it
         // (and after the message of a failed one).
-        // "TAP TO START" hides meanwhile, since a tap does not start yet.
+        // The "Loading…" line hides meanwhile: the progress bar says what happens.
         GameObject* prompt = gameObject()->Find("Touch");
         if (prompt) prompt->SetActive(false);
         Handle<TitleScene> self(this);
@@ -46,7 +46,8 @@ void TitleScene::EnterScene() {
 }
 
 void TitleScene::Update() {
-    // A touch skips the wait, unless a popup (the quit offer) is up.
+    // The title says "Loading…" and moves on by itself; a touch skips the rest
+    // of the wait, unless a popup (the quit offer) is up.
     if (_leaving || Input::touchCount() == 0 || Updating()) return;
     if (PopupManager* popups = PopupManager::Find(); popups && popups->CheckOpenPopup()) return;
     GoToGame();

@@ -9,6 +9,8 @@
 #include "engine/Engine.h"
 #include "engine/Prefs.h"
 #include "engine/audio/AudioListener.h"
+#include "framework/DefaultFocus.h"
+#include "framework/InstanceMsg.h"
 #include "framework/MsgBox.h"
 #include "framework/Option.h"
 #include "framework/PopupLoading.h"
@@ -476,6 +478,7 @@ TEST_F(GamePopupTest, DesktopPurchaseAsksFirstWithTheProductAndBuyOrCancel) {
         SCOPED_TRACE(int(answer));
         TempFolder receipts;
         Settings::Set("store.desktop.confirm", answer == Answer::NotAsked ? "false" : "true");
+        Settings::Set("store.desktop.price", "US$ 1.99");
         Platform::Set(std::unique_ptr<StoreService>(new DesktopStore(receipts.path())));
         StoreConfirm::Install();
         PopupPause::SetMenuOn(eMenu::ad, true);
@@ -490,6 +493,9 @@ TEST_F(GamePopupTest, DesktopPurchaseAsksFirstWithTheProductAndBuyOrCancel) {
             ASSERT_NE(box, nullptr);
             Component* shown = box->GetComponent<MsgBoxBase>();
             EXPECT_NE(TextOf(shown, "Msg").find("No Ads"), std::string::npos);
+            EXPECT_NE(TextOf(shown, "Msg").find("for US$ 1.99"), std::string::npos) << TextOf(shown, "Msg");
+            EXPECT_NE(box->Find("Background/Close")->GetComponent<DefaultFocus>(), nullptr)
+                << "Enter cancels: Cancel has the focus";
             EXPECT_EQ(TextOf(shown, "Background/Yes/Label"), "Buy");
             EXPECT_EQ(TextOf(shown, "Background/Close/Label"), "Cancel");
             EXPECT_TRUE(Global::Instance().IsAds()) << "nothing is bought before the answer";
@@ -504,6 +510,14 @@ TEST_F(GamePopupTest, DesktopPurchaseAsksFirstWithTheProductAndBuyOrCancel) {
         EXPECT_EQ(std::filesystem::exists(receipts.file(DesktopStore::kFileName)), bought);
         EXPECT_FALSE(Global::IsLoading()) << "the answer closes the loading popup";
         EXPECT_FALSE(MsgBox::Find()->CheckOpenPopup());
+        // A purchase just made is thanked on screen.
+        bool thanked = false;
+        if (InstanceMsg* messages = InstanceMsg::Find()) {
+            std::vector<UILabel*> labels;
+            messages->gameObject()->GetComponentsInChildren(labels);
+            for (UILabel* l : labels) thanked = thanked || l->text().find("Thank you") != std::string::npos;
+        }
+        EXPECT_EQ(thanked, bought);
         Manager()->CloseAllPopup();
         app.Step(2);
     }
