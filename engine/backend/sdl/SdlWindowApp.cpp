@@ -180,6 +180,7 @@ bool SdlWindowApp::Open() {
     // Smaller than half the design area the text cannot be read.
     SDL_SetWindowMinimumSize(_window, std::min(kMinWidth, usable.w), std::min(kMinHeight, usable.h));
     SetIcon();
+    _bars.Load(_engine.config().assetsDir + "/" + kBarPicture);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     if (!CreateRenderer(choice)) return false;
     if (!_renderer) {
@@ -412,6 +413,9 @@ void SdlWindowApp::DrawFrame() {
     ++_presented;
     SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
     SDL_RenderClear(_renderer);
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(_renderer, &ow, &oh);
+    _bars.Fill(_renderer, ow, oh, _outputBox);
     SDL_FRect dst{_outputBox.x, _outputBox.y, _outputBox.width, _outputBox.height};
     SDL_RenderCopyF(_renderer, _target, nullptr, &dst);
     SDL_RenderPresent(_renderer);
@@ -435,6 +439,7 @@ void SdlWindowApp::PresentSoftware(const DrawList& list) {
     SDL_Rect out;
     if (whole) {
         _scaler.ClearBars(surface);
+        _bars.Fill(surface, _outputBox);
         _scaler.Put(_canvas->surface(), surface, DamageRect{0, 0, _canvas->width(), _canvas->height()}, out);
         _updates.push_back(SDL_Rect{0, 0, surface->w, surface->h});
     } else {
