@@ -61,6 +61,7 @@ void KeyboardPlay::NewGame() {
             return;
         }
         pause->InitPopup();
+        pause->closeOnCancel = true;
     }
     if (GameObject* reset = pause->gameObject()->Find("Reset")) pause->Message(reset);
 }
@@ -81,6 +82,8 @@ void KeyboardPlay::Update() {
         _shown = false;
         if (GameObject* c = _cursor.Get()) c->SetActive(false);
     }
+    if (Input::GetKeyDown(KeyCode::F1) || Input::GetKeyDown(KeyCode::N) || Input::GetKeyDown(KeyCode::Q))
+        _keyboard = true;  // a player at the keys: the focus shows
     if (Input::GetKeyDown(KeyCode::F1)) {
         // From the board or over the pause popup; not over a question being asked.
         GameObject* top = TopLayer();

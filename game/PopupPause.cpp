@@ -259,7 +259,15 @@ void PopupPause::AskReset() {
                                   [self](GameObject* shown, GameObject* btn) {
                                       const bool yes = btn && btn->name() == "Yes";
                                       if (MsgBox* owner = MsgBox::Find()) owner->Close(shown);
-                                      if (PopupPause* pause = self.Get(); pause && yes) pause->Reset();
+                                      PopupPause* pause = self.Get();
+                                      if (!pause) return;
+                                      if (yes) {
+                                          pause->Reset();
+                                      } else if (pause->closeOnCancel) {
+                                          // Opened only to ask (Ctrl+N): back to the game.
+                                          if (GameObject* close = pause->gameObject()->Find("Close"))
+                                              pause->Message(close);
+                                      }
                                   });
     if (!box) return;
     boxes->ChangeLabelButton(box, "New game", "Cancel");

@@ -80,6 +80,7 @@ class PopupPause : public PopupBase {
     bool isInvokeReset = false;
     bool isReset = false;
     Handle<GameObject> _resetQuestion;
+    bool closeOnCancel = false;  // opened by a key only to ask about a new game
 
     static inline bool isLoad = false;
     static inline std::array<bool, kMenuCount> isMenuOn{true, true, true, true};

@@ -168,6 +168,8 @@ TEST_F(KeyboardPlayTest, AQuickCtrlNWithinOneFrameAsksBeforeThrowingTheGameAway)
     Key(KeyCode::Return);
     app.RunSeconds(0.5f);
     EXPECT_EQ(MsgBox::Find()->CheckOpenPopupCount(), 0);
+    EXPECT_EQ(Popups()->GetPopupScript<PopupPause>(), nullptr) << "Cancel goes back to the game";
+    EXPECT_FALSE(Global::Instance()._gamePause);
     EXPECT_FALSE(SceneDirector::Instance()->IsChangeScene());
     EXPECT_EQ(GameSceneProbe::InGame()["_playCount"].get<int>(), plays) << "the game goes on";
     // Asked again, "New game" starts one.
