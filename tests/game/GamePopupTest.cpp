@@ -29,6 +29,7 @@
 #include "tests/game/MsgBoxAnswer.h"
 #include "tests/support/TempFolder.h"
 #include "toolkit/UILabel.h"
+#include "toolkit/UIScrollView.h"
 #include "toolkit/UISprite.h"
 
 namespace {
@@ -311,14 +312,48 @@ TEST_F(GamePopupTest, AgreementWithoutTheBasicPageClearedAsksForTheTutorial) {
     EXPECT_EQ(Tutorial::Instance()->requestCount[0], before + 1);
 }
 
-TEST_F(GamePopupTest, AgreementCloseReloadsTheGameSceneWithoutAccepting) {
+TEST_F(GamePopupTest, AgreementCloseAsksToQuitAndBackKeepsTheTermsAsTheyWere) {
     auto* agreement = Show<PopupAgreement>();
     agreement->InitPopup(1);
+    app.RunSeconds(0.5f);
     Press(agreement, "Agree1/cb");
+    GameObject* view = agreement->gameObject()->Find("Terms1");
+    view->GetComponent<UIScrollView>()->MoveRelative({0, 60, 0});
+    const float scrolled = view->transform().localPosition.y;
     Press(agreement, "Close");
+    // An answer the player sees, with the safe choice focused; no reload.
+    ASSERT_TRUE(MsgBox::Find() && MsgBox::Find()->CheckOpenPopup());
+    GameObject* box = MsgBox::Find()->openBoxes().back().Get();
+    EXPECT_EQ(TextOf(box->GetComponent<MsgBoxBase>(), "Background/Yes/Label"), "Quit");
+    EXPECT_NE(box->Find("Background/Close")->GetComponent<DefaultFocus>(), nullptr);
+    ASSERT_TRUE(AnswerTopBox("Close"));
+    app.RunSeconds(0.5f);
+    EXPECT_FALSE(SceneDirector::Instance()->IsChangeScene());
+    EXPECT_EQ(gameLoads, 0);
+    EXPECT_EQ(Manager()->GetPopupScript<PopupAgreement>(), agreement) << "the terms stay";
+    EXPECT_TRUE(agreement->_agree1) << "the tick stays";
+    EXPECT_FLOAT_EQ(view->transform().localPosition.y, scrolled) << "the scroll stays";
     EXPECT_FALSE(Prefs::HasKey("Option_ServicesPolicy"));
-    RunChange();
-    EXPECT_EQ(gameLoads, 1);
+    // "Quit" quits.
+    Press(agreement, "Close");
+    ASSERT_TRUE(AnswerTopBox("Yes"));
+    EXPECT_TRUE(app.engine().quitRequested());
+}
+
+TEST_F(GamePopupTest, AgreementMoreSignIsAHintAndTheTextEndsClearOfTheSoftEdge) {
+    auto* agreement = Show<PopupAgreement>();
+    agreement->InitPopup(1);
+    for (const char* terms : {"Terms1", "Terms2"}) {
+        SCOPED_TRACE(terms);
+        GameObject* more = agreement->gameObject()->Find(std::string(terms) + "More");
+        ASSERT_NE(more, nullptr);
+        std::vector<UIButton*> buttons;
+        more->GetComponentsInChildren(buttons, true);
+        EXPECT_TRUE(buttons.empty()) << "nothing there to click";
+        EXPECT_EQ(TextOf(agreement, std::string(terms) + "More/Label").rfind("scroll for more", 0), 0u);
+        // A blank last line: scrolled to the end, the last term is not cut by the fading edge.
+        EXPECT_TRUE(TextOf(agreement, std::string(terms) + "/Text").ends_with("\n"));
+    }
 }
 
 // Both terms texts are longer than their boxes: the wheel and a drag over a
@@ -377,7 +412,10 @@ TEST_F(GamePopupTest, AgreementNamesWhatTheLeaderboardSendsOnlyWhenItIsOn) {
     agreement = Show<PopupAgreement>();
     agreement->InitPopup(1);
     const std::string text = TextOf(agreement, "Terms2/Text");
-    EXPECT_EQ(text, plain + PopupAgreement::LeaderboardPrivacyLine("scores.example.org:8080"));
+    // The line goes after the last term, before the blank line that ends the text.
+    ASSERT_TRUE(plain.ends_with("\n"));
+    EXPECT_EQ(text, plain.substr(0, plain.size() - 1) +
+                        PopupAgreement::LeaderboardPrivacyLine("scores.example.org:8080") + "\n");
     EXPECT_NE(text.find("your score and a random player id"), std::string::npos);
 }
 
