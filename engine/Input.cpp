@@ -69,11 +69,16 @@ void InputState::MouseMove(glm::vec2 position) {
     if (_mouse[0]) TouchMove(0, position);
 }
 
-void InputState::Key(KeyCode key, bool down) {
-    const size_t k = static_cast<size_t>(key);
+void InputState::Key(KeyCode code, bool down, unsigned mods) {
+    const size_t k = static_cast<size_t>(code);
     if (k >= kKeys || _keys[k] == down) return;
     _keys[k] = down;
     (down ? _keysDown : _keysUp)[k] = true;
+    if (!down) return;
+    if (key(KeyCode::Ctrl)) mods |= KeyModCtrl;
+    if (key(KeyCode::Alt)) mods |= KeyModAlt;
+    if (key(KeyCode::Shift)) mods |= KeyModShift;
+    _downMods[k] = mods;
 }
 
 namespace {
@@ -112,4 +117,13 @@ bool Input::GetKeyDown(KeyCode k) {
 }
 bool Input::GetKeyUp(KeyCode k) {
     return In().keyUp(k);
+}
+bool Input::GetKeyDownWith(KeyCode k, unsigned mods) {
+    return In().keyDownWith(k, mods);
+}
+bool Input::pointerIsTouch() {
+    return In().pointerIsTouch;
+}
+bool Input::GetKeyDownPlain(KeyCode k) {
+    return In().keyDownPlain(k);
 }

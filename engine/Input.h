@@ -39,6 +39,9 @@ enum class KeyCode {
     Count
 };
 
+// Modifier keys held when a key went down, as a bit set.
+enum KeyMod : unsigned { KeyModNone = 0, KeyModCtrl = 1, KeyModAlt = 2, KeyModShift = 4 };
+
 class InputState {
   public:
     // Starts a frame: ended touches go, the rest become stationary; per-frame flags clear.
@@ -50,7 +53,10 @@ class InputState {
     void MouseButton(int button, bool down, glm::vec2 position);
     void MouseMove(glm::vec2 position);
     void MouseWheel(glm::vec2 delta) { _wheel += delta; }
-    void Key(KeyCode key, bool down);
+    // `mods`: the modifiers the key event itself carries (a window system sends
+    // them with each key). Modifier keys held here are added, so a chord pressed
+    // and released within one frame still reads as a chord.
+    void Key(KeyCode key, bool down, unsigned mods = KeyModNone);
 
     const std::vector<Touch>& touches() const { return _touches; }
     bool mouseButton(int b) const { return b >= 0 && b < 3 && _mouse[b]; }
@@ -61,7 +67,18 @@ class InputState {
     bool key(KeyCode k) const { return _keys[static_cast<size_t>(k)]; }
     bool keyDown(KeyCode k) const { return _keysDown[static_cast<size_t>(k)]; }
     bool keyUp(KeyCode k) const { return _keysUp[static_cast<size_t>(k)]; }
+    // The key went down this frame with (at least) these modifiers.
+    bool keyDownWith(KeyCode k, unsigned mods) const {
+        return keyDown(k) && (_downMods[static_cast<size_t>(k)] & mods) == mods;
+    }
+    // The key went down this frame with none of Ctrl and Alt.
+    bool keyDownPlain(KeyCode k) const {
+        return keyDown(k) && (_downMods[static_cast<size_t>(k)] & (KeyModCtrl | KeyModAlt)) == 0;
+    }
     bool multiTouchEnabled = true;
+    // The pointer is a finger (the window system made the mouse events from a
+    // touch): nothing hovers under it.
+    bool pointerIsTouch = false;
 
   private:
     Touch* Find(int fingerId);
@@ -72,6 +89,7 @@ class InputState {
     glm::vec2 _wheel{0.0f};
     static constexpr size_t kKeys = static_cast<size_t>(KeyCode::Count);
     std::array<bool, kKeys> _keys{}, _keysDown{}, _keysUp{};
+    std::array<unsigned, kKeys> _downMods{};
 };
 
 // Static view of the current engine's input.
@@ -87,4 +105,7 @@ class Input {
     static bool GetKey(KeyCode key);
     static bool GetKeyDown(KeyCode key);
     static bool GetKeyUp(KeyCode key);
+    static bool GetKeyDownWith(KeyCode key, unsigned mods);
+    static bool GetKeyDownPlain(KeyCode key);
+    static bool pointerIsTouch();
 };

@@ -33,6 +33,9 @@ class SceneBase : public Component {
     virtual void ResumeScene() {}
     // True: the back key reached the scene and the quit popup may open.
     virtual bool AndroidBackButton() { return true; }
+    // The back key, before the popups: closes a layer the scene draws above
+    // them (a tutorial page); true when it did.
+    virtual bool CloseOverlay() { return false; }
 
     void UpdateALLUIPlaySoundVolume(float volume);
     void UpdateLetterBox();

@@ -284,9 +284,12 @@ void SceneDirector::SendScreenLog() {
 }
 
 void SceneDirector::HandleBackKey() {
+    // The top layer first: message boxes, then what the scene draws above its
+    // popups, then the popups.
     if (MsgBox* msg = MsgBox::Find(); msg && msg->CloseTopMsg()) return;
-    if (PopupManager* popups = PopupManager::Find(); popups && popups->CloseTopPopup()) return;
     SceneBase* scene = _curScene.Get();
+    if (scene && scene->CloseOverlay()) return;
+    if (PopupManager* popups = PopupManager::Find(); popups && popups->CloseTopPopup()) return;
     if (!scene) return;
     if (!scene->AndroidBackButton()) return;
     Prefs::Save();

@@ -67,6 +67,12 @@ void CompTutorial::Start() {
 }
 
 void CompTutorial::Message(GameObject* btn) {
+    if (btn && btn->name() == kSkipName && !isClose) {
+        Tutorial* layer = gameObject()->GetComponentInParent<Tutorial>(true);
+        if (!layer) layer = Tutorial::Instance();
+        layer->Skip();
+        return;
+    }
     if (!btn || btn->name() != kCloseName) return;
     ++accumTouchCount;
     if (accumTouchCount >= touchCount) {

@@ -1,7 +1,7 @@
 // The component on a tutorial page template. When the page first runs, every
-// button under it (inactive ones included) reports its clicks to Message; only
+// button under it (inactive ones included) reports its clicks to Message;
 // "Close" counts, and the page asks the layer to close it on the
-// `touchCount`-th press.
+// `touchCount`-th press; "Skip" closes it at once.
 //
 // A page may show its content in steps: objects named "Step1", "Step2", ...
 // anywhere under the page are active only while that many presses are due
@@ -20,6 +20,7 @@ class CompTutorial : public Component {
     QD_COMPONENT(CompTutorial)
   public:
     static constexpr const char* kCloseName = "Close";
+    static constexpr const char* kSkipName = "Skip";  // closes the page at once
     static constexpr const char* kDotOn = "tutorial_dot_on";
     static constexpr const char* kDotOff = "tutorial_dot_off";
 

@@ -34,5 +34,7 @@ class GameItem {
     static const char* UseSound(eItem item);
     static constexpr const char* kOpenSound = "SE_ItemOpen";
     // Label of a locked item: the unlock score on three lines.
-    static constexpr const char* kConditionFormat = "{0:N0}\nSCORE\nOPEN";
+    // A locked item says what opens it; the stock says how many uses are left.
+    static constexpr const char* kConditionFormat = "Opens at\n{0:N0}\npoints";
+    static constexpr const char* kStockFormat = "{0} left";
 };

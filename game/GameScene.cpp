@@ -24,10 +24,12 @@
 #include "game/GameItem.h"
 #include "game/GameSound.h"
 #include "game/Global.h"
+#include "game/HoverGroup.h"
 #include "game/KeyboardPlay.h"
 #include "game/PopupAgreement.h"
 #include "game/PopupPause.h"
 #include "game/Tutorial.h"
+#include "game/TutorialPacer.h"
 #include "platform/Platform.h"
 #include "services/AdsIntegration.h"
 #include "services/AnalyticsAgentIntegration.h"
@@ -100,6 +102,8 @@ void GameScene::InitScene() {
     _rules.Bind(_inGameData.Get(), factor);
     _iap = gameObject()->AddComponent<InAppPurchase>();
     if (!gameObject()->GetComponent<KeyboardPlay>()) gameObject()->AddComponent<KeyboardPlay>();
+    if (!gameObject()->GetComponent<HoverGroup>()) gameObject()->AddComponent<HoverGroup>();
+    if (!gameObject()->GetComponent<TutorialPacer>()) gameObject()->AddComponent<TutorialPacer>();
     GameSound::LoadSound();
     Invoke(&GameScene::InvokeInitScene, kInitSceneDelay);
     SceneBase::InitSceneEnd();
@@ -136,6 +140,11 @@ void GameScene::EnterScene() {
     SceneBase::EnterSceneStart();
     Invoke(&GameScene::InvokeEnterScene, kEnterSceneDelay);
     SceneBase::EnterSceneEnd();
+}
+
+bool GameScene::CloseOverlay() {
+    Tutorial* tutorial = Tutorial::Find();
+    return tutorial && tutorial->Skip();
 }
 
 void GameScene::InitGame() {
@@ -284,7 +293,7 @@ void GameScene::BoardDelegate(int index, int score, const BoardManager::BlockLis
 
 // ---------------------------------------------------------------- gray-out
 
-void GameScene::SetGray() {
+void GameScene::SetGray(bool atOnce) {
     if (isGray) return;
     isGray = true;
     _gameEnded = true;
@@ -295,8 +304,13 @@ void GameScene::SetGray() {
         OnGray();
         return;
     }
-    if (UISprite* sprite = _graySprite.Get()) sprite->SetColor(glm::vec4(0.0f, 0.0f, 0.0f, 0.0f));
+    if (UISprite* sprite = _graySprite.Get())
+        sprite->SetColor(glm::vec4(0.0f, 0.0f, 0.0f, atOnce ? kGrayAlpha : 0.0f));
     gray->SetActive(true);
+    if (atOnce) {
+        OnGray();
+        return;
+    }
     TweenAlpha* fade = TweenAlpha::Begin(gray, kGrayTime, kGrayAlpha);
     fade->from = 0.0f;
     Handle<GameScene> self(this);

@@ -59,6 +59,8 @@ class GameScene : public SceneBase {
     static constexpr float kGrayTime = 1.8f;
     // Stand-in for the result popup: the next game starts this long after the gray-out.
     static constexpr float kNextGameDelay = 1.0f;
+    // The counter beside the plays: taps made in this game and the blocks' level.
+    static constexpr const char* kLevelFormat = "Taps {0} \u00b7 Lv.{1}";
 
     // Scene operations of the framework's scene base.
     void InitScene() override;
@@ -67,6 +69,8 @@ class GameScene : public SceneBase {
     void PauseScene() override;
     void ResumeScene() override;
     bool AndroidBackButton() override { return true; }
+    // The back key skips the tutorial page on screen (the help stops).
+    bool CloseOverlay() override;
 
     void InvokeInitScene();
     void InvokeEnterScene() {}
@@ -89,7 +93,10 @@ class GameScene : public SceneBase {
     void DestroySpare();
 
     // The gray-out: the toolkit's alpha tween darkens the board, then the result popup opens.
-    void SetGray();
+    // The game ends: the screen darkens over kGrayTime, then the result opens.
+    // `atOnce`: dark at once and the result with it (the continue offer, which
+    // already held the screen, was declined or ran out).
+    void SetGray(bool atOnce = false);
     void OnGray();
     void EndGray();
 

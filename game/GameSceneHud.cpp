@@ -57,10 +57,10 @@ void GameScene::UpdatePlayCount() {
     BlockCollector* collector = board ? board->blockCollector() : nullptr;
     if (collector) {
         const int level = collector->FindLevel_PlayCount(data->_accumPlayCount);
-        SetLabel(_level, Format("{0} : Lv.{1}", data->_accumPlayCount, level));
+        SetLabel(_level, Format(kLevelFormat, data->_accumPlayCount, level));
         SetLabel(_addPoint, Format("{0:F1}", board->GetTouchMultiple()));
     } else {
-        SetLabel(_level, Format("{0} : Lv.{1}", 0, 1));
+        SetLabel(_level, Format(kLevelFormat, 0, 1));
         const GameFactor* factor = _gameFactor.Get();
         SetLabel(_addPoint, Format("{0:F1}", factor ? factor->_scorePlayCountMultiple : 1.0f));
     }

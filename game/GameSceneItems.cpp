@@ -1,5 +1,5 @@
 // The game scene's item buttons: unlock by the high score (at game start and
-// during the game), the stock display ("_on"/"_off" sprites, stock or "Max"),
+// during the game), the stock display ("_on"/"_off" sprites, "N left"),
 // the confirmation popups, and each item's use: used flag and stock first,
 // then the effect, then (at once or when the effect ends) the board effect.
 #include <string>
@@ -112,6 +112,9 @@ void GameScene::UpdateItemUI() {
             if (UILabel* label = LabelIn(scoreLabel ? scoreLabel : condition))
                 label->SetText(Format(GameItem::kConditionFormat, score));
         }
+        // A locked item has no uses to count yet.
+        SetActive(button, "CountLable", on);
+        SetActive(button, "CountBadge", on);
         SetActive(button, "OpenEffect", false);
     }
 }
@@ -128,6 +131,8 @@ void GameScene::CheckOpenItemUI() {
         opened = true;
         GameObject* button = ItemButton(item);
         SetActive(button, "Condition", false);
+        SetActive(button, "CountLable", true);
+        SetActive(button, "CountBadge", true);
         SetActive(button, "OpenEffect", true);
     }
     if (opened) PlaySound(GameItem::kOpenSound);
@@ -150,7 +155,7 @@ void GameScene::UpdateUsedItemUI() {
             if (sprite->spriteName() != name) sprite->SetSpriteName(name);
         }
         if (UILabel* count = LabelIn(button->Find("CountLable")))
-            count->SetText(stock < limit ? std::to_string(stock) : std::string("Max"));
+            count->SetText(Format(GameItem::kStockFormat, stock));
     }
 }
 

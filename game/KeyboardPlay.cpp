@@ -8,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/TypeRegistry.h"
+#include "framework/DefaultFocus.h"
 #include "framework/MsgBox.h"
 #include "framework/PopupManager.h"
 #include "framework/PopupQuit.h"
@@ -60,6 +61,7 @@ void KeyboardPlay::NewGame() {
             return;
         }
         pause->InitPopup();
+        pause->closeOnCancel = true;
     }
     if (GameObject* reset = pause->gameObject()->Find("Reset")) pause->Message(reset);
 }
@@ -70,16 +72,18 @@ void KeyboardPlay::OnDisable() {
 
 void KeyboardPlay::Update() {
     // Cheap when no key is down: a program at rest does no work.
-    const bool press = Input::GetKeyDown(KeyCode::Space) || Input::GetKeyDown(KeyCode::Return);
-    const bool tab = Input::GetKeyDown(KeyCode::Tab);
+    const bool press = Input::GetKeyDownPlain(KeyCode::Space) || Input::GetKeyDownPlain(KeyCode::Return);
+    const bool tab = Input::GetKeyDownPlain(KeyCode::Tab);
     const bool arrow = Input::GetKeyDown(KeyCode::Left) || Input::GetKeyDown(KeyCode::Right) ||
                        Input::GetKeyDown(KeyCode::Up) || Input::GetKeyDown(KeyCode::Down);
-    const bool ctrl = Input::GetKey(KeyCode::Ctrl);
-    if (Input::touchCount() > 0 && _shown) {
+    if (Input::touchCount() > 0 && (_shown || _keyboard)) {
         // The mouse took over.
+        _keyboard = false;
         _shown = false;
         if (GameObject* c = _cursor.Get()) c->SetActive(false);
     }
+    if (Input::GetKeyDown(KeyCode::F1) || Input::GetKeyDown(KeyCode::N) || Input::GetKeyDown(KeyCode::Q))
+        _keyboard = true;  // a player at the keys: the focus shows
     if (Input::GetKeyDown(KeyCode::F1)) {
         // From the board or over the pause popup; not over a question being asked.
         GameObject* top = TopLayer();
@@ -88,18 +92,26 @@ void KeyboardPlay::Update() {
         if (!top || (pause && top == pause->gameObject())) ShowHelp();
         return;
     }
-    if (ctrl && Input::GetKeyDown(KeyCode::N)) {
+    // The chord as the key event carried it: a quick Ctrl+N is released before
+    // this frame reads the held keys.
+    if (Input::GetKeyDownWith(KeyCode::N, KeyModCtrl)) {
         NewGame();
         return;
     }
-    if (ctrl && Input::GetKeyDown(KeyCode::Q)) {
+    if (Input::GetKeyDownWith(KeyCode::Q, KeyModCtrl)) {
         if (PopupManager* popups = PopupManager::Instance(); popups && !popups->GetPopupScript<PopupQuit>())
             if (auto* quit = popups->Show<PopupQuit>(PopupManager::PopupAnimation::Open, true))
                 quit->InitPopup();
         return;
     }
+    if (press || tab || arrow) _keyboard = true;
+    if (_keyboard && !press && !tab && !arrow) {
+        // A player at the keys sees the focus of each popup as it opens.
+        if (GameObject* layer = TopLayer(); layer != _focusLayer.Get()) LayerKeys(false, false);
+        return;
+    }
     if (!press && !tab && !arrow) return;
-    if (LayerKeys(Input::GetKey(KeyCode::Shift), press && !arrow)) return;
+    if (LayerKeys(Input::GetKeyDownWith(KeyCode::Tab, KeyModShift), press && !arrow)) return;
     if (arrow) {
         MoveCursor((Input::GetKeyDown(KeyCode::Up) ? 1 : 0) - (Input::GetKeyDown(KeyCode::Down) ? 1 : 0),
                    (Input::GetKeyDown(KeyCode::Right) ? 1 : 0) - (Input::GetKeyDown(KeyCode::Left) ? 1 : 0));
@@ -126,16 +138,25 @@ bool KeyboardPlay::LayerKeys(bool shift, bool press) {
         _focusLayer.Reset();
         return false;
     }
-    if (_focusLayer.Get() != layer) {
-        SetFocus(nullptr);
-        _focusLayer = layer;
-    }
     _buttons.clear();
     std::vector<UIButton*> all;
     layer->GetComponentsInChildren(all);
     for (UIButton* b : all)
         if (b->gameObject()->activeInHierarchy() && b->isEnabled()) _buttons.push_back(b);
-    if (Input::GetKeyDown(KeyCode::Tab)) {
+    const bool tab = Input::GetKeyDown(KeyCode::Tab);
+    if (_focusLayer.Get() != layer) {
+        // A new layer: its default button has the focus, so Enter answers at once
+        // and the first Tab shows where the focus is.
+        _focusLayer = layer;
+        SetFocus(DefaultFocus::Pick(_buttons));
+        if (tab) return true;
+    } else if (UIButton* focus = _focus.Get();
+               (!focus || std::find(_buttons.begin(), _buttons.end(), focus) == _buttons.end())) {
+        // The focused button went (a page's step changed its buttons).
+        SetFocus(DefaultFocus::Pick(_buttons));
+        if (tab) return true;
+    }
+    if (tab) {
         if (_buttons.empty()) return true;
         auto it = std::find(_buttons.begin(), _buttons.end(), _focus.Get());
         int i = it == _buttons.end() ? (shift ? int(_buttons.size()) : -1) : int(it - _buttons.begin());

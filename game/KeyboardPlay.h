@@ -15,10 +15,10 @@
 
 #include "engine/Component.h"
 #include "engine/Object.h"
+#include "toolkit/UIButton.h"
 
 class BoardManager;
 class GameObject;
-class UIButton;
 
 class KeyboardPlay : public Component {
     QD_COMPONENT(KeyboardPlay)
@@ -51,6 +51,7 @@ class KeyboardPlay : public Component {
 
     int _row = 0, _col = 0;
     bool _shown = false;
+    bool _keyboard = false;  // the last input was a key, not the mouse
     Handle<GameObject> _cursor;
     Handle<UIButton> _focus;
     Handle<GameObject> _ring;  // around the focused button

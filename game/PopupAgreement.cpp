@@ -1,7 +1,10 @@
 #include "game/PopupAgreement.h"
 
+#include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/TypeRegistry.h"
+#include "framework/DefaultFocus.h"
+#include "framework/MsgBox.h"
 #include "framework/Option.h"
 #include "framework/PopupManager.h"
 #include "framework/SceneDirector.h"
@@ -20,6 +23,12 @@ void PopupAgreement::InitPopup(int16_t policyVersion) {
         if (GameObject* text = gameObject()->Find("Terms2/Text"))
             if (auto* label = text->GetComponent<UILabel>())
                 label->SetText(label->text() + LeaderboardPrivacyLine(Leaderboard::ServerAddress()));
+    // A blank line at the end keeps the last line clear of the view's soft bottom edge
+    // when the text is scrolled to its end.
+    for (const char* path : {"Terms1/Text", "Terms2/Text"})
+        if (GameObject* text = gameObject()->Find(path))
+            if (auto* label = text->GetComponent<UILabel>(); label && !label->text().ends_with("\n"))
+                label->SetText(label->text() + "\n");
     for (const char* terms : {"Terms1", "Terms2"})
         if (GameObject* view = gameObject()->Find(terms))
             if (auto* scroll = view->GetComponent<UIScrollView>()) scroll->ResetPosition();
@@ -59,6 +68,20 @@ void PopupAgreement::ButtonUpdate() {
     if (GameObject* check = gameObject()->Find("Agree2/cb/check")) check->SetActive(_agree2);
 }
 
+void PopupAgreement::AskDecline() {
+    MsgBox* boxes = MsgBox::Instance();
+    if (!boxes || (boxes->CheckOpenPopup())) return;
+    GameObject* box =
+        boxes->Show(MsgBox::MSGBOXTYPE::MsgBox_Two, kDeclineQuestion, [](GameObject* shown, GameObject* b) {
+            const bool quit = b && b->name() == "Yes";
+            if (MsgBox* owner = MsgBox::Find()) owner->Close(shown);
+            if (quit) Application::Quit();
+        });
+    if (!box) return;
+    boxes->ChangeLabelButton(box, "Quit", "Back");
+    DefaultFocus::Set(box, "Close");
+}
+
 void PopupAgreement::Close() {
     if (PopupManager* manager = PopupManager::Find())
         manager->Close(gameObject(), PopupManager::PopupAnimation::Close);
@@ -67,9 +90,9 @@ void PopupAgreement::Close() {
 void PopupAgreement::Message(GameObject* btn) {
     if (!btn) return;
     if (btn->name() == "Close") {
-        // The game scene starts again and asks again.
-        Close();
-        SceneDirector::ChangeScene("Game", SceneDirector::LoadingType::FadeEffect);
+        // Declining needs an answer the player sees: play needs the agreement, so
+        // the choice is to quit or to go back to the terms (as they were).
+        AskDecline();
         return;
     }
     const GameObject* parent = btn->parent();

@@ -22,6 +22,10 @@ class PopupAgreement : public PopupBase {
     // The check marks follow _agree1 and _agree2.
     void ButtonUpdate();
     void Close();
+    // The red X: a box that asks to quit, or goes back to the terms as they were.
+    void AskDecline();
+    static constexpr const char* kDeclineQuestion =
+        "Quadrop starts once you agree to both.\nQuit the game instead?";
     void Message(GameObject* btn) override;
     void LateUpdate() override;
 

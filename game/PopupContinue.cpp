@@ -59,7 +59,7 @@ void PopupContinue::Close() {
     _isClosed = true;
     _time = 0.0f;
     OfferAds::ClosePopup(gameObject());
-    if (GameScene* scene = OfferAds::CurrentGameScene()) scene->SetGray();
+    if (GameScene* scene = OfferAds::CurrentGameScene()) scene->SetGray(true);  // the result at once
 }
 
 void PopupContinue::Message(GameObject* btn) {

@@ -9,7 +9,9 @@
 #include "engine/Settings.h"
 #include "engine/TypeRegistry.h"
 #include "engine/audio/AudioListener.h"
+#include "framework/DefaultFocus.h"
 #include "framework/Log.h"
+#include "framework/MsgBox.h"
 #include "framework/Option.h"
 #include "framework/PopupManager.h"
 #include "framework/SceneDirector.h"
@@ -217,17 +219,7 @@ void PopupPause::Message(GameObject* btn) {
         if (PopupManager* manager = PopupManager::Find())
             manager->Close(gameObject(), PopupManager::PopupAnimation::Close);
     } else if (name == "Reset") {
-        if (Global::Instance().IsAds()) {
-            if (AdsIntegration* ads = AdsIntegration::Instance())
-                if (ads->IsReady(AdsIntegration::AdsType::INTERSTIRIAL)) ads->ShowInterstitial();
-            if (!isInvokeReset) {
-                isInvokeReset = true;
-                Invoke(&PopupPause::OnReset, kResetDelay);
-            }
-        } else if (!isReset) {
-            isReset = true;
-            OnReset();
-        }
+        AskReset();
     } else if (name == "Sound") {
         FlipMenu(eMenu::sound);
         const bool on = IsMenuOn(eMenu::sound);
@@ -255,6 +247,45 @@ void PopupPause::Message(GameObject* btn) {
             PopupService::RestoreNoAds();
         else
             ServiceHooks::ShowInstantMessage("Advertisements are already off", PopupService::kMessageSeconds);
+    }
+}
+
+void PopupPause::AskReset() {
+    if (_resetQuestion.Get()) return;
+    MsgBox* boxes = MsgBox::Instance();
+    if (!boxes) return;
+    Handle<PopupPause> self(this);
+    GameObject* box = boxes->Show(MsgBox::MSGBOXTYPE::MsgBox_Two, kResetQuestion,
+                                  [self](GameObject* shown, GameObject* btn) {
+                                      const bool yes = btn && btn->name() == "Yes";
+                                      if (MsgBox* owner = MsgBox::Find()) owner->Close(shown);
+                                      PopupPause* pause = self.Get();
+                                      if (!pause) return;
+                                      if (yes) {
+                                          pause->Reset();
+                                      } else if (pause->closeOnCancel) {
+                                          // Opened only to ask (Ctrl+N): back to the game.
+                                          if (GameObject* close = pause->gameObject()->Find("Close"))
+                                              pause->Message(close);
+                                      }
+                                  });
+    if (!box) return;
+    boxes->ChangeLabelButton(box, "New game", "Cancel");
+    DefaultFocus::Set(box, "Close");  // Enter must not throw the game away
+    _resetQuestion = box;
+}
+
+void PopupPause::Reset() {
+    if (Global::Instance().IsAds()) {
+        if (AdsIntegration* ads = AdsIntegration::Instance())
+            if (ads->IsReady(AdsIntegration::AdsType::INTERSTIRIAL)) ads->ShowInterstitial();
+        if (!isInvokeReset) {
+            isInvokeReset = true;
+            Invoke(&PopupPause::OnReset, kResetDelay);
+        }
+    } else if (!isReset) {
+        isReset = true;
+        OnReset();
     }
 }
 

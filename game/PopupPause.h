@@ -68,12 +68,19 @@ class PopupPause : public PopupBase {
     // Shows a switch's state on its button (normal sprite and sprite).
     void SetMenuOnoff(eMenu menu, bool isOn);
     void Message(GameObject* btn) override;
+    static constexpr const char* kResetQuestion = "Start a new game?\nThe game in progress is lost.";
+    // "Reset" asks first: a two-button box whose "Cancel" has the focus.
+    void AskReset();
+    // The answer "New game": an interstitial when one is ready, then OnReset.
+    void Reset();
     // Saves the switches and starts a new game.
     void OnReset();
 
     std::array<Handle<GameObject>, kMenuCount> menus;
     bool isInvokeReset = false;
     bool isReset = false;
+    Handle<GameObject> _resetQuestion;
+    bool closeOnCancel = false;  // opened by a key only to ask about a new game
 
     static inline bool isLoad = false;
     static inline std::array<bool, kMenuCount> isMenuOn{true, true, true, true};

@@ -5,6 +5,7 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Settings.h"
+#include "framework/DefaultFocus.h"
 #include "framework/Log.h"
 #include "framework/MsgBox.h"
 #include "platform/DesktopStore.h"
@@ -31,9 +32,12 @@ void StoreConfirm::Install() {
 }
 
 std::string StoreConfirm::Question(const std::string& productId) {
+    const std::string price = Settings::Get("store.desktop.price");
+    const std::string forPrice = price.empty() ? std::string() : " for " + price;
     if (productId == Settings::Get("store.productId", "quadrop_remove_ads"))
-        return "Buy \"No Ads\"?\nBanners and full-screen advertisements\nare switched off for good.";
-    return "Buy \"" + productId + "\"?";
+        return "Buy \"No Ads\"" + forPrice +
+               "?\nBanners and full-screen advertisements\nare switched off for good.";
+    return "Buy \"" + productId + "\"" + forPrice + "?";
 }
 
 void StoreConfirm::Ask(const std::string& productId, std::function<void(bool confirmed)> done) {
@@ -58,5 +62,6 @@ void StoreConfirm::Ask(const std::string& productId, std::function<void(bool con
         return;
     }
     boxes->ChangeLabelButton(box, "Buy", "Cancel");
+    DefaultFocus::Set(box, "Close");  // Enter must not spend money
     box->AddComponent<PurchaseQuestion>()->_done = std::move(done);
 }

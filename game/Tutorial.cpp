@@ -17,6 +17,7 @@
 #include "framework/SoundManager.h"
 #include "game/CompTutorial.h"
 #include "game/GameScene.h"
+#include "game/TutorialPacer.h"
 #include "toolkit/UIPanel.h"
 #include "toolkit/UITexture.h"
 
@@ -47,9 +48,19 @@ void Tutorial::ShowForBlock(const BlockData& d) {
     if (!star && !heart && !ice) return;
     Tutorial* tutorial = Instance();
     if (!tutorial) return;
-    if (star) tutorial->Show(eTutorial::Prefab_Tutorial_Balloon);
-    if (heart) tutorial->Show(eTutorial::Prefab_Tutorial_Heart);
-    if (ice) tutorial->Show(eTutorial::Prefab_Tutorial_Lock);
+    TutorialPacer* pacer = TutorialPacer::Find();
+    auto ask = [&](eTutorial page) {
+        // In a game the pacer keeps pages apart; the page then opens later.
+        if (pacer && !IsClear(page) && !tutorial->IsShowing(page) && pacer->Hold(page)) return;
+        tutorial->Show(page);
+    };
+    if (star) ask(eTutorial::Prefab_Tutorial_Balloon);
+    if (heart) ask(eTutorial::Prefab_Tutorial_Heart);
+    if (ice) ask(eTutorial::Prefab_Tutorial_Lock);
+}
+
+bool Tutorial::IsShowing(eTutorial tutorial) const {
+    return std::find(shows.begin(), shows.end(), tutorial) != shows.end();
 }
 
 Tutorial* Tutorial::Instance() {
@@ -132,6 +143,7 @@ void Tutorial::Close(GameObject* page) {
     }
     const eTutorial tutorial = comp->GetTutorial();
     std::erase(shows, tutorial);
+    if (TutorialPacer* pacer = TutorialPacer::Find()) pacer->NoteClosed();
     if (_replay) {
         // The help walks through the pages; nothing else happens.
         _replay = false;
@@ -139,7 +151,7 @@ void Tutorial::Close(GameObject* page) {
         _page.Reset();
         GameObject::Destroy(gameObject());
         const int next = static_cast<int>(tutorial) + 1;
-        if (next < kCount)
+        if (next < kCount && !_skipping)
             if (Tutorial* layer = Instance()) layer->ShowAgain(static_cast<eTutorial>(next));
         return;
     }
@@ -151,6 +163,16 @@ void Tutorial::Close(GameObject* page) {
 
     if (tutorial == eTutorial::Prefab_Tutorial_Basic)
         if (GameScene* scene = dynamic_cast<GameScene*>(SceneDirector::GetCurScene())) scene->InitGame();
+}
+
+bool Tutorial::Skip() {
+    GameObject* page = _page.Get();
+    CompTutorial* comp = page ? page->GetComponent<CompTutorial>() : nullptr;
+    if (!comp || comp->isClose) return false;
+    comp->isClose = true;
+    _skipping = true;
+    Close(page);
+    return true;
 }
 
 void Tutorial::OnDestroy() {

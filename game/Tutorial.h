@@ -49,7 +49,9 @@ class Tutorial : public Component {
     static bool IsClear(eTutorial tutorial);
     // The pages a block placed on the board asks for: star, then heart, then
     // ice; each opens only when not cleared and no other page is up.
+    // In a game, a page asked for too soon after the last one waits (TutorialPacer).
     static void ShowForBlock(const BlockData& block);
+    bool IsShowing(eTutorial tutorial) const;
 
     void InitTutorial();
     // Opens the page; true when it is shown.
@@ -59,6 +61,9 @@ class Tutorial : public Component {
     bool ShowAgain(eTutorial tutorial);
     // Closes the page whose CompTutorial is on `page`.
     void Close(GameObject* page);
+    // Closes the open page whatever step it shows, as its last "Close" would;
+    // the help stops instead of opening its next page. False with no page.
+    bool Skip();
 
     // The open page's object, or null.
     GameObject* CurrentPage() const { return _page.Get(); }
@@ -69,7 +74,8 @@ class Tutorial : public Component {
     std::vector<eTutorial> shows;
     // Requests per page, shown or not; kept for the layer's life.
     int requestCount[kCount] = {0, 0, 0, 0};
-    bool _replay = false;  // the open page was opened by ShowAgain
+    bool _replay = false;    // the open page was opened by ShowAgain
+    bool _skipping = false;  // Skip is closing the page
 
     void OnDestroy() override;
 

@@ -10,7 +10,7 @@ QD_PACKAGES=(
   libzip-dev libsqlite3-dev libvorbis-dev fonts-dejavu-core libcpp-httplib-dev
   libplplot-dev plplot-driver-cairo libboost-dev libhiredis-dev
 )
-QD_TEST_PACKAGES=(libgtest-dev libbenchmark-dev clang-format xvfb redis-server)
+QD_TEST_PACKAGES=(libgtest-dev libbenchmark-dev clang-format xvfb redis-server appstream lintian)
 QD_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
 qd_install() {

@@ -34,6 +34,11 @@ fi
 
 echo "== tests (RelWithDebInfo)"
 run_suite "$root/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQD_BUILD_BENCH=OFF
+echo "== package (cpack -G DEB of the tested build, appstreamcli validate, lintian)"
+rm -f "$root"/build/test/quadrop_*.deb
+(cd "$root/build/test" && cpack -G DEB >/dev/null)
+appstreamcli validate --no-net "$root/packaging/org.example.Quadrop.metainfo.xml"
+lintian --fail-on error,warning "$root"/build/test/quadrop_*.deb
 echo "== tests (AddressSanitizer + UndefinedBehaviorSanitizer)"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"

@@ -45,6 +45,7 @@ void InAppPurchase::InitializePurchasing() {
 }
 
 void InAppPurchase::BuyProductID(const std::string& productId) {
+    _buying = true;
     ServiceHooks::ShowLoading(true);
     if (!IsInitialized()) {
         Log::Normal("BuyProductID FAIL. Not initialized.");
@@ -118,12 +119,18 @@ store::ProcessingResult InAppPurchase::ProcessPurchase(const store::Product* arg
         return store::ProcessingResult::Pending;
     }
     Log::Normal("ProcessPurchase: PASS. Product: '" + args->definition.id + "'");
-    if (args->definition.id == _productId) ServiceHooks::SetNoAds();
+    if (args->definition.id == _productId) {
+        ServiceHooks::SetNoAds();
+        // A purchase the player just made is thanked; one the store replays is not.
+        if (_buying) ServiceHooks::ShowInstantMessage(kThanks, kThanksSeconds);
+    }
+    _buying = false;
     return store::ProcessingResult::Complete;
 }
 
 void InAppPurchase::OnPurchaseFailed(const store::Product* product,
                                      store::PurchaseFailureReason failureReason) {
+    _buying = false;
     ServiceHooks::ShowLoading(false);
     Log::Normal("OnPurchaseFailed: FAIL. Product: '" +
                 (product ? product->definition.storeSpecificId : std::string()) +

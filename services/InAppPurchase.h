@@ -17,6 +17,9 @@ class InAppPurchase : public Component, public store::Listener {
     static inline store::AppleExtensions* extensionProvider = nullptr;
 
     std::string _productId;
+    static constexpr const char* kThanks = "Thank you! Advertisements are off for good.";
+    static constexpr float kThanksSeconds = 3.0f;
+    bool _buying = false;  // a purchase started here waits for the store's answer
 
     void Awake() override;
     void Start() override;

@@ -14,6 +14,7 @@
 #include "toolkit/UIButton.h"
 #include "toolkit/UICamera.h"
 #include "toolkit/UILabel.h"
+#include "toolkit/UISprite.h"
 
 QD_REGISTER_COMPONENT(SimpleComboBox)
 
@@ -49,6 +50,7 @@ void SimpleComboBox::Prepare(ComboBoxMessage callback, bool ids) {
 
 void SimpleComboBox::Finish(int initIndex) {
     if (SoundManager* sound = SoundManager::Instance()) sound->UpdateButtonSound(_listRoot.Get());
+    AddListBack();
     SetItem(initIndex);
     ShowList(false);
 }
@@ -158,4 +160,27 @@ void SimpleComboBox::Update() {
 void SimpleComboBox::Serialize(FieldArchive& ar) {
     ar.Field("_prefabObj", _prefabObj);
     ar.Field("_height", _height);
+    ar.Field("_listBackSprite", _listBackSprite);
+}
+
+void SimpleComboBox::AddListBack() {
+    GameObject* root = _listRoot.Get();
+    GameObject* prefab = _prefabObj.Get();
+    const UISprite* rowSprite = prefab ? prefab->GetComponent<UISprite>() : nullptr;
+    if (_listBackSprite.empty() || !root || !rowSprite || _list.empty()) return;
+    // One panel behind the rows, so the list reads as one piece over what lies below.
+    GameObject* back = GameObject::Create("ListBack", root);
+    back->SetSiblingIndex(0);
+    const float rows = float(_list.size());
+    back->transform().localPosition = glm::vec3(0.0f, -_height * (rows - 1.0f) / 2.0f, 0.0f);
+    auto* sprite = back->AddComponent<UISprite>();
+    sprite->SetAtlas(rowSprite->atlas());
+    sprite->SetSpriteName(_listBackSprite);
+    sprite->SetType(UISprite::Type::Sliced);
+    sprite->SetDimensions(rowSprite->width() + 2 * kListBackMargin,
+                          int(_height * rows) + 2 * kListBackMargin);
+    sprite->SetDepth(rowSprite->depth() - 1);
+    // It takes the taps between the rows, so they do not reach what lies below.
+    auto* box = back->AddComponent<BoxCollider>();
+    box->size = glm::vec3(float(sprite->width()), float(sprite->height()), 0.0f);
 }

@@ -25,6 +25,9 @@ class SimpleComboBox : public Component {
     int _curIndex = -1;
     Handle<GameObject> _prefabObj;  // the row template (an object of the same tree, usually inactive)
     float _height = 0.0f;
+    // A sprite of the row template's atlas drawn behind the open list (empty: none).
+    std::string _listBackSprite;
+    static constexpr int kListBackMargin = 8;
     Handle<UIButton> _curButton;
     Handle<UILabel> _curButtonLabel;
     bool _isListShow = false;
@@ -48,6 +51,7 @@ class SimpleComboBox : public Component {
     void Serialize(FieldArchive& ar) override;
 
   private:
+    void AddListBack();
     // Steps 1 to 4 of a build; false when the list is empty.
     void Prepare(ComboBoxMessage callback, bool ids);
     GameObject* MakeRow(int index);

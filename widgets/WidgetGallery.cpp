@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/FieldArchive.h"
+#include "engine/Format.h"
 #include "engine/GameObject.h"
 #include "engine/Instantiate.h"
 #include "engine/TypeRegistry.h"
@@ -69,7 +70,6 @@ void WidgetGallery::InitScene() {
     _picture = Handle<GameObject>(Page("Page/Content/Pinch/View/Picture"));
     if (GameObject* wire = Page("Page/Content/Fun/Wire"))
         _wire = Handle<DrawBoxLine>(wire->GetComponent<DrawBoxLine>());
-    _stopwatch.Start();
     InitSceneEnd();
 }
 
@@ -84,10 +84,19 @@ void WidgetGallery::Message(GameObject* button) {
     if (name == "Again") {
         SpawnVanishing();
     } else if (name == "Start") {
-        _stopwatch.Start();
-        SetText("Page/Content/Small/Stopwatch", "Elapsed Time : 0.00 Seconds");
-    } else if (name == "Lap") {
-        SetText("Page/Content/Small/Stopwatch", _stopwatch.GetElapsedTimeString());
+        // One button: Start, and Stop while the stopwatch runs.
+        _running = !_running;
+        if (_running) {
+            _stopwatch.Start();
+            _laps = 0;
+            _shownTenths = -1;
+            SetText(kLapPath, "");
+        }
+        SetText(kStopwatchPath, _stopwatch.GetElapsedTimeString());
+        SetText("Page/Content/Small/Buttons/Start/Label", _running ? "Stop" : "Start");
+    } else if (name == "Lap" && _running) {
+        // The lap time shows beside the display, which runs on.
+        SetText(kLapPath, Format("Lap {0}: {1:F2} s", ++_laps, _stopwatch.GetElapsedTime_Second()));
     }
 }
 
@@ -103,6 +112,14 @@ void WidgetGallery::SpawnVanishing() {
 }
 
 void WidgetGallery::Update() {
+    // The running stopwatch shows its time ten times a second, so one sees it run.
+    if (_running) {
+        const int tenths = int(_stopwatch.GetElapsedTime_Second() * 10.0f);
+        if (tenths != _shownTenths) {
+            _shownTenths = tenths;
+            SetText(kStopwatchPath, _stopwatch.GetElapsedTimeString());
+        }
+    }
     // The wire box is drawn in world space: it is traced again when the page moved its collider.
     if (DrawBoxLine* wire = _wire.Get())
         if (BoxCollider* box = wire->_collider.Get(); box && box->transform().position() != _wireAt) {

@@ -35,7 +35,12 @@ class WidgetGallery : public SceneBase {
     void SetText(const char* path, const std::string& text) const;
     void Message(GameObject* button);
 
+    static constexpr const char* kStopwatchPath = "Page/Content/Small/Stopwatch";
+    static constexpr const char* kLapPath = "Page/Content/Small/LapTime";
     TickStopTimer _stopwatch;
+    bool _running = false;
+    int _laps = 0;
+    int _shownTenths = -1;
     Handle<GameObject> _picture;
     Handle<DrawBoxLine> _wire;
     glm::vec3 _wireAt{1e9f};

@@ -203,7 +203,7 @@ TEST_F(ChanceOfferTest, WatchedItemChanceOpensTheGiftBoxThenTheGiftAddsTheItem) 
     // The item button shows the new stock at once.
     GameObject* heartPlusCount = Scene()->mainUI()->Find("Item/HeartPlus/CountLable");
     ASSERT_NE(heartPlusCount, nullptr);
-    EXPECT_EQ(heartPlusCount->GetComponent<UILabel>()->text(), "Max");
+    EXPECT_EQ(heartPlusCount->GetComponent<UILabel>()->text(), "3 left");
     const auto slots = Slots(gift);
     ASSERT_EQ(slots.size(), 1u);
     EXPECT_EQ(slots[0]->GetComponent<UISprite>()->spriteName(), "ItemHeartPlus_on");

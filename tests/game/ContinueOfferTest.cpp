@@ -91,7 +91,7 @@ enum class Decline { Countdown, CloseButton, BackKey };
 
 class ContinueDeclineTest : public ContinueOfferTest, public ::testing::WithParamInterface<Decline> {};
 
-TEST_P(ContinueDeclineTest, ClosesTheOfferAndTheGrayOutLeadsToTheResult) {
+TEST_P(ContinueDeclineTest, ClosesTheOfferAndTheResultFollowsAtOnce) {
     StartReady();
     SpendLastPlay();
     PopupContinue* popup = Open<PopupContinue>();
@@ -124,11 +124,10 @@ TEST_P(ContinueDeclineTest, ClosesTheOfferAndTheGrayOutLeadsToTheResult) {
             break;
     }
     EXPECT_EQ(Open<PopupContinue>(), nullptr);
-    EXPECT_TRUE(Scene()->IsGrayRunning());
-    EXPECT_TRUE(GrayActive());
+    EXPECT_TRUE(GrayActive()) << "the board stays dark";
     EXPECT_EQ(Data()->_accumContinueCount, 0);
-
-    app.RunSeconds(GameScene::kGrayTime + 0.1f);
+    // The result follows at once: no board of 0 plays without a popup in between.
+    app.Step();
     EXPECT_FALSE(Scene()->IsGrayRunning());
     PopupResult* result = Open<PopupResult>();
     ASSERT_NE(result, nullptr);
@@ -221,7 +220,7 @@ TEST_F(ContinueOfferTest, AdsPressIsIgnoredWhenNoAdvertisementIsReady) {
     // The countdown goes on and ends the game.
     app.RunSeconds(6.0f);
     EXPECT_EQ(Open<PopupContinue>(), nullptr);
-    EXPECT_TRUE(Scene()->IsGrayRunning());
+    EXPECT_NE(Open<PopupResult>(), nullptr);
 }
 
 }  // namespace

@@ -38,12 +38,12 @@ class GameHudExplainsTest : public GameItemFixture {
         ASSERT_NE(o, nullptr);
         Tap(Window(o->transform().position()));
     }
-    // The first button of a tutorial page that a player can press.
+    // The button of a tutorial page that leads to its next step or page.
     static GameObject* PageButton(GameObject* page) {
         std::vector<UIButton*> buttons;
         page->GetComponentsInChildren(buttons, false);
         for (UIButton* b : buttons)
-            if (b->isEnabled()) return b->gameObject();
+            if (b->isEnabled() && b->gameObject()->name() == "Close") return b->gameObject();
         return nullptr;
     }
 };
@@ -81,7 +81,7 @@ TEST_F(GameHudExplainsTest, PointerOverTheLevelCounterShowsWhatItCounts) {
     EXPECT_FALSE(CaptionShown()) << "hidden until the pointer comes";
     MoveMouse(Window(Level()->transform().position()));
     EXPECT_TRUE(CaptionShown());
-    EXPECT_EQ(LabelText(Level()->Find("Caption/Title")), "TAPS : LEVEL");
+    EXPECT_EQ(LabelText(Level()->Find("Caption/Title")), "TAPS · LEVEL");
     Settle(0.2f);
     Check("GameLevelCaption");
     // Over the board the caption goes; the counter itself is unchanged.
@@ -89,7 +89,7 @@ TEST_F(GameHudExplainsTest, PointerOverTheLevelCounterShowsWhatItCounts) {
     ASSERT_TRUE(GameSceneProbe::CellScreenPosition(0, 0, cell));
     MoveMouse(cell);
     EXPECT_FALSE(CaptionShown());
-    EXPECT_EQ(Scene()->levelLabel()->text(), "0 : Lv.1");
+    EXPECT_EQ(Scene()->levelLabel()->text(), "Taps 0 · Lv.1");
 }
 
 TEST_F(GameHudExplainsTest, HowToPlayInThePauseOpensTheFirstPageAndClosingThePagesReturnsToThePause) {

@@ -23,10 +23,10 @@ struct UnlockCase {
     const char* condition;
 };
 const UnlockCase kUnlock[] = {
-    {eItem::Refresh, 25000, "25,000\nSCORE\nOPEN"},
-    {eItem::MakeBigBlock, 15000, "15,000\nSCORE\nOPEN"},
-    {eItem::BreakLock, 10000, "10,000\nSCORE\nOPEN"},
-    {eItem::HeartPlus, 5000, "5,000\nSCORE\nOPEN"},
+    {eItem::Refresh, 25000, "Opens at\n25,000\npoints"},
+    {eItem::MakeBigBlock, 15000, "Opens at\n15,000\npoints"},
+    {eItem::BreakLock, 10000, "Opens at\n10,000\npoints"},
+    {eItem::HeartPlus, 5000, "Opens at\n5,000\npoints"},
 };
 
 TEST_F(GameItemTest, StoredHighScoreExactlyAtTheUnlockScoreUnlocksOnlyThatItemAndCheaperOnes) {
@@ -39,6 +39,7 @@ TEST_F(GameItemTest, StoredHighScoreExactlyAtTheUnlockScoreUnlocksOnlyThatItemAn
             EXPECT_EQ(GameScene::isItemOn[GameItem::Index(other.item)], open)
                 << GameItem::ButtonName(other.item);
             EXPECT_EQ(Shown(other.item, "Condition"), !open) << GameItem::ButtonName(other.item);
+            EXPECT_EQ(Shown(other.item, "CountLable"), open) << "uses are counted once it opens";
             EXPECT_FALSE(Shown(other.item, "OpenEffect"));
             EXPECT_EQ(LabelText(Child(other.item, "Condition")), other.condition);
         }
@@ -68,6 +69,7 @@ TEST_F(GameItemTest, HighScorePassingTheUnlockScoreDuringTheGameOpensTheItemInTh
     EXPECT_TRUE(GameScene::isItemOn[GameItem::Index(eItem::HeartPlus)]);
     EXPECT_FALSE(Shown(eItem::HeartPlus, "Condition"));
     EXPECT_TRUE(Shown(eItem::HeartPlus, "OpenEffect"));
+    EXPECT_TRUE(Shown(eItem::HeartPlus, "CountLable"));
     // BreakLock needs 10,000 and stays locked.
     EXPECT_FALSE(GameScene::isItemOn[GameItem::Index(eItem::BreakLock)]);
     EXPECT_TRUE(Shown(eItem::BreakLock, "Condition"));
@@ -85,11 +87,11 @@ TEST_F(GameItemTest, HighScorePassingTheUnlockScoreDuringTheGameOpensTheItemInTh
     EXPECT_FALSE(Shown(eItem::HeartPlus, "OpenEffect"));
 }
 
-TEST_F(GameItemTest, FreshInstallShowsMaxAndOnSpritesOnEveryItem) {
+TEST_F(GameItemTest, FreshInstallShowsAFullStockAndOnSpritesOnEveryItem) {
     StartWithHighScore(kAllOpen);
     for (eItem item : GameItem::kAll) {
         SCOPED_TRACE(GameItem::ButtonName(item));
-        EXPECT_EQ(CountText(item), "Max");
+        EXPECT_EQ(CountText(item), "3 left");
         EXPECT_EQ(SpriteName(item), std::string("Item") + GameItem::ButtonName(item) + "_on");
         EXPECT_EQ(NormalSprite(item), SpriteName(item));
     }
@@ -105,11 +107,11 @@ TEST_F(GameItemTest, UsingAnItemCountsDownTheStockSwitchesToOffAndKeepsTheStockF
     EXPECT_TRUE(Data()._isUsedItemRefresh);
     EXPECT_EQ(Stock(eItem::Refresh), 2);
     EXPECT_EQ(Prefs::GetInt("Option_itemCount_Refresh", -1), 2);
-    EXPECT_EQ(CountText(eItem::Refresh), "2");
+    EXPECT_EQ(CountText(eItem::Refresh), "2 left");
     EXPECT_EQ(SpriteName(eItem::Refresh), "ItemRefresh_off");
     EXPECT_EQ(NormalSprite(eItem::Refresh), "ItemRefresh_off");
     // The other items are untouched.
-    EXPECT_EQ(CountText(eItem::HeartPlus), "Max");
+    EXPECT_EQ(CountText(eItem::HeartPlus), "3 left");
     EXPECT_EQ(SpriteName(eItem::HeartPlus), "ItemHeartPlus_on");
 
     // Used once: a second press this game opens nothing.
@@ -123,7 +125,7 @@ TEST_F(GameItemTest, UsingAnItemCountsDownTheStockSwitchesToOffAndKeepsTheStockF
     PopupPause::ReloadOption();
     StartWithHighScore(kAllOpen);
     EXPECT_FALSE(Data()._isUsedItemRefresh);
-    EXPECT_EQ(CountText(eItem::Refresh), "2");
+    EXPECT_EQ(CountText(eItem::Refresh), "2 left");
     EXPECT_EQ(SpriteName(eItem::Refresh), "ItemRefresh_on");
     ClickItem(eItem::Refresh);
     EXPECT_NE(Popup<PopupItemRefresh>(), nullptr);
@@ -132,7 +134,7 @@ TEST_F(GameItemTest, UsingAnItemCountsDownTheStockSwitchesToOffAndKeepsTheStockF
 TEST_F(GameItemTest, EmptyStockShowsOffAndThePressDoesNothing) {
     for (int i = 0; i < 3; ++i) PopupPause::AddItemCount(eItem::BreakLock, 3, -1);
     StartWithHighScore(kAllOpen);
-    EXPECT_EQ(CountText(eItem::BreakLock), "0");
+    EXPECT_EQ(CountText(eItem::BreakLock), "0 left");
     EXPECT_EQ(SpriteName(eItem::BreakLock), "ItemBreakLock_off");
     ClickItem(eItem::BreakLock);
     app.Step(2);
@@ -186,7 +188,7 @@ TEST_F(GameItemTest, CloseKeepsTheItemAndAdsOutsideTheGameSceneLeavesThePopupOpe
         Settle();
         EXPECT_EQ(ItemPopup(item), nullptr);
         EXPECT_FALSE(GameItem::IsUsed(Data(), item));
-        EXPECT_EQ(CountText(item), "Max");
+        EXPECT_EQ(CountText(item), "3 left");
 
         ClickItem(item);
         popup = ItemPopup(item);
@@ -223,7 +225,7 @@ TEST_F(GameItemTest, EachItemIsUsedOncePerGameWithItsSoundAndOneStockLess) {
         EXPECT_EQ(rec->CountPlayed(GameItem::UseSound(item)), played + 1);
         Settle();
         EXPECT_EQ(SpriteName(item), std::string("Item") + GameItem::ButtonName(item) + "_off");
-        EXPECT_EQ(CountText(item), "2");
+        EXPECT_EQ(CountText(item), "2 left");
         // The second press in the same game opens nothing and takes nothing.
         ClickItem(item);
         app.Step(2);

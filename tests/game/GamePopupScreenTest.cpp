@@ -38,7 +38,10 @@ TEST_F(GamePopupScreenTest, ResultWithANewRecord) {
     data->_score = 128450;
     data->_highScore = 128450;
     data->_prevHighScore = 96200;
-    Show<PopupResult>()->InitPopup(data);
+    auto* result = Show<PopupResult>();
+    result->InitPopup(data);
+    // The leaderboard's line, as it shows once the server answered: clear of the score and the badge.
+    result->gameObject()->Find("Rank")->GetComponent<UILabel>()->SetText(PopupResult::RankText(1, 1));
     ExpectScreen("PopupResult");
 }
 

@@ -9,6 +9,8 @@
 #include "engine/Engine.h"
 #include "engine/Prefs.h"
 #include "engine/audio/AudioListener.h"
+#include "framework/DefaultFocus.h"
+#include "framework/InstanceMsg.h"
 #include "framework/MsgBox.h"
 #include "framework/Option.h"
 #include "framework/PopupLoading.h"
@@ -24,8 +26,10 @@
 #include "services/AdsIntegration.h"
 #include "services/Leaderboard.h"
 #include "tests/game/GamePopupFixture.h"
+#include "tests/game/MsgBoxAnswer.h"
 #include "tests/support/TempFolder.h"
 #include "toolkit/UILabel.h"
+#include "toolkit/UIScrollView.h"
 #include "toolkit/UISprite.h"
 
 namespace {
@@ -120,9 +124,12 @@ TEST_F(GamePopupTest, ResetWithAdsShowsAReadyInterstitialAndStartsOneGameASecond
     MakeInterstitialReady();
     PopupPause* pause = OpenPause();
     Press(pause, "Reset");
+    EXPECT_EQ(InterstitialsShown(), 0) << "the question comes first";
+    ASSERT_TRUE(AnswerTopBox("Yes"));
     EXPECT_EQ(InterstitialsShown(), 1);
     app.RunSeconds(0.5f);
     Press(pause, "Reset");  // pressed again while waiting
+    EXPECT_TRUE(AnswerTopBox("Yes"));
     EXPECT_EQ(InterstitialsShown(), 1) << "one advertisement on screen at a time";
     EXPECT_EQ(gameLoads, 0);
     EXPECT_TRUE(Global::Instance()._gamePause);
@@ -139,9 +146,11 @@ TEST_F(GamePopupTest, ResetWithoutAdsStartsTheNewGameAtOnceWithoutAnAdvertisemen
     PopupPause* pause = OpenPause();
     Press(pause, "Menu/Sound");
     Press(pause, "Reset");
+    ASSERT_TRUE(AnswerTopBox("Yes"));
     EXPECT_TRUE(SceneDirector::Instance()->IsChangeScene());
     EXPECT_EQ(Prefs::GetInt("Option_Option_Sound", -1), 0) << "a reset saves the switches";
     Press(pause, "Reset");
+    AnswerTopBox("Yes");
     RunChange();
     EXPECT_EQ(gameLoads, 1);
     EXPECT_EQ(InterstitialsShown(), 0);
@@ -303,14 +312,48 @@ TEST_F(GamePopupTest, AgreementWithoutTheBasicPageClearedAsksForTheTutorial) {
     EXPECT_EQ(Tutorial::Instance()->requestCount[0], before + 1);
 }
 
-TEST_F(GamePopupTest, AgreementCloseReloadsTheGameSceneWithoutAccepting) {
+TEST_F(GamePopupTest, AgreementCloseAsksToQuitAndBackKeepsTheTermsAsTheyWere) {
     auto* agreement = Show<PopupAgreement>();
     agreement->InitPopup(1);
+    app.RunSeconds(0.5f);
     Press(agreement, "Agree1/cb");
+    GameObject* view = agreement->gameObject()->Find("Terms1");
+    view->GetComponent<UIScrollView>()->MoveRelative({0, 60, 0});
+    const float scrolled = view->transform().localPosition.y;
     Press(agreement, "Close");
+    // An answer the player sees, with the safe choice focused; no reload.
+    ASSERT_TRUE(MsgBox::Find() && MsgBox::Find()->CheckOpenPopup());
+    GameObject* box = MsgBox::Find()->openBoxes().back().Get();
+    EXPECT_EQ(TextOf(box->GetComponent<MsgBoxBase>(), "Background/Yes/Label"), "Quit");
+    EXPECT_NE(box->Find("Background/Close")->GetComponent<DefaultFocus>(), nullptr);
+    ASSERT_TRUE(AnswerTopBox("Close"));
+    app.RunSeconds(0.5f);
+    EXPECT_FALSE(SceneDirector::Instance()->IsChangeScene());
+    EXPECT_EQ(gameLoads, 0);
+    EXPECT_EQ(Manager()->GetPopupScript<PopupAgreement>(), agreement) << "the terms stay";
+    EXPECT_TRUE(agreement->_agree1) << "the tick stays";
+    EXPECT_FLOAT_EQ(view->transform().localPosition.y, scrolled) << "the scroll stays";
     EXPECT_FALSE(Prefs::HasKey("Option_ServicesPolicy"));
-    RunChange();
-    EXPECT_EQ(gameLoads, 1);
+    // "Quit" quits.
+    Press(agreement, "Close");
+    ASSERT_TRUE(AnswerTopBox("Yes"));
+    EXPECT_TRUE(app.engine().quitRequested());
+}
+
+TEST_F(GamePopupTest, AgreementMoreSignIsAHintAndTheTextEndsClearOfTheSoftEdge) {
+    auto* agreement = Show<PopupAgreement>();
+    agreement->InitPopup(1);
+    for (const char* terms : {"Terms1", "Terms2"}) {
+        SCOPED_TRACE(terms);
+        GameObject* more = agreement->gameObject()->Find(std::string(terms) + "More");
+        ASSERT_NE(more, nullptr);
+        std::vector<UIButton*> buttons;
+        more->GetComponentsInChildren(buttons, true);
+        EXPECT_TRUE(buttons.empty()) << "nothing there to click";
+        EXPECT_EQ(TextOf(agreement, std::string(terms) + "More/Label").rfind("scroll for more", 0), 0u);
+        // A blank last line: scrolled to the end, the last term is not cut by the fading edge.
+        EXPECT_TRUE(TextOf(agreement, std::string(terms) + "/Text").ends_with("\n"));
+    }
 }
 
 // Both terms texts are longer than their boxes: the wheel and a drag over a
@@ -369,7 +412,10 @@ TEST_F(GamePopupTest, AgreementNamesWhatTheLeaderboardSendsOnlyWhenItIsOn) {
     agreement = Show<PopupAgreement>();
     agreement->InitPopup(1);
     const std::string text = TextOf(agreement, "Terms2/Text");
-    EXPECT_EQ(text, plain + PopupAgreement::LeaderboardPrivacyLine("scores.example.org:8080"));
+    // The line goes after the last term, before the blank line that ends the text.
+    ASSERT_TRUE(plain.ends_with("\n"));
+    EXPECT_EQ(text, plain.substr(0, plain.size() - 1) +
+                        PopupAgreement::LeaderboardPrivacyLine("scores.example.org:8080") + "\n");
     EXPECT_NE(text.find("your score and a random player id"), std::string::npos);
 }
 
@@ -470,6 +516,7 @@ TEST_F(GamePopupTest, DesktopPurchaseAsksFirstWithTheProductAndBuyOrCancel) {
         SCOPED_TRACE(int(answer));
         TempFolder receipts;
         Settings::Set("store.desktop.confirm", answer == Answer::NotAsked ? "false" : "true");
+        Settings::Set("store.desktop.price", "US$ 1.99");
         Platform::Set(std::unique_ptr<StoreService>(new DesktopStore(receipts.path())));
         StoreConfirm::Install();
         PopupPause::SetMenuOn(eMenu::ad, true);
@@ -484,6 +531,9 @@ TEST_F(GamePopupTest, DesktopPurchaseAsksFirstWithTheProductAndBuyOrCancel) {
             ASSERT_NE(box, nullptr);
             Component* shown = box->GetComponent<MsgBoxBase>();
             EXPECT_NE(TextOf(shown, "Msg").find("No Ads"), std::string::npos);
+            EXPECT_NE(TextOf(shown, "Msg").find("for US$ 1.99"), std::string::npos) << TextOf(shown, "Msg");
+            EXPECT_NE(box->Find("Background/Close")->GetComponent<DefaultFocus>(), nullptr)
+                << "Enter cancels: Cancel has the focus";
             EXPECT_EQ(TextOf(shown, "Background/Yes/Label"), "Buy");
             EXPECT_EQ(TextOf(shown, "Background/Close/Label"), "Cancel");
             EXPECT_TRUE(Global::Instance().IsAds()) << "nothing is bought before the answer";
@@ -498,6 +548,14 @@ TEST_F(GamePopupTest, DesktopPurchaseAsksFirstWithTheProductAndBuyOrCancel) {
         EXPECT_EQ(std::filesystem::exists(receipts.file(DesktopStore::kFileName)), bought);
         EXPECT_FALSE(Global::IsLoading()) << "the answer closes the loading popup";
         EXPECT_FALSE(MsgBox::Find()->CheckOpenPopup());
+        // A purchase just made is thanked on screen.
+        bool thanked = false;
+        if (InstanceMsg* messages = InstanceMsg::Find()) {
+            std::vector<UILabel*> labels;
+            messages->gameObject()->GetComponentsInChildren(labels);
+            for (UILabel* l : labels) thanked = thanked || l->text().find("Thank you") != std::string::npos;
+        }
+        EXPECT_EQ(thanked, bought);
         Manager()->CloseAllPopup();
         app.Step(2);
     }

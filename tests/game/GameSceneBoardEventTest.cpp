@@ -50,7 +50,7 @@ TEST_F(GameSceneBoardEventTest, TapOnASmallBlockThroughTheTouchRoutingSpendsOneP
     EXPECT_EQ(data->_accumPlayCount, 1);
     EXPECT_EQ(data->_score, 0);
     EXPECT_EQ(GameSceneProbe::Labels()["playCount"], "49");
-    EXPECT_EQ(GameSceneProbe::Labels()["level"], "1 : Lv.1");
+    EXPECT_EQ(GameSceneProbe::Labels()["level"], "Taps 1 · Lv.1");
     EXPECT_NE(board->FindBlock(index), tapped);  // the tapped block left its cell
     EXPECT_NE(FxChild(scene->_playCountFx.Get(), "Prefab_PlayCountFx"), nullptr);
 }

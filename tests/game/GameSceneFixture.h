@@ -86,6 +86,14 @@ class GameSceneFixture : public ::testing::Test {
         app.Step();
     }
 
+    // A key pressed and released on two frames.
+    void PressKey(KeyCode key) {
+        _pending.push_back([=](InputState& in) { in.Key(key, true); });
+        app.Step();
+        _pending.push_back([=](InputState& in) { in.Key(key, false); });
+        app.Step();
+    }
+
     // The mouse pointer moved to window pixels (origin bottom-left), on the next frame.
     void MoveMouse(glm::vec2 p) {
         _pending.push_back([=](InputState& in) { in.MouseMove(p); });

@@ -19,7 +19,7 @@ TEST_F(GameSceneFlowTest, SceneStartBuildsTheInterfaceThenTheBoardFillsAndSettle
     ASSERT_NE(scene->mainUI(), nullptr);
     EXPECT_EQ(scene->boardManager(), nullptr);  // the board waits for _initBoardDelayTime
     EXPECT_EQ(GameSceneProbe::Labels()["playCount"], "50");
-    EXPECT_EQ(GameSceneProbe::Labels()["level"], "0 : Lv.1");
+    EXPECT_EQ(GameSceneProbe::Labels()["level"], "Taps 0 · Lv.1");
     EXPECT_EQ(GameSceneProbe::Labels()["multiplier"], "1.0");
     EXPECT_EQ(PopupPause::GameCount(), 1);
 

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "board/Block.h"
+#include "framework/MsgBox.h"
 #include "framework/PopupQuit.h"
 #include "framework/SceneDirector.h"
 #include "game/FocusRing.h"
@@ -13,6 +14,7 @@
 #include "game/KeyboardPlay.h"
 #include "game/PopupPause.h"
 #include "tests/game/GameSceneFixture.h"
+#include "tests/game/MsgBoxAnswer.h"
 #include "tests/support/ReferenceImage.h"
 #include "toolkit/UIButton.h"
 
@@ -45,7 +47,7 @@ class KeyboardPlayTest : public GameSceneFixture {
         app.Step(2);
     }
     KeyboardPlay* Keys() const { return Scene()->gameObject()->GetComponent<KeyboardPlay>(); }
-    PopupManager* Popups() const { return PopupManager::Find(); }
+    PopupManager* Popups() const { return PopupManager::Instance(); }
     std::deque<std::function<void(InputState&)>> frames;
 };
 
@@ -84,9 +86,6 @@ TEST_F(KeyboardPlayTest, TabWalksThePopupsButtonsAndEnterPressesTheFocusedOne) {
     Key(KeyCode::Q, KeyCode::Ctrl);
     ASSERT_NE(Popups()->GetPopupScript<PopupQuit>(), nullptr) << "Ctrl+Q opens the quit popup";
     app.RunSeconds(0.5f);
-    // Enter without a focus presses nothing; the board takes no keys under a popup.
-    Key(KeyCode::Return);
-    EXPECT_NE(Popups()->GetPopupScript<PopupQuit>(), nullptr);
     UIButton* first = nullptr;
     for (int i = 0; i < 8; ++i) {
         Key(KeyCode::Tab);
@@ -114,6 +113,97 @@ TEST_F(KeyboardPlayTest, TabWalksThePopupsButtonsAndEnterPressesTheFocusedOne) {
     app.RunSeconds(0.5f);
     EXPECT_EQ(Popups()->GetPopupScript<PopupQuit>(), nullptr);
     EXPECT_FALSE(app.engine().quitRequested());
+}
+
+TEST_F(KeyboardPlayTest, EachLayerOpensWithItsDefaultButtonFocusedAndEnterPressesIt) {
+    // The quit popup: Enter at once answers "Yes", with no Tab first.
+    Key(KeyCode::Q, KeyCode::Ctrl);
+    app.RunSeconds(0.5f);
+    Key(KeyCode::Return);
+    EXPECT_TRUE(app.engine().quitRequested()) << "the quit popup's Yes has the focus";
+}
+
+TEST_F(KeyboardPlayTest, APlayerAtTheKeysSeesTheDefaultFocusAsAPopupOpens) {
+    Key(KeyCode::Right);  // at the keys
+    Key(KeyCode::Q, KeyCode::Ctrl);
+    app.Step(2);
+    ASSERT_NE(Keys()->focus(), nullptr) << "no Tab needed to see the focus";
+    EXPECT_EQ(Keys()->focus()->gameObject()->name(), "Yes");
+    EXPECT_NE(Keys()->focus()->gameObject()->Find(FocusRing::kName), nullptr);
+    // The pause popup (no Yes, no Ads): "Close" resumes play.
+    Key(KeyCode::Tab);
+    Key(KeyCode::Space);  // the Close after Yes
+    app.RunSeconds(0.5f);
+    ASSERT_EQ(Popups()->GetPopupScript<PopupQuit>(), nullptr);
+    Global::Instance()._gamePause = true;
+    auto* pause = Popups()->Show<PopupPause>(PopupManager::PopupAnimation::None, true);
+    ASSERT_NE(pause, nullptr);
+    pause->InitPopup();
+    app.Step(2);
+    ASSERT_NE(Keys()->focus(), nullptr);
+    EXPECT_EQ(Keys()->focus()->gameObject()->name(), "Close");
+    Key(KeyCode::Return);
+    app.RunSeconds(0.5f);
+    EXPECT_EQ(Popups()->GetPopupScript<PopupPause>(), nullptr);
+    EXPECT_FALSE(Global::Instance()._gamePause);
+}
+
+TEST_F(KeyboardPlayTest, AQuickCtrlNWithinOneFrameAsksBeforeThrowingTheGameAway) {
+    const int plays = GameSceneProbe::InGame()["_playCount"].get<int>();
+    // Ctrl and N pressed and released before the frame reads them, the event
+    // carrying the modifier as a window system sends it.
+    frames.push_back([](InputState& in) {
+        in.Key(KeyCode::Ctrl, true);
+        in.Key(KeyCode::N, true, KeyModCtrl);
+        in.Key(KeyCode::N, false);
+        in.Key(KeyCode::Ctrl, false);
+    });
+    app.Step(3);
+    ASSERT_NE(Popups()->GetPopupScript<PopupPause>(), nullptr) << "the chord was read";
+    EXPECT_FALSE(SceneDirector::Instance()->IsChangeScene()) << "it asks first";
+    ASSERT_NE(MsgBox::Find(), nullptr);
+    ASSERT_EQ(MsgBox::Find()->CheckOpenPopupCount(), 1);
+    app.RunSeconds(0.5f);
+    // Enter takes the safe answer: Cancel has the focus.
+    Key(KeyCode::Return);
+    app.RunSeconds(0.5f);
+    EXPECT_EQ(MsgBox::Find()->CheckOpenPopupCount(), 0);
+    EXPECT_EQ(Popups()->GetPopupScript<PopupPause>(), nullptr) << "Cancel goes back to the game";
+    EXPECT_FALSE(Global::Instance()._gamePause);
+    EXPECT_FALSE(SceneDirector::Instance()->IsChangeScene());
+    EXPECT_EQ(GameSceneProbe::InGame()["_playCount"].get<int>(), plays) << "the game goes on";
+    // Asked again, "New game" starts one.
+    Key(KeyCode::N, KeyCode::Ctrl);
+    app.RunSeconds(0.5f);
+    ASSERT_TRUE(AnswerTopBox("Yes"));
+    ASSERT_TRUE(app.StepUntil([] { return SceneDirector::Instance()->IsChangeScene(); }, 200));
+    ASSERT_TRUE(app.StepUntil([] { return !SceneDirector::Instance()->IsChangeScene(); }, 2000));
+    EXPECT_EQ(GameSceneProbe::InGame()["_score"].get<int>(), 0);
+}
+
+TEST_F(KeyboardPlayTest, EscapeClosesTheHelpPagesNotTheGame) {
+    Key(KeyCode::F1);
+    ASSERT_NE(Tutorial::Find(), nullptr);
+    ASSERT_NE(Tutorial::Find()->CurrentPage(), nullptr);
+    Key(KeyCode::Escape);
+    app.RunSeconds(0.5f);
+    EXPECT_TRUE(!Tutorial::Find() || !Tutorial::Find()->CurrentPage()) << "the whole help closes";
+    EXPECT_EQ(Popups()->GetPopupScript<PopupQuit>(), nullptr) << "no quit popup underneath";
+    // Over the pause popup: the help goes first, the pause stays.
+    Global::Instance()._gamePause = true;
+    auto* pause = Popups()->Show<PopupPause>(PopupManager::PopupAnimation::None, true);
+    ASSERT_NE(pause, nullptr);
+    pause->InitPopup();
+    app.Step(2);
+    Key(KeyCode::F1);
+    ASSERT_NE(Tutorial::Find()->CurrentPage(), nullptr);
+    Key(KeyCode::Escape);
+    app.RunSeconds(0.5f);
+    EXPECT_TRUE(!Tutorial::Find() || !Tutorial::Find()->CurrentPage());
+    EXPECT_NE(Popups()->GetPopupScript<PopupPause>(), nullptr);
+    Key(KeyCode::Escape);
+    app.RunSeconds(0.5f);
+    EXPECT_EQ(Popups()->GetPopupScript<PopupPause>(), nullptr) << "then the pause";
 }
 
 TEST_F(KeyboardPlayTest, F1ShowsThePagesAgainWithoutRestartingTheGame) {

@@ -11,6 +11,7 @@
 
 #include "framework/SavedGameStore.h"
 #include "game/PopupContinue.h"
+#include "tests/game/MsgBoxAnswer.h"
 #include "tests/game/OfferFixture.h"
 #include "tests/support/LogCapture.h"
 #include "toolkit/UIButton.h"
@@ -69,6 +70,7 @@ class SavedGameTest : public OfferFixture {
         Scene()->Message(pauseButton->gameObject());
         app.Step(2);
         Press(Open<PopupPause>(), "Reset");
+        ASSERT_TRUE(AnswerTopBox("Yes"));
     }
 };
 

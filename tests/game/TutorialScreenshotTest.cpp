@@ -36,6 +36,11 @@ TEST_F(TutorialScreenshotTest, BasicPageAtTheStartGate) {
     ASSERT_TRUE(app.StepUntil([] { return Tutorial::Find() && Tutorial::Find()->CurrentPage(); }, 60));
     app.RunSeconds(0.6f);
     Check("TutorialBasic");
+    // The second step: its own picture, about clearing, and its text inside the card.
+    CompTutorial* page = Tutorial::Find()->CurrentPage()->GetComponent<CompTutorial>();
+    page->Message(page->gameObject()->Find("Card/Close"));
+    app.RunSeconds(0.3f);
+    Check("TutorialBasicStep2");
 }
 
 TEST_F(TutorialScreenshotTest, BoardPagesOverTheSettledBoard) {

@@ -11,9 +11,11 @@
 #include "data/ResManager.h"
 #include "engine/Engine.h"
 #include "engine/Prefs.h"
+#include "engine/Time.h"
 #include "engine/assets/Material.h"
 #include "game/CompTutorial.h"
 #include "game/Tutorial.h"
+#include "game/TutorialPacer.h"
 #include "tests/board/BoardFixture.h"
 #include "tests/game/GameSceneFixture.h"
 #include "tests/support/AssetTreeApp.h"
@@ -304,8 +306,8 @@ TEST_F(TutorialGameTest, BasicPageComesBeforeTheBoardAndClosingItStartsTheGame) 
     EXPECT_EQ(Board(), nullptr) << "no board behind the basic page";
     EXPECT_EQ(PopupPause::GameCount(), 0);
 
-    // A touch on the dimmed screen outside the card is caught and does nothing.
-    Tap({360.0f, 80.0f});
+    // A touch on the dimmed screen outside the card (beside "Skip") is caught and does nothing.
+    Tap({60.0f, 80.0f});
     EXPECT_EQ(OpenPage(), page);
     EXPECT_EQ(page->accumTouchCount, 0);
 
@@ -330,6 +332,65 @@ TEST_F(TutorialGameTest, BasicPageComesBeforeTheBoardAndClosingItStartsTheGame) 
     ASSERT_TRUE(app.StepUntil([this] { return Scene() && Scene()->mainUI(); }, 60));
     EXPECT_EQ(PopupPause::GameCount(), 2);
     EXPECT_EQ(OpenPage(), nullptr);
+}
+
+TEST_F(TutorialGameTest, SkipOrTheBackKeyClosesAPageAtAnyStepAsItsLastPressWould) {
+    // The basic page at the start gate: Skip on its first step starts the game.
+    LoadGame();
+    ASSERT_TRUE(app.StepUntil([] { return OpenPage() != nullptr; }, 60));
+    app.RunSeconds(0.5f);
+    GameObject* skip = OpenPage()->gameObject()->Find("Skip");
+    ASSERT_NE(skip, nullptr) << "a page of several steps can be skipped";
+    Tap(ScreenOf(skip));
+    EXPECT_EQ(OpenPage(), nullptr);
+    EXPECT_TRUE(Tutorial::IsClear(eTutorial::Prefab_Tutorial_Basic));
+    EXPECT_NE(Scene()->mainUI(), nullptr) << "skipping the page starts the game";
+    EXPECT_EQ(PopupPause::GameCount(), 1);
+    ASSERT_TRUE(app.StepUntil([this] { return Board() != nullptr; }, 600));
+    // A page asked for during play: the back key skips it, and it is not asked again.
+    if (!OpenPage()) ASSERT_TRUE(Tutorial::Instance()->Show(eTutorial::Prefab_Tutorial_Heart));
+    const eTutorial subject = OpenPage()->GetTutorial();
+    app.RunSeconds(0.5f);
+    PressKey(KeyCode::Escape);
+    app.RunSeconds(0.5f);
+    EXPECT_NE(OpenPage() ? OpenPage()->GetTutorial() : eTutorial::Prefab_Tutorial_Basic, subject);
+    EXPECT_TRUE(Tutorial::IsClear(subject));
+    auto* popups = PopupManager::Find();
+    EXPECT_TRUE(!popups || !popups->GetTopPopup()) << "the back key went to the page, not the quit popup";
+}
+
+TEST_F(TutorialGameTest, PagesAskedForByTheBoardOpenAtLeastTwentySecondsApartWhenTheBoardRests) {
+    // A first start: the basic page, then the board's fill asks for the pages
+    // of its stars and hearts at once. Each page is read for a second.
+    LoadGame();
+    ASSERT_TRUE(app.StepUntil([] { return OpenPage() != nullptr; }, 60));
+    struct Shown {
+        eTutorial page;
+        double openedAt, closedAt;
+    };
+    std::vector<Shown> shown;
+    double openedAt = Time::timeSinceLevelLoad();
+    for (int frame = 0; frame < 60 * 70; ++frame) {
+        CompTutorial* page = OpenPage();
+        const double now = Time::timeSinceLevelLoad();
+        if (page && now - openedAt >= 1.0) {
+            shown.push_back({page->GetTutorial(), openedAt, now});
+            ASSERT_TRUE(Tutorial::Find()->Skip());
+        }
+        app.Step();
+        if (!page && OpenPage()) {
+            openedAt = Time::timeSinceLevelLoad();
+            EXPECT_TRUE(GameSceneProbe::IsBoardSettled()) << "a page waits for the board to rest";
+        }
+    }
+    ASSERT_GE(shown.size(), 3u) << "the basic page and the fill's star and heart pages";
+    EXPECT_EQ(shown[0].page, eTutorial::Prefab_Tutorial_Basic);
+    for (size_t i = 1; i < shown.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_GE(shown[i].openedAt - shown[i - 1].closedAt, TutorialPacer::kSpacing - 0.05);
+        EXPECT_LT(shown[i].openedAt - shown[i - 1].closedAt, TutorialPacer::kSpacing + 1.0)
+            << "a waiting page opens once its time has come";
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -369,11 +370,18 @@ TEST(QuadropSimProgramTest, ResultsDoNotDependOnTheNumberOfJobs) {
     EXPECT_EQ(a, b);
     // Game i has seed S + i, whichever player or setting plays it.
     EXPECT_NE(a.find("greedy,_playCount,12,4,44,"), std::string::npos) << a;
-    for (const char* plot : {"one/score_greedy.png", "one/score_random.png", "one/sweep_playCount.png"}) {
+    for (const char* plot :
+         {"one/score_all.png", "one/score_greedy.png", "one/score_random.png", "one/sweep_playCount.png"}) {
         const std::string png = Slurp(dir.file(plot));
         EXPECT_GT(png.size(), 1000u) << plot;
         EXPECT_EQ(png.substr(1, 3), "PNG") << plot;
     }
+    // A later run into the same folder leaves no picture of the earlier one behind.
+    const ProgramResult again = RunSim("--games 3 --player greedy --seed 40 --out '" + dir.file("one") + "'");
+    ASSERT_EQ(again.status, 0) << again.output;
+    EXPECT_TRUE(std::filesystem::exists(dir.file("one/score_greedy.png")));
+    for (const char* stale : {"one/score_all.png", "one/score_random.png", "one/sweep_playCount.png"})
+        EXPECT_FALSE(std::filesystem::exists(dir.file(stale))) << stale;
 }
 
 TEST(QuadropSimProgramTest, AGameReplayedThroughTheScenarioDriverEndsWithTheSameScore) {

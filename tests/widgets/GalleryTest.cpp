@@ -19,7 +19,9 @@
 #include "tests/support/TestApp.h"
 #include "toolkit/UILabel.h"
 #include "toolkit/UIScrollView.h"
+#include "toolkit/UISprite.h"
 #include "toolkit/UIToolkit.h"
+#include "widgets/TickStopTimer.h"
 #include "widgets/WidgetGallery.h"
 
 namespace {
@@ -110,6 +112,20 @@ TEST_F(GalleryTest, TheComboBoxAndTheRadioGroupAnswerTaps) {
     GameObject* list = At("Combo/Box/ComboList");
     ASSERT_TRUE(list);
     EXPECT_TRUE(list->activeInHierarchy());
+    // One panel behind the four rows: the card below does not show between them.
+    GameObject* back = list->Find("ListBack");
+    ASSERT_NE(back, nullptr);
+    const auto* panel = back->GetComponent<UISprite>();
+    const auto* row = list->Find("0")->GetComponent<UISprite>();
+    ASSERT_TRUE(panel && row);
+    EXPECT_LT(panel->depth(), row->depth());
+    const float top = list->Find("0")->transform().position().y + row->height() / 2.0f;
+    const float bottom = list->Find("3")->transform().position().y - row->height() / 2.0f;
+    EXPECT_GE(back->transform().position().y + panel->height() / 2.0f, top);
+    EXPECT_LE(back->transform().position().y - panel->height() / 2.0f, bottom);
+    const std::string shot = ScreenshotPath("WidgetGalleryComboOpen");
+    ASSERT_TRUE(headless->SaveScreenshot(shot));
+    ExpectMatchesReference(shot, "WidgetGalleryComboOpen", 2.0);
     Tap(Touch(list->Find("1")));
     EXPECT_EQ(Text("Combo/Status"), "Chosen: Korean");
     EXPECT_EQ(Text("Combo/Box/Current/Label"), "Korean");
@@ -179,11 +195,34 @@ TEST_F(GalleryTest, TheVanishingBlockGoesAfterTwoSecondsAndComesBackOnAgain) {
     Tap(Touch(At("Small/Buttons/Again")));
     ASSERT_EQ(place->childCount(), 1u);
     EXPECT_TRUE(place->GetChild(0)->activeInHierarchy());
+}
 
+TEST_F(GalleryTest, TheStopwatchShowsItRunsItsStartTurnsIntoStopAndLapsKeepItRunning) {
+    int now = 1000;
+    TickStopTimer::tickSource = [&] { return now; };
+    GameObject::FindPath("Root/Page")->GetComponent<UIScrollView>()->MoveRelative({0, 1650, 0});
+    app.Step();
+    EXPECT_EQ(Text("Small/Buttons/Start/Label"), "Start");
     Tap(Touch(At("Small/Buttons/Lap")));
-    EXPECT_EQ(Text("Small/Stopwatch").rfind("Elapsed Time : ", 0), 0u) << Text("Small/Stopwatch");
+    EXPECT_EQ(Text("Small/LapTime"), "") << "no lap while it stands still";
     Tap(Touch(At("Small/Buttons/Start")));
-    EXPECT_EQ(Text("Small/Stopwatch"), "Elapsed Time : 0.00 Seconds");
+    EXPECT_EQ(Text("Small/Buttons/Start/Label"), "Stop");
+    now += 1250;
+    app.Step(2);
+    EXPECT_EQ(Text("Small/Stopwatch"), "Elapsed Time : 1.25 Seconds") << "the display runs";
+    Tap(Touch(At("Small/Buttons/Lap")));
+    EXPECT_EQ(Text("Small/LapTime"), "Lap 1: 1.25 s");
+    now += 500;
+    app.Step(2);
+    EXPECT_EQ(Text("Small/Stopwatch"), "Elapsed Time : 1.75 Seconds") << "a lap does not freeze it";
+    const std::string shot = ScreenshotPath("WidgetGalleryBottom");
+    ASSERT_TRUE(headless->SaveScreenshot(shot));
+    Tap(Touch(At("Small/Buttons/Start")));
+    EXPECT_EQ(Text("Small/Buttons/Start/Label"), "Start");
+    now += 3000;
+    app.Step(2);
+    EXPECT_EQ(Text("Small/Stopwatch"), "Elapsed Time : 1.75 Seconds") << "stopped, it keeps its time";
+    TickStopTimer::tickSource = nullptr;
 }
 
 }  // namespace

@@ -52,6 +52,31 @@ Canvas Basic() {
     return c;
 }
 
+// A tap on a big block clears its linked group: the group before, then the
+// cleared cells as bursts with the score they bring.
+Canvas BasicClear() {
+    Canvas c = Card();
+    Canvas g = BlockArt::Block(BlockColor::Green, 64, false);
+    Canvas b = BlockArt::Block(BlockColor::Blue, 64, false);
+    Put(c, BlockArt::Block(BlockColor::Green, 128, true), 130, 196);
+    Put(c, g, 226, 228);
+    Put(c, g, 226, 164);
+    Put(c, b, 98, 100);
+    Put(c, g, 162, 100);
+    Put(c, b, 226, 100);
+    Put(c, TutorialArt::Hand(96), 160, 250, 1.0f, -10);
+    c.Fill(Shape::Circle(140, 206, 20).Outline(4), Color::White(0.9f));
+    Arrow(c, 280, 180, 340);
+    for (int i = 0; i < 3; ++i) {
+        const float x = 395.0f + (i % 2) * 58, y = 130.0f + i * 50;
+        c.FillSoft(Shape::Circle(x, y, 26), Solid(Color::Rgb(255, 240, 160, 0.7f)), 18);
+        Sparkle(c, x, y, 18);
+    }
+    TextPainter::Instance().DrawCentered(c, "+SCORE", 420, 300, 30, Color::White(), 3,
+                                         Color::Rgb(40, 120, 60));
+    return c;
+}
+
 Canvas Balloon() {
     Canvas c = Card();
     Canvas star = BlockArt::StarBlock(70, false);
@@ -131,6 +156,7 @@ Canvas TutorialArt::Hand(int size) {
 
 void TutorialArt::FillAtlas(AtlasBuilder& atlas) {
     atlas.Add("tutorial_basic", Basic());
+    atlas.Add("tutorial_basic_clear", BasicClear());
     atlas.Add("tutorial_balloon", Balloon());
     atlas.Add("tutorial_heart", Hearts());
     atlas.Add("tutorial_lock", Lock());

@@ -48,10 +48,12 @@ std::string Nice(double v) {
     return buf;
 }
 
-void Legend(const std::vector<std::string>& labels, const std::vector<int>& colours) {
+void Legend(const std::vector<std::string>& labels, const std::vector<int>& colours,
+            const std::vector<int>& lineStyles = {}) {
     const int n = static_cast<int>(labels.size());
     std::vector<PLINT> opts(n, PL_LEGEND_LINE), textColours(n, 1),
         lineColours(colours.begin(), colours.end()), styles(n, 1);
+    for (int i = 0; i < n && i < int(lineStyles.size()); ++i) styles[size_t(i)] = lineStyles[size_t(i)];
     std::vector<PLFLT> widths(n, 3.0);
     std::vector<const char*> text;
     for (const std::string& l : labels) text.push_back(l.c_str());
@@ -64,29 +66,43 @@ void Legend(const std::vector<std::string>& labels, const std::vector<int>& colo
 
 }  // namespace
 
-bool Plot::ScoreHistogram(const Report& report, const std::string& player, const std::string& file,
-                          std::string& error) {
+Plot::Axis Plot::ScoreAxis(const Report& report, const std::string& player) {
+    std::vector<double> scores;
+    for (const Report::Group& g : report.groups())
+        if (player.empty() || g.player == player)
+            for (const GameResult* r : g.games) scores.push_back(double(r->score));
+    Axis axis;
+    if (scores.empty()) return axis;
+    std::sort(scores.begin(), scores.end());
+    axis.lo = scores.front();
+    axis.max = scores.back();
+    // A long tail would squeeze most games into a corner: the axis ends at the 99th percentile.
+    const size_t p99 = std::min(scores.size() - 1, size_t(std::ceil(0.99 * double(scores.size()))) - 1);
+    axis.hi = scores[p99];
+    if (axis.hi <= axis.lo) axis.hi = axis.lo + 1;
+    axis.clipped = axis.max > axis.hi;
+    return axis;
+}
+
+bool Plot::ScoreHistogram(const Report& report, const std::vector<std::string>& players, const Axis& axis,
+                          const std::string& file, std::string& error) {
     std::vector<const Report::Group*> groups;
     for (const Report::Group& g : report.groups())
-        if (g.player == player && !g.games.empty()) groups.push_back(&g);
+        if (std::find(players.begin(), players.end(), g.player) != players.end() && !g.games.empty())
+            groups.push_back(&g);
     if (groups.empty()) {
-        error = "no games of " + player + " to plot";
+        error = "no games of " + (players.empty() ? std::string("any player") : players.front()) + " to plot";
         return false;
     }
-    double lo = 1e300, hi = -1e300;
-    for (const Report::Group* g : groups)
-        for (const GameResult* r : g->games) {
-            lo = std::min(lo, double(r->score));
-            hi = std::max(hi, double(r->score));
-        }
-    if (hi <= lo) hi = lo + 1;
+    const double lo = axis.lo, hi = axis.hi;
     const double width = (hi - lo) / kBins;
     double ymax = 0;
     std::vector<std::vector<double>> counts;
     for (const Report::Group* g : groups) {
         std::vector<double> c(kBins, 0.0);
+        // Games past the end of the axis are counted in its last bin.
         for (const GameResult* r : g->games)
-            c[std::min(kBins - 1, static_cast<int>((r->score - lo) / width))] += 1.0;
+            c[std::clamp(static_cast<int>((r->score - lo) / width), 0, kBins - 1)] += 1.0;
         // Shares, so settings with different numbers of games compare.
         for (double& x : c) {
             x = 100.0 * x / static_cast<double>(g->games.size());
@@ -97,17 +113,28 @@ bool Plot::ScoreHistogram(const Report& report, const std::string& player, const
 
     Page page(file);
     plcol0(1);
-    plenv(lo, hi, 0.0, ymax * 1.15, 0, 0);
-    const std::string title = "Score distribution, player " + player + " (" +
-                              std::to_string(groups.front()->games.size()) + " games" +
-                              (report.sweepKey().empty() ? "" : " per value of " + report.sweepKey()) + ")";
+    plenv(lo, hi, 0.0, ymax * 1.3, 0, 0);
+    const bool several = players.size() > 1;
+    std::string title = "Score distribution, " +
+                        (several ? std::string("all players") : "player " + players.front()) + " (" +
+                        std::to_string(groups.front()->games.size()) + " games" +
+                        (report.sweepKey().empty() ? "" : " per value of " + report.sweepKey()) + ")";
     pllab("score", "share of games (%)", title.c_str());
+    // What the vertical lines are, and where the axis was cut.
+    std::string note = "lines: mean (solid), median (dashes)";
+    if (axis.clipped)
+        note += "; axis cut at the 99th percentile, " + Nice(hi) + ", last bin holds the rest (max " +
+                Nice(axis.max) + ")";
+    plschr(0.0, 0.65);
+    plmtex("t", 0.4, 0.5, 0.5, note.c_str());
+    plschr(0.0, 0.9);
     std::vector<std::string> labels;
-    std::vector<int> colours;
+    std::vector<int> colours, styles;
+    const bool filled = groups.size() == 1;
     for (size_t i = 0; i < groups.size(); ++i) {
         const int colour = SeriesColour(static_cast<int>(i));
         plcol0(colour);
-        if (groups.size() == 1) {
+        if (filled) {
             for (int b = 0; b < kBins; ++b) {
                 PLFLT x[4] = {lo + b * width, lo + b * width, lo + (b + 1) * width, lo + (b + 1) * width};
                 PLFLT y[4] = {0, counts[i][b], counts[i][b], 0};
@@ -126,19 +153,31 @@ bool Plot::ScoreHistogram(const Report& report, const std::string& player, const
         }
         xs.push_back(hi);
         ys.push_back(0);
-        plwidth(groups.size() == 1 ? 1.0 : 2.5);
-        plcol0(groups.size() == 1 ? 1 : colour);
+        const int line = filled ? 1 : colour;
+        plwidth(filled ? 1.0 : 2.5);
+        plcol0(line);
         plline(static_cast<int>(xs.size()), xs.data(), ys.data());
-        plwidth(1.0);
+        // The mean (solid) and the median (dashes) as the legend draws them.
         const Summary s = groups[i]->Of(Report::Score);
-        std::string label = report.sweepKey().empty() ? std::string("all games")
-                                                      : report.sweepKey() + " = " + groups[i]->setting;
-        label += ": mean " + Nice(s.mean) + ", median " + Nice(s.median);
-        labels.push_back(label);
-        colours.push_back(groups.size() == 1 ? 1 : colour);
+        plwidth(2.0);
+        for (const auto& [value, style] : {std::pair{s.mean, 1}, std::pair{s.median, 2}}) {
+            if (value < lo || value > hi) continue;
+            PLFLT mx[2] = {value, value}, my[2] = {0, ymax * 1.08};
+            pllsty(style);
+            plline(2, mx, my);
+        }
+        pllsty(1);
+        plwidth(1.0);
+        std::string name = several ? groups[i]->player : std::string();
+        if (!report.sweepKey().empty())
+            name += (name.empty() ? "" : ", ") + report.sweepKey() + " = " + groups[i]->setting;
+        if (name.empty()) name = "all games";
+        labels.push_back(name + ": mean " + Nice(s.mean) + ", median " + Nice(s.median));
+        colours.push_back(line);
+        styles.push_back(1);
     }
     plcol0(1);
-    Legend(labels, colours);
+    Legend(labels, colours, styles);
     return true;
 }
 
@@ -163,6 +202,10 @@ bool Plot::Sweep(const Report& report, const std::string& file, std::string& err
             tmax = std::max(tmax, g->Of(Report::Seconds).p90);
         }
     if (xhi <= xlo) xhi = xlo + 1;
+    // Room for the end markers inside the frame.
+    const double pad = 0.05 * (xhi - xlo);
+    xlo -= pad;
+    xhi += pad;
 
     Page page(file);
     plssub(1, 2);
@@ -207,12 +250,27 @@ bool Plot::Sweep(const Report& report, const std::string& file, std::string& err
 
 bool Plot::WriteAll(const Report& report, const std::string& dir, std::vector<std::string>& written,
                     std::string& error) {
+    // Pictures of an earlier run in the same folder would pass for this run's.
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        const std::string name = entry.path().filename().string();
+        const bool ours = name.size() > 4 && name.substr(name.size() - 4) == ".png" &&
+                          (name.rfind("score_", 0) == 0 || name.rfind("sweep", 0) == 0);
+        if (ours && entry.is_regular_file()) std::filesystem::remove(entry.path(), ec);
+    }
     std::vector<std::string> players;
     for (const Report::Group& g : report.groups())
         if (std::find(players.begin(), players.end(), g.player) == players.end()) players.push_back(g.player);
+    // One picture of every player on one score axis, so they compare at a glance.
+    const Axis axis = ScoreAxis(report);
+    if (players.size() > 1) {
+        const std::string file = (std::filesystem::path(dir) / "score_all.png").string();
+        if (!ScoreHistogram(report, players, axis, file, error)) return false;
+        written.push_back(file);
+    }
     for (const std::string& p : players) {
         const std::string file = (std::filesystem::path(dir) / ("score_" + p + ".png")).string();
-        if (!ScoreHistogram(report, p, file, error)) return false;
+        if (!ScoreHistogram(report, {p}, ScoreAxis(report, p), file, error)) return false;
         written.push_back(file);
     }
     if (!report.sweepKey().empty()) {

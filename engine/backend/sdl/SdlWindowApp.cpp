@@ -216,6 +216,7 @@ bool SdlWindowApp::Open() {
     // Smaller than half the design area the text cannot be read.
     SDL_SetWindowMinimumSize(_window, std::min(kMinWidth, usable.w), std::min(kMinHeight, usable.h));
     SetIcon();
+    _bars.Load(_engine.config().assetsDir + "/" + kBarPicture);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     if (!CreateRenderer(choice)) return false;
     if (!_renderer) {
@@ -377,12 +378,14 @@ void SdlWindowApp::PumpEvents(InputState& in) {
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
+                in.pointerIsTouch = e.button.which == SDL_TOUCH_MOUSEID;
                 const int b = MouseIndex(e.button.button);
                 if (b >= 0)
                     in.MouseButton(b, e.type == SDL_MOUSEBUTTONDOWN, WindowToTouch(e.button.x, e.button.y));
                 break;
             }
             case SDL_MOUSEMOTION:
+                in.pointerIsTouch = e.motion.which == SDL_TOUCH_MOUSEID;
                 in.MouseMove(WindowToTouch(e.motion.x, e.motion.y));
                 break;
             case SDL_MOUSEWHEEL:
@@ -406,7 +409,13 @@ void SdlWindowApp::PumpEvents(InputState& in) {
                     if (e.type == SDL_KEYDOWN && !e.key.repeat) ToggleFullScreen();
                     break;
                 }
-                if (KeyCode k = MapKey(sym); k != KeyCode::None) in.Key(k, e.type == SDL_KEYDOWN);
+                // The event's own modifiers: a quick chord can be released before the
+                // frame that reads it, so the held state alone would miss it.
+                const Uint16 mod = e.key.keysym.mod;
+                const unsigned mods = ((mod & KMOD_CTRL) ? KeyModCtrl : 0u) |
+                                      ((mod & KMOD_ALT) ? KeyModAlt : 0u) |
+                                      ((mod & KMOD_SHIFT) ? KeyModShift : 0u);
+                if (KeyCode k = MapKey(sym); k != KeyCode::None) in.Key(k, e.type == SDL_KEYDOWN, mods);
                 break;
             }
             case SDL_TEXTINPUT:
@@ -441,6 +450,9 @@ void SdlWindowApp::DrawFrame() {
     ++_presented;
     SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
     SDL_RenderClear(_renderer);
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(_renderer, &ow, &oh);
+    _bars.Fill(_renderer, ow, oh, _outputBox);
     SDL_FRect dst{_outputBox.x, _outputBox.y, _outputBox.width, _outputBox.height};
     SDL_RenderCopyF(_renderer, _target, nullptr, &dst);
     SDL_RenderPresent(_renderer);
@@ -464,6 +476,7 @@ void SdlWindowApp::PresentSoftware(const DrawList& list) {
     SDL_Rect out;
     if (whole) {
         _scaler.ClearBars(surface);
+        _bars.Fill(surface, _outputBox);
         _scaler.Put(_canvas->surface(), surface, DamageRect{0, 0, _canvas->width(), _canvas->height()}, out);
         _updates.push_back(SDL_Rect{0, 0, surface->w, surface->h});
     } else {

@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "engine/TwoFingerGesture.h"
+#include "engine/backend/sdl/BarFill.h"
 #include "engine/backend/sdl/SurfaceScaler.h"
 #include "engine/render/DrawListSource.h"
 #include "engine/render/ViewportFit.h"
@@ -146,6 +147,9 @@ class SdlWindowApp {
     std::unique_ptr<DrawListRenderer> _drawer;
     std::unique_ptr<SoftwareCanvas> _canvas;  // software: frames drawn here, then scaled into the window
     SurfaceScaler _scaler;
+    // The bars around the design area show the game's background, extended.
+    static constexpr const char* kBarPicture = "InGame/Game_Background.png";
+    BarFill _bars;
     SDL_Surface* _shownSurface = nullptr;  // the window surface the last software frame went to
     std::vector<SDL_Rect> _updates;
     ViewportFit _mouseBox;   // in window coordinates (mouse events)
