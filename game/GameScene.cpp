@@ -1,5 +1,6 @@
 #include "game/GameScene.h"
 
+#include <algorithm>
 #include <string>
 
 #include "board/Block.h"
@@ -146,9 +147,13 @@ void GameScene::InitGame() {
     _gameEnded = false;
     _rules.StartGame(Global::Instance().StoredHighScore());
     // A saved game continues (it was counted when it began); otherwise this is a new game.
-    if (LoadSavedGame())
+    if (LoadSavedGame()) {
         data->RestoreCounters(_resume->counters);
-    else
+        // The stored high score may have risen after the save was written (a
+        // quit or kill right after a scoring tap): the resumed game shows,
+        // beats and unlocks items by the higher of the two.
+        data->_highScore = std::max(data->_highScore, Global::Instance().StoredHighScore());
+    } else
         PopupPause::AddGameCount(1);
 
     if (GameObject* old = _boardFxRoot.Get()) GameObject::Destroy(old);

@@ -217,6 +217,8 @@ void PopupPause::Message(GameObject* btn) {
         if (PopupManager* manager = PopupManager::Find())
             manager->Close(gameObject(), PopupManager::PopupAnimation::Close);
     } else if (name == "Reset") {
+        // The press ends this game: a quit behind the advertisement must not resume it.
+        GameScene::DropSavedGame();
         if (Global::Instance().IsAds()) {
             if (AdsIntegration* ads = AdsIntegration::Instance())
                 if (ads->IsReady(AdsIntegration::AdsType::INTERSTIRIAL)) ads->ShowInterstitial();

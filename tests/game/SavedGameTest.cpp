@@ -188,6 +188,31 @@ TEST_F(SavedGameTest, AFinishedGameLeavesNoSaveAndResetReplacesIt) {
     EXPECT_EQ(Saved()["counters"]["_accumPlayCount"], 0);
 }
 
+TEST_F(SavedGameTest, AResumedGameTakesTheHigherOfTheStoredAndTheSavedHighScore) {
+    ASSERT_TRUE(StartAndSettle());
+    TapSmallAndSettle();
+    ASSERT_EQ(Saved()["counters"]["_highScore"], 0);
+    // The stored high score rose after the save was written, as when the
+    // program quits one frame after a scoring tap.
+    Global::Instance().SetOption(Global::OPTION::HighScore, "5000");
+    ASSERT_TRUE(Restart());
+    EXPECT_EQ(Data()->_highScore, 5000) << "shown and beaten as the stored one";
+    // Items unlock by it: HeartPlus at 5,000 (with one in stock).
+    PopupPause::AddItemCount(PopupPause::eItem::HeartPlus, 3, 1);
+    EXPECT_TRUE(Scene()->CanUseItem(PopupPause::eItem::HeartPlus));
+}
+
+TEST_F(SavedGameTest, ResetDropsTheSaveAtThePressNotAfterTheAdvertisement) {
+    ASSERT_TRUE(StartAndSettle());
+    TapSmallAndSettle();
+    ASSERT_TRUE(SaveExists());
+    PressPauseThenReset();
+    EXPECT_FALSE(SaveExists()) << "a quit within the advertisement must not resume the reset game";
+    app.engine().SetPaused(true);  // going to the background saves nothing either
+    app.engine().SetPaused(false);
+    EXPECT_FALSE(SaveExists());
+}
+
 TEST_F(SavedGameTest, AGameSavedAsItsLastPlayWentOffersTheContinueAgain) {
     SetReady(kRewarded, true);
     ASSERT_TRUE(StartAndSettle());
