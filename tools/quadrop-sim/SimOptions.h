@@ -24,6 +24,7 @@ struct SimOptions {
     bool offers = false;              // --offers always: take the first-settle offer
     bool items = false;               // --items auto: use the board items
     float frameTime = 1.0f / 60.0f;
+    bool engine = false;  // --engine: step the whole game engine frame by frame (the old way)
     int maxTaps = 20000;
     std::string tapsFile;  // the taps of game 0 as a scenario script
     bool listFields = false;

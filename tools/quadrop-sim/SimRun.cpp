@@ -14,6 +14,7 @@
 
 #include "board/GameFactor.h"
 #include "engine/Debug.h"
+#include "tools/quadrop-sim/CoreSimGame.h"
 #include "tools/quadrop-sim/FactorFields.h"
 #include "tools/quadrop-sim/Player.h"
 #include "tools/quadrop-sim/SceneFactor.h"
@@ -104,7 +105,11 @@ GameResult SimRun::PlayTask(SimGame& game, long task, int& appliedSetting) {
         if (!Apply(game, _settings[setting], error)) Debug::LogError("quadrop-sim: " + error);
         appliedSetting = setting;
     }
-    GameResult r = game.Play(_options.seed + static_cast<unsigned>(index), *_players[player]);
+    const unsigned seed = _options.seed + static_cast<unsigned>(index);
+    // The board value plays unless the whole engine was asked for.
+    GameResult r = _options.engine
+                       ? game.Play(seed, *_players[player])
+                       : CoreSimGame(SettingsOf(_options), game.factor()).Play(seed, *_players[player]);
     r.game = index;
     r.setting = setting;
     r.player = player;
