@@ -11,6 +11,7 @@
 #include "board/GameFactor.h"
 #include "board/InGameData.h"
 #include "board/SavedGame.h"
+#include "board/TweenJump.h"
 #include "data/ResManager.h"
 #include "engine/Debug.h"
 #include "engine/DesignSize.h"
@@ -396,6 +397,14 @@ bool BoardManager::IsAtRest() const {
     for (const Handle<Block>& h : _blockList)
         if (const Block* b = h.Get(); b && b->_blockData._isDrop) return false;
     return !_blockList.empty();
+}
+
+bool BoardManager::IsSettled() const {
+    if (!IsAtRest()) return false;
+    for (const Handle<Block>& h : _blockList)
+        if (const Block* b = h.Get())
+            if (const TweenJump* hop = b->GetComponent<TweenJump>(); hop && !hop->IsDone()) return false;
+    return true;
 }
 
 void BoardManager::SaveState(SavedGame& out) const {
