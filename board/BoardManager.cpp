@@ -509,6 +509,7 @@ void BoardManager::OnTouchBlock(int index) {
     Platform::Haptic().Cancel();
     Block* block = FindBlock(index);
     if (!block) return;
+    if (_host.onTapAccepted) _host.onTapAccepted(index);
     BlockData& d = block->_blockData;
     if (d._type == Type::Star && d._isBig) {
         for (Handle<Block>& h : _blockList)

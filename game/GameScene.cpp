@@ -66,6 +66,9 @@ BoardHost BoardHostFor(Handle<GameScene> self) {
     host.onSettled = [self] {
         if (GameScene* s = self.Get()) s->SaveGame();
     };
+    host.onTapAccepted = [self](int index) {
+        if (GameScene* s = self.Get()) s->OnTapAccepted(index);
+    };
     return host;
 }
 }  // namespace

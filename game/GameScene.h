@@ -126,6 +126,11 @@ class GameScene : public SceneBase {
     // ended, or a board in motion, keeps the last save as it is).
     void SaveGame();
     bool CanSaveGame() const;
+    // The board took a tap: the last rest's save with the taps since is written.
+    void OnTapAccepted(int index);
+    // The taps of a resumed save made again, one each time the board takes taps.
+    void InvokeReplayTap();
+    static constexpr float kReplayTapStep = 0.02f;
     // A new game replaces the saved one; a finished game leaves none.
     static void DropSavedGame();
     // Reads and checks the saved game for this start; false (dropped, logged) when there is none fit to play.
@@ -206,6 +211,11 @@ class GameScene : public SceneBase {
     GameRules _rules;
     // The saved game this start resumes, until its board is made.
     std::optional<SavedGame> _resume;
+    // The last save at rest and the taps the board took since (what is on the disk).
+    std::optional<SavedGame> _restSave;
+    std::vector<int> _pendingTaps;
+    // Taps of the resumed save still to make.
+    std::vector<int> _replayTaps;
     // The game ended (the gray-out) or was reset: nothing more is saved.
     bool _gameEnded = false;
     Handle<GameObject> _sceneRoot;
