@@ -286,7 +286,14 @@ void GameScene::BoardDelegate(int index, int score, const BoardManager::BlockLis
     } else if (block->_blockData._type == BlockData::Type::Star) {
         if (const GameFactor* factor = _gameFactor.Get()) Haptic(factor->_vibrationBigStar);
     }
-    if (heartBlock) HeartFlights(*heartBlock);
+    if (heartBlock) {
+        // The plays are the player's as the group clears; the flights only show them coming.
+        int hearts = 0;
+        for (const Handle<Block>& h : *heartBlock)
+            if (const Block* b = h.Get()) hearts += std::max(0, b->_blockData._heartCount);
+        _rules.GrantHearts(hearts);
+        _heartsInFlight += HeartFlights(*heartBlock);
+    }
     UpdateUI();
 }
 

@@ -100,9 +100,10 @@ class GameScene : public SceneBase {
     void PlayCountLostEffect();
     void ShakeBoard();
     void GroupClearEffects(const Block& block, int score);
-    void HeartFlights(const BoardManager::BlockList& heartBlocks);
+    // The flights of the hearts of a cleared group; returns how many fly.
+    int HeartFlights(const BoardManager::BlockList& heartBlocks);
     void ScoreEffectEnd(GameObject* obj);
-    // A flying heart arrived: the rules add its play, the counter shows it.
+    // A flying heart arrived: the counter shows the play its clear gave.
     void HeartEffect(GameObject* obj, int userData1, int userData2);
 
     // ---- Offers and the result popup (game/GameSceneOffers.cpp, offers area) ----
@@ -224,4 +225,7 @@ class GameScene : public SceneBase {
     // The "+N" over the play counter while hearts keep arriving.
     Handle<GameObject> _plusFx;
     int _plusCount = 0;
+    // Plays of hearts granted at their group's clear and still flying to the
+    // counter: the counter shows them as each one lands.
+    int _heartsInFlight = 0;
 };

@@ -232,7 +232,9 @@ TEST_F(SavedGameTest, AQuitRightAfterATapResumesTheGameAfterThatTap) {
             [&] { return Data()->_accumPlayCount == taps && GameSceneProbe::IsBoardSettled(); }, 1200))
             << (big ? "big" : "small") << ": the tap is made again";
         EXPECT_EQ(Data()->_score, score) << (big ? "big" : "small");
-        if (plays >= 0) EXPECT_EQ(Data()->_playCount, plays);
+        if (plays >= 0) {
+            EXPECT_EQ(Data()->_playCount, plays);
+        }
         app.RunSeconds(2.0f);
         EXPECT_EQ(Saved()["counters"]["_accumPlayCount"], taps) << "the resumed game saved itself at rest";
     }
