@@ -15,9 +15,11 @@
 #include "board/Block.h"
 #include "board/BoardManager.h"
 #include "board/GameFactor.h"
+#include "board/core/BoardCore.h"
 #include "game/GameItem.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TempFolder.h"
+#include "tools/quadrop-sim/CoreSimGame.h"
 #include "tools/quadrop-sim/FactorFields.h"
 #include "tools/quadrop-sim/Player.h"
 #include "tools/quadrop-sim/SceneFactor.h"
@@ -289,6 +291,47 @@ TEST(SimPlayersTest, EveryPlayerOnlyMakesTapsTheBoardTakes) {
     }
 }
 
+TEST(SimPlayersTest, OnTheBoardValueEveryPlayerOnlyMakesTapsTheValueTakes) {
+    // The tuning of the game scene, with short games.
+    SimGame holder{SimSettings{}};
+    std::string error;
+    ASSERT_TRUE(SceneFactor::Load(SceneFactor::DefaultScene(), holder.factor(), error)) << error;
+    ASSERT_TRUE(FactorFields::Set(holder.factor(), "_playCount", "4", error)) << error;
+    ASSERT_TRUE(FactorFields::Set(holder.factor(), "_continuePlayCount", "2", error)) << error;
+    SimSettings settings;
+    settings.continues = 1;
+    CoreSimGame game(settings, holder.factor());
+    class Checking : public Player {
+      public:
+        explicit Checking(std::unique_ptr<Player> inner) : _inner(std::move(inner)) {}
+        const char* Name() const override { return _inner->Name(); }
+        void Reset(unsigned seed) override { _inner->Reset(seed); }
+        int ChooseTap(SimBoard& view) override {
+            const int index = _inner->ChooseTap(view);
+            if (!view.core() || !view.core()->CanTap(index)) ++illegal;
+            ++choices;
+            return index;
+        }
+        int illegal = 0, choices = 0;
+
+      private:
+        std::unique_ptr<Player> _inner;
+    };
+    for (const std::string& name : Player::Names())
+        for (unsigned seed : {11u, 12u, 13u}) {
+            Checking player(Player::Make(name));
+            const GameResult r = game.Play(seed, player);
+            EXPECT_EQ(player.illegal, 0) << name << " seed " << seed;
+            EXPECT_FALSE(r.stuck) << name << " seed " << seed;
+            EXPECT_EQ(r.taps, player.choices) << name;
+            EXPECT_EQ(r.counted, r.taps - r.starTaps) << name << " seed " << seed;
+            // 4 plays, one continue of 2, plus the hearts' plays.
+            EXPECT_EQ(r.smallTaps, 4 + 2 + r.heartsGained) << name << " seed " << seed;
+            EXPECT_EQ(r.continuesUsed, 1) << name;
+            EXPECT_GT(r.seconds, 0.0) << name;
+        }
+}
+
 TEST(SimPlayersTest, OffersAndItemsFollowThePolicy) {
     using eItem = PopupPause::eItem;
     const unsigned boardItems = (1u << GameItem::Index(eItem::Refresh)) |
@@ -374,6 +417,19 @@ TEST(QuadropSimProgramTest, ResultsDoNotDependOnTheNumberOfJobs) {
         EXPECT_GT(png.size(), 1000u) << plot;
         EXPECT_EQ(png.substr(1, 3), "PNG") << plot;
     }
+}
+
+TEST(QuadropSimProgramTest, OnTheBoardValueTheFrameTimeChangesNoResult) {
+    TempFolder dir;
+    const std::string common = "--games 6 --player greedy,cautious --seed 3 --out '";
+    const ProgramResult fine = RunSim(common + dir.file("fine") + "'");
+    const ProgramResult coarse = RunSim(common + dir.file("coarse") + "' --frame-time 0.03");
+    ASSERT_EQ(fine.status, 0) << fine.output;
+    ASSERT_EQ(coarse.status, 0) << coarse.output;
+    const std::string a = Slurp(dir.file("fine/games.csv"));
+    EXPECT_EQ(std::count(a.begin(), a.end(), '\n'), 1 + 6 * 2);
+    EXPECT_EQ(a, Slurp(dir.file("coarse/games.csv")));
+    EXPECT_NE(fine.output.find("games/s"), std::string::npos) << fine.output;
 }
 
 TEST(QuadropSimProgramTest, AGameReplayedThroughTheScenarioDriverEndsWithTheSameScore) {
