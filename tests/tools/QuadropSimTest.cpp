@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "board/Block.h"
+#include "board/BlockCollector.h"
 #include "board/BoardManager.h"
 #include "board/GameFactor.h"
 #include "board/core/BoardCore.h"
@@ -330,6 +331,53 @@ TEST(SimPlayersTest, OnTheBoardValueEveryPlayerOnlyMakesTapsTheValueTakes) {
             EXPECT_EQ(r.continuesUsed, 1) << name;
             EXPECT_GT(r.seconds, 0.0) << name;
         }
+}
+
+TEST(SimPlayersTest, TheBoardValueDealsTheFirstBoardAndQueueTheEngineGameDealsForTheSameSeed) {
+    SimGame game{SimSettings{}};
+    std::string error;
+    ASSERT_TRUE(SceneFactor::Load(SceneFactor::DefaultScene(), game.factor(), error)) << error;
+    // Looks at the engine's first settled board, then stops the game.
+    class Looking : public Player {
+      public:
+        const char* Name() const override { return "looking"; }
+        int ChooseTap(SimBoard& view) override {
+            BoardManager* board = view.board();
+            for (int i = 0; i < BoardCore::kCells; ++i) {
+                const Block* b = board->FindBlock(i);
+                cells.push_back(b ? std::vector<int>{static_cast<int>(b->_blockData._type),
+                                                     static_cast<int>(b->_blockData._color),
+                                                     std::max(-1, b->_blockData._iceBlockCount)}
+                                  : std::vector<int>{-1});
+                hearts += b ? b->_blockData._heartCount : 0;
+            }
+            for (const BlockData* d : board->blockCollector()->spareList())
+                queue.push_back({static_cast<int>(d->_color), d->_iceBlockCount, d->_heartCount});
+            return -1;
+        }
+        std::vector<std::vector<int>> cells, queue;
+        int hearts = 0;
+    };
+    const CoreTuning tuning = CoreSimGame::TuningOf(game.factor());
+    for (unsigned seed : {1u, 2u, 3u, 40u, 41u}) {
+        Looking engine;
+        game.Play(seed, engine);
+        const BoardCore core(tuning, seed);
+        std::vector<std::vector<int>> cells, queue;
+        int hearts = 0;
+        for (int i = 0; i < BoardCore::kCells; ++i) {
+            const CoreCell& c = core.cell(i);
+            // Kinds: the block record's types are Normal 0 and Star 1.
+            cells.push_back(c.empty()
+                                ? std::vector<int>{-1}
+                                : std::vector<int>{c.kind == CoreCell::Kind::Star ? 1 : 0, c.color, c.ice});
+            hearts += c.hearts;
+        }
+        for (const CoreRecord& r : core.Queue()) queue.push_back({r.color, r.ice, r.hearts});
+        EXPECT_EQ(cells, engine.cells) << "seed " << seed;
+        EXPECT_EQ(hearts, engine.hearts) << "seed " << seed;
+        EXPECT_EQ(queue, engine.queue) << "seed " << seed;
+    }
 }
 
 TEST(SimPlayersTest, OffersAndItemsFollowThePolicy) {
