@@ -19,6 +19,7 @@
 #include "engine/Component.h"
 #include "engine/FieldArchive.h"
 #include "engine/Object.h"
+#include "engine/assets/Asset.h"
 
 class Block;
 class BlockCollector;
@@ -174,4 +175,5 @@ class BoardManager : public Component {
 
     std::vector<Handle<Block>> _dropScratch;  // reused by the gravity pass
     std::set<std::string> _missingFx;
+    std::vector<AssetPtr> _effectAssets;  // held while the board lives
 };
