@@ -480,6 +480,33 @@ TEST(QuadropSimProgramTest, OnTheBoardValueTheFrameTimeChangesNoResult) {
     EXPECT_NE(fine.output.find("games/s"), std::string::npos) << fine.output;
 }
 
+TEST(QuadropSimProgramTest, AReplayOfTheBoardValuePlaysBackToItsScoreAndATamperedOneDoesNot) {
+    TempFolder dir;
+    const std::string file = dir.file("replay.json");
+    const std::string tuning =
+        " --continue 1 --offers always --items auto --set _itemRefreshScore=0 --set _itemBreakLockScore=0"
+        " --set _itemMakeBigBlockScore=0 --set _specialChanceRate=1";
+    const ProgramResult made =
+        RunSim("--games 1 --player greedy --seed 30" + tuning + " --replay '" + file + "'");
+    ASSERT_EQ(made.status, 0) << made.output;
+    const nlohmann::json replay = nlohmann::json::parse(Slurp(file));
+    EXPECT_EQ(replay["format"], "quadrop-replay");
+    EXPECT_GT(replay["score"].get<int>(), 0);
+    const ProgramResult checked = RunSim("--check-replay '" + file + "'" + tuning);
+    EXPECT_EQ(checked.status, 0) << checked.output;
+    EXPECT_NE(checked.output.find("the same"), std::string::npos) << checked.output;
+    // Other tuning values, or a score that was not played, are found out.
+    const ProgramResult otherTuning =
+        RunSim("--check-replay '" + file + "'" + tuning + " --set _playCount=30");
+    EXPECT_EQ(otherTuning.status, 1) << otherTuning.output;
+    nlohmann::json tampered = replay;
+    tampered["score"] = replay["score"].get<int>() + 100;
+    { std::ofstream(file, std::ios::trunc) << tampered.dump(); }
+    const ProgramResult lied = RunSim("--check-replay '" + file + "'" + tuning);
+    EXPECT_EQ(lied.status, 1) << lied.output;
+    EXPECT_NE(lied.output.find("NOT the same"), std::string::npos) << lied.output;
+}
+
 TEST(QuadropSimProgramTest, AGameReplayedThroughTheScenarioDriverEndsWithTheSameScore) {
     TempFolder dir;
     for (const auto& [player, seed] : {std::pair<const char*, int>{"greedy", 21}, {"cautious", 22}}) {

@@ -75,7 +75,7 @@ double CoreSimGame::SecondsOf(const BoardResult& result) {
     return seconds;
 }
 
-bool CoreSimGame::UseItems(BoardCore& board, GameResult& r) {
+bool CoreSimGame::UseItems(BoardCore& board, GameResult& r, Replay* replay) {
     using eItem = PopupPause::eItem;
     if (!_settings.items || board.counters().plays > GameRules::kShakePlayCount) return false;
     // Items unlock by the high score, which in a simulated game starts at 0 and follows the score.
@@ -87,6 +87,7 @@ bool CoreSimGame::UseItems(BoardCore& board, GameResult& r) {
         if (board.ItemUsed(coreItem) || highScore < GameItem::UnlockScore(_factor, item)) continue;
         board.UseItem(coreItem, _result);
         if (!_result.accepted) continue;
+        if (replay) replay->steps.push_back({Replay::Action::Item, static_cast<int>(coreItem)});
         r.itemsUsed |= 1u << GameItem::Index(item);
         r.seconds += SecondsOf(_result);
         return true;
@@ -94,9 +95,14 @@ bool CoreSimGame::UseItems(BoardCore& board, GameResult& r) {
     return false;
 }
 
-GameResult CoreSimGame::Play(unsigned seed, Player& player) {
+GameResult CoreSimGame::Play(unsigned seed, Player& player, Replay* replay) {
     GameResult r;
     r.seed = seed;
+    if (replay) {
+        *replay = Replay{};
+        replay->seed = seed;
+        replay->tuning = _tuning.Hash();
+    }
     player.Reset(seed);
     BoardCore board(_tuning, seed, &_result);
     r.seconds = SecondsOf(_result);
@@ -107,6 +113,8 @@ GameResult CoreSimGame::Play(unsigned seed, Player& player) {
         if (_factor._specialChanceRate > 0.0001f &&
             static_cast<float>(offer.Range(0, 10000)) / 10000.0f <= _factor._specialChanceRate) {
             board.GrantPlays(_factor._specialChancePlayCount, _result);
+            if (replay && _result.accepted)
+                replay->steps.push_back({Replay::Action::Plays, _factor._specialChancePlayCount});
             r.specialChances += 1;
         } else if (OfferItems::MinUnlockScore(_factor) <= 0 && OfferItems::AnyBelowLimit(_factor)) {
             r.adItemOffers += 1;
@@ -126,11 +134,12 @@ GameResult CoreSimGame::Play(unsigned seed, Player& player) {
         if (board.playsOut()) {
             if (board.counters().continuesUsed < _settings.continues && board.ContinueLeft()) {
                 board.Continue(_result);
+                if (replay) replay->steps.push_back({Replay::Action::Continue, 0});
                 continue;
             }
             break;
         }
-        if (UseItems(board, r)) continue;
+        if (UseItems(board, r, replay)) continue;
         if (r.taps >= _settings.maxTaps) {
             r.capped = true;
             break;
@@ -158,6 +167,7 @@ GameResult CoreSimGame::Play(unsigned seed, Player& player) {
         }
         ++r.taps;
         board.Tap(index, _result);
+        if (replay) replay->steps.push_back({Replay::Action::Tap, index});
         for (const BoardEvent& e : _result.events)
             if (e.type == BoardEvent::Type::GroupCleared) {
                 if (e.combo > 1) r.comboTaps += 1;
@@ -166,6 +176,7 @@ GameResult CoreSimGame::Play(unsigned seed, Player& player) {
         r.seconds += SecondsOf(_result);
     }
     r.score = board.counters().score;
+    if (replay) replay->score = r.score;
     r.counted = board.counters().countedTaps;
     r.continuesUsed = board.counters().continuesUsed;
     r.heartsGained = board.counters().heartsGained;

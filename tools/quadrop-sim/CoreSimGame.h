@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "board/core/BoardCore.h"
+#include "board/core/Replay.h"
 #include "tools/quadrop-sim/GameResult.h"
 #include "tools/quadrop-sim/SimGame.h"
 
@@ -17,7 +18,8 @@ class Player;
 class CoreSimGame {
   public:
     CoreSimGame(const SimSettings& settings, const GameFactor& factor);
-    GameResult Play(unsigned seed, Player& player);
+    // One game from `seed`; `replay`, when given, receives what the player did.
+    GameResult Play(unsigned seed, Player& player, Replay* replay = nullptr);
 
     // The tuning values of the rules from the game scene's tuning component.
     static CoreTuning TuningOf(const GameFactor& factor);
@@ -25,7 +27,7 @@ class CoreSimGame {
     static double SecondsOf(const BoardResult& result);
 
   private:
-    bool UseItems(BoardCore& board, GameResult& r);
+    bool UseItems(BoardCore& board, GameResult& r, Replay* replay);
 
     SimSettings _settings;
     const GameFactor& _factor;

@@ -61,6 +61,8 @@ const char* SimOptions::Usage() {
            "  --max-taps N         a game stops after N taps (default 20000)\n"
            "  --out DIR            write games.csv and the PNG plots there\n"
            "  --taps FILE          write the taps of the first game as a scenario script\n"
+           "  --replay FILE        write the replay (JSON) of the first game on the board value\n"
+           "  --check-replay FILE  play a replay back with the tuning (and --set) and print its score\n"
            "  --list-fields        print every GameFactor field with its default and exit\n"
            "  --no-progress        no progress bar\n";
 }
@@ -193,6 +195,10 @@ bool SimOptions::Parse(const std::vector<std::string>& args, std::string& error)
             if (!value(outDir)) return false;
         } else if (a == "--taps") {
             if (!value(tapsFile)) return false;
+        } else if (a == "--replay") {
+            if (!value(replayFile)) return false;
+        } else if (a == "--check-replay") {
+            if (!value(checkReplayFile)) return false;
         } else if (a == "--list-fields") {
             listFields = true;
         } else if (a == "--no-progress") {

@@ -13,6 +13,7 @@
 #include <type_traits>
 
 #include "board/GameFactor.h"
+#include "board/core/Replay.h"
 #include "engine/Debug.h"
 #include "tools/quadrop-sim/CoreSimGame.h"
 #include "tools/quadrop-sim/FactorFields.h"
@@ -263,5 +264,44 @@ bool SimRun::WriteTapScript(const std::string& file, std::string& error) {
         error = "cannot write " + file;
         return false;
     }
+    return true;
+}
+
+bool SimRun::WriteReplay(const std::string& file, std::string& error) {
+    SimGame holder(SettingsOf(_options));
+    if (!Apply(holder, _settings.front(), error)) return false;
+    std::unique_ptr<Player> player = Player::Make(_options.players.front());
+    Replay replay;
+    CoreSimGame(SettingsOf(_options), holder.factor()).Play(_options.seed, *player, &replay);
+    std::ofstream out(file, std::ios::trunc);
+    out << replay.ToJson().dump() << "\n";
+    if (!out) {
+        error = "cannot write " + file;
+        return false;
+    }
+    return true;
+}
+
+bool SimRun::CheckReplay(const std::string& file, int& score, int& claimed, std::string& error) {
+    SimGame holder(SettingsOf(_options));
+    if (!Apply(holder, _settings.front(), error)) return false;
+    std::ifstream in(file);
+    const nlohmann::json document = nlohmann::json::parse(in, nullptr, false);
+    Replay replay;
+    if (document.is_discarded()) {
+        error = file + " is not JSON";
+        return false;
+    }
+    if (!Replay::FromJson(document, replay, error)) {
+        error = file + ": " + error;
+        return false;
+    }
+    BoardCore board;
+    if (!replay.Play(CoreSimGame::TuningOf(holder.factor()), board, error)) {
+        error = file + ": " + error;
+        return false;
+    }
+    score = board.counters().score;
+    claimed = replay.score;
     return true;
 }
