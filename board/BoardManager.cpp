@@ -11,6 +11,7 @@
 #include "board/GameFactor.h"
 #include "board/InGameData.h"
 #include "board/SavedGame.h"
+#include "board/TweenJump.h"
 #include "data/ResManager.h"
 #include "engine/Debug.h"
 #include "engine/DesignSize.h"
@@ -54,6 +55,23 @@ void BoardManager::Awake() {
     if (!_prefabBlockItem.asset)
         Debug::LogWarning("block template not found: " + path +
                           "; block objects are made without their view");
+    // The clear effects and their clips come with the board, not with the first
+    // clear of each kind in the middle of a game.
+    static constexpr const char* kEffects[] = {
+        "Prefab_Destroy_Block_S",       "Prefab_Destroy_Block_L",           "Prefab_Destroy_Block_L_Good",
+        "Prefab_Destroy_Block_L_Great", "Prefab_Destroy_Block_Star_S",      "Prefab_Destroy_Block_Star_L",
+        "Prefab_Destroy_Block_Ice_S",   "Prefab_ItemMakeBigBlockCompleteFx"};
+    static constexpr const char* kClips[] = {
+        "Destroy_Block_S",      "Destroy_Block_L",      "Destroy_Block_L_Good", "Destroy_Block_L_Great",
+        "Destroy_Block_Star_S", "Destroy_Block_Star_L", "Destroy_Block_Ice_S",  "ItemMakeBigBlockComplete"};
+    for (const char* name : kEffects)
+        if (AssetPtr fx =
+                AssetDatabase::Current().TryLoad(std::string("InGame/Fx/") + name, AssetKind::Template))
+            _effectAssets.push_back(std::move(fx));
+    for (const char* name : kClips)
+        if (AssetPtr clip =
+                AssetDatabase::Current().TryLoad(std::string("InGame/Fx/") + name, AssetKind::AnimationClip))
+            _effectAssets.push_back(std::move(clip));
 }
 
 void BoardManager::InitBoard(InGameData* inGameData, GameObject* fxRoot, BoardDelegate boardDelegate,
@@ -398,6 +416,14 @@ bool BoardManager::IsAtRest() const {
     return !_blockList.empty();
 }
 
+bool BoardManager::IsSettled() const {
+    if (!IsAtRest()) return false;
+    for (const Handle<Block>& h : _blockList)
+        if (const Block* b = h.Get())
+            if (const TweenJump* hop = b->GetComponent<TweenJump>(); hop && !hop->IsDone()) return false;
+    return true;
+}
+
 void BoardManager::SaveState(SavedGame& out) const {
     out.rows = _blockRow;
     out.cols = _blockCol;
@@ -500,6 +526,7 @@ void BoardManager::OnTouchBlock(int index) {
     Platform::Haptic().Cancel();
     Block* block = FindBlock(index);
     if (!block) return;
+    if (_host.onTapAccepted) _host.onTapAccepted(index);
     BlockData& d = block->_blockData;
     if (d._type == Type::Star && d._isBig) {
         for (Handle<Block>& h : _blockList)

@@ -19,6 +19,7 @@
 #include "engine/Component.h"
 #include "engine/FieldArchive.h"
 #include "engine/Object.h"
+#include "engine/assets/Asset.h"
 
 class Block;
 class BlockCollector;
@@ -72,8 +73,12 @@ class BoardManager : public Component {
     bool RefillBlock();
     void EndDropBlock();
     bool CheckExistInteractionBlock() const;
-    // Every block on its cell and nothing falling, refilling or waiting to clear.
+    // Every block on its cell and nothing falling, refilling or waiting to clear:
+    // the rules have nothing pending (what the game saves).
     bool IsAtRest() const;
+    // The one "settled" of the game, the scenario driver, the probe and the
+    // simulator: at rest, and no block still hopping from its landing.
+    bool IsSettled() const;
 
     // The cells and the generator as plain data (the caller adds counters and random state).
     void SaveState(SavedGame& out) const;
@@ -170,4 +175,5 @@ class BoardManager : public Component {
 
     std::vector<Handle<Block>> _dropScratch;  // reused by the gravity pass
     std::set<std::string> _missingFx;
+    std::vector<AssetPtr> _effectAssets;  // held while the board lives
 };

@@ -276,7 +276,8 @@ nlohmann::json SavedGame::ToJson() const {
               {"_highScore", c.highScore},
               {"_prevHighScore", c.prevHighScore},
               {"_combo", c.combo}}},
-            {"random", {random[0], random[1], random[2], random[3]}}};
+            {"random", {random[0], random[1], random[2], random[3]}},
+            {"pendingTaps", pendingTaps}};
 }
 
 bool SavedGame::FromJson(const nlohmann::json& document, int rows, int cols, int levels, SavedGame& out,
@@ -326,6 +327,18 @@ bool SavedGame::FromJson(const nlohmann::json& document, int rows, int cols, int
         any |= g.random[i];
     }
     if (any == 0) return r.Fail("random is all zero");
+    // Older saves have no taps after their rest.
+    if (document.contains("pendingTaps")) {
+        const json* taps = r.Array(document, "pendingTaps");
+        if (!taps) return false;
+        if (taps->size() > kMaxPendingTaps) return r.Fail("pendingTaps is too long");
+        for (const json& t : *taps) {
+            if (!t.is_number_integer() || t.get<int64_t>() < 0 ||
+                t.get<int64_t>() >= int64_t(g.rows) * g.cols)
+                return r.Fail("pendingTaps holds something that is not a cell");
+            g.pendingTaps.push_back(static_cast<int>(t.get<int64_t>()));
+        }
+    }
     out = std::move(g);
     return true;
 }

@@ -80,6 +80,11 @@ struct SavedGame {
     Generator generator;
     Counters counters;
     std::array<uint32_t, 4> random{};
+    // Taps the board took after this state came to rest, in order (cells):
+    // the resumed game makes them again, so a save written at a tap stands
+    // for the game after that tap.
+    std::vector<int> pendingTaps;
+    static constexpr size_t kMaxPendingTaps = 1000;
 
     nlohmann::json ToJson() const;
     // False, with the reason in `error`, for a document that is not a saved

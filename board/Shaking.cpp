@@ -41,7 +41,7 @@ void Shaking::Update() {
     Time::KeepAwake();
     Transform& t = gameObject()->transform();
     if (_time > 0.0f) {
-        glm::vec3 p = _originalPos + Random::insideUnitSphere() * _shakeAmount;
+        glm::vec3 p = _originalPos + EffectRandom::insideUnitSphere() * _shakeAmount;
         if (_freezeX) p.x = _originalPos.x;
         if (_freezeY) p.y = _originalPos.y;
         if (_freezeZ) p.z = _originalPos.z;

@@ -24,6 +24,8 @@ qd_layer(network DIRS network DEPS framework)
 # The stand-ins of the outside services sit right under the services that use them.
 qd_layer(platform DIRS platform DEPS network)
 qd_layer(services DIRS services DEPS platform)
-qd_layer(board DIRS board DEPS services)
+# The rules of the board as a value: no engine, toolkit or services below it.
+qd_layer(boardcore DIRS board/core LIBS nlohmann_json::nlohmann_json)
+qd_layer(board DIRS board DEPS services boardcore)
 qd_layer(game DIRS game DEPS board widgets)
 qd_layer(app DIRS app DEPS game EXCLUDE app/main.cpp)

@@ -20,9 +20,11 @@ Engine::Engine(EngineConfig config) : _config(std::move(config)) {
     g_current = this;
     if (_config.seed) {
         _random.Force(*_config.seed);
+        _effectsRandom.Force(*_config.seed ^ kEffectsSeedMix);
     } else {
         auto now = std::chrono::steady_clock::now().time_since_epoch().count();
         _random.Seed(static_cast<uint32_t>(now ^ (now >> 32)));
+        _effectsRandom.Seed(static_cast<uint32_t>(now ^ (now >> 32)) ^ kEffectsSeedMix);
     }
     if (!_config.dataDir.empty()) {
         if (_config.logToFile) Debug::OpenLogFile(_config.dataDir + "/quadrop.log");

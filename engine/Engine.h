@@ -87,6 +87,10 @@ class Engine {
     TimeState& time() { return _time; }
     InputState& input() { return _input; }
     RandomGenerator& random() { return _random; }
+    // The second stream: effects, shakes and particles draw here, so how many
+    // frames they ran never changes what the game's rules draw.
+    RandomGenerator& effectsRandom() { return _effectsRandom; }
+    static constexpr uint32_t kEffectsSeedMix = 0x9E3779B9u;
     Invoker& invoker() { return _invoker; }
     RoutineRunner& routines() { return _routines; }
     SceneLoader& scenes() { return _scenes; }
@@ -115,6 +119,7 @@ class Engine {
     TimeState _time;
     InputState _input;
     RandomGenerator _random;
+    RandomGenerator _effectsRandom;
     Invoker _invoker;
     RoutineRunner _routines;
     SceneLoader _scenes;

@@ -77,3 +77,17 @@ glm::vec3 Random::insideUnitSphere() {
         if (glm::dot(p, p) <= 1.0f) return p;
     }
 }
+
+int EffectRandom::Range(int min, int maxExclusive) {
+    return Engine::Current().effectsRandom().Range(min, maxExclusive);
+}
+float EffectRandom::Range(float min, float max) {
+    return Engine::Current().effectsRandom().Range(min, max);
+}
+glm::vec3 EffectRandom::insideUnitSphere() {
+    RandomGenerator& g = Engine::Current().effectsRandom();
+    for (;;) {
+        glm::vec3 p(g.Range(-1.0f, 1.0f), g.Range(-1.0f, 1.0f), g.Range(-1.0f, 1.0f));
+        if (glm::dot(p, p) <= 1.0f) return p;
+    }
+}

@@ -38,6 +38,15 @@ class RandomGenerator {
     bool _forced = false;
 };
 
+// Static view of the current engine's effects generator (shakes, particles):
+// nothing the rules draw comes from it.
+class EffectRandom {
+  public:
+    static int Range(int min, int maxExclusive);
+    static float Range(float min, float max);
+    static glm::vec3 insideUnitSphere();
+};
+
 // Static view of the current engine's generator.
 class Random {
   public:

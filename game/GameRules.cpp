@@ -63,6 +63,12 @@ void GameRules::OnHeartArrived() {
     if (InGameData* data = _data.Get()) data->_playCount += 1;
 }
 
+void GameRules::GrantHearts(int hearts) {
+    InGameData* data = _data.Get();
+    if (!data || hearts <= 0) return;
+    data->_playCount = data->_playCount > INT_MAX - hearts ? INT_MAX : data->_playCount + hearts;
+}
+
 bool GameRules::Continue() {
     InGameData* data = _data.Get();
     if (!data || data->_accumContinueCount >= data->_continueCount) return false;

@@ -45,6 +45,8 @@ class GameRules {
     PlaysEnd OutOfPlays(const std::function<bool()>& rewardedReady) const;
     // A heart reached the play counter: one more play.
     void OnHeartArrived();
+    // The hearts of a cleared group: their plays, at once (they may still be flying on screen).
+    void GrantHearts(int hearts);
     // The continue offer was taken: true when a continue was left and the plays are refilled.
     bool Continue();
     // The special chance was taken: its extra plays.

@@ -1,5 +1,6 @@
 #include "game/GameScene.h"
 
+#include <algorithm>
 #include <string>
 
 #include "board/Block.h"
@@ -66,6 +67,9 @@ BoardHost BoardHostFor(Handle<GameScene> self) {
     host.onSpecialBlockPlaced = [](const BlockData& block) { Tutorial::ShowForBlock(block); };
     host.onSettled = [self] {
         if (GameScene* s = self.Get()) s->SaveGame();
+    };
+    host.onTapAccepted = [self](int index) {
+        if (GameScene* s = self.Get()) s->OnTapAccepted(index);
     };
     return host;
 }
@@ -155,9 +159,13 @@ void GameScene::InitGame() {
     _gameEnded = false;
     _rules.StartGame(Global::Instance().StoredHighScore());
     // A saved game continues (it was counted when it began); otherwise this is a new game.
-    if (LoadSavedGame())
+    if (LoadSavedGame()) {
         data->RestoreCounters(_resume->counters);
-    else
+        // The stored high score may have risen after the save was written (a
+        // quit or kill right after a scoring tap): the resumed game shows,
+        // beats and unlocks items by the higher of the two.
+        data->_highScore = std::max(data->_highScore, Global::Instance().StoredHighScore());
+    } else
         PopupPause::AddGameCount(1);
 
     if (GameObject* old = _boardFxRoot.Get()) GameObject::Destroy(old);
@@ -287,7 +295,14 @@ void GameScene::BoardDelegate(int index, int score, const BoardManager::BlockLis
     } else if (block->_blockData._type == BlockData::Type::Star) {
         if (const GameFactor* factor = _gameFactor.Get()) Haptic(factor->_vibrationBigStar);
     }
-    if (heartBlock) HeartFlights(*heartBlock);
+    if (heartBlock) {
+        // The plays are the player's as the group clears; the flights only show them coming.
+        int hearts = 0;
+        for (const Handle<Block>& h : *heartBlock)
+            if (const Block* b = h.Get()) hearts += std::max(0, b->_blockData._heartCount);
+        _rules.GrantHearts(hearts);
+        _heartsInFlight += HeartFlights(*heartBlock);
+    }
     UpdateUI();
 }
 

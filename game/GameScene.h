@@ -107,9 +107,10 @@ class GameScene : public SceneBase {
     void PlayCountLostEffect();
     void ShakeBoard();
     void GroupClearEffects(const Block& block, int score);
-    void HeartFlights(const BoardManager::BlockList& heartBlocks);
+    // The flights of the hearts of a cleared group; returns how many fly.
+    int HeartFlights(const BoardManager::BlockList& heartBlocks);
     void ScoreEffectEnd(GameObject* obj);
-    // A flying heart arrived: the rules add its play, the counter shows it.
+    // A flying heart arrived: the counter shows the play its clear gave.
     void HeartEffect(GameObject* obj, int userData1, int userData2);
 
     // ---- Offers and the result popup (game/GameSceneOffers.cpp, offers area) ----
@@ -133,6 +134,11 @@ class GameScene : public SceneBase {
     // ended, or a board in motion, keeps the last save as it is).
     void SaveGame();
     bool CanSaveGame() const;
+    // The board took a tap: the last rest's save with the taps since is written.
+    void OnTapAccepted(int index);
+    // The taps of a resumed save made again, one each time the board takes taps.
+    void InvokeReplayTap();
+    static constexpr float kReplayTapStep = 0.02f;
     // A new game replaces the saved one; a finished game leaves none.
     static void DropSavedGame();
     // Reads and checks the saved game for this start; false (dropped, logged) when there is none fit to play.
@@ -213,6 +219,11 @@ class GameScene : public SceneBase {
     GameRules _rules;
     // The saved game this start resumes, until its board is made.
     std::optional<SavedGame> _resume;
+    // The last save at rest and the taps the board took since (what is on the disk).
+    std::optional<SavedGame> _restSave;
+    std::vector<int> _pendingTaps;
+    // Taps of the resumed save still to make.
+    std::vector<int> _replayTaps;
     // The game ended (the gray-out) or was reset: nothing more is saved.
     bool _gameEnded = false;
     Handle<GameObject> _sceneRoot;
@@ -221,4 +232,7 @@ class GameScene : public SceneBase {
     // The "+N" over the play counter while hearts keep arriving.
     Handle<GameObject> _plusFx;
     int _plusCount = 0;
+    // Plays of hearts granted at their group's clear and still flying to the
+    // counter: the counter shows them as each one lands.
+    int _heartsInFlight = 0;
 };

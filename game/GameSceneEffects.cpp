@@ -97,7 +97,8 @@ void GameScene::GroupClearEffects(const Block& block, int score) {
     Haptic(factor->_vibrationNormal);
 }
 
-void GameScene::HeartFlights(const BoardManager::BlockList& heartBlocks) {
+int GameScene::HeartFlights(const BoardManager::BlockList& heartBlocks) {
+    int launched = 0;
     GameObject* finish = _heartFinishObject.Get();
     const glm::vec3 end = finish ? finish->transform().position() : glm::vec3(0.0f);
     float delay = 0.0f;
@@ -111,14 +112,17 @@ void GameScene::HeartFlights(const BoardManager::BlockList& heartBlocks) {
             if (!fx) break;
             TweenJump* jump = TweenJump::Begin(fx, kHeartFlightTime, start, end, kHeartHeight * kWorldUnit, 1,
                                                delay, 0, true);
-            if (jump)
+            if (jump) {
                 jump->SetEndDelegate([self](GameObject* obj, int u1, int u2) {
                     if (GameScene* s = self.Get()) s->HeartEffect(obj, u1, u2);
                 });
+                launched += 1;
+            }
             if (delay > 0.0f) fx->transform().localPosition = glm::vec3(3000.0f, 3000.0f, 0.0f);
             delay += kHeartStagger;
         }
     }
+    return launched;
 }
 
 void GameScene::ScoreEffectEnd(GameObject* obj) {
@@ -127,7 +131,7 @@ void GameScene::ScoreEffectEnd(GameObject* obj) {
 
 void GameScene::HeartEffect(GameObject* obj, int, int) {
     if (!_inGameData) return;
-    _rules.OnHeartArrived();
+    if (_heartsInFlight > 0) _heartsInFlight -= 1;  // its play was granted at the clear
     if (obj) GameObject::Destroy(obj);
     // Hearts arrive a moment apart: one rising "+N" that counts up, not a pile of "+1".
     GameObject* previous = _plusFx.Get();

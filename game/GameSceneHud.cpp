@@ -52,7 +52,8 @@ void GameScene::UpdateUI() {
 void GameScene::UpdatePlayCount() {
     InGameData* data = _inGameData.Get();
     if (!data) return;
-    SetLabel(_playCount, Format("{0:N0}", data->_playCount));
+    // Plays of hearts still flying show as they land.
+    SetLabel(_playCount, Format("{0:N0}", std::max(0, data->_playCount - _heartsInFlight)));
     BoardManager* board = _boardManager.Get();
     BlockCollector* collector = board ? board->blockCollector() : nullptr;
     if (collector) {

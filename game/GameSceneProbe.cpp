@@ -4,7 +4,6 @@
 #include "board/BlockCollector.h"
 #include "board/BoardManager.h"
 #include "board/InGameData.h"
-#include "board/TweenJump.h"
 #include "engine/GameObject.h"
 #include "engine/render/ViewportFit.h"
 #include "framework/SceneDirector.h"
@@ -54,17 +53,8 @@ BoardManager* GameSceneProbe::Board() {
 }
 
 bool GameSceneProbe::IsBoardSettled() {
-    BoardManager* board = Board();
-    if (!board || board->_blockList.empty()) return false;
-    if (board->boardState() != BoardManager::BoardState::None) return false;
-    if (board->_boardClearBoardTime > 0.0f || board->_dropBlockDelay > 0.0f || board->_refillBlockCount > 0)
-        return false;
-    for (const Handle<Block>& h : board->_blockList)
-        if (const Block* b = h.Get()) {
-            if (b->_blockData._isDrop) return false;
-            if (const TweenJump* hop = b->GetComponent<TweenJump>(); hop && !hop->IsDone()) return false;
-        }
-    return true;
+    const BoardManager* board = Board();
+    return board && board->IsSettled();
 }
 
 bool GameSceneProbe::CellScreenPosition(int index, glm::vec2& out, int windowWidth, int windowHeight) {

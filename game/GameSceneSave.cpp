@@ -7,6 +7,7 @@
 // reset leaves no save behind.
 #include <string>
 
+#include "board/Block.h"
 #include "board/BoardManager.h"
 #include "board/GameFactor.h"
 #include "board/InGameData.h"
@@ -33,9 +34,47 @@ void GameScene::SaveGame() {
     if (Engine::HasCurrent()) saved.random = Engine::Current().random().State();
     // Taps counted: a settle of the player's own play is behind this save.
     const bool played = saved.counters.accumPlayCount > 0;
+    _restSave = saved;
+    _pendingTaps.clear();
     // Turned into text on the writer thread: the snapshot is plain data.
     SavedGameStore::InDataFolder().WriteInBackground([saved = std::move(saved)] { return saved.ToJson(); },
                                                      played);
+}
+
+void GameScene::OnTapAccepted(int index) {
+    if (!_restSave || _gameEnded || isGray || _resume) return;
+    if (_pendingTaps.size() >= SavedGame::kMaxPendingTaps) return;  // the next rest writes a whole save
+    _pendingTaps.push_back(index);
+    SavedGame saved = *_restSave;
+    saved.pendingTaps = _pendingTaps;
+    // A tap of the player's own is behind this save.
+    SavedGameStore::InDataFolder().WriteInBackground([saved = std::move(saved)] { return saved.ToJson(); },
+                                                     true);
+}
+
+void GameScene::InvokeReplayTap() {
+    BoardManager* board = _boardManager.Get();
+    if (_replayTaps.empty() || !board || _gameEnded) {
+        _replayTaps.clear();
+        return;
+    }
+    // The board takes a tap once nothing is clearing or dropping and no popup holds the game.
+    if (board->boardState() == BoardManager::BoardState::None && !board->IsPaused() && _isFirstEndDrop) {
+        const int index = _replayTaps.front();
+        _replayTaps.erase(_replayTaps.begin());
+        Block* block = board->FindBlock(index);
+        const bool tappable = block && block->_blockData._active && !block->_blockData._isDrop &&
+                              block->_blockData._iceBlockCount <= 0;
+        if (!tappable) {
+            Debug::LogWarning(
+                "Saved game: a tap made after the last rest does not fit the board again (cell " +
+                std::to_string(index) + "); the game goes on from here");
+            _replayTaps.clear();
+            return;
+        }
+        block->OnTouch();
+    }
+    if (!_replayTaps.empty()) Invoke(&GameScene::InvokeReplayTap, kReplayTapStep);
 }
 
 void GameScene::DropSavedGame() {
@@ -81,13 +120,21 @@ void GameScene::ResumeBoard() {
         return;
     }
     if (Engine::HasCurrent()) Engine::Current().random().SetState(saved.random);
+    _restSave = saved;
+    _restSave->pendingTaps.clear();
+    _pendingTaps.clear();
+    _replayTaps = saved.pendingTaps;
     InitSpare();
     UpdateUI();
     CheckOpenItemUI();
     UpdateUsedItemUI();
     // The first settle was answered when the game began: its buttons work at once.
     _isFirstEndDrop = true;
-    if (_inGameData && _inGameData->_playCount <= 0) {
+    if (!_replayTaps.empty()) {
+        Debug::Log("Saved game: making again the " + std::to_string(_replayTaps.size()) +
+                   " taps after its last rest");
+        Invoke(&GameScene::InvokeReplayTap, kReplayTapStep);
+    } else if (_inGameData && _inGameData->_playCount <= 0) {
         // Saved while the last play was spent: what follows it comes again.
         if (_rules.OutOfPlays([] { return OfferAds::IsRewardedReady(); }) ==
             GameRules::PlaysEnd::OfferContinue)

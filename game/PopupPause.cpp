@@ -276,6 +276,8 @@ void PopupPause::AskReset() {
 }
 
 void PopupPause::Reset() {
+    // The answer ends this game: a quit behind the advertisement must not resume it.
+    GameScene::DropSavedGame();
     if (Global::Instance().IsAds()) {
         if (AdsIntegration* ads = AdsIntegration::Instance())
             if (ads->IsReady(AdsIntegration::AdsType::INTERSTIRIAL)) ads->ShowInterstitial();

@@ -39,13 +39,13 @@ void ParticleSystem::Emit(int count) {
     for (int i = 0; i < count; ++i) {
         Particle p;
         // A direction inside the cone around +y: uniform in angle and azimuth is enough here.
-        const float theta = Random::Range(0.0f, spread);
-        const float phi = Random::Range(0.0f, 2.0f * glm::pi<float>());
+        const float theta = EffectRandom::Range(0.0f, spread);
+        const float phi = EffectRandom::Range(0.0f, 2.0f * glm::pi<float>());
         const glm::vec3 dir(std::sin(theta) * std::cos(phi), std::cos(theta),
                             std::sin(theta) * std::sin(phi));
-        p.velocity = dir * Random::Range(_startSpeed.x, _startSpeed.y);
-        p.size = Random::Range(_startSize.x, _startSize.y);
-        p.lifetime = std::max(1e-3f, Random::Range(_startLifetime.x, _startLifetime.y));
+        p.velocity = dir * EffectRandom::Range(_startSpeed.x, _startSpeed.y);
+        p.size = EffectRandom::Range(_startSize.x, _startSize.y);
+        p.lifetime = std::max(1e-3f, EffectRandom::Range(_startLifetime.x, _startLifetime.y));
         p.color = _startColor;
         _particles.push_back(p);
     }

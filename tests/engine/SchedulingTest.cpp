@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/Random.h"
+#include "engine/anim/ParticleSystem.h"
 #include "tests/support/TestApp.h"
 
 namespace {
@@ -278,3 +280,19 @@ TEST(InputStateTest, TouchPhasesAdvanceFrameByFrame) {
 }
 
 }  // namespace
+
+TEST(RandomTest, EffectsDrawFromTheirOwnStreamAndLeaveTheGamesWhereItWas) {
+    TestApp app(5);
+    const auto before = app.engine().random().State();
+    GameObject* holder = GameObject::Create("Particles");
+    ParticleSystem* particles = holder->AddComponent<ParticleSystem>();
+    particles->Emit(40);
+    for (int i = 0; i < 3; ++i) EffectRandom::insideUnitSphere();
+    app.Step(10);
+    EXPECT_EQ(app.engine().random().State(), before)
+        << "how many frames effects run never moves the game's stream";
+    EXPECT_NE(app.engine().effectsRandom().State(), app.engine().random().State());
+    // A forced seed repeats the effects too.
+    TestApp again(5);
+    EXPECT_EQ(again.engine().effectsRandom().State(), TestApp(5).engine().effectsRandom().State());
+}

@@ -136,7 +136,7 @@ TEST_F(GameSceneBoardEventTest, PlainTapsShakeTheBoardFromFivePlaysLeftDown) {
     }
 }
 
-TEST_F(GameSceneBoardEventTest, HeartsLeaveOneAfterAnotherAndEachGivesAPlayWhenItLands) {
+TEST_F(GameSceneBoardEventTest, HeartsGiveTheirPlaysAtTheClearAndTheCounterCountsUpAsEachLands) {
     // Two heart blocks of two hearts each.
     std::vector<Handle<Block>> hearts;
     for (int i = 0; i < board->_maxBlockCount && hearts.size() < 2; ++i)
@@ -149,13 +149,15 @@ TEST_F(GameSceneBoardEventTest, HeartsLeaveOneAfterAnotherAndEachGivesAPlayWhenI
     ASSERT_GE(big, 0);
     const int before = data->_playCount;
     scene->BoardDelegate(big, 10, &hearts, 0);
-    EXPECT_EQ(data->_playCount, before);  // not at the tap
+    EXPECT_EQ(data->_playCount, before + 4) << "the plays are the player's as the group clears";
+    EXPECT_EQ(GameSceneProbe::Labels()["playCount"], std::to_string(before)) << "the counter waits for them";
     // Flights of 0.6 s leaving at 0, 0.2, 0.4 and 0.6 s land at 0.6, 0.8, 1.0 and 1.2 s.
     std::vector<int> landedAt;
     int seen = before;
     for (int frame = 1; frame <= 90; ++frame) {
         app.Step();
-        for (; seen < data->_playCount; ++seen) landedAt.push_back(frame);
+        const int shown = std::stoi(GameSceneProbe::Labels()["playCount"].get<std::string>());
+        for (; seen < shown; ++seen) landedAt.push_back(frame);
     }
     ASSERT_EQ(landedAt.size(), 4u);
     for (size_t i = 0; i < landedAt.size(); ++i) {
@@ -163,6 +165,28 @@ TEST_F(GameSceneBoardEventTest, HeartsLeaveOneAfterAnotherAndEachGivesAPlayWhenI
         EXPECT_NEAR(landedAt[i], expected, 1) << "heart " << i;
     }
     EXPECT_EQ(GameSceneProbe::Labels()["playCount"], std::to_string(before + 4));
+}
+
+TEST_F(GameSceneBoardEventTest, TheLastPlaySpentWhileHeartsFlyDoesNotEndTheGame) {
+    Block* heartBlock = board->FindBlock(FindSmallNormalBlock());
+    ASSERT_NE(heartBlock, nullptr);
+    heartBlock->_blockData._heartCount = 2;
+    std::vector<Handle<Block>> hearts{Handle<Block>(heartBlock)};
+    data->_playCount = 1;
+    scene->BoardDelegate(FindBigNormalBlock(), 10, &hearts, 0);
+    app.Step();
+    // A small tap before the hearts land: it spends one of their plays, not the last one.
+    int small = -1;
+    for (int i = 0; i < board->_maxBlockCount && small < 0; ++i)
+        if (Block* b = board->FindBlock(i);
+            b && b != heartBlock && b->_blockData._active && !b->_blockData._isBig)
+            small = i;
+    ASSERT_GE(small, 0);
+    scene->BoardDelegate(small, 0, nullptr, 1);
+    EXPECT_EQ(data->_playCount, 2);
+    EXPECT_FALSE(scene->IsGrayRunning());
+    app.RunSeconds(1.5f);
+    EXPECT_EQ(GameSceneProbe::Labels()["playCount"], "2") << "the counter caught up with the plays";
 }
 
 TEST_F(GameSceneBoardEventTest, HeartsStartFromTheirBlockNotFromWhereTheyWaited) {

@@ -190,6 +190,58 @@ TEST_F(SavedGameTest, AFinishedGameLeavesNoSaveAndResetReplacesIt) {
     EXPECT_EQ(Saved()["counters"]["_accumPlayCount"], 0);
 }
 
+TEST_F(SavedGameTest, AResumedGameTakesTheHigherOfTheStoredAndTheSavedHighScore) {
+    ASSERT_TRUE(StartAndSettle());
+    TapSmallAndSettle();
+    ASSERT_EQ(Saved()["counters"]["_highScore"], 0);
+    // The stored high score rose after the save was written, as when the
+    // program quits one frame after a scoring tap.
+    Global::Instance().SetOption(Global::OPTION::HighScore, "5000");
+    ASSERT_TRUE(Restart());
+    EXPECT_EQ(Data()->_highScore, 5000) << "shown and beaten as the stored one";
+    // Items unlock by it: HeartPlus at 5,000 (with one in stock).
+    PopupPause::AddItemCount(PopupPause::eItem::HeartPlus, 3, 1);
+    EXPECT_TRUE(Scene()->CanUseItem(PopupPause::eItem::HeartPlus));
+}
+
+TEST_F(SavedGameTest, ResetDropsTheSaveAtThePressNotAfterTheAdvertisement) {
+    ASSERT_TRUE(StartAndSettle());
+    TapSmallAndSettle();
+    ASSERT_TRUE(SaveExists());
+    PressPauseThenReset();
+    EXPECT_FALSE(SaveExists()) << "a quit within the advertisement must not resume the reset game";
+    app.engine().SetPaused(true);  // going to the background saves nothing either
+    app.engine().SetPaused(false);
+    EXPECT_FALSE(SaveExists());
+}
+
+TEST_F(SavedGameTest, AQuitRightAfterATapResumesTheGameAfterThatTap) {
+    ASSERT_TRUE(StartAndSettle());
+    // A scoring tap where the board has one, then a small one, each followed by a
+    // "kill" one frame later: what is on the disk then is what the next start plays.
+    for (bool big : {true, false}) {
+        const int index = big ? FindBigNormalBlock() : FindSmallNormalBlock();
+        if (index < 0) continue;
+        TapCell(index);
+        app.Step(1);  // blocks are still falling
+        ASSERT_FALSE(GameSceneProbe::IsBoardSettled());
+        const int score = Data()->_score, taps = Data()->_accumPlayCount;
+        const int plays = big ? -1 : Data()->_playCount;
+        ASSERT_TRUE(Saved()["pendingTaps"].is_array());
+        EXPECT_EQ(Saved()["pendingTaps"].back(), index);
+        ASSERT_TRUE(Restart());
+        ASSERT_TRUE(app.StepUntil(
+            [&] { return Data()->_accumPlayCount == taps && GameSceneProbe::IsBoardSettled(); }, 1200))
+            << (big ? "big" : "small") << ": the tap is made again";
+        EXPECT_EQ(Data()->_score, score) << (big ? "big" : "small");
+        if (plays >= 0) {
+            EXPECT_EQ(Data()->_playCount, plays);
+        }
+        app.RunSeconds(2.0f);
+        EXPECT_EQ(Saved()["counters"]["_accumPlayCount"], taps) << "the resumed game saved itself at rest";
+    }
+}
+
 TEST_F(SavedGameTest, AGameSavedAsItsLastPlayWentOffersTheContinueAgain) {
     SetReady(kRewarded, true);
     ASSERT_TRUE(StartAndSettle());

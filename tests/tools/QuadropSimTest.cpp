@@ -14,11 +14,14 @@
 #include <vector>
 
 #include "board/Block.h"
+#include "board/BlockCollector.h"
 #include "board/BoardManager.h"
 #include "board/GameFactor.h"
+#include "board/core/BoardCore.h"
 #include "game/GameItem.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TempFolder.h"
+#include "tools/quadrop-sim/CoreSimGame.h"
 #include "tools/quadrop-sim/FactorFields.h"
 #include "tools/quadrop-sim/Player.h"
 #include "tools/quadrop-sim/SceneFactor.h"
@@ -290,6 +293,94 @@ TEST(SimPlayersTest, EveryPlayerOnlyMakesTapsTheBoardTakes) {
     }
 }
 
+TEST(SimPlayersTest, OnTheBoardValueEveryPlayerOnlyMakesTapsTheValueTakes) {
+    // The tuning of the game scene, with short games.
+    SimGame holder{SimSettings{}};
+    std::string error;
+    ASSERT_TRUE(SceneFactor::Load(SceneFactor::DefaultScene(), holder.factor(), error)) << error;
+    ASSERT_TRUE(FactorFields::Set(holder.factor(), "_playCount", "4", error)) << error;
+    ASSERT_TRUE(FactorFields::Set(holder.factor(), "_continuePlayCount", "2", error)) << error;
+    SimSettings settings;
+    settings.continues = 1;
+    CoreSimGame game(settings, holder.factor());
+    class Checking : public Player {
+      public:
+        explicit Checking(std::unique_ptr<Player> inner) : _inner(std::move(inner)) {}
+        const char* Name() const override { return _inner->Name(); }
+        void Reset(unsigned seed) override { _inner->Reset(seed); }
+        int ChooseTap(SimBoard& view) override {
+            const int index = _inner->ChooseTap(view);
+            if (!view.core() || !view.core()->CanTap(index)) ++illegal;
+            ++choices;
+            return index;
+        }
+        int illegal = 0, choices = 0;
+
+      private:
+        std::unique_ptr<Player> _inner;
+    };
+    for (const std::string& name : Player::Names())
+        for (unsigned seed : {11u, 12u, 13u}) {
+            Checking player(Player::Make(name));
+            const GameResult r = game.Play(seed, player);
+            EXPECT_EQ(player.illegal, 0) << name << " seed " << seed;
+            EXPECT_FALSE(r.stuck) << name << " seed " << seed;
+            EXPECT_EQ(r.taps, player.choices) << name;
+            EXPECT_EQ(r.counted, r.taps - r.starTaps) << name << " seed " << seed;
+            // 4 plays, one continue of 2, plus the hearts' plays.
+            EXPECT_EQ(r.smallTaps, 4 + 2 + r.heartsGained) << name << " seed " << seed;
+            EXPECT_EQ(r.continuesUsed, 1) << name;
+            EXPECT_GT(r.seconds, 0.0) << name;
+        }
+}
+
+TEST(SimPlayersTest, TheBoardValueDealsTheFirstBoardAndQueueTheEngineGameDealsForTheSameSeed) {
+    SimGame game{SimSettings{}};
+    std::string error;
+    ASSERT_TRUE(SceneFactor::Load(SceneFactor::DefaultScene(), game.factor(), error)) << error;
+    // Looks at the engine's first settled board, then stops the game.
+    class Looking : public Player {
+      public:
+        const char* Name() const override { return "looking"; }
+        int ChooseTap(SimBoard& view) override {
+            BoardManager* board = view.board();
+            for (int i = 0; i < BoardCore::kCells; ++i) {
+                const Block* b = board->FindBlock(i);
+                cells.push_back(b ? std::vector<int>{static_cast<int>(b->_blockData._type),
+                                                     static_cast<int>(b->_blockData._color),
+                                                     std::max(-1, b->_blockData._iceBlockCount)}
+                                  : std::vector<int>{-1});
+                hearts += b ? b->_blockData._heartCount : 0;
+            }
+            for (const BlockData* d : board->blockCollector()->spareList())
+                queue.push_back({static_cast<int>(d->_color), d->_iceBlockCount, d->_heartCount});
+            return -1;
+        }
+        std::vector<std::vector<int>> cells, queue;
+        int hearts = 0;
+    };
+    const CoreTuning tuning = CoreSimGame::TuningOf(game.factor());
+    for (unsigned seed : {1u, 2u, 3u, 40u, 41u}) {
+        Looking engine;
+        game.Play(seed, engine);
+        const BoardCore core(tuning, seed);
+        std::vector<std::vector<int>> cells, queue;
+        int hearts = 0;
+        for (int i = 0; i < BoardCore::kCells; ++i) {
+            const CoreCell& c = core.cell(i);
+            // Kinds: the block record's types are Normal 0 and Star 1.
+            cells.push_back(c.empty()
+                                ? std::vector<int>{-1}
+                                : std::vector<int>{c.kind == CoreCell::Kind::Star ? 1 : 0, c.color, c.ice});
+            hearts += c.hearts;
+        }
+        for (const CoreRecord& r : core.Queue()) queue.push_back({r.color, r.ice, r.hearts});
+        EXPECT_EQ(cells, engine.cells) << "seed " << seed;
+        EXPECT_EQ(hearts, engine.hearts) << "seed " << seed;
+        EXPECT_EQ(queue, engine.queue) << "seed " << seed;
+    }
+}
+
 TEST(SimPlayersTest, OffersAndItemsFollowThePolicy) {
     using eItem = PopupPause::eItem;
     const unsigned boardItems = (1u << GameItem::Index(eItem::Refresh)) |
@@ -382,6 +473,46 @@ TEST(QuadropSimProgramTest, ResultsDoNotDependOnTheNumberOfJobs) {
     EXPECT_TRUE(std::filesystem::exists(dir.file("one/score_greedy.png")));
     for (const char* stale : {"one/score_all.png", "one/score_random.png", "one/sweep_playCount.png"})
         EXPECT_FALSE(std::filesystem::exists(dir.file(stale))) << stale;
+}
+
+TEST(QuadropSimProgramTest, OnTheBoardValueTheFrameTimeChangesNoResult) {
+    TempFolder dir;
+    const std::string common = "--games 6 --player greedy,cautious --seed 3 --out '";
+    const ProgramResult fine = RunSim(common + dir.file("fine") + "'");
+    const ProgramResult coarse = RunSim(common + dir.file("coarse") + "' --frame-time 0.03");
+    ASSERT_EQ(fine.status, 0) << fine.output;
+    ASSERT_EQ(coarse.status, 0) << coarse.output;
+    const std::string a = Slurp(dir.file("fine/games.csv"));
+    EXPECT_EQ(std::count(a.begin(), a.end(), '\n'), 1 + 6 * 2);
+    EXPECT_EQ(a, Slurp(dir.file("coarse/games.csv")));
+    EXPECT_NE(fine.output.find("games/s"), std::string::npos) << fine.output;
+}
+
+TEST(QuadropSimProgramTest, AReplayOfTheBoardValuePlaysBackToItsScoreAndATamperedOneDoesNot) {
+    TempFolder dir;
+    const std::string file = dir.file("replay.json");
+    const std::string tuning =
+        " --continue 1 --offers always --items auto --set _itemRefreshScore=0 --set _itemBreakLockScore=0"
+        " --set _itemMakeBigBlockScore=0 --set _specialChanceRate=1";
+    const ProgramResult made =
+        RunSim("--games 1 --player greedy --seed 30" + tuning + " --replay '" + file + "'");
+    ASSERT_EQ(made.status, 0) << made.output;
+    const nlohmann::json replay = nlohmann::json::parse(Slurp(file));
+    EXPECT_EQ(replay["format"], "quadrop-replay");
+    EXPECT_GT(replay["score"].get<int>(), 0);
+    const ProgramResult checked = RunSim("--check-replay '" + file + "'" + tuning);
+    EXPECT_EQ(checked.status, 0) << checked.output;
+    EXPECT_NE(checked.output.find("the same"), std::string::npos) << checked.output;
+    // Other tuning values, or a score that was not played, are found out.
+    const ProgramResult otherTuning =
+        RunSim("--check-replay '" + file + "'" + tuning + " --set _playCount=30");
+    EXPECT_EQ(otherTuning.status, 1) << otherTuning.output;
+    nlohmann::json tampered = replay;
+    tampered["score"] = replay["score"].get<int>() + 100;
+    { std::ofstream(file, std::ios::trunc) << tampered.dump(); }
+    const ProgramResult lied = RunSim("--check-replay '" + file + "'" + tuning);
+    EXPECT_EQ(lied.status, 1) << lied.output;
+    EXPECT_NE(lied.output.find("NOT the same"), std::string::npos) << lied.output;
 }
 
 TEST(QuadropSimProgramTest, AGameReplayedThroughTheScenarioDriverEndsWithTheSameScore) {

@@ -1,7 +1,5 @@
 #include "tools/quadrop-sim/CautiousPlayer.h"
 
-#include "board/Block.h"
-#include "board/BoardManager.h"
 #include "tools/quadrop-sim/SimBoard.h"
 
 int CautiousPlayer::ChooseTap(SimBoard& board) {
@@ -29,10 +27,8 @@ int CautiousPlayer::ChooseTap(SimBoard& board) {
     int bestRow = -1;
     for (int pass = 0; pass < 2 && _choice.empty(); ++pass)
         for (int index : legal) {
-            const Block* b = board.board()->FindBlock(index);
-            if (!b || (pass == 0 && b->_blockData._heartCount > 0)) continue;
-            int row = 0, col = 0;
-            board.board()->GetBlockPosFromIndex(index, row, col);
+            if (pass == 0 && board.HeartsOn(index) > 0) continue;
+            const int row = SimBoard::RowOf(index);
             if (row > bestRow) {
                 bestRow = row;
                 _choice.clear();

@@ -4,12 +4,14 @@
 #include "board/BoardManager.h"
 #include "board/GameFactor.h"
 #include "board/InGameData.h"
+#include "board/core/BoardCore.h"
 
 const Block* SimBoard::At(int index) const {
     return _board ? _board->FindBlock(index) : nullptr;
 }
 
 bool SimBoard::IsLegal(int index) const {
+    if (_core) return _core->CanTap(index);
     const Block* b = At(index);
     if (!b || _board->boardState() != BoardManager::BoardState::None) return false;
     const BlockData& d = b->_blockData;
@@ -18,6 +20,10 @@ bool SimBoard::IsLegal(int index) const {
 
 const std::vector<int>& SimBoard::LegalTaps() {
     _legal.clear();
+    if (_core) {
+        _core->LegalTaps(_legal);
+        return _legal;
+    }
     if (!_board) return _legal;
     for (int i = 0; i < _board->_maxBlockCount; ++i)
         if (IsLegal(i)) _legal.push_back(i);
@@ -25,6 +31,13 @@ const std::vector<int>& SimBoard::LegalTaps() {
 }
 
 SimBoard::Kind SimBoard::KindOf(int index) const {
+    if (_core) {
+        if (index < 0 || index >= BoardCore::kCells) return Kind::None;
+        const CoreCell& c = _core->cell(index);
+        if (c.empty()) return Kind::None;
+        if (c.kind == CoreCell::Kind::Star) return c.big() ? Kind::BigStar : Kind::Star;
+        return c.big() ? Kind::Big : Kind::Small;
+    }
     const Block* b = At(index);
     if (!b) return Kind::None;
     const BlockData& d = b->_blockData;
@@ -33,6 +46,7 @@ SimBoard::Kind SimBoard::KindOf(int index) const {
 }
 
 int SimBoard::TapScore(int index) const {
+    if (_core) return _core->TapScore(index);
     const Block* b = At(index);
     if (!b || !_data) return 0;
     switch (KindOf(index)) {
@@ -53,7 +67,18 @@ int SimBoard::TapScore(int index) const {
 }
 
 int SimBoard::TapHearts(int index) const {
+    if (_core) return _core->TapHearts(index);
     const Block* b = At(index);
     if (!b || KindOf(index) != Kind::Big) return 0;
     return BoardManager::FindHeartCount(b->_blockData._linkBlockList);
+}
+
+int SimBoard::HeartsOn(int index) const {
+    if (_core) return index >= 0 && index < BoardCore::kCells ? _core->cell(index).hearts : 0;
+    const Block* b = At(index);
+    return b ? b->_blockData._heartCount : 0;
+}
+
+int SimBoard::RowOf(int index) {
+    return BoardCore::RowOf(index);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 class Block;
+class BoardCore;
 class BoardManager;
 class InGameData;
 
@@ -15,8 +16,14 @@ class SimBoard {
     enum class Kind { None, Small, Big, Star, BigStar };
 
     SimBoard(BoardManager* board, InGameData* data) : _board(board), _data(data) {}
+    // The same view of a board value (no engine, no frames).
+    explicit SimBoard(BoardCore* core) : _board(nullptr), _data(nullptr), _core(core) {}
 
     BoardManager* board() const { return _board; }
+    BoardCore* core() const { return _core; }
+    // Hearts on the block of a cell, and the cell's row (0 at the bottom).
+    int HeartsOn(int index) const;
+    static int RowOf(int index);
     InGameData* data() const { return _data; }
 
     // Blocks a tap takes now: on the board, shown, without ice, not falling.
@@ -40,5 +47,6 @@ class SimBoard {
 
     BoardManager* _board;
     InGameData* _data;
+    BoardCore* _core = nullptr;
     std::vector<int> _legal;
 };

@@ -15,7 +15,6 @@
 #include "board/BoardRotation.h"
 #include "board/GameFactor.h"
 #include "board/InGameData.h"
-#include "board/TweenJump.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -27,17 +26,8 @@
 
 namespace {
 
-// The board has settled: nothing falls, hops, waits to drop or to refill.
 bool Settled(const BoardManager* board) {
-    if (board->boardState() != BoardManager::BoardState::None) return false;
-    if (board->_boardClearBoardTime > 0.0f || board->_dropBlockDelay > 0.0f || board->_refillBlockCount > 0)
-        return false;
-    for (const Handle<Block>& h : board->_blockList)
-        if (const Block* b = h.Get()) {
-            if (b->_blockData._isDrop) return false;
-            if (const TweenJump* hop = b->GetComponent<TweenJump>(); hop && !hop->IsDone()) return false;
-        }
-    return true;
+    return board->IsSettled();
 }
 
 // Frames a settle may take before the game is given up on (a stuck state machine).

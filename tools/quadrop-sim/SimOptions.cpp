@@ -56,10 +56,13 @@ const char* SimOptions::Usage() {
            "  --continue POLICY    never (default), always, or K: continues taken when offered\n"
            "  --offers POLICY      never (default) or always: take the first-settle chance offer\n"
            "  --items POLICY       never (default) or auto: use each unlocked board item once\n"
-           "  --frame-time SECONDS simulated frame, at most 1/30 (default 1/60, the game's frame)\n"
+           "  --frame-time SECONDS simulated frame with --engine, at most 1/30 (default 1/60)\n"
+           "  --engine             play on the whole engine frame by frame instead of the board value\n"
            "  --max-taps N         a game stops after N taps (default 20000)\n"
            "  --out DIR            write games.csv and the PNG plots there\n"
            "  --taps FILE          write the taps of the first game as a scenario script\n"
+           "  --replay FILE        write the replay (JSON) of the first game on the board value\n"
+           "  --check-replay FILE  play a replay back with the tuning (and --set) and print its score\n"
            "  --list-fields        print every GameFactor field with its default and exit\n"
            "  --no-progress        no progress bar\n";
 }
@@ -186,10 +189,16 @@ bool SimOptions::Parse(const std::vector<std::string>& args, std::string& error)
                 return false;
             }
             frameTime = static_cast<float>(t);
+        } else if (a == "--engine") {
+            engine = true;
         } else if (a == "--out") {
             if (!value(outDir)) return false;
         } else if (a == "--taps") {
             if (!value(tapsFile)) return false;
+        } else if (a == "--replay") {
+            if (!value(replayFile)) return false;
+        } else if (a == "--check-replay") {
+            if (!value(checkReplayFile)) return false;
         } else if (a == "--list-fields") {
             listFields = true;
         } else if (a == "--no-progress") {

@@ -75,7 +75,15 @@ void SimRules::BoardDelegate(int index, int score, const BoardManager::BlockList
         if (data->_combo > 1) _result->comboTaps += 1;
         _result->maxCombo = std::max(_result->maxCombo, data->_combo);
     }
-    if (heartBlock && !_over) HeartFlights(*heartBlock);
+    if (heartBlock && !_over) {
+        // As in the game: the plays are the player's as the group clears.
+        int hearts = 0;
+        for (const Handle<Block>& h : *heartBlock)
+            if (const Block* b = h.Get()) hearts += std::max(0, b->_blockData._heartCount);
+        _rules.GrantHearts(hearts);
+        if (_result) _result->heartsGained += hearts;
+        HeartFlights(*heartBlock);
+    }
 }
 
 void SimRules::HeartFlights(const BoardManager::BlockList& heartBlock) {
@@ -105,8 +113,6 @@ void SimRules::HeartFlights(const BoardManager::BlockList& heartBlock) {
 }
 
 void SimRules::HeartEffect(GameObject* heart) {
+    // Its play was granted at the clear; the flight only takes its time, as in the game.
     if (heart) GameObject::Destroy(heart);
-    if (_over) return;  // the game ended while the heart was in flight
-    _rules.OnHeartArrived();
-    if (_result) _result->heartsGained += 1;
 }

@@ -13,7 +13,9 @@
 #include <type_traits>
 
 #include "board/GameFactor.h"
+#include "board/core/Replay.h"
 #include "engine/Debug.h"
+#include "tools/quadrop-sim/CoreSimGame.h"
 #include "tools/quadrop-sim/FactorFields.h"
 #include "tools/quadrop-sim/Player.h"
 #include "tools/quadrop-sim/SceneFactor.h"
@@ -104,7 +106,11 @@ GameResult SimRun::PlayTask(SimGame& game, long task, int& appliedSetting) {
         if (!Apply(game, _settings[setting], error)) Debug::LogError("quadrop-sim: " + error);
         appliedSetting = setting;
     }
-    GameResult r = game.Play(_options.seed + static_cast<unsigned>(index), *_players[player]);
+    const unsigned seed = _options.seed + static_cast<unsigned>(index);
+    // The board value plays unless the whole engine was asked for.
+    GameResult r = _options.engine
+                       ? game.Play(seed, *_players[player])
+                       : CoreSimGame(SettingsOf(_options), game.factor()).Play(seed, *_players[player]);
     r.game = index;
     r.setting = setting;
     r.player = player;
@@ -258,5 +264,44 @@ bool SimRun::WriteTapScript(const std::string& file, std::string& error) {
         error = "cannot write " + file;
         return false;
     }
+    return true;
+}
+
+bool SimRun::WriteReplay(const std::string& file, std::string& error) {
+    SimGame holder(SettingsOf(_options));
+    if (!Apply(holder, _settings.front(), error)) return false;
+    std::unique_ptr<Player> player = Player::Make(_options.players.front());
+    Replay replay;
+    CoreSimGame(SettingsOf(_options), holder.factor()).Play(_options.seed, *player, &replay);
+    std::ofstream out(file, std::ios::trunc);
+    out << replay.ToJson().dump() << "\n";
+    if (!out) {
+        error = "cannot write " + file;
+        return false;
+    }
+    return true;
+}
+
+bool SimRun::CheckReplay(const std::string& file, int& score, int& claimed, std::string& error) {
+    SimGame holder(SettingsOf(_options));
+    if (!Apply(holder, _settings.front(), error)) return false;
+    std::ifstream in(file);
+    const nlohmann::json document = nlohmann::json::parse(in, nullptr, false);
+    Replay replay;
+    if (document.is_discarded()) {
+        error = file + " is not JSON";
+        return false;
+    }
+    if (!Replay::FromJson(document, replay, error)) {
+        error = file + ": " + error;
+        return false;
+    }
+    BoardCore board;
+    if (!replay.Play(CoreSimGame::TuningOf(holder.factor()), board, error)) {
+        error = file + ": " + error;
+        return false;
+    }
+    score = board.counters().score;
+    claimed = replay.score;
     return true;
 }

@@ -36,6 +36,10 @@ class SimRun {
     bool Run(std::vector<GameResult>& out, const Progress& progress, std::string& error);
     // Replays one game and writes its taps as a scenario script for the game program.
     bool WriteTapScript(const std::string& file, std::string& error);
+    // Game 0 of the first player on the board value, as a replay file.
+    bool WriteReplay(const std::string& file, std::string& error);
+    // Plays `file` back with the first setting's tuning; its score in `score`.
+    bool CheckReplay(const std::string& file, int& score, int& claimed, std::string& error);
 
     // Loads the scene's values and applies one setting.
     static bool Apply(SimGame& game, const Setting& setting, std::string& error);

@@ -65,6 +65,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quadrop-sim: %s\n", error.c_str());
         return 2;
     }
+    if (!options.checkReplayFile.empty()) {
+        int score = 0, claimed = 0;
+        if (!run.CheckReplay(options.checkReplayFile, score, claimed, error)) {
+            std::fprintf(stderr, "quadrop-sim: %s\n", error.c_str());
+            return 1;
+        }
+        std::printf("replay score %d (the file says %d): %s\n", score, claimed,
+                    score == claimed ? "the same" : "NOT the same");
+        return score == claimed ? 0 : 1;
+    }
     if (!options.outDir.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(options.outDir, ec);
@@ -122,6 +132,13 @@ int main(int argc, char** argv) {
             return 1;
         }
         std::printf("wrote the taps of game 0 to %s\n", options.tapsFile.c_str());
+    }
+    if (!options.replayFile.empty()) {
+        if (!run.WriteReplay(options.replayFile, error)) {
+            std::fprintf(stderr, "quadrop-sim: %s\n", error.c_str());
+            return 1;
+        }
+        std::printf("wrote the replay of game 0 to %s\n", options.replayFile.c_str());
     }
     return 0;
 }
