@@ -13,7 +13,8 @@ run_suite() {
   local dir="$1"; shift
   cmake -S "$root" -B "$dir" -G Ninja "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
-  (cd "$dir" && ctest --output-on-failure --timeout 300 -j "$jobs")
+  # The window scenarios take minutes under the sanitizers on a small machine.
+  (cd "$dir" && ctest --output-on-failure --timeout "${QD_TEST_TIMEOUT:-900}" -j "$jobs")
 }
 
 echo "== layer order"
