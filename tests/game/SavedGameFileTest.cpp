@@ -41,6 +41,11 @@ class SavedGameFileTest : public OfferFixture {
         ASSERT_TRUE(StepUntilSettled());
         app.Step(2);
     }
+    // The writer's thread has finished the last save, and a frame has passed for its outcome.
+    void WritesDone() {
+        SavedGameStore::InDataFolder().WaitForWrite();
+        app.Step(1);
+    }
     int AccumPlays() const { return Data() ? Data()->_accumPlayCount : -1; }
     // The instant messages on screen that say progress cannot be saved.
     int CannotSaveShown() const {
@@ -152,14 +157,14 @@ TEST_F(SavedGameFileTest, AFolderWhereTheSaveShouldBeIsNamedInTheLogAndThePlayer
     EXPECT_FALSE(log.Contains("dropped"));
 
     TapSmallAndSettle();
-    app.Step(3);
+    WritesDone();
     EXPECT_TRUE(log.Contains(path + " is a folder, which blocks the file"))
         << "the log says what blocks the save";
     EXPECT_EQ(CannotSaveShown(), 1) << "the same message as a failed preferences save";
     TapSmallAndSettle();
     app.engine().SetPaused(true);
     app.engine().SetPaused(false);
-    app.Step(3);
+    WritesDone();
     int told = 0, blocked = 0;
     for (const LogCapture::Line& line : log.lines) {
         told += line.text.find("progress cannot be saved for now") != std::string::npos;
