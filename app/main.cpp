@@ -24,6 +24,9 @@
 #include "toolkit/UIInput.h"
 #include "toolkit/UIToolkit.h"
 #include "widgets/ClickLabel.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/backend/sdl/web/WebLoop.h"
+#endif
 
 namespace {
 
@@ -74,6 +77,12 @@ int RunWindow(Engine& engine, UIToolkit& toolkit, const CommandLine& cl) {
         window.height = cl.height;
         window.remember = false;  // the size asked for, not the last one
     }
+#ifdef __EMSCRIPTEN__
+    // The page reads the state the scenario driver dumps (Module.dump()). Made
+    // before the window, which then takes the input over; it lives as long as the page.
+    static ScenarioRunner state(engine);
+    WebLoop::dump = [] { return state.Dump().dump(); };
+#endif
     SdlWindowApp app(engine, &toolkit, window);
     app.onTextInput = UIInput::ReceiveText;
     if (!app.Open()) {
@@ -83,6 +92,9 @@ int RunWindow(Engine& engine, UIToolkit& toolkit, const CommandLine& cl) {
         return 1;
     }
     LoadFirstScene(cl);
+#ifdef __EMSCRIPTEN__
+    WebLoop::Run(engine, app);  // the browser runs the frames from here on
+#endif
     int status = 0;
     if (cl.frames) {
         app.StepFrames(*cl.frames);
