@@ -7,10 +7,13 @@
 #include <cstdlib>
 
 #include "engine/Debug.h"
+#include "engine/DesignSize.h"
 #include "engine/Engine.h"
 #include "engine/backend/sdl/SdlWindowApp.h"
 
 std::function<std::string()> WebLoop::dump;
+std::function<bool(const std::string&, glm::vec2&)> WebLoop::locate;
+std::function<std::string(const std::string&)> WebLoop::text;
 
 namespace {
 // The one loop of the page: the browser's callback has no other way to reach it.
@@ -58,6 +61,24 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE const char* qd_web_dump() {
     static std::string text;  // the page copies it out at once
     text = WebLoop::dump ? WebLoop::dump() : std::string("{}");
+    return text.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* qd_web_locate(const char* target) {
+    static std::string text;
+    text.clear();
+    glm::vec2 touch;
+    if (!WebLoop::locate || !g_loop.app || !WebLoop::locate(target, touch)) return text.c_str();
+    // Touch points count from the bottom-left of the design area; the page from the top-left.
+    const ViewportFit box = g_loop.app->letterbox();
+    const glm::vec2 p(box.x + touch.x * box.scale, box.y + (DesignSize::kHeightF - touch.y) * box.scale);
+    text = std::to_string(p.x) + "," + std::to_string(p.y);
+    return text.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* qd_web_text(const char* path) {
+    static std::string text;
+    text = WebLoop::text ? WebLoop::text(path) : std::string();
     return text.c_str();
 }
 

@@ -8,11 +8,15 @@
 // The page talks to the game through functions exported to it:
 //   qd_web_dump()  the state as the scenario driver's "dump" writes it (JSON)
 //   qd_web_back()  the page's back action: the back key, as Escape
+//   qd_web_locate(target)  "x,y": where in the page (CSS pixels) the object
+//                  or button `target` is drawn, as a finger would tap it; "" when absent
+//   qd_web_text(path)  the text the label at `path` shows
 // and is told through Module hooks: Module.onFirstFrame(ms) once the first
 // frame is on the canvas, Module.onQuit() when the game ends itself.
 #pragma once
 
 #include <functional>
+#include <glm/glm.hpp>
 #include <string>
 
 class Engine;
@@ -24,4 +28,9 @@ class WebLoop {
     [[noreturn]] static void Run(Engine& engine, SdlWindowApp& app);
     // Set once by the program before Run: makes the text of qd_web_dump().
     static std::function<std::string()> dump;
+    // Set once by the program before Run: the touch point of a target
+    // (design pixels, origin bottom-left), false when there is none.
+    static std::function<bool(const std::string&, glm::vec2&)> locate;
+    // Set once by the program before Run: the text of the label at a path.
+    static std::function<std::string(const std::string&)> text;
 };
