@@ -356,6 +356,9 @@ void SdlWindowApp::PumpEvents(InputState& in) {
                     in.MouseWheel({e.wheel.preciseX, e.wheel.preciseY});
                 break;
             case SDL_MULTIGESTURE:  // touchpad pinch: dDist is a fraction of the pad's diagonal
+                // A touch screen's fingers are touches already (see Finger); SDL's
+                // gesture from them would add a second, made-up pair.
+                if (SDL_GetTouchDeviceType(e.mgesture.touchId) == SDL_TOUCH_DEVICE_DIRECT) break;
                 if (e.mgesture.numFingers == 2 && e.mgesture.dDist != 0.0f)
                     _pinch.Spread(in.mousePosition(), e.mgesture.dDist * kPadPinchPixels);
                 break;
