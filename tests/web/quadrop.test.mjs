@@ -103,6 +103,18 @@ async function toBoard(page) {
     !d.popups.length && !d.tutorials.length && d.board.cells.every((c) => c.type && !c.isDrop));
 }
 
+// A tutorial page opens the first time a kind of block shows (hearts, ice,
+// stars): close its pages before tapping the board.
+async function closePages(page) {
+  for (let i = 0; i < 12; i++) {
+    const d = await dump(page);
+    if (!d.tutorials.length) return d;
+    await tap(page, 'Close');
+    await page.waitForTimeout(800);
+  }
+  return dump(page);
+}
+
 const noIce = (c) => !(c.ice > 0);  // -1: never iced, 0: ice broken
 const bigCell = (d) => d.board.cells.find((c) => c.isBig && c.active !== false && noIce(c));
 
@@ -136,11 +148,12 @@ test('terms, tutorial and board; a tap on a big block raises the score; a reload
   for (let i = 0; i < 20 && !bigCell(d); i++) {
     const small = d.board.cells.find((c) => c.type === "Normal" && !c.isBig && noIce(c) && c.active !== false);
     const plays = d.game._playCount;
+    await closePages(page);
     await tap(page, `cell ${small.row} ${small.col}`);
     await until(page, 'a play spent', (x) => x.game._playCount < plays);
     await until(page, 'the board settled', (x) => x.board.cells.every((c) => c.type && !c.isDrop));
     await page.waitForTimeout(300);
-    d = await dump(page);
+    d = await closePages(page);
   }
   const cell = bigCell(d);
   assert.ok(cell, 'a big block on the board');
@@ -149,6 +162,8 @@ test('terms, tutorial and board; a tap on a big block raises the score; a reload
   d = await until(page, 'a higher score', (x) => x.game._score > before);
   d = await until(page, 'the board settled again', (x) => x.board.cells.every((c) => c.type && !c.isDrop));
   await page.waitForTimeout(500);
+  await closePages(page);
+  await page.waitForTimeout(300);
   await shot(page, 'board');
   d = await dump(page);
   const board = d.board.cells.map((c) => `${c.type}:${c.color}:${c.isBig}`);
@@ -178,7 +193,8 @@ test('the high score survives a reload; the result popup shows', async () => {
   for (let i = 0; i < 200; i++) {
     d = await dump(page);
     if (d.popups.includes('Result')) break;
-    if (d.popups.includes('Continue')) { await tap(page, 'No'); continue; }
+    if (d.popups.includes('Continue')) { await tap(page, 'Close'); continue; }
+    if (d.tutorials.length) { await closePages(page); continue; }
     if (d.popups.length || d.msgBoxes.length) { await page.waitForTimeout(200); continue; }
     const c = bigCell(d) || d.board.cells.find((x) => x.type && !x.isDrop && noIce(x));
     if (c) await tap(page, `cell ${c.row} ${c.col}`);
@@ -187,14 +203,16 @@ test('the high score survives a reload; the result popup shows', async () => {
   d = await until(page, 'the result popup', (x) => x.popups.includes('Result'), 60);
   await page.waitForTimeout(1000);
   await shot(page, 'result');
-  const high = (await dump(page)).game._highScore;
+  const ended = await dump(page);
+  const high = ended.game._highScore;
   assert.ok(high > 0, 'a high score');
-  await page.waitForFunction(() => Module.dataSyncs > 0);
-  await page.waitForTimeout(500);
+  await page.waitForTimeout(1000);
   await page.reload();
   await started(page);
-  d = await until(page, 'the game back', (x) => x.scene === 'Game' && x.game !== undefined);
-  assert.equal(d.game._highScore, high);
+  d = await until(page, 'the high score back', (x) => x.scene === 'Game' && x.ui.highScore !== null, 30);
+  const shown = Number(String(d.ui.highScore).replace(/[^0-9]/g, ''));
+  assert.equal(shown, high, `the high score shown after the reload; prefs before ${JSON.stringify(ended.prefs)} ` +
+               `after ${JSON.stringify(d.prefs)}`);
   assert.deepEqual(page.errors, []);
   await context.close();
 });
