@@ -128,7 +128,8 @@ build_one() {
   esac
 }
 
-qd_install emscripten nodejs dpkg-dev tcl libfast-float-dev vorbis-tools
+qd_install "${QD_WEB_PACKAGES[@]}"
+command -v node >/dev/null || qd_install nodejs
 qd_enable_sources
 key="$(cache_key)"
 prefix="$cache_root/$key"
@@ -148,7 +149,6 @@ for p in "${QD_WEB_SOURCES[@]}"; do
   touch "$prefix/.built-$p"
 done
 # Headers used from the host's packages: header-only libraries.
-qd_install libglm-dev nlohmann-json3-dev
 for d in fast_float glm nlohmann; do rm -rf "${prefix:?}/include/$d"; cp -r "/usr/include/$d" "$prefix/include/"; done
 for p in "${QD_WEB_SOURCES[@]}"; do echo "$p $(source_version "$p")"; done >"$prefix/versions.txt"
 touch "$prefix/.complete"

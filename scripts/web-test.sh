@@ -5,7 +5,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/deps.sh"
-qd_install chromium
+qd_install "${QD_WEB_PACKAGES[@]}"
 # Debian's node and npm, unless a node with its npm is there already.
 command -v node >/dev/null || qd_install nodejs
 command -v npm >/dev/null || qd_install npm

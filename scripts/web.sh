@@ -24,7 +24,7 @@ for a in "$@"; do
   esac
 done
 
-qd_install emscripten vorbis-tools python3
+qd_install "${QD_WEB_PACKAGES[@]}"
 deps="$(bash "$root/scripts/web-deps.sh" | tail -1)"
 export NODE_PATH=/usr/share/nodejs
 out="$root/build/web"

@@ -47,7 +47,8 @@ def main():
     for name, folder in parts.items():
         data = os.path.join(a.site, "quadrop-%s.data" % name)
         subprocess.run([sys.executable, packager, data, "--preload", folder + "@/assets", "--no-node",
-                        "--js-output=" + data + ".js"], check=True, cwd=a.site)
+                        "--js-output=" + data + ".js"], check=True, cwd=a.site,
+                       stderr=subprocess.DEVNULL)  # only its reminder of a link flag the game has
     with open(os.path.join(a.site, "quadrop-core.data.js"), "a") as js:
         js.write("\nModule.assetLinks = %s;\n" % json.dumps(links))
 
