@@ -132,6 +132,13 @@ GameObject* ScenarioRunner::FindButton(const std::string& name) const {
     return nullptr;
 }
 
+std::optional<glm::vec2> ScenarioRunner::Locate(const std::string& target) const {
+    GameObject* object = GameObject::FindPath(target);
+    if (!object || !object->activeInHierarchy()) object = FindButton(target);
+    if (!object) return std::nullopt;
+    return ScreenCentre(object);
+}
+
 bool ScenarioRunner::RunSetup(const std::vector<ScenarioCommand>& commands, std::string& error) {
     for (_setupEnd = 0; _setupEnd < commands.size() && !commands[_setupEnd].RunsFrames(); ++_setupEnd)
         if (!Execute(commands[_setupEnd], error)) return false;

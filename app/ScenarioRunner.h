@@ -8,6 +8,7 @@
 #include <functional>
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,10 @@ class ScenarioRunner {
     bool RunRest(const std::vector<ScenarioCommand>& commands, std::string& error);
 
     nlohmann::json Dump() const;
+    // The touch point (design pixels, origin bottom-left) at the centre of the
+    // object at `target` ("UI Root/..."), else of the active button of that
+    // name as "press" finds it; none when neither is there.
+    std::optional<glm::vec2> Locate(const std::string& target) const;
     bool WriteDump(const std::string& file, std::string& error) const;
 
   private:

@@ -25,6 +25,12 @@
 #include "toolkit/UIInput.h"
 #include "toolkit/UIToolkit.h"
 #include "widgets/ClickLabel.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/GameObject.h"
+#include "engine/backend/sdl/web/WebLoop.h"
+#include "game/GameSceneProbe.h"
+#include "toolkit/UILabel.h"
+#endif
 
 namespace {
 
@@ -75,6 +81,30 @@ int RunWindow(Engine& engine, UIToolkit& toolkit, const CommandLine& cl) {
         window.height = cl.height;
         window.remember = false;  // the size asked for, not the last one
     }
+#ifdef __EMSCRIPTEN__
+    // The page reads the state the scenario driver dumps (Module.dump()). Made
+    // before the window, which then takes the input over; it lives as long as the page.
+    static ScenarioRunner state(engine);
+    WebLoop::dump = [] { return state.Dump().dump(); };
+    WebLoop::locate = [&engine](const std::string& target, glm::vec2& touch) {
+        // The window's screen size is its pixels; its touches are design pixels.
+        const glm::vec2 screen(engine.config().screenWidth, engine.config().screenHeight);
+        const glm::vec2 design(DesignSize::kWidth, DesignSize::kHeight);
+        // "cell ROW COL": where that board cell's block is drawn, as "tap ROW COL" taps it.
+        int row = 0, col = 0;
+        if (std::sscanf(target.c_str(), "cell %d %d", &row, &col) == 2)
+            return GameSceneProbe::CellScreenPosition(row, col, touch, DesignSize::kWidth,
+                                                      DesignSize::kHeight);
+        const std::optional<glm::vec2> p = state.Locate(target);
+        if (p) touch = *p - screen * 0.5f + design * 0.5f;
+        return p.has_value();
+    };
+    WebLoop::text = [](const std::string& path) {
+        GameObject* o = GameObject::FindPath(path);
+        UILabel* label = o ? o->GetComponent<UILabel>() : nullptr;
+        return label ? label->text() : std::string();
+    };
+#endif
     SdlWindowApp app(engine, &toolkit, window);
     app.onTextInput = UIInput::ReceiveText;
     if (!app.Open()) {
@@ -84,6 +114,9 @@ int RunWindow(Engine& engine, UIToolkit& toolkit, const CommandLine& cl) {
         return 1;
     }
     LoadFirstScene(cl);
+#ifdef __EMSCRIPTEN__
+    WebLoop::Run(engine, app);  // the browser runs the frames from here on
+#endif
     int status = 0;
     if (cl.frames) {
         app.StepFrames(*cl.frames);

@@ -11,7 +11,14 @@
 #   qd_layer(widgets DIRS widgets DEPS framework)
 # Component types register themselves from static initialisers, so every
 # layer is an object library whose objects all go into each program.
-qd_layer(engine DIRS engine SDL_DIR engine/backend/sdl
+# The browser build (emscripten) takes the fetch client of the web back end
+# instead of the curl one; the native build leaves the web back end out.
+if(EMSCRIPTEN)
+  set(QD_ENGINE_EXCLUDE engine/http/HttpClient.cpp)
+else()
+  file(GLOB QD_ENGINE_EXCLUDE RELATIVE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/engine/backend/sdl/web/*.cpp)
+endif()
+qd_layer(engine DIRS engine SDL_DIR engine/backend/sdl EXCLUDE ${QD_ENGINE_EXCLUDE}
          LIBS PkgConfig::DEPS PkgConfig::VORBIS nlohmann_json::nlohmann_json Threads::Threads)
 qd_layer(toolkit DIRS toolkit DEPS engine)
 # Logging, options and stateless helpers everything uses; they stay in framework/.

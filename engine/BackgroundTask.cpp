@@ -6,7 +6,13 @@
 
 std::shared_ptr<BackgroundTask> BackgroundTask::Run(std::function<bool()> work) {
     auto task = std::make_shared<BackgroundTask>();
-    if (!Engine::HasCurrent()) {
+    // The browser build has no threads: the work runs at once there too.
+#ifdef __EMSCRIPTEN__
+    const bool inline_ = true;
+#else
+    const bool inline_ = !Engine::HasCurrent();
+#endif
+    if (inline_) {
         task->_result = work ? work() : false;
         task->Complete();
         return task;

@@ -93,6 +93,13 @@ void DurableFileWriter::Submit(std::string path, std::string text, std::string w
 void DurableFileWriter::Submit(std::string path, std::function<std::string()> makeText, std::string what,
                                std::string consequence) {
     ReportErrors();
+#ifdef __EMSCRIPTEN__
+    // The browser build has no threads: a write there is a copy into memory
+    // (the page copies the data folder to IndexedDB after it), made at once.
+    std::string error;
+    if (!WriteNow(path, makeText(), error)) Debug::LogWarning(what + ": " + error + "; " + consequence);
+    return;
+#endif
     {
         std::lock_guard lock(_mutex);
         Job job{std::move(path), std::move(makeText), std::move(what), std::move(consequence)};

@@ -15,6 +15,17 @@ namespace {
 
 PrefsStore* g_current = nullptr;
 
+#ifdef __EMSCRIPTEN__
+// The browser's file system has no shared memory for a write-ahead log. A
+// rollback journal deleted at the end of each commit leaves the whole commit in
+// the database file, which is what gets copied to IndexedDB after the write.
+const std::string kJournalMode = "delete";
+const char* const kSynchronous = "PRAGMA synchronous=FULL";
+#else
+const std::string kJournalMode = "wal";
+const char* const kSynchronous = "PRAGMA synchronous=NORMAL";
+#endif
+
 const char* const kSchema =
     "CREATE TABLE IF NOT EXISTS prefs("
     " key TEXT PRIMARY KEY NOT NULL,"
@@ -104,12 +115,13 @@ sqlite3* OpenDatabase(const std::string& path, Failure& failure, std::string& er
             rc = SQLITE_READONLY;
             error = "the file is read-only";
         }
-        if (rc == SQLITE_OK) rc = PragmaText(db, "PRAGMA journal_mode=WAL", mode, error);
-        if (rc == SQLITE_OK && mode != "wal") {
+        if (rc == SQLITE_OK)
+            rc = PragmaText(db, ("PRAGMA journal_mode=" + kJournalMode).c_str(), mode, error);
+        if (rc == SQLITE_OK && mode != kJournalMode) {
             rc = SQLITE_CANTOPEN;
-            error = "journal mode is " + mode + ", not wal";
+            error = "journal mode is " + mode + ", not " + kJournalMode;
         }
-        if (rc == SQLITE_OK) rc = Exec(db, "PRAGMA synchronous=NORMAL", error);
+        if (rc == SQLITE_OK) rc = Exec(db, kSynchronous, error);
         if (rc == SQLITE_OK) rc = Exec(db, kSchema, error);
         // A connection that can read but not take the write lock (its -shm
         // index only readable) fails every Save: not a store to write to.

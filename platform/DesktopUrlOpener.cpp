@@ -2,6 +2,9 @@
 
 #include <spawn.h>
 #include <sys/wait.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <cstring>
 #include <utility>
@@ -48,6 +51,11 @@ bool DesktopUrlOpener::Spawn(const std::vector<std::string>& argv) {
     args.reserve(argv.size() + 1);
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
+#ifdef __EMSCRIPTEN__
+    // In a page the browser opens the address: a new tab, or the mail program.
+    EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, argv.back().c_str());
+    return true;
+#else
     pid_t pid = 0;
     const int rc = posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ);
     if (rc != 0) {
@@ -56,4 +64,5 @@ bool DesktopUrlOpener::Spawn(const std::vector<std::string>& argv) {
     }
     _children.push_back({pid, _opening});
     return true;
+#endif
 }

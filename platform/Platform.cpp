@@ -194,5 +194,7 @@ QD_PLATFORM_SET(Localization, localization, localization)
 #undef QD_PLATFORM_SET
 
 void Platform::InstallCrashHandler() {
+#ifndef __EMSCRIPTEN__  // a trap in a page is no signal: the browser reports it
     if (auto* desktop = dynamic_cast<DesktopCrashReporter*>(&Crash())) desktop->Install();
+#endif
 }

@@ -12,6 +12,12 @@ QD_PACKAGES=(
 )
 QD_TEST_PACKAGES=(libgtest-dev libbenchmark-dev clang-format xvfb redis-server appstream lintian)
 QD_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+# The browser build (scripts/web.sh, web-deps.sh, web-test.sh): the compiler, the
+# tools that build the libraries from Debian's source packages, the Ogg encoder
+# for the sounds and the browser the tests drive. Node and npm come from Debian
+# unless a node with its npm is installed already.
+QD_WEB_PACKAGES=(emscripten dpkg-dev tcl libfast-float-dev libglm-dev nlohmann-json3-dev
+                 vorbis-tools python3 chromium)
 
 qd_install() {
   local missing=()

@@ -47,3 +47,10 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 run_suite "$root/build/asan" -DCMAKE_BUILD_TYPE=Debug -DQD_SANITIZE=ON -DQD_BUILD_BENCH=OFF -DQD_BUILD_TOOLS=OFF
 echo "== fuzz smoke runs (libFuzzer, a few seconds per target on its seed corpus)"
 bash "$root/scripts/fuzz.sh" --smoke 3
+echo "== the browser build in Chromium (emscripten, playwright-core)"
+# Skipped only where emscripten cannot be installed; any other failure fails.
+if qd_install emscripten; then
+  bash "$root/scripts/web-test.sh"
+else
+  echo "skipped: emscripten could not be installed with apt-get, so there is no browser build to test"
+fi

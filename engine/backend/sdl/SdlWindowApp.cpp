@@ -396,8 +396,16 @@ void SdlWindowApp::PumpEvents(InputState& in) {
                     in.MouseWheel({e.wheel.preciseX, e.wheel.preciseY});
                 break;
             case SDL_MULTIGESTURE:  // touchpad pinch: dDist is a fraction of the pad's diagonal
+                // A touch screen's fingers are touches already (see Finger); SDL's
+                // gesture from them would add a second, made-up pair.
+                if (SDL_GetTouchDeviceType(e.mgesture.touchId) == SDL_TOUCH_DEVICE_DIRECT) break;
                 if (e.mgesture.numFingers == 2 && e.mgesture.dDist != 0.0f)
                     _pinch.Spread(in.mousePosition(), e.mgesture.dDist * kPadPinchPixels);
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP:
+                Finger(in, e.type, e.tfinger.fingerId, e.tfinger.x, e.tfinger.y);
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
@@ -426,6 +434,33 @@ void SdlWindowApp::PumpEvents(InputState& in) {
         }
     }
     _pinch.Poll(in);
+}
+
+void SdlWindowApp::Finger(InputState& in, uint32_t type, int64_t id, float x, float y) {
+    // The first finger down is touch 0 already: SDL turns it into the left mouse button.
+    auto it = std::find(_fingers.begin(), _fingers.end(), id);
+    if (type == SDL_FINGERDOWN && it == _fingers.end()) {
+        it = std::find(_fingers.begin(), _fingers.end(), kNoFinger);
+        if (it == _fingers.end()) it = _fingers.insert(_fingers.end(), kNoFinger);
+        *it = id;
+    }
+    if (it == _fingers.end()) return;
+    const int touch = static_cast<int>(it - _fingers.begin());
+    if (touch == 0) {
+        if (type == SDL_FINGERUP) *it = kNoFinger;
+        return;
+    }
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(_window, &ww, &wh);
+    const glm::vec2 p = WindowToTouch(int(std::lround(x * ww)), int(std::lround(y * wh)));
+    if (type == SDL_FINGERDOWN) {
+        in.TouchDown(touch, p);
+    } else if (type == SDL_FINGERMOTION) {
+        in.TouchMove(touch, p);
+    } else {
+        in.TouchUp(touch, p);
+        *it = kNoFinger;
+    }
 }
 
 void SdlWindowApp::DrawFrame() {

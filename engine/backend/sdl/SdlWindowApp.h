@@ -30,6 +30,7 @@
 // accelerated renderer draws every changed frame whole into a target texture.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <glm/glm.hpp>
 #include <memory>
@@ -123,6 +124,9 @@ class SdlWindowApp {
 
   private:
     void PumpEvents(InputState& in);
+    // A touch screen's fingers (a phone's browser): the first is the mouse's
+    // touch 0, each further finger down a touch of its own (1, 2, ...).
+    void Finger(InputState& in, uint32_t type, int64_t id, float x, float y);
     void DrawFrame();
     // Software: brings the canvas up to the list and shows what changed.
     void PresentSoftware(const DrawList& list);
@@ -165,6 +169,8 @@ class SdlWindowApp {
     bool _hadEvents = false;           // the last frame received input events
     bool _holdInput = false;           // the catch-up frame after a rest leaves events queued
     TwoFingerGesture _pinch;
+    static constexpr int64_t kNoFinger = -1;
+    std::vector<int64_t> _fingers;  // SDL finger ids by touch index; kNoFinger where lifted
     static constexpr float kWheelPinchPixels = 24.0f;  // finger spread per wheel step
     static constexpr float kPadPinchPixels = 1500.0f;
 };

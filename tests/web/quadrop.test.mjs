@@ -1,0 +1,270 @@
+// The browser build in Debian's Chromium, headless, as a phone: 390 x 844 CSS
+// pixels at device scale 3, touch. The page's state is read through
+// Module.dump() (the scenario driver's dump) and taps go where
+// Module.locate() says a target is drawn, through the touch screen.
+//
+//   QD_WEB_URL=http://127.0.0.1:PORT/ node --test tests/web/   (scripts/web-test.sh serves and runs them)
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { chromium } from 'playwright-core';
+
+const url = process.env.QD_WEB_URL || 'http://127.0.0.1:8765/';
+const shots = process.env.QD_WEB_SHOTS || '';  // folder for screenshots, if any
+const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+let browser;
+
+before(async () => {
+  browser = await chromium.launch({
+    executablePath: process.env.QD_CHROMIUM || '/usr/bin/chromium',
+    // WebGL on the CPU (no GPU here); root (CI) cannot use Chromium's sandbox.
+    args: ['--enable-unsafe-swiftshader', ...(process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [])],
+  });
+});
+after(async () => { await browser?.close(); });
+
+// A page that records console errors and failed loads.
+async function open(context) {
+  const page = await context.newPage();
+  page.errors = [];
+  page.on('console', (m) => { if (m.type() === 'error') page.errors.push('console: ' + m.text()); });
+  page.on('pageerror', (e) => page.errors.push('page: ' + e.message));
+  page.on('requestfailed', (r) => page.errors.push('request: ' + r.url() + ' ' + r.failure()?.errorText));
+  return page;
+}
+
+async function started(page) {
+  await page.waitForFunction(() => window.Module && Module.firstFrameMs > 0, null, { timeout: 30000 });
+}
+const dump = (page) => page.evaluate(() => Module.dump());
+
+async function until(page, what, check, seconds = 20) {
+  const end = Date.now() + seconds * 1000;
+  let d;
+  while (Date.now() < end) {
+    d = await dump(page);
+    if (check(d)) return d;
+    await page.waitForTimeout(100);
+  }
+  const unsettled = d.board?.cells?.filter((c) => !c.type || c.isDrop).length;
+  const brief = { scene: d.scene, popups: d.popups, tutorials: d.tutorials, msgBoxes: d.msgBoxes,
+                  board: d.board?.state, cells: d.board?.cells?.length, unsettled, game: d.game };
+  assert.fail(`${what} did not happen within ${seconds} s; last state: ${JSON.stringify(brief)}`);
+}
+
+// A finger's tap on what the game draws as `target` (a path, a button name or
+// "cell ROW COL"), held for a few frames as a finger is.
+async function tap(page, target) {
+  const p = await page.evaluate((t) => Module.locate(t), target);
+  assert.ok(p, `nothing to tap at "${target}"`);
+  await fingers(page, [[p], []], 60);
+  await page.waitForTimeout(150);
+}
+
+// Fingers on the touch screen, through Chromium's own touch input: each step
+// lists the points down at that moment (an empty list lifts them all).
+async function fingers(page, steps, pause = 16) {
+  const cdp = await page.context().newCDPSession(page);
+  let down = 0;
+  for (const points of steps) {
+    const type = points.length === 0 ? 'touchEnd' : points.length > down ? 'touchStart' : 'touchMove';
+    await cdp.send('Input.dispatchTouchEvent', {
+      type, touchPoints: points.map((p, i) => ({ x: p.x, y: p.y, id: i + 1, radiusX: 1, radiusY: 1, force: 1 })),
+    });
+    down = points.length;
+    await page.waitForTimeout(pause);
+  }
+  await cdp.detach();
+}
+
+async function shot(page, name) {
+  if (shots) await page.screenshot({ path: `${shots}/i28-${name}.png` });
+}
+
+// Terms ticked, tutorial pages closed: the board, settled.
+async function toBoard(page) {
+  await until(page, 'the terms', (d) => d.popups.includes('Agreement'));
+  await shot(page, 'terms');
+  await tap(page, 'Agree1/cb');
+  await tap(page, 'Agree2/cb');
+  await until(page, 'the tutorial', (d) => d.tutorials.length > 0 || d.popups.some((p) => /Tutorial/.test(p)));
+  // The basic pages, then the pages of the kinds of block the first board
+  // shows, each opening a moment after the last one closed.
+  for (let i = 0, quiet = 0; i < 20 && quiet < 2; i++) {
+    await page.waitForTimeout(800);
+    const d = await dump(page);
+    if (d.tutorials.length) {
+      quiet = 0;
+      await tap(page, 'Close');
+    } else if (d.ui.score !== null) {
+      quiet++;
+    }
+  }
+  return until(page, 'a settled board', (d) => d.board.state && d.board.cells.length === 64 &&
+    !d.popups.length && !d.tutorials.length && d.board.cells.every((c) => c.type && !c.isDrop));
+}
+
+// A tutorial page opens the first time a kind of block shows (hearts, ice,
+// stars): close its pages before tapping the board.
+async function closePages(page) {
+  for (let i = 0; i < 12; i++) {
+    const d = await dump(page);
+    if (!d.tutorials.length) return d;
+    await tap(page, 'Close');
+    await page.waitForTimeout(800);
+  }
+  return dump(page);
+}
+
+const noIce = (c) => !(c.ice > 0);  // -1: never iced, 0: ice broken
+const bigCell = (d) => d.board.cells.find((c) => c.isBig && c.active !== false && noIce(c));
+
+test('the page loads with no console error and draws the first scene', async () => {
+  const context = await browser.newContext(phone);
+  const page = await open(context);
+  let bytes = 0;
+  page.on('requestfinished', async (r) => {
+    const s = await r.sizes().catch(() => null);
+    if (s) bytes += s.responseBodySize + s.responseHeadersSize;
+  });
+  await page.goto(url);
+  await started(page);
+  const first = await page.evaluate(() => Module.firstFrameMs);
+  const firstBytes = bytes;
+  await page.waitForTimeout(2000);
+  console.log(`# first scene drawn at ${first.toFixed(0)} ms; ${firstBytes} bytes transferred by then`);
+  const d = await dump(page);
+  assert.equal(d.scene, 'Game');
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
+test('terms, tutorial and board; a tap on a big block raises the score; a reload resumes the board', async () => {
+  const context = await browser.newContext(phone);
+  const page = await open(context);
+  await page.goto(url);
+  await started(page);
+  let d = await toBoard(page);
+  // Small blocks (a play each) until a big block forms.
+  for (let i = 0; i < 20 && !bigCell(d); i++) {
+    const small = d.board.cells.find((c) => c.type === "Normal" && !c.isBig && noIce(c) && c.active !== false);
+    const plays = d.game._playCount;
+    await closePages(page);
+    await tap(page, `cell ${small.row} ${small.col}`);
+    await until(page, 'a play spent', (x) => x.game._playCount < plays);
+    await until(page, 'the board settled', (x) => x.board.cells.every((c) => c.type && !c.isDrop));
+    await page.waitForTimeout(300);
+    d = await closePages(page);
+  }
+  const cell = bigCell(d);
+  assert.ok(cell, 'a big block on the board');
+  const before = d.game._score;
+  await tap(page, `cell ${cell.row} ${cell.col}`);
+  d = await until(page, 'a higher score', (x) => x.game._score > before);
+  d = await until(page, 'the board settled again', (x) => x.board.cells.every((c) => c.type && !c.isDrop));
+  await page.waitForTimeout(500);
+  await closePages(page);
+  await page.waitForTimeout(300);
+  await shot(page, 'board');
+  d = await dump(page);
+  const board = d.board.cells.map((c) => `${c.type}:${c.color}:${c.isBig}`);
+  const score = d.game._score;
+  // The save reaches IndexedDB a moment after it is written.
+  await page.waitForFunction(() => Module.dataSyncs > 0);
+  await page.waitForTimeout(500);
+
+  await page.reload();
+  await started(page);
+  const again = await until(page, 'the board back', (x) => x.board.cells.length === 64 &&
+    x.board.cells.every((c) => c.type && !c.isDrop));
+  assert.equal(again.game._score, score, 'the score of the saved game');
+  assert.deepEqual(again.board.cells.map((c) => `${c.type}:${c.color}:${c.isBig}`), board);
+  assert.ok(!again.popups.includes('Agreement'), 'the accepted terms stay accepted');
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
+test('the high score survives a reload; the result popup shows', async () => {
+  const context = await browser.newContext(phone);
+  const page = await open(context);
+  await page.goto(url);
+  await started(page);
+  let d = await toBoard(page);
+  // Small blocks spend plays: tap until the game ends.
+  for (let i = 0; i < 200; i++) {
+    d = await dump(page);
+    if (d.popups.includes('Result')) break;
+    if (d.popups.includes('Continue')) { await tap(page, 'Close'); continue; }
+    if (d.tutorials.length) { await closePages(page); continue; }
+    if (d.popups.length || d.msgBoxes.length) { await page.waitForTimeout(200); continue; }
+    const c = bigCell(d) || d.board.cells.find((x) => x.type && !x.isDrop && noIce(x));
+    if (c) await tap(page, `cell ${c.row} ${c.col}`);
+    await page.waitForTimeout(250);
+  }
+  d = await until(page, 'the result popup', (x) => x.popups.includes('Result'), 60);
+  await page.waitForTimeout(1000);
+  await shot(page, 'result');
+  const ended = await dump(page);
+  const high = ended.game._highScore;
+  assert.ok(high > 0, 'a high score');
+  await page.waitForTimeout(1000);
+  await page.reload();
+  await started(page);
+  d = await until(page, 'the high score back', (x) => x.scene === 'Game' && x.ui.highScore !== null, 30);
+  const shown = Number(String(d.ui.highScore).replace(/[^0-9]/g, ''));
+  assert.equal(shown, high, `the high score shown after the reload; prefs before ${JSON.stringify(ended.prefs)} ` +
+               `after ${JSON.stringify(d.prefs)}`);
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
+test('after the first visit the game starts offline', async () => {
+  const context = await browser.newContext(phone);
+  const page = await open(context);
+  await page.goto(url);
+  await started(page);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  // Every file is in the cache once the worker is active and the page is under it.
+  await page.reload();
+  await started(page);
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+  await context.setOffline(true);
+  await page.reload();
+  await started(page);
+  await until(page, 'the terms, offline', (d) => d.scene === 'Game' && d.popups.includes('Agreement'));
+  await context.close();
+});
+
+test('a two-finger pinch in the widget gallery zooms the picture', async () => {
+  // Touch at phone size; not "mobile", whose emulation drops the mouse wheel
+  // that brings the picture into view (one-finger drags do not scroll this page).
+  const context = await browser.newContext({ ...phone, isMobile: false });
+  const page = await open(context);
+  await page.goto(url + '?scene=Widgets');
+  await started(page);
+  const status = 'Root/Page/Content/Pinch/Status', picture = 'Root/Page/Content/Pinch/View/Picture';
+  await until(page, 'the gallery', () => true);
+  assert.equal(await page.evaluate((p) => Module.text(p), status), 'Scale 1.00');
+  let at;
+  await page.mouse.move(12, 420);  // the margin: over a list the wheel would scroll the list
+  for (let i = 0; i < 200; i++) {
+    at = await page.evaluate((p) => Module.locate(p), picture);
+    if (at && at.y > 300 && at.y < 600) break;
+    await page.mouse.wheel(0, 200);
+    await page.waitForTimeout(30);
+  }
+  await page.waitForTimeout(1000);
+  at = await page.evaluate((p) => Module.locate(p), picture);
+  assert.ok(at && at.y > 250 && at.y < 650, 'the picture scrolled into view: ' + JSON.stringify(at));
+  await shot(page, 'gallery-pinch');
+  // Two fingers about its centre move apart.
+  const pinch = [];
+  for (let k = 0; k <= 10; k++) pinch.push([{ x: at.x - 20 - k * 6, y: at.y }, { x: at.x + 20 + k * 6, y: at.y }]);
+  pinch.push([]);
+  await fingers(page, pinch, 30);
+  await page.waitForTimeout(500);
+  const text = await page.evaluate((p) => Module.text(p), status);
+  const scale = Number(text.replace('Scale ', ''));
+  assert.ok(scale > 1.1, 'zoomed in: ' + text);
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
