@@ -352,13 +352,46 @@ static void key(KeySym mod, KeySym k) {
     XSync(dpy, False);
 }
 
+/* Closes the program's other top-level windows (Swell Foop's score dialog at
+ * the end of a game) with Escape; gives the main window the focus back. */
+static int close_dialogs(void) {
+    Window r, parent, *kids = NULL;
+    unsigned int n = 0;
+    int closed = 0;
+    Atom wm_pid = XInternAtom(dpy, "_NET_WM_PID", False);
+    if (!XQueryTree(dpy, DefaultRootWindow(dpy), &r, &parent, &kids, &n)) return 0;
+    for (unsigned int k = 0; k < n; ++k) {
+        if (kids[k] == win) continue;
+        XWindowAttributes a;
+        if (!XGetWindowAttributes(dpy, kids[k], &a) || a.map_state != IsViewable || a.width < 50) continue;
+        Atom type;
+        int fmt;
+        unsigned long cnt, after;
+        unsigned char *data = NULL;
+        int mine = XGetWindowProperty(dpy, kids[k], wm_pid, 0, 1, False, XA_CARDINAL, &type, &fmt, &cnt, &after,
+                                      &data) == Success &&
+                   data && cnt == 1 && (pid_t) * (unsigned long *)data == child;
+        if (data) XFree(data);
+        if (!mine) continue;
+        XSetInputFocus(dpy, kids[k], RevertToPointerRoot, CurrentTime);
+        XSync(dpy, False);
+        usleep(50000);
+        key(0, XK_Escape);
+        ++closed;
+    }
+    if (kids) XFree(kids);
+    XSetInputFocus(dpy, win, RevertToPointerRoot, CurrentTime);
+    XSync(dpy, False);
+    return closed;
+}
+
 static int cmp_double(const void *a, const void *b) {
     double x = *(const double *)a, y = *(const double *)b;
     return x < y ? -1 : x > y;
 }
 
 typedef struct {
-    int moves, changed, scored, targets_missed, new_games;
+    int moves, changed, scored, targets_missed, new_games, dialogs;
     double lat[20000];
     int nlat;
 } Play;
@@ -379,6 +412,8 @@ static void move(const char *game, Picture *cur, Picture *tmp, Play *pl, int *st
         if (strcmp(game, "swell") == 0) {
             /* no group left: the game is over; a new one (closes the score overlay) */
             if (getenv("XBENCH_DEBUG")) rename("/tmp/xbench-frame.ppm", "/tmp/xbench-miss.ppm");
+            pl->dialogs += close_dialogs();
+            usleep(200000);
             key(XK_Control_L, XK_n);
             ++pl->new_games;
         } else {
@@ -582,9 +617,9 @@ int main(int argc, char **argv) {
     double lmin = pl->nlat ? pl->lat[0] : -1, lmed = pl->nlat ? pl->lat[pl->nlat / 2] : -1,
            lmax = pl->nlat ? pl->lat[pl->nlat - 1] : -1;
     printf("map_ms=%.1f paint_ms=%.1f rest_cpu=%.2f rest_x=%.2f rest_wakeups=%.1f play_cpu=%.2f play_x=%.2f "
-           "moves=%d changed=%d scored=%d missed=%d new_games=%d click_min=%.1f click_med=%.1f click_max=%.1f hwm_mb=%.1f "
+           "moves=%d changed=%d scored=%d missed=%d new_games=%d dialogs=%d click_min=%.1f click_med=%.1f click_max=%.1f hwm_mb=%.1f "
            "rss_mb=%.1f\n",
            map_ms, paint_ms, rest_cpu, rest_x, rest_wake, play_cpu, play_x, pl->moves, pl->changed, pl->scored,
-           pl->targets_missed, pl->new_games, lmin, lmed, lmax, hwm, rss);
+           pl->targets_missed, pl->new_games, pl->dialogs, lmin, lmed, lmax, hwm, rss);
     return 0;
 }
