@@ -165,7 +165,8 @@ echo
 for row in "window mapped (ms):map_ms" "first non-uniform paint (ms):paint_ms" \
   "CPU at rest, ${rest} s (% of a core):rest_cpu" "X server CPU at rest (%):rest_x" \
   "main-thread wake-ups at rest (per s):rest_wakeups" "CPU in play, ${play} s (%):play_cpu" \
-  "X server CPU in play (%):play_x" "moves in play:moves" "moves that scored:scored" \
+  "X server CPU in play (%):play_x" "moves on targets (big blocks, groups):moves" \
+  "moves that scored:scored" "small-block taps (Quadrop):small_taps" "games ended and restarted:new_games" \
   "click to changed pixel, median of run (ms):click_med" "click to changed pixel, worst of run (ms):click_max" \
   "VmHWM (MB):hwm_mb" "VmRSS at the end (MB):rss_mb"; do
   printf "| %-44s |" "${row%%:*}"
@@ -185,7 +186,7 @@ soak_one() {
   fi
   grep '^soak_minute' "$work/soak.txt" | tr '\n' ' ' | sed 's/soak_minute=//g; s/ rss_mb=/: /g'
   echo
-  grep -v '^soak_minute' "$work/soak.txt" | tr ' ' '\n' | grep -E '^(moves|scored|new_games|hwm_mb)=' | tr '\n' ' '
+  grep -v '^soak_minute' "$work/soak.txt" | tr ' ' '\n' | grep -E "^(moves|small_taps|scored|new_games|hwm_mb)=" | tr '\n' ' '
   echo
 }
 if [ "$soak" -gt 0 ]; then

@@ -240,13 +240,28 @@ static int quadrop_big_at(const Picture *p, int c, int r, int *sx, int *sy) {
     int off = (int)(38 * s);
     uint32_t probes[4] = {at(p, *sx, *sy - off), at(p, *sx, *sy + off), at(p, *sx - off, *sy), at(p, *sx + off, *sy)};
     /* all four on a block's colour, none on the board's dark gaps (the block's
-     * gloss and shading make its colour vary, so brightness is the test) */
+     * gloss and shading make its colour vary, so brightness and saturation
+     * are the test) */
     for (int i = 0; i < 4; ++i) {
         int r = probes[i] >> 16 & 255, g = probes[i] >> 8 & 255, b = probes[i] & 255;
-        int mx = r > g ? (r > b ? r : b) : (g > b ? g : b);
-        if (mx <= 110) return 0;
+        int mx = r > g ? (r > b ? r : b) : (g > b ? g : b), mn = r < g ? (r < b ? r : b) : (g < b ? g : b);
+        /* bright and saturated: ice over small blocks spills pale over the gaps */
+        if (mx <= 110 || mx - mn < 70) return 0;
     }
     return 1;
+}
+
+/* The board is in view (no popup over it) when the dark gaps between small
+ * blocks show at a good part of the cell corners. */
+static int quadrop_board_shown(const Picture *p) {
+    static const uint32_t gap = 0x222555; /* the board's background between blocks */
+    double s = p->w / 450.0;
+    int n = 0;
+    for (int r = 0; r < QROWS - 1; ++r)
+        for (int c = 0; c < QCOLS - 1; ++c)
+            n += dist2(at(p, (int)((qx0 + (c + 0.5) * qstep) * s), (int)((qy0 + (r + 0.5) * qstep) * s)), gap) <
+                 20 * 20;
+    return n >= 10;
 }
 
 static int quadrop_target(const Picture *p, int *tx, int *ty, int pick) {
@@ -392,6 +407,7 @@ static int cmp_double(const void *a, const void *b) {
 
 typedef struct {
     int moves, changed, scored, targets_missed, new_games, dialogs;
+    int last_failed, last_x, last_y, small_taps;
     double lat[20000];
     int nlat;
 } Play;
@@ -400,10 +416,28 @@ typedef struct {
  * and release, time the first changed pixel, then wait for the board to settle. */
 static void move(const char *game, Picture *cur, Picture *tmp, Play *pl, int *stuck) {
     int tx = 0, ty = 0, ok;
+    if (strcmp(game, "quadrop") == 0 && !quadrop_board_shown(cur)) {
+        /* a popup covers the board (the game is over, or a continue is
+         * offered): press its first button (Tab, Enter), and every third
+         * time start a new game (Ctrl+N) */
+        ++pl->targets_missed;
+        if (++*stuck % 3 == 0) {
+            key(XK_Control_L, XK_n);
+            ++pl->new_games;
+        } else {
+            key(0, XK_Tab);
+            key(0, XK_Return);
+            ++pl->dialogs;
+        }
+        settle(cur, tmp, 400, 3000);
+        return;
+    }
     if (strcmp(game, "quadrop") == 0) {
         int n = quadrop_target(cur, &tx, &ty, 0);
         if (n > 1) quadrop_target(cur, &tx, &ty, rand() % n);
-        ok = n > 0;
+        /* a target whose click scored nothing last time is not clicked again
+         * at once: a small block goes first */
+        ok = n > 0 && !(pl->last_failed && tx == pl->last_x && ty == pl->last_y);
     } else {
         ok = swell_target(cur, &tx, &ty);
     }
@@ -418,14 +452,25 @@ static void move(const char *game, Picture *cur, Picture *tmp, Play *pl, int *st
             ++pl->new_games;
         } else {
             /* only small blocks: spend a play on one, as a player does */
+            pl->last_failed = 0;
             copy_picture(tmp, cur);
             pointer_to((int)((qx0 + (rand() % QCOLS) * qstep) * cur->w / 450.0),
                        (int)((qy0 + (rand() % QROWS) * qstep) * cur->w / 450.0));
             XTestFakeButtonEvent(dpy, 1, True, 0);
+            XSync(dpy, False);
+            double t0 = now_ms();
             XTestFakeButtonEvent(dpy, 1, False, 0);
             XSync(dpy, False);
+            ++pl->small_taps;
             Picture before = {0};
             copy_picture(&before, tmp);
+            while (now_ms() - t0 < 1000 && alive()) {
+                if (grab(cur) && differs(cur, &before)) {
+                    if (pl->nlat < (int)(sizeof pl->lat / sizeof pl->lat[0])) pl->lat[pl->nlat++] = now_ms() - t0;
+                    break;
+                }
+                wait_damage(1);
+            }
             settle(cur, tmp, 400, 3000);
             if (!differs(&before, cur)) {
                 /* nothing moved: a popup covers the board (the game is over, or
@@ -468,7 +513,11 @@ static void move(const char *game, Picture *cur, Picture *tmp, Play *pl, int *st
     settle(cur, tmp, 350, 2500);
     /* scored: the group left the board (Swell Foop: fewer filled cells; Quadrop:
      * the big block's place now shows something else, a refill or another block) */
-    if (strcmp(game, "swell") == 0 ? swell_filled(cur) < filled : dist2(at(cur, tx, ty), before) > 0) ++pl->scored;
+    int scored = strcmp(game, "swell") == 0 ? swell_filled(cur) < filled : dist2(at(cur, tx, ty), before) > 0;
+    pl->scored += scored;
+    pl->last_failed = !scored;
+    pl->last_x = tx;
+    pl->last_y = ty;
 }
 
 static double pct(long long ticks, double ms) { return 100.0 * ticks / sysconf(_SC_CLK_TCK) / (ms / 1000.0); }
@@ -617,9 +666,9 @@ int main(int argc, char **argv) {
     double lmin = pl->nlat ? pl->lat[0] : -1, lmed = pl->nlat ? pl->lat[pl->nlat / 2] : -1,
            lmax = pl->nlat ? pl->lat[pl->nlat - 1] : -1;
     printf("map_ms=%.1f paint_ms=%.1f rest_cpu=%.2f rest_x=%.2f rest_wakeups=%.1f play_cpu=%.2f play_x=%.2f "
-           "moves=%d changed=%d scored=%d missed=%d new_games=%d dialogs=%d click_min=%.1f click_med=%.1f click_max=%.1f hwm_mb=%.1f "
+           "moves=%d small_taps=%d changed=%d scored=%d missed=%d new_games=%d dialogs=%d click_min=%.1f click_med=%.1f click_max=%.1f hwm_mb=%.1f "
            "rss_mb=%.1f\n",
-           map_ms, paint_ms, rest_cpu, rest_x, rest_wake, play_cpu, play_x, pl->moves, pl->changed, pl->scored,
+           map_ms, paint_ms, rest_cpu, rest_x, rest_wake, play_cpu, play_x, pl->moves, pl->small_taps, pl->changed, pl->scored,
            pl->targets_missed, pl->new_games, pl->dialogs, lmin, lmed, lmax, hwm, rss);
     return 0;
 }
