@@ -14,7 +14,8 @@
  * Prints one line of "key=value" fields on standard output; exits 1 with a
  * reason on standard error when the run could not be set up (no window, no
  * picture, no target ever found, nothing scored, the program ended).
- * XBENCH_DEBUG=1 logs the windows mapped and the targets found, and keeps the
+ * XBENCH_ANY_WINDOW=1 takes the first window mapped, for a COMMAND that runs
+ * the program as its child (heaptrack, valgrind). XBENCH_DEBUG=1 logs the windows mapped and the targets found, and keeps the
  * last picture searched in /tmp/xbench-frame.ppm (the last one without a
  * target in /tmp/xbench-miss.ppm).
  */
@@ -584,7 +585,7 @@ int main(int argc, char **argv) {
             if (XGetWindowProperty(dpy, e.xmap.window, wm_pid, 0, 1, False, XA_CARDINAL, &type, &fmt, &n, &after,
                                    &data) == Success &&
                 data && n == 1)
-                mine = (pid_t) * (unsigned long *)data == child;
+                mine = (pid_t) * (unsigned long *)data == child || getenv("XBENCH_ANY_WINDOW");
             if (data) XFree(data);
             if (mine) {
                 map_ms = now_ms() - t0;
