@@ -1,29 +1,60 @@
 #!/usr/bin/env bash
-# Window benchmark under Xvfb: time to window shown, CPU at rest on the board,
-# CPU during a loop of taps that clear and refill, and peak memory (VmHWM), for
-# Quadrop and, when installed, for Swell Foop in the same conditions. Five runs
-# each; min / median / max. A benchmark, not a test.
+# Window benchmark under one Xvfb: Quadrop against Swell Foop in the same
+# conditions. Each run is one X client of our own (scripts/bench-window/xbench.c,
+# Xlib + XTest + XDamage) that starts the program and records
+#   - map: the program's top-level window becomes viewable,
+#   - first paint: the window first shows a picture that is not one colour,
+#   - CPU at rest (the program and the X server) and the main thread's wake-ups,
+#   - CPU in play: moves read from the window's pixels (Quadrop: big blocks;
+#     Swell Foop: its largest group, on its normal 15 x 10 board past the
+#     first-run screen), each timed from the button press to the first changed
+#     pixel,
+#   - VmHWM and VmRSS at the end.
+# The programs alternate run by run, each pinned to the same core and the X
+# server to another; min / median / max over the runs. A run that cannot be set
+# up (no window, no picture, no target, nothing scored) stops the benchmark.
 #
-#   scripts/bench-window.sh [--runs N] [--binary PATH] [--soak MINUTES]
+#   scripts/bench-window.sh [--runs N] [--binary PATH] [--rest S] [--play S]
+#                           [--cpu N] [--xcpu N] [--quadrop-only] [--soak MINUTES]
 #
-# --soak also runs one long session of taps in the window and prints the
-# resident memory (VmRSS) once a minute.
+# --soak plays one long Quadrop session for real (it must score) and prints
+# VmRSS once a minute; with --soak-peer, Swell Foop's too.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 runs=5
 binary="$root/build/bench/quadrop"
+rest=10
+play=60
 soak=0
+soak_peer=0
+quadrop_only=0
+ncpu=$(nproc)
+cpu=$((ncpu > 2 ? ncpu - 2 : 0))
+xcpu=$((ncpu > 2 ? ncpu - 1 : 0))
+usage() {
+  echo "usage: $0 [--runs N] [--binary PATH] [--rest S] [--play S] [--cpu N] [--xcpu N] [--quadrop-only]" \
+    "[--soak MINUTES] [--soak-peer]" >&2
+  exit 2
+}
 while [ $# -gt 0 ]; do
   case "$1" in
     --runs) runs="$2"; shift 2 ;;
     --binary) binary="$2"; shift 2 ;;
+    --rest) rest="$2"; shift 2 ;;
+    --play) play="$2"; shift 2 ;;
+    --cpu) cpu="$2"; shift 2 ;;
+    --xcpu) xcpu="$2"; shift 2 ;;
+    --quadrop-only) quadrop_only=1; shift ;;
     --soak) soak="$2"; shift 2 ;;
-    *) echo "usage: $0 [--runs N] [--binary PATH] [--soak MINUTES]" >&2; exit 2 ;;
+    --soak-peer) soak_peer=1; shift ;;
+    *) usage ;;
   esac
 done
 
 source "$root/scripts/deps.sh"
-qd_install "${QD_PACKAGES[@]}" xvfb xdotool
+peer_packages=()
+[ "$quadrop_only" = 1 ] || peer_packages=(swell-foop)
+qd_install "${QD_PACKAGES[@]}" xvfb gcc libx11-dev libxtst-dev libxdamage-dev "${peer_packages[@]}"
 if [ ! -x "$binary" ]; then
   cmake -S "$root" -B "$root/build/bench" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQD_BUILD_TESTS=OFF >/dev/null
   cmake --build "$root/build/bench" --target quadrop -j "$(qd_jobs)"
@@ -32,13 +63,14 @@ fi
 
 work="$(mktemp -d)"
 xvfb_pid=""
-app_pid=""
 cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
+
+xbench="$work/xbench"
+gcc -O2 -Wall -Wextra -o "$xbench" "$root/scripts/bench-window/xbench.c" -lX11 -lXtst -lXdamage
 
 # A free display number: no lock file and no socket.
 display=""
@@ -46,49 +78,12 @@ for n in $(seq 90 190); do
   if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
 done
 [ -n "$display" ] || { echo "no free display number" >&2; exit 1; }
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+taskset -c "$xcpu" Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
 export DISPLAY="$display"
-for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.05; done
+for _ in $(seq 200); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.05; done
+[ -e "/tmp/.X11-unix/X${display#:}" ] || { echo "Xvfb did not start" >&2; exit 1; }
 export SDL_AUDIODRIVER=dummy
-
-hz=$(getconf CLK_TCK)
-ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
-now_ms() { date +%s%3N; }
-# CPU % of one core used by process $1 over $2 seconds.
-cpu_over() {
-  local t0 t1 w0 w1
-  t0=$(ticks "$1"); w0=$(now_ms)
-  sleep "$2"
-  t1=$(ticks "$1"); w1=$(now_ms)
-  awk -v d="$((t1 - t0))" -v hz="$hz" -v ms="$((w1 - w0))" 'BEGIN { printf "%.1f", 100 * d / hz / (ms / 1000) }'
-}
-hwm_mb() { awk '/VmHWM/ { printf "%.1f", $2 / 1024 }' "/proc/$1/status"; }
-rss_mb() { awk '/VmRSS/ { printf "%.1f", $2 / 1024 }' "/proc/$1/status"; }
-# Milliseconds until a visible window named $1 of process $3 exists (polled every 5 ms).
-wait_window() {
-  local start=$2 pid=$3 id=""
-  for _ in $(seq 2000); do
-    kill -0 "$pid" 2>/dev/null || break
-    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1) || true
-    [ -n "$id" ] && break
-    sleep 0.005
-  done
-  [ -n "$id" ] || { echo "timeout"; return; }
-  echo "$(($(now_ms) - start)) $id"
-}
-# Clicks, for $3 seconds, at the cells of a board of $4 x $5 cells whose
-# top-left cell centre is at ($6, $7) with a step of $8 pixels, in window $1.
-click_loop() {
-  local win=$1 pid=$2 secs=$3 cols=$4 rows=$5 x0=$6 y0=$7 step=$8
-  local end=$(($(now_ms) + secs * 1000)) i=0
-  while [ "$(now_ms)" -lt "$end" ] && kill -0 "$pid" 2>/dev/null; do
-    local c=$(((i * 3) % cols)) r=$((rows - 1 - (i / cols) % rows))
-    xdotool mousemove --window "$win" $((x0 + c * step)) $((y0 + r * step)) click 1 2>/dev/null || true
-    i=$((i + 1))
-    sleep 0.25
-  done
-}
 
 # A data folder past the terms and the tutorial pages.
 prepare_quadrop_data() {
@@ -105,96 +100,97 @@ EOF
   SDL_VIDEODRIVER=dummy "$binary" --script "$work/setup.txt" --data-dir "$dir" >/dev/null 2>&1
 }
 
-results="$work/results"
-: >"$results"
+# A home for Swell Foop whose settings (a key file, no session bus needed) give
+# its normal 15 x 10 board and no first-run screen.
+prepare_swell_home() {
+  local dir=$1
+  rm -rf "$dir"
+  mkdir -p "$dir/.config/glib-2.0/settings"
+  printf "[org/gnome/swell-foop]\nsize='normal'\nfirst-run=false\n" >"$dir/.config/glib-2.0/settings/keyfile"
+}
 
-# One run of program $1 (quadrop|swell-foop): writes "name shown rest loop hwm".
-run_once() {
-  local name=$1 start out win pid
+# One run of program $1 (quadrop|swell) with xbench options $2...; its fields on stdout.
+run_xbench() {
+  local name=$1; shift
   if [ "$name" = quadrop ]; then
     prepare_quadrop_data "$work/data"
-    start=$(now_ms)
-    "$binary" --data-dir "$work/data" --size 450x800 >"$work/app.log" 2>&1 &
-    pid=$!
-    out=$(wait_window '^Quadrop$' "$start" "$pid")
+    "$xbench" --game quadrop --xserver "$xvfb_pid" "$@" -- \
+      taskset -c "$cpu" "$binary" --data-dir "$work/data" --size 450x800 2>"$work/xbench.log"
   else
-    rm -rf "$work/home"; mkdir -p "$work/home"
-    start=$(now_ms)
+    prepare_swell_home "$work/home"
     HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share" \
-      GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1 "$swell" >"$work/app.log" 2>&1 &
-    pid=$!
-    out=$(wait_window 'Swell Foop' "$start" "$pid")
+      GSETTINGS_BACKEND=keyfile NO_AT_BRIDGE=1 \
+      "$xbench" --game swell --xserver "$xvfb_pid" "$@" -- taskset -c "$cpu" "$swell" 2>"$work/xbench.log"
   fi
-  app_pid=$pid
-  if [ "$out" = timeout ]; then
-    echo "$name: no window (see its log below)" >&2; cat "$work/app.log" >&2
-    kill "$pid" 2>/dev/null || true; app_pid=""; return 1
-  fi
-  local shown=${out%% *} win=${out##* }
-  sleep 6  # the first fill settles
-  local rest loop
-  rest=$(cpu_over "$pid" 10)
-  local t0 w0
-  t0=$(ticks "$pid"); w0=$(now_ms)
-  if [ "$name" = quadrop ]; then
-    # 450 x 800 window: design pixels x 0.625; cells 80 design pixels apart.
-    click_loop "$win" "$pid" 10 8 8 50 172 50
-  else
-    local geo; geo=$(xdotool getwindowgeometry "$win" | awk '/Geometry/ {print $2}')
-    local w=${geo%x*} h=${geo#*x}
-    click_loop "$win" "$pid" 10 8 8 $((w / 10)) $((h / 6)) $((w / 10))
-  fi
-  local t1 w1
-  t1=$(ticks "$pid"); w1=$(now_ms)
-  loop=$(awk -v d="$((t1 - t0))" -v hz="$hz" -v ms="$((w1 - w0))" 'BEGIN { printf "%.1f", 100 * d / hz / (ms / 1000) }')
-  local hwm; hwm=$(hwm_mb "$pid")
-  kill "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-  app_pid=""
-  echo "$name $shown $rest $loop $hwm" >>"$results"
 }
 
 programs=(quadrop)
-swell=$(command -v swell-foop || true)
-[ -z "$swell" ] && [ -x /usr/games/swell-foop ] && swell=/usr/games/swell-foop
-if [ -n "$swell" ]; then programs+=(swell-foop); else
-  echo "(swell-foop is not installed: apt-get install swell-foop for the comparison)"
+swell=""
+if [ "$quadrop_only" = 0 ]; then
+  swell=$(command -v swell-foop || true)
+  [ -z "$swell" ] && [ -x /usr/games/swell-foop ] && swell=/usr/games/swell-foop
+  [ -n "$swell" ] || { echo "swell-foop is not installed" >&2; exit 1; }
+  programs+=(swell)
 fi
-for p in "${programs[@]}"; do
-  for i in $(seq "$runs"); do
-    run_once "$p" || true
-    tail -1 "$results" | sed "s/^/run $i: /"
+
+results="$work/results"
+: >"$results"
+echo "program on core $cpu, Xvfb on core $xcpu; $runs runs each, alternated; rest ${rest} s, play ${play} s"
+for i in $(seq "$runs"); do
+  for p in "${programs[@]}"; do
+    if ! line=$(run_xbench "$p" --rest "$rest" --play "$play"); then
+      echo "run $i of $p failed; the benchmark stops:" >&2
+      cat "$work/xbench.log" >&2
+      exit 1
+    fi
+    echo "run $i $p: $line"
+    echo "$p $line" >>"$results"
   done
 done
 
-stats() {  # min / median / max of column $2 for program $1
-  awk -v p="$1" -v c="$2" '$1 == p { print $c }' "$results" | sort -g |
+stats() {  # min / median / max of field $2 of program $1
+  awk -v p="$1" -v k="$2" '$1 == p { for (i = 2; i <= NF; ++i) { split($i, kv, "="); if (kv[1] == k) print kv[2] } }' \
+    "$results" | sort -g |
     awk '{ v[NR] = $1 } END { if (NR == 0) { print "-"; exit }
       m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
       printf "%s / %s / %s", v[1], m, v[NR] }'
 }
 echo
-printf "%-40s" "figure (min / median / max, $runs runs)"
-for p in "${programs[@]}"; do printf "%-26s" "$p"; done
+printf "| %-44s |" "figure (min / median / max, $runs runs)"
+for p in "${programs[@]}"; do printf " %-26s |" "$p"; done
 echo
-for row in "time to window shown (ms):2" "CPU at rest, 10 s (% of a core):3" "CPU in the tap loop, 10 s (%):4" \
-  "peak memory VmHWM (MB):5"; do
-  printf "%-40s" "${row%%:*}"
-  for p in "${programs[@]}"; do printf "%-26s" "$(stats "$p" "${row##*:}")"; done
+printf "|%s|" "$(printf -- '-%.0s' $(seq 46))"
+for p in "${programs[@]}"; do printf "%s|" "$(printf -- '-%.0s' $(seq 28))"; done
+echo
+for row in "window mapped (ms):map_ms" "first non-uniform paint (ms):paint_ms" \
+  "CPU at rest, ${rest} s (% of a core):rest_cpu" "X server CPU at rest (%):rest_x" \
+  "main-thread wake-ups at rest (per s):rest_wakeups" "CPU in play, ${play} s (%):play_cpu" \
+  "X server CPU in play (%):play_x" "moves on targets (big blocks, groups):moves" \
+  "moves that scored:scored" "small-block taps (Quadrop):small_taps" "games ended and restarted:new_games" \
+  "click to changed pixel, median of run (ms):click_med" "click to changed pixel, worst of run (ms):click_max" \
+  "VmHWM (MB):hwm_mb" "VmRSS at the end (MB):rss_mb"; do
+  printf "| %-44s |" "${row%%:*}"
+  for p in "${programs[@]}"; do printf " %-26s |" "$(stats "$p" "${row##*:}")"; done
   echo
 done
 
-if [ "$soak" -gt 0 ]; then
+soak_one() {
+  local p=$1
   echo
-  echo "Memory over $soak minutes of taps in the window (VmRSS, MB):"
-  prepare_quadrop_data "$work/data"
-  "$binary" --data-dir "$work/data" --size 450x800 >"$work/app.log" 2>&1 &
-  app_pid=$!
-  out=$(wait_window '^Quadrop$' "$(now_ms)" "$app_pid")
-  win=${out##* }
-  for m in $(seq 0 "$soak"); do
-    kill -0 "$app_pid" 2>/dev/null || { echo "the program ended"; break; }
-    echo "minute $m: $(rss_mb "$app_pid") (VmHWM $(hwm_mb "$app_pid"))"
-    if [ "$m" -lt "$soak" ]; then click_loop "$win" "$app_pid" 60 8 8 50 172 50; fi
-  done
+  echo "$p: VmRSS over $soak minutes of real play (MB):"
+  if ! run_xbench "$p" --soak "$soak" >"$work/soak.txt"; then
+    cat "$work/soak.txt"
+    echo "the $p soak failed:" >&2
+    cat "$work/xbench.log" >&2
+    exit 1
+  fi
+  grep '^soak_minute' "$work/soak.txt" | tr '\n' ' ' | sed 's/soak_minute=//g; s/ rss_mb=/: /g'
+  echo
+  grep -v '^soak_minute' "$work/soak.txt" | tr ' ' '\n' | grep -E "^(moves|small_taps|scored|new_games|hwm_mb)=" | tr '\n' ' '
+  echo
+}
+if [ "$soak" -gt 0 ]; then
+  soak_one quadrop
+  [ "$soak_peer" = 1 ] && [ -n "$swell" ] && soak_one swell
 fi
+exit 0

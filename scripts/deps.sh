@@ -8,7 +8,7 @@ QD_PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libglm-dev libpugixml-dev nlohmann-json3-dev libssl-dev libcurl4-openssl-dev
   libzip-dev libsqlite3-dev libvorbis-dev fonts-dejavu-core libcpp-httplib-dev
-  libplplot-dev plplot-driver-cairo libboost-dev libhiredis-dev
+  libplplot-dev plplot-driver-cairo libboost-dev libhiredis-dev ccache
 )
 QD_TEST_PACKAGES=(libgtest-dev libbenchmark-dev clang-format xvfb redis-server appstream lintian)
 QD_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
@@ -41,3 +41,13 @@ qd_install() {
 
 # QD_JOBS overrides the number of parallel build and test jobs.
 qd_jobs() { echo "${QD_JOBS:-$(nproc 2>/dev/null || echo 2)}"; }
+
+# The compiler cache lives outside the clone, so a fresh clone (as in CI) reuses
+# the objects of earlier builds. Paths under the clone are hashed relative to it,
+# so clones in other folders share the cache too; objects whose command line
+# holds the clone's path (QD_SOURCE_DIR) are reused by clones at the same path.
+qd_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+export CCACHE_DIR="${CCACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/ccache}"
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$qd_root}"
+export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
+export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-8G}"
