@@ -86,17 +86,15 @@ int RunWindow(Engine& engine, UIToolkit& toolkit, const CommandLine& cl) {
     // before the window, which then takes the input over; it lives as long as the page.
     static ScenarioRunner state(engine);
     WebLoop::dump = [] { return state.Dump().dump(); };
-    WebLoop::locate = [&engine](const std::string& target, glm::vec2& touch) {
-        // The window's screen size is its pixels; its touches are design pixels.
-        const glm::vec2 screen(engine.config().screenWidth, engine.config().screenHeight);
-        const glm::vec2 design(DesignSize::kWidth, DesignSize::kHeight);
+    WebLoop::locate = [](const std::string& target, glm::vec2& touch) {
+        // Touches, and what the scenario driver locates, are in design pixels.
         // "cell ROW COL": where that board cell's block is drawn, as "tap ROW COL" taps it.
         int row = 0, col = 0;
         if (std::sscanf(target.c_str(), "cell %d %d", &row, &col) == 2)
             return GameSceneProbe::CellScreenPosition(row, col, touch, DesignSize::kWidth,
                                                       DesignSize::kHeight);
         const std::optional<glm::vec2> p = state.Locate(target);
-        if (p) touch = *p - screen * 0.5f + design * 0.5f;
+        if (p) touch = *p;
         return p.has_value();
     };
     WebLoop::text = [](const std::string& path) {
