@@ -10,6 +10,7 @@
 #include "board/BoardRotation.h"
 #include "board/GameFactor.h"
 #include "board/InGameData.h"
+#include "board/Saturate.h"
 #include "board/SavedGame.h"
 #include "board/TweenJump.h"
 #include "data/ResManager.h"
@@ -567,7 +568,7 @@ void BoardManager::DestroyBlock(int index, bool dropBlock) {
             GameFactor* factor = _gameData.Get();
             score = factor ? factor->_scoreBigStar : 0;
         } else {
-            if (data) data->_combo += 1;
+            if (data) data->_combo = Saturate::Add(data->_combo, 1);
             score = GetScore(d._linkBlockList);
             hearts = FindHeartBlock(d._linkBlockList);
             heartList = &hearts;

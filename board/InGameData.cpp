@@ -1,5 +1,7 @@
 #include "board/InGameData.h"
 
+#include <algorithm>
+
 #include "board/GameFactor.h"
 #include "engine/Debug.h"
 #include "engine/FieldArchive.h"
@@ -11,20 +13,22 @@ void InGameData::InitData(GameFactor* gameFactor, int storedHighScore) {
         Debug::LogError("InGameData.InitData without tuning factors");
         return;
     }
-    _playCount = gameFactor->_playCount;
+    // Within the ranges a save is read back in, whatever the tuning says.
+    auto count = [](int v) { return std::clamp(v, 0, kMaxPlays); };
+    _playCount = count(gameFactor->_playCount);
     _accumPlayCount = 0;
-    _continuePlayCount = gameFactor->_continuePlayCount;
-    _continueCount = gameFactor->_continueCount;
+    _continuePlayCount = count(gameFactor->_continuePlayCount);
+    _continueCount = count(gameFactor->_continueCount);
     _accumContinueCount = 0;
-    _specialChancePlayCount = gameFactor->_specialChancePlayCount;
-    _itemHeartPlusPlayCount = gameFactor->_itemHeartPlusPlayCount;
+    _specialChancePlayCount = count(gameFactor->_specialChancePlayCount);
+    _itemHeartPlusPlayCount = count(gameFactor->_itemHeartPlusPlayCount);
     _isUsedItemHeartPlus = false;
     _isUsedItemBreakLock = false;
     _isUsedItemMakeBigBlock = false;
     _isUsedItemRefresh = false;
     _score = 0;
-    _highScore = storedHighScore;
-    _prevHighScore = storedHighScore;
+    _highScore = std::max(storedHighScore, 0);
+    _prevHighScore = _highScore;
     _combo = 0;
 }
 

@@ -11,6 +11,12 @@ class GameFactor;
 class InGameData : public Component {
     QD_COMPONENT(InGameData)
   public:
+    // The tops of the counters a save is read back with: plays (and the play
+    // counts of the tuning) and taps counted. The game's own counting stops
+    // there, so every save it writes reads back.
+    static constexpr int kMaxPlays = SavedGame::kMaxPlays;
+    static constexpr int kMaxCountedTaps = SavedGame::kMaxCountedTaps;
+
     // Counters from the tuning values; the high score is the one stored before this game.
     void InitData(GameFactor* gameFactor, int storedHighScore);
     void Serialize(FieldArchive& ar) override;

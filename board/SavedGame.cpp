@@ -2,16 +2,23 @@
 
 #include <climits>
 
+#include "board/core/BoardCore.h"
+
 namespace {
 using json = nlohmann::json;
 using Type = BlockData::Type;
 using Color = BlockData::Color;
 using BigLink = BlockData::BigLink;
 
-constexpr int kMaxCount = 1000000;  // plays, continues and the like
+// The same bounds as the board value's own: plays, continues and the like;
+// taps counted; a layer of ice at most; a heart per record, four on a big block.
+constexpr int kMaxCount = SavedGame::kMaxPlays;
+constexpr int kMaxCountedTaps = SavedGame::kMaxCountedTaps;
+static_assert(kMaxCount == BoardCore::kMaxPlays && kMaxCountedTaps == BoardCore::kMaxCountedTaps);
 constexpr int kMaxPool = 100000;
-constexpr int kMaxIce = 10;
-constexpr int kMaxHearts = 64;
+constexpr int kMaxIce = 1;
+constexpr int kMaxCellHearts = 4;
+constexpr int kMaxRecordHearts = 1;
 
 bool IsPlainColor(Color c) {
     return c == Color::Blue || c == Color::Green || c == Color::Red;
@@ -97,7 +104,7 @@ bool ReadCell(Reader& r, const json& j, int index, SavedGame::Cell& c) {
         !r.Bool(j, "isBig", c.isBig, where) || !r.Int(j, "bigLink", 0, 4, bigLink, where) ||
         !r.Int(j, "bigLinkIndex", -1, INT_MAX, c.bigLinkIndex, where) ||
         !r.Bool(j, "active", c.active, where) || !r.Int(j, "ice", -1, kMaxIce, c.ice, where) ||
-        !r.Int(j, "hearts", 0, kMaxHearts, c.hearts, where))
+        !r.Int(j, "hearts", 0, kMaxCellHearts, c.hearts, where))
         return false;
     c.type = static_cast<Type>(type);
     c.color = static_cast<Color>(color);
@@ -118,6 +125,7 @@ bool CheckBigBlocks(Reader& r, const SavedGame& g) {
             if (a.bigLink != BigLink::LeftBottom || !a.active || a.bigLinkIndex < 0 ||
                 a.bigLinkIndex >= g.rows * g.cols || row + 1 >= g.rows || col + 1 >= g.cols)
                 return r.Fail(where + "is no lower-left corner of a square on the board");
+            if (a.ice > 0) return r.Fail(where + "is under ice");  // iced blocks join no square
             const struct {
                 int row, col;
                 BigLink role;
@@ -128,7 +136,7 @@ bool CheckBigBlocks(Reader& r, const SavedGame& g) {
                 const int i = p.row + p.col * g.rows;
                 const SavedGame::Cell& c = g.cells[i];
                 if (c.empty || covered[i] || c.isBig || c.active || c.bigLink != p.role ||
-                    c.bigLinkIndex != a.bigLinkIndex || c.type != a.type || c.color != a.color)
+                    c.bigLinkIndex != a.bigLinkIndex || c.type != a.type || c.color != a.color || c.ice > 0)
                     return r.Fail(where + "cell " + std::to_string(i) + " is not its part");
                 covered[i] = true;
             }
@@ -139,6 +147,32 @@ bool CheckBigBlocks(Reader& r, const SavedGame& g) {
         if (c.bigLink != BigLink::None || c.bigLinkIndex != -1 || !c.active)
             return r.Fail("cell " + std::to_string(i) + " is part of no big block but says it is");
     }
+    return true;
+}
+
+// A save is written at rest: gravity has dropped every small block onto
+// another or the floor, a big block stands while either column under it holds
+// something, and the refill has brought every column up to its top row. An
+// empty cell is left only under one half of a big block.
+bool CheckAtRest(Reader& r, const SavedGame& g) {
+    auto empty = [&g](int row, int col) { return g.cells[row + col * g.rows].empty; };
+    bool any = false;
+    for (const SavedGame::Cell& c : g.cells) any |= !c.empty;
+    if (!any) return r.Fail("the board is empty");
+    for (int col = 0; col < g.cols; ++col)
+        if (empty(g.rows - 1, col))
+            return r.Fail("column " + std::to_string(col) +
+                          " is empty at the top: the board was not refilled");
+    for (int col = 0; col < g.cols; ++col)
+        for (int row = 1; row < g.rows; ++row) {
+            const SavedGame::Cell& c = g.cells[row + col * g.rows];
+            if (c.empty) continue;
+            const std::string where = "row " + std::to_string(row) + ", column " + std::to_string(col);
+            if (!c.isBig && c.bigLink == BigLink::None && empty(row - 1, col))
+                return r.Fail("the block at " + where + " floats over an empty cell");
+            if (c.isBig && empty(row - 1, col) && empty(row - 1, col + 1))
+                return r.Fail("the big block at " + where + " floats over empty cells");
+        }
     return true;
 }
 
@@ -156,7 +190,7 @@ bool ReadGenerator(Reader& r, const json& j, int levels, SavedGame::Generator& g
         return r.Fail(where + "the three colours are not different");
     if (!r.Int(j, "curIndex", -1, kMaxPool, g.curIndex, where) ||
         !r.Int(j, "prevLevel", 1, levels, g.prevLevel, where) ||
-        !r.Int(j, "spareCount", 1, 64, g.spareCount, where))
+        !r.Int(j, "spareCount", BoardCore::kQueueLength, BoardCore::kQueueLength, g.spareCount, where))
         return false;
 
     const json* pools = r.Array(j, "pools");
@@ -179,7 +213,7 @@ bool ReadGenerator(Reader& r, const json& j, int levels, SavedGame::Generator& g
             int type = 0, color = 0;
             if (!r.Element(rec, 0, 0, 1, type, ra) || !r.Element(rec, 1, 1, 5, color, ra) ||
                 !r.Element(rec, 2, -1, kMaxIce, out.ice, ra) ||
-                !r.Element(rec, 3, 0, kMaxHearts, out.hearts, ra) ||
+                !r.Element(rec, 3, 0, kMaxRecordHearts, out.hearts, ra) ||
                 !r.Element(rec, 4, -1, kMaxPool, out.index, ra) ||
                 !r.Element(rec, 5, -1, kMaxPool, out.spareIndex, ra))
                 return false;
@@ -210,7 +244,7 @@ bool ReadGenerator(Reader& r, const json& j, int levels, SavedGame::Generator& g
 bool ReadCounters(Reader& r, const json& j, SavedGame::Counters& c) {
     const std::string where = "counters: ";
     return r.Int(j, "_playCount", 0, kMaxCount, c.playCount, where) &&
-           r.Int(j, "_accumPlayCount", 0, INT_MAX, c.accumPlayCount, where) &&
+           r.Int(j, "_accumPlayCount", 0, kMaxCountedTaps, c.accumPlayCount, where) &&
            r.Int(j, "_continuePlayCount", 0, kMaxCount, c.continuePlayCount, where) &&
            r.Int(j, "_continueCount", 0, kMaxCount, c.continueCount, where) &&
            r.Int(j, "_accumContinueCount", 0, kMaxCount, c.accumContinueCount, where) &&
@@ -223,7 +257,10 @@ bool ReadCounters(Reader& r, const json& j, SavedGame::Counters& c) {
            r.Int(j, "_score", 0, INT_MAX, c.score, where) &&
            r.Int(j, "_highScore", 0, INT_MAX, c.highScore, where) &&
            r.Int(j, "_prevHighScore", 0, INT_MAX, c.prevHighScore, where) &&
-           r.Int(j, "_combo", 0, INT_MAX, c.combo, where);
+           r.Int(j, "_combo", 0, INT_MAX, c.combo, where) &&
+           (c.accumContinueCount <= c.continueCount ||
+            r.Fail(where + "_accumContinueCount is " + std::to_string(c.accumContinueCount) +
+                   ", more than the " + std::to_string(c.continueCount) + " continues of the game"));
 }
 }  // namespace
 
@@ -306,7 +343,7 @@ bool SavedGame::FromJson(const nlohmann::json& document, int rows, int cols, int
     g.cells.resize(cells->size());
     for (size_t i = 0; i < cells->size(); ++i)
         if (!ReadCell(r, (*cells)[i], static_cast<int>(i), g.cells[i])) return false;
-    if (!CheckBigBlocks(r, g)) return false;
+    if (!CheckBigBlocks(r, g) || !CheckAtRest(r, g)) return false;
 
     const json* generator = r.Object(document, "generator");
     if (!generator || !ReadGenerator(r, *generator, levels, g.generator)) return false;

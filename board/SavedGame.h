@@ -18,6 +18,10 @@
 
 struct SavedGame {
     static constexpr int kVersion = 1;
+    // The tops of the counters read back: plays (and the play counts of the
+    // tuning, continues and the like) and taps counted.
+    static constexpr int kMaxPlays = 1000000;
+    static constexpr int kMaxCountedTaps = 100000000;
 
     // What a cell carries (links follow from the cells and are rebuilt). A
     // board at rest may hold empty cells: under half of a big block nothing falls.

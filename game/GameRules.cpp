@@ -1,10 +1,10 @@
 #include "game/GameRules.h"
 
 #include <algorithm>
-#include <climits>
 
 #include "board/GameFactor.h"
 #include "board/InGameData.h"
+#include "board/Saturate.h"
 #include "engine/Random.h"
 #include "game/OfferItems.h"
 
@@ -32,11 +32,11 @@ GameRules::TapOutcome GameRules::OnBoardTap(int score, int playCount, bool bigBl
     if (!data || !_factor) return out;
     out.counted = true;
     // A score never wraps round, whatever the tuning.
-    data->_score = score > 0 && data->_score > INT_MAX - score ? INT_MAX : data->_score + std::max(score, 0);
-    data->_accumPlayCount += playCount;
+    data->_score = Saturate::Add(data->_score, std::max(score, 0));
+    data->_accumPlayCount = Saturate::Add(data->_accumPlayCount, playCount, InGameData::kMaxCountedTaps);
     if (bigBlock) return out;
     out.spentPlay = true;
-    data->_playCount -= 1;
+    data->_playCount = Saturate::Add(data->_playCount, -1);
     if (data->_playCount <= 0) {
         data->_playCount = 0;
         out.end = OutOfPlays(rewardedReady);
@@ -60,25 +60,28 @@ bool GameRules::RaiseHighScore() {
 }
 
 void GameRules::OnHeartArrived() {
-    if (InGameData* data = _data.Get()) data->_playCount += 1;
+    if (InGameData* data = _data.Get())
+        data->_playCount = Saturate::Add(data->_playCount, 1, InGameData::kMaxPlays);
 }
 
 void GameRules::GrantHearts(int hearts) {
     InGameData* data = _data.Get();
     if (!data || hearts <= 0) return;
-    data->_playCount = data->_playCount > INT_MAX - hearts ? INT_MAX : data->_playCount + hearts;
+    data->_playCount = Saturate::Add(data->_playCount, hearts, InGameData::kMaxPlays);
 }
 
 bool GameRules::Continue() {
     InGameData* data = _data.Get();
     if (!data || data->_accumContinueCount >= data->_continueCount) return false;
-    data->_accumContinueCount += 1;
+    data->_accumContinueCount = Saturate::Add(data->_accumContinueCount, 1);
     data->_playCount = data->_continuePlayCount;
     return true;
 }
 
 void GameRules::GrantSpecialChance() {
-    if (InGameData* data = _data.Get()) data->_playCount += data->_specialChancePlayCount;
+    if (InGameData* data = _data.Get())
+        data->_playCount = Saturate::Add(data->_playCount, std::max(data->_specialChancePlayCount, 0),
+                                         InGameData::kMaxPlays);
 }
 
 GameRules::FirstEndDropOffer GameRules::ChooseFirstEndDropOffer(const GameFactor& factor,

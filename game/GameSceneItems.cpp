@@ -2,11 +2,13 @@
 // during the game), the stock display ("_on"/"_off" sprites, "N left"),
 // the confirmation popups, and each item's use: used flag and stock first,
 // then the effect, then (at once or when the effect ends) the board effect.
+#include <algorithm>
 #include <string>
 
 #include "board/BoardManager.h"
 #include "board/GameFactor.h"
 #include "board/InGameData.h"
+#include "board/Saturate.h"
 #include "data/ResManager.h"
 #include "engine/Debug.h"
 #include "engine/Format.h"
@@ -262,7 +264,8 @@ void GameScene::ItemHeartPlusGame() {
     SetLabel(fx, "CountLabel", plus);
     if (GameObject* counter = PlayEffect("Prefab_PlayCountPlusFx", "HeartPlus", _playCountFx.Get(), nullptr))
         SetLabel(counter, "HeartPlus/CountLabel", plus);
-    data->_playCount += data->_itemHeartPlusPlayCount;
+    data->_playCount =
+        Saturate::Add(data->_playCount, std::max(data->_itemHeartPlusPlayCount, 0), InGameData::kMaxPlays);
     UpdateUI();
     UpdateUsedItemUI();
     SaveGame();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "board/Saturate.h"
 #include "engine/Application.h"
 #include "engine/Format.h"
 #include "engine/Prefs.h"
@@ -141,7 +142,7 @@ int PopupPause::GameCount() {
 
 void PopupPause::AddGameCount(int count) {
     LoadOption();
-    gameCount += count;
+    gameCount = Saturate::Add(gameCount, count);
     Prefs::MarkGrowOnly(Option::Key(OptionType::GameCount));
     Option::SetOption(OptionType::GameCount, gameCount);
 }
@@ -153,7 +154,7 @@ int PopupPause::ResumeCount() {
 
 void PopupPause::AddResumeCount(int count) {
     LoadOption();
-    resumeCount += count;
+    resumeCount = Saturate::Add(resumeCount, count);
     Prefs::MarkGrowOnly(Option::Key(OptionType::ResumeCount));
     Option::SetOption(OptionType::ResumeCount, resumeCount);
 }

@@ -513,7 +513,8 @@ void BoardCore::Tap(int index, BoardResult& out) {
         // The hearts' plays are the player's as the group clears.
         if (hearts > 0) {
             AddPlays(hearts);
-            _counters.heartsGained += hearts;
+            _counters.heartsGained =
+                _counters.heartsGained > INT_MAX - hearts ? INT_MAX : _counters.heartsGained + hearts;
             out.heartsGained = hearts;
             BoardEvent p;
             p.type = BoardEvent::Type::PlaysGained;

@@ -3,6 +3,11 @@
 // gray-out), as a headless driver such as a simulator uses them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <functional>
+#include <string>
+
 #include "board/GameFactor.h"
 #include "board/InGameData.h"
 #include "engine/GameObject.h"
@@ -90,6 +95,43 @@ TEST_F(GameRulesTest, HighScoreHeartsAndTheSpecialChance) {
     EXPECT_STREQ(GameRules::Grade(100, *factor), "Normal");
     EXPECT_STREQ(GameRules::Grade(200, *factor), "Good");
     EXPECT_STREQ(GameRules::Grade(201, *factor), "Great");
+}
+
+TEST_F(GameRulesTest, CountersAtTheirTopStayThereInsteadOfWrappingRound) {
+    // The score goes up to the end of an int; plays and taps counted stop at
+    // the tops a save is read back with, so the game's own saves stay readable.
+    struct Case {
+        const char* name;
+        int InGameData::*counter;
+        int top;
+        std::function<void(GameRules&)> act;
+    };
+    const Case cases[] = {
+        {"score", &InGameData::_score, INT_MAX, [](GameRules& r) { r.OnBoardTap(1000, 1, true, nullptr); }},
+        {"taps counted", &InGameData::_accumPlayCount, InGameData::kMaxCountedTaps,
+         [](GameRules& r) { r.OnBoardTap(0, 1, true, nullptr); }},
+        {"plays by a heart", &InGameData::_playCount, InGameData::kMaxPlays,
+         [](GameRules& r) { r.OnHeartArrived(); }},
+        {"plays by hearts", &InGameData::_playCount, InGameData::kMaxPlays,
+         [](GameRules& r) { r.GrantHearts(5); }},
+        {"plays by the special chance", &InGameData::_playCount, InGameData::kMaxPlays,
+         [](GameRules& r) { r.GrantSpecialChance(); }},
+    };
+    for (const Case& c : cases)
+        for (const int start : {c.top - 1, INT_MAX}) {  // INT_MAX: no save holds it, no sum wraps it
+            SCOPED_TRACE(std::string(c.name) + " from " + std::to_string(start));
+            factor->_specialChancePlayCount = 5;
+            rules.StartGame(0);
+            data->*c.counter = start;
+            c.act(rules);
+            c.act(rules);
+            EXPECT_EQ(data->*c.counter, std::max(start, c.top));
+        }
+    // Play counts below zero, as a damaged count could leave, do not wrap either.
+    rules.StartGame(0);
+    data->_playCount = INT_MIN;
+    SmallTap();
+    EXPECT_EQ(data->_playCount, 0);
 }
 
 TEST_F(GameRulesTest, UnboundRulesCountNothing) {

@@ -3,6 +3,7 @@
 // dropped with a log line for a new game; a finished or reset game leaves none.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -119,6 +120,20 @@ TEST_F(SavedGameTest, ASaveThatDoesNotCheckOutIsDroppedWithALogLineAndANewGameSt
             return j.dump();
         };
     };
+    // Impossible boards are made from cells of the valid one: a column whose
+    // two lowest cells are small blocks and one whose top cell is.
+    const json& validCells = valid["board"]["cells"];
+    auto small = [&validCells](int row, int col) {
+        const json& c = validCells[row + col * 8];
+        return c.is_object() && !c["isBig"].get<bool>() && c["bigLink"] == 0;
+    };
+    int stackCol = -1, topCol = -1;
+    for (int col = 0; col < 8; ++col) {
+        if (small(0, col) && small(1, col)) stackCol = col;
+        if (small(7, col)) topCol = col;
+    }
+    ASSERT_GE(stackCol, 0);
+    ASSERT_GE(topCol, 0);
     const Case cases[] = {
         {"truncated", [&] { return good.substr(0, good.size() * 2 / 3); }, "not a JSON document"},
         {"empty file", [] { return std::string(); }, "not a JSON document"},
@@ -138,6 +153,29 @@ TEST_F(SavedGameTest, ASaveThatDoesNotCheckOutIsDroppedWithALogLineAndANewGameSt
              j["random"] = {0, 0, 0, 0};
          }),
          "random is all zero"},
+        // A board the game never rests on: nothing refills it and nothing can be tapped.
+        {"empty board", edited([](json& j) {
+             for (json& c : j["board"]["cells"]) c = nullptr;
+         }),
+         "the board is empty"},
+        {"block over a hole", edited([stackCol](json& j) { j["board"]["cells"][stackCol * 8] = nullptr; }),
+         "floats over an empty cell"},
+        {"column never refilled",
+         edited([topCol](json& j) { j["board"]["cells"][7 + topCol * 8] = nullptr; }), "is empty at the top"},
+        {"ice past one layer", edited([stackCol](json& j) { j["board"]["cells"][stackCol * 8]["ice"] = 5; }),
+         "ice is 5"},
+        {"queue of seven", edited([](json& j) {
+             j["generator"]["spareCount"] = 7;
+             j["generator"]["queue"].erase(0);
+         }),
+         "spareCount is 7"},
+        {"more continues used than the game has", edited([](json& j) {
+             j["counters"]["_accumContinueCount"] = j["counters"]["_continueCount"].get<int>() + 1;
+         }),
+         "more than the"},
+        {"taps counted up to the last int",
+         edited([](json& j) { j["counters"]["_accumPlayCount"] = 2147483647; }),
+         "_accumPlayCount is 2147483647"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -156,6 +194,39 @@ TEST_F(SavedGameTest, ASaveThatDoesNotCheckOutIsDroppedWithALogLineAndANewGameSt
         // The new game's first settle has replaced the damaged file.
         EXPECT_EQ(Saved()["counters"]["_accumPlayCount"], 0);
     }
+}
+
+TEST_F(SavedGameTest, ASaveAtTheTopOfItsCountersPlaysOnWithoutWrappingRound) {
+    ASSERT_TRUE(StartAndSettle());
+    TapSmallAndSettle();
+    json j = Saved();
+    json& c = j["counters"];
+    c["_score"] = INT_MAX - 1;
+    c["_highScore"] = INT_MAX - 1;
+    c["_combo"] = INT_MAX;
+    c["_accumPlayCount"] = 100000000;  // the most taps a save may have counted
+    WriteSave(j.dump());
+    LogCapture log;
+    ASSERT_TRUE(Restart());
+    ASSERT_TRUE(log.Contains("Saved game: resuming the game"));
+
+    // A scoring tap raises the combo and the score past the ends of an int.
+    const int big = FindBigNormalBlock();
+    ASSERT_GE(big, 0);
+    TapCell(big);
+    ASSERT_TRUE(StepUntilSettled());
+    app.Step(2);
+    EXPECT_EQ(Data()->_combo, INT_MAX);
+    EXPECT_EQ(Data()->_score, INT_MAX);
+    TapSmallAndSettle();
+    EXPECT_EQ(Data()->_combo, 0);
+    EXPECT_EQ(Data()->_accumPlayCount, 100000000) << "taps counted stop where a save is read back";
+    EXPECT_EQ(Data()->_score, INT_MAX);
+    // What the game writes of it is a save the next start resumes.
+    LogCapture again;
+    ASSERT_TRUE(Restart());
+    EXPECT_TRUE(again.Contains("Saved game: resuming the game"));
+    EXPECT_EQ(Data()->_score, INT_MAX);
 }
 
 TEST_F(SavedGameTest, AFinishedGameLeavesNoSaveAndResetReplacesIt) {
