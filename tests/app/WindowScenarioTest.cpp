@@ -13,6 +13,7 @@
 //
 // Without Xvfb (scripts/test.sh installs it) the test is skipped, saying so.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -49,34 +50,40 @@ bool HaveXvfb() {
     return std::system("command -v Xvfb >/dev/null 2>&1") == 0;
 }
 
-// An X server on a display number of its own for the life of the test.
+// An X server on a display number of its own for the life of the test. Xvfb
+// picks a free number itself and says which (-displayfd), so tests that start
+// servers at the same time never share one.
 class XServer {
   public:
     bool Start() {
-        for (int attempt = 0; attempt < 20; ++attempt) {
-            const int display = 140 + (getpid() + attempt * 7) % 700;
-            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(display);
-            if (std::filesystem::exists(socket) ||
-                std::filesystem::exists("/tmp/.X" + std::to_string(display) + "-lock"))
-                continue;
-            _pid = fork();
-            if (_pid == 0) {
-                const std::string name = ":" + std::to_string(display);
-                freopen("/dev/null", "w", stderr);
-                freopen("/dev/null", "w", stdout);
-                execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", "1024x1400x24", "-nolisten", "tcp",
-                       static_cast<char*>(nullptr));
-                _exit(127);
-            }
-            for (int i = 0; i < 100 && !std::filesystem::exists(socket); ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            if (std::filesystem::exists(socket)) {
-                _display = ":" + std::to_string(display);
-                return true;
-            }
-            Stop();
+        int fds[2];
+        if (pipe(fds) != 0) return false;
+        _pid = fork();
+        if (_pid == 0) {
+            close(fds[0]);
+            freopen("/dev/null", "w", stderr);
+            freopen("/dev/null", "w", stdout);
+            const std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x1400x24", "-nolisten",
+                   "tcp", static_cast<char*>(nullptr));
+            _exit(127);
         }
-        return false;
+        close(fds[1]);
+        std::string number;
+        pollfd ready{fds[0], POLLIN, 0};
+        // The number comes once the server takes connections, ended by a newline.
+        while (_pid > 0 && poll(&ready, 1, 10000) > 0) {
+            char c = 0;
+            if (read(fds[0], &c, 1) != 1 || c == '\n') break;
+            number += c;
+        }
+        close(fds[0]);
+        if (number.empty()) {
+            Stop();
+            return false;
+        }
+        _display = ":" + number;
+        return true;
     }
     void Stop() {
         if (_pid > 0) {
