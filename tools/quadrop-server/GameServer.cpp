@@ -157,6 +157,28 @@ void GameServer::Stop() {
 
 HttpServer::Response GameServer::Handle(const HttpServer::Request& req) {
     ++_requests;
+    const std::string& allowed = _options.corsOrigin;
+    const bool crossOrigin =
+        !allowed.empty() && !req.origin.empty() && (allowed == "*" || allowed == req.origin);
+    HttpServer::Response res;
+    if (crossOrigin && req.method == "OPTIONS") {
+        // The browser's preflight before a form post of another origin.
+        res.status = 204;
+        res.headers = {{"Access-Control-Allow-Methods", "GET, POST, OPTIONS"},
+                       {"Access-Control-Allow-Headers", "Content-Type"},
+                       {"Access-Control-Max-Age", "600"}};
+        Log("OPTIONS " + req.path + " -> 204 preflight");
+    } else {
+        res = Route(req);
+    }
+    if (crossOrigin) {
+        res.headers.emplace_back("Access-Control-Allow-Origin", allowed == "*" ? "*" : req.origin);
+        res.headers.emplace_back("Vary", "Origin");
+    }
+    return res;
+}
+
+HttpServer::Response GameServer::Route(const HttpServer::Request& req) {
     HttpServer::Response res;
     if ((req.method == "GET" || req.method == "HEAD") && (req.path == "/ping" || req.path == "/")) {
         Log(req.method + " " + req.path + " -> 200");

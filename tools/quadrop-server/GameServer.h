@@ -48,6 +48,9 @@ class GameServer {
         // New players per peer address and window.
         int registrationsPerWindow = 30;
         int registrationWindowSeconds = 3600;
+        // Pages of this origin ("*": any) may call the server from a browser: answers carry
+        // Access-Control-Allow-Origin and preflight requests (OPTIONS) are answered. Empty: none.
+        std::string corsOrigin;
     };
 
     GameServer();
@@ -79,6 +82,7 @@ class GameServer {
 
   private:
     HttpServer::Response Handle(const HttpServer::Request& req);
+    HttpServer::Response Route(const HttpServer::Request& req);
     HttpServer::Response HandleApi(const HttpServer::Request& req, const std::string& name);
     void Register(const HttpServer::Request& req, nlohmann::json& ack, std::string& what);
     void Submit(const nlohmann::json& input, nlohmann::json& ack, std::string& what);

@@ -119,6 +119,7 @@ class Session : public std::enable_shared_from_this<Session> {
         const std::string_view target(req.target().data(), req.target().size());
         request.path = std::string(target.substr(0, target.find('?')));
         request.contentType = std::string(req[http::field::content_type]);
+        request.origin = std::string(req[http::field::origin]);
         request.body = std::move(req.body());
         request.peer = _peer;
         _keepAlive = options().keepAlive && req.keep_alive();
@@ -148,6 +149,7 @@ class Session : public std::enable_shared_from_this<Session> {
         res->version(_version ? _version : 11);
         res->result(static_cast<unsigned>(response.status));
         res->set(http::field::content_type, response.contentType);
+        for (const auto& [field, value] : response.headers) res->set(field, value);
         res->body() = response.body;
         res->keep_alive(_keepAlive);
         res->prepare_payload();

@@ -12,7 +12,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <utility>  // Asio 1.74 uses std::exchange without including it; this comes first
+#include <vector>
 
 class HttpServer {
   public:
@@ -21,7 +23,8 @@ class HttpServer {
         std::string path;    // the target without its query
         std::string contentType;
         std::string body;
-        std::string peer;  // the peer's address, without port
+        std::string peer;    // the peer's address, without port
+        std::string origin;  // the Origin header a browser sends; empty without
     };
 
     struct Response {
@@ -30,6 +33,7 @@ class HttpServer {
         std::string body;
         int delayMilliseconds = 0;   // answer after this long
         bool holdUntilStop = false;  // never answer; the connection ends when the server stops
+        std::vector<std::pair<std::string, std::string>> headers;  // further header fields
     };
 
     struct Options {

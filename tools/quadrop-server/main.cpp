@@ -30,6 +30,7 @@ void Usage() {
         stderr,
         "usage: quadrop-server --port N --data DIR [--host ADDR] [--assets DIR]\n"
         "                      [--store sqlite:PATH|redis://HOST:PORT] [--threads N] [--reuse-port]\n"
+        "                      [--cors-origin ORIGIN|*]\n"
         "                      [--max-body BYTES] [--max-connections N] [--max-per-address N]\n"
         "                      [--header-deadline-ms MS] [--body-deadline-ms MS]\n"
         "                      [--time-window S] [--registrations N] [--allow-shipped-key]\n"
@@ -63,6 +64,8 @@ int main(int argc, char** argv) {
             options.store = next();
         else if (arg == "--threads")
             options.threads = number();
+        else if (arg == "--cors-origin")
+            options.corsOrigin = next();
         else if (arg == "--reuse-port")
             options.reusePort = true;
         else if (arg == "--max-body")
