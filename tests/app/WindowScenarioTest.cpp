@@ -12,9 +12,11 @@
 // pixels. Broken or missing text fails the software comparison at once.
 //
 // Without Xvfb (scripts/test.sh installs it) the test is skipped, saying so.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -101,8 +103,8 @@ class XServer {
 };
 
 // Runs a scenario of tests/app/scenarios with its screenshots going to `out`.
-ProgramResult RunScenario(const std::string& scenario, const std::string& out, const std::string& env,
-                          const std::string& args) {
+ProgramResult RunScenarioOnce(const std::string& scenario, const std::string& out, const std::string& env,
+                              const std::string& args) {
     std::filesystem::create_directories(out + "/data");
     const std::string text = std::regex_replace(
         Slurp(std::string(QD_SOURCE_DIR) + "/tests/app/scenarios/" + scenario), std::regex("@OUT@"), out);
@@ -119,6 +121,18 @@ ProgramResult RunScenario(const std::string& scenario, const std::string& out, c
     const int raw = pclose(p);
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     return r;
+}
+
+// A window run whose program could not reach the X server at start (seen now
+// and then on a loaded machine) is run once more from scratch, saying so.
+ProgramResult RunScenario(const std::string& scenario, const std::string& out, const std::string& env,
+                          const std::string& args) {
+    ProgramResult r = RunScenarioOnce(scenario, out, env, args);
+    if (r.status == 0 || r.output.find("no display to open a window") == std::string::npos) return r;
+    std::filesystem::remove_all(out);
+    ProgramResult again = RunScenarioOnce(scenario, out, env, args);
+    again.output = "(run again: the first run found no display)\n" + again.output;
+    return again;
 }
 
 std::vector<std::string> Screenshots(const std::string& scenario) {
@@ -164,6 +178,9 @@ Difference Compare(const Texture& window, const Texture& headless) {
 class WindowScenarioTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // One window test at a time on this machine: each runs two paced windows already.
+        _lock = open("/tmp/quadrop-window-tests.lock", O_CREAT | O_RDWR | O_CLOEXEC, 0666);
+        if (_lock >= 0) flock(_lock, LOCK_EX);
         if (!HaveXvfb())
             GTEST_SKIP() << "Xvfb is not installed (scripts/test.sh installs it): no window test";
         if (!server.Start()) GTEST_SKIP() << "Xvfb did not start a display: no window test";
@@ -228,6 +245,14 @@ class WindowScenarioTest : public ::testing::Test {
 
     TempFolder dir;
     XServer server;
+
+    void TearDown() override {
+        server.Stop();
+        if (_lock >= 0) close(_lock);
+    }
+
+  private:
+    int _lock = -1;
 };
 
 TEST_F(WindowScenarioTest, FirstGamesInTheWindowShowWhatTheGameDrew) {
