@@ -12,6 +12,9 @@ Module.arguments = Module.arguments || ['--data-dir', '/data', '--assets', '/ass
 (function () {
   var scene = typeof location !== 'undefined' && new URLSearchParams(location.search).get('scene');
   if (scene && /^[A-Za-z0-9_]+$/.test(scene)) Module.arguments.push('--scene', scene);
+  // "?seed=N" seeds the random numbers, as --seed does, so a page plays the same game again.
+  var seed = typeof location !== 'undefined' && new URLSearchParams(location.search).get('seed');
+  if (seed && /^[0-9]{1,9}$/.test(seed)) Module.arguments.push('--seed', seed);
 })();
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {

@@ -141,7 +141,8 @@ test('the page loads with no console error and draws the first scene', async () 
 test('terms, tutorial and board; a tap on a big block raises the score; a reload resumes the board', async () => {
   const context = await browser.newContext(phone);
   const page = await open(context);
-  await page.goto(url);
+  // A seed whose first board holds big blocks, so the test never waits on luck.
+  await page.goto(url + '?seed=11');
   await started(page);
   let d = await toBoard(page);
   // Small blocks (a play each) until a big block forms.
@@ -160,7 +161,14 @@ test('terms, tutorial and board; a tap on a big block raises the score; a reload
   const before = d.game._score;
   await tap(page, `cell ${cell.row} ${cell.col}`);
   d = await until(page, 'a higher score', (x) => x.game._score > before);
-  d = await until(page, 'the board settled again', (x) => x.board.cells.every((c) => c.type && !c.isDrop));
+  // A page may come up over the clear (the star's, with this seed): close it, then the board settles.
+  // (A cell under one half of a big block may stay empty: the board's state tells rest.)
+  const settled = (x) => !x.tutorials.length && x.board.state === 'None' && x.board.cells.every((c) => !c.isDrop);
+  for (let i = 0; i < 60 && !settled(d); i++) {
+    await page.waitForTimeout(500);
+    d = await closePages(page);
+  }
+  d = await until(page, 'the board settled again', settled);
   await page.waitForTimeout(500);
   await closePages(page);
   await page.waitForTimeout(300);
@@ -175,7 +183,7 @@ test('terms, tutorial and board; a tap on a big block raises the score; a reload
   await page.reload();
   await started(page);
   const again = await until(page, 'the board back', (x) => x.board.cells.length === 64 &&
-    x.board.cells.every((c) => c.type && !c.isDrop));
+    x.board.state === 'None' && x.board.cells.every((c) => !c.isDrop));
   assert.equal(again.game._score, score, 'the score of the saved game');
   assert.deepEqual(again.board.cells.map((c) => `${c.type}:${c.color}:${c.isBig}`), board);
   assert.ok(!again.popups.includes('Agreement'), 'the accepted terms stay accepted');
@@ -186,7 +194,8 @@ test('terms, tutorial and board; a tap on a big block raises the score; a reload
 test('the high score survives a reload; the result popup shows', async () => {
   const context = await browser.newContext(phone);
   const page = await open(context);
-  await page.goto(url);
+  // Seeded: a first board with big blocks, so the game scores before it ends.
+  await page.goto(url + '?seed=3');
   await started(page);
   let d = await toBoard(page);
   // Small blocks spend plays: tap until the game ends.
