@@ -149,23 +149,7 @@ GameResult CoreSimGame::Play(unsigned seed, Player& player, Replay* replay) {
             r.stuck = true;
             break;
         }
-        switch (view.KindOf(index)) {
-            case SimBoard::Kind::Small:
-                ++r.smallTaps;
-                break;
-            case SimBoard::Kind::Big:
-                ++r.bigTaps;
-                break;
-            case SimBoard::Kind::Star:
-                ++r.starTaps;
-                break;
-            case SimBoard::Kind::BigStar:
-                ++r.bigStarTaps;
-                break;
-            case SimBoard::Kind::None:
-                break;
-        }
-        ++r.taps;
+        r.CountTap(view.KindOf(index));
         board.Tap(index, _result);
         if (replay) replay->steps.push_back({Replay::Action::Tap, index});
         for (const BoardEvent& e : _result.events)

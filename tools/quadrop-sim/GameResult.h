@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/quadrop-sim/SimBoard.h"
+
 struct GameResult {
     int game = 0;  // index in the run; its seed is the run's seed + game
     unsigned seed = 0;
@@ -29,6 +31,27 @@ struct GameResult {
     int frames = 0;
     bool stuck = false;   // nothing on the board could be tapped
     bool capped = false;  // stopped at the tap limit
+
+    // One tap the player made, counted by what it tapped.
+    void CountTap(SimBoard::Kind kind) {
+        ++taps;
+        switch (kind) {
+            case SimBoard::Kind::Small:
+                ++smallTaps;
+                break;
+            case SimBoard::Kind::Big:
+                ++bigTaps;
+                break;
+            case SimBoard::Kind::Star:
+                ++starTaps;
+                break;
+            case SimBoard::Kind::BigStar:
+                ++bigStarTaps;
+                break;
+            case SimBoard::Kind::None:
+                break;
+        }
+    }
 
     double BigShare() const { return taps > 0 ? double(bigTaps + bigStarTaps) / taps : 0.0; }
 };

@@ -188,23 +188,7 @@ GameResult SimGame::Play(unsigned seed, Player& player, std::vector<TapRecord>* 
             r.stuck = true;
             break;
         }
-        switch (view.KindOf(index)) {
-            case SimBoard::Kind::Small:
-                ++r.smallTaps;
-                break;
-            case SimBoard::Kind::Big:
-                ++r.bigTaps;
-                break;
-            case SimBoard::Kind::Star:
-                ++r.starTaps;
-                break;
-            case SimBoard::Kind::BigStar:
-                ++r.bigStarTaps;
-                break;
-            case SimBoard::Kind::None:
-                break;
-        }
-        ++r.taps;
+        r.CountTap(view.KindOf(index));
         if (taps) {
             int row = 0, col = 0;
             board->GetBlockPosFromIndex(index, row, col);
