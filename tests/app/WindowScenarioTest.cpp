@@ -111,16 +111,8 @@ ProgramResult RunScenarioOnce(const std::string& scenario, const std::string& ou
     { std::ofstream(out + "/script.txt") << text; }
     const std::string cmd = env + " '" + QD_APP_PATH + "' --seed " + std::to_string(kSeed) + " --data-dir '" +
                             out + "/data' --script '" + out + "/script.txt' --dump '" + out + "/dump.json' " +
-                            args + " 2>&1";
-    ProgramResult r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
-    const int raw = pclose(p);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
+                            args;
+    return RunCommand(cmd);
 }
 
 // A window run whose program could not reach the X server at start (seen now

@@ -15,11 +15,10 @@ struct ProgramResult {
     std::string output;
 };
 
-inline ProgramResult RunProgram(const std::string& args) {
-    std::string cmd =
-        std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") + QD_APP_PATH + "' " + args + " 2>&1";
+// Runs a shell command line and collects its exit status and output (both streams).
+inline ProgramResult RunCommand(const std::string& commandLine) {
     ProgramResult r;
-    FILE* p = popen(cmd.c_str(), "r");
+    FILE* p = popen((commandLine + " 2>&1").c_str(), "r");
     if (!p) return r;
     std::array<char, 4096> buf;
     size_t n;
@@ -27,6 +26,11 @@ inline ProgramResult RunProgram(const std::string& args) {
     int raw = pclose(p);
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     return r;
+}
+
+inline ProgramResult RunProgram(const std::string& args) {
+    return RunCommand(std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") + QD_APP_PATH + "' " +
+                      args);
 }
 
 inline nlohmann::json ReadJsonFile(const std::string& file) {

@@ -40,16 +40,7 @@ std::string Slurp(const std::string& file) {
 }
 
 ProgramResult RunSim(const std::string& args) {
-    std::string cmd = std::string("'") + QD_SIM_PATH + "' --no-progress " + args + " 2>&1";
-    ProgramResult r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
-    const int raw = pclose(p);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
+    return RunCommand(std::string("'") + QD_SIM_PATH + "' --no-progress " + args);
 }
 
 // ---------------------------------------------------------------- tuning values by name
