@@ -5,7 +5,7 @@
 #
 #   qd_layer(<name> DIRS <folders>... | FILES <path stems>...
 #            [DEPS <layers>...] [LIBS <external targets>...] [SDL_DIR <folder>]
-#            [EXCLUDE <sources of programs>...])
+#            [EXCLUDE <sources of programs>...] [WINDOW <sources of the window>...])
 #
 # Adding a folder is one line here, e.g.
 #   qd_layer(widgets DIRS widgets DEPS framework)
@@ -18,7 +18,9 @@ if(EMSCRIPTEN)
 else()
   file(GLOB QD_ENGINE_EXCLUDE RELATIVE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/engine/backend/sdl/web/*.cpp)
 endif()
+# The window and its browser loop are the window front end (qd_link_window).
 qd_layer(engine DIRS engine SDL_DIR engine/backend/sdl EXCLUDE ${QD_ENGINE_EXCLUDE}
+         WINDOW engine/backend/sdl/SdlWindowApp.cpp engine/backend/sdl/web/WebLoop.cpp
          LIBS PkgConfig::DEPS PkgConfig::VORBIS nlohmann_json::nlohmann_json Threads::Threads)
 qd_layer(toolkit DIRS toolkit DEPS engine)
 # Logging, options and stateless helpers everything uses; they stay in framework/.

@@ -5,10 +5,16 @@
 # folders (and, for layers defined by files, the headers) it may use, and
 # nothing else: an include against the order does not find its header and
 # fails to build. Only the SDL back end sees SDL's headers.
+#
+# The window front end (WINDOW sources, inside SDL_DIR) is a library of its
+# own that qd_link_layer() leaves out: only a program that opens a window
+# takes it, through qd_link_window(), so the tools that run headless carry
+# no window code.
 
 set(QD_LIBS)         # every layer library, for programs that take the whole system
 set(QD_LAYER_NAMES)  # the layers in the order they were defined
 set(QD_CLAIMED)      # source stems that belong to a layer defined by FILES
+set(QD_WINDOW_LIBS)  # the window front ends, for qd_link_window()
 
 # Fills `view` with links to what `layers` (and `extra` folders) may show.
 function(qd_make_view view layers extra)
@@ -52,7 +58,7 @@ function(qd_make_view view layers extra)
 endfunction()
 
 function(qd_layer name)
-  cmake_parse_arguments(L "" "SDL_DIR" "DIRS;FILES;DEPS;LIBS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(L "" "SDL_DIR" "DIRS;FILES;DEPS;LIBS;EXCLUDE;WINDOW" ${ARGN})
   set(reach ${name})
   foreach(d ${L_DEPS})
     if(NOT d IN_LIST QD_LAYER_NAMES)
@@ -69,6 +75,7 @@ function(qd_layer name)
 
   set(srcs)
   set(sdl_srcs)
+  set(window_srcs)
   foreach(d ${L_DIRS})
     file(GLOB_RECURSE s CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${d}/*.cpp)
     foreach(f ${s})
@@ -89,7 +96,9 @@ function(qd_layer name)
       if(nested)
         continue()
       endif()
-      if(L_SDL_DIR AND rel MATCHES "^${L_SDL_DIR}/")
+      if(L_SDL_DIR AND rel MATCHES "^${L_SDL_DIR}/" AND rel IN_LIST L_WINDOW)
+        list(APPEND window_srcs ${f})
+      elseif(L_SDL_DIR AND rel MATCHES "^${L_SDL_DIR}/")
         list(APPEND sdl_srcs ${f})
       else()
         list(APPEND srcs ${f})
@@ -128,6 +137,17 @@ function(qd_layer name)
     list(APPEND libs qd_${name}_sdl)
     set(QD_SDL_LIB_${name} qd_${name}_sdl PARENT_SCOPE)
   endif()
+  if(window_srcs)
+    add_library(qd_${name}_window OBJECT ${window_srcs})
+    target_include_directories(qd_${name}_window PRIVATE ${view})
+    target_link_libraries(qd_${name}_window PUBLIC qd_${name} PRIVATE PkgConfig::SDL2)
+    if(sdl_srcs)
+      target_link_libraries(qd_${name}_window PUBLIC qd_${name}_sdl)
+    endif()
+    set(window_libs ${QD_WINDOW_LIBS})
+    list(APPEND window_libs qd_${name}_window)
+    set(QD_WINDOW_LIBS ${window_libs} PARENT_SCOPE)
+  endif()
   set(QD_LIBS ${libs} PARENT_SCOPE)
   set(names ${QD_LAYER_NAMES})
   list(APPEND names ${name})
@@ -141,5 +161,13 @@ function(qd_link_layer target layer)
     if(QD_SDL_LIB_${l})
       target_link_libraries(${target} PRIVATE ${QD_SDL_LIB_${l}})
     endif()
+  endforeach()
+endfunction()
+
+# Links `target` with the window front end (SdlWindowApp): the game and the
+# programs that test or measure the window.
+function(qd_link_window target)
+  foreach(w ${QD_WINDOW_LIBS})
+    target_link_libraries(${target} PRIVATE ${w})
   endforeach()
 endfunction()

@@ -28,6 +28,16 @@ struct AssetRef {
     std::string name;
     AssetPtr asset;  // filled when resolved
     bool empty() const { return name.empty(); }
+    // Names `a` by its resource path, so that an asset given in code is written
+    // (and cloned) like one read from a file; nothing when it is named already.
+    void Refer(const AssetPtr& a) {
+        if (!a || asset == a) return;
+        const std::string& path = a->path();
+        const size_t slash = path.rfind('/');
+        folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+        name = a->name();
+        asset = a;
+    }
     template <class T>
     std::shared_ptr<T> As() const {
         return AssetCast<T>(asset);

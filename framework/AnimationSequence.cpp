@@ -7,18 +7,15 @@
 QD_REGISTER_COMPONENT(AnimationSequence)
 
 AnimationSequence* AnimationSequence::Add(GameObject* target) {
-    if (!target) return nullptr;
-    if (auto* old = target->GetComponent<AnimationSequence>()) GameObject::Destroy(old);
-    return target->AddComponent<AnimationSequence>();
+    return Renew<AnimationSequence>(target);
 }
 
 void AnimationSequence::Awake() {
-    if (!_animation) _animation = GetComponent<Animation>();
+    FindPlayer();
 }
 
 bool AnimationSequence::FindPlayer() {
-    if (!_animation) _animation = GetComponent<Animation>();
-    return static_cast<bool>(_animation);
+    return FindOnObject(_animation);
 }
 
 Routine AnimationSequence::PlayClip(std::string name) {

@@ -7,18 +7,15 @@
 QD_REGISTER_COMPONENT(AnimatorSequence)
 
 AnimatorSequence* AnimatorSequence::Add(GameObject* target) {
-    if (!target) return nullptr;
-    if (auto* old = target->GetComponent<AnimatorSequence>()) GameObject::Destroy(old);
-    return target->AddComponent<AnimatorSequence>();
+    return Renew<AnimatorSequence>(target);
 }
 
 void AnimatorSequence::Awake() {
-    if (!_animator) _animator = GetComponent<Animator>();
+    FindPlayer();
 }
 
 bool AnimatorSequence::FindPlayer() {
-    if (!_animator) _animator = GetComponent<Animator>();
-    return static_cast<bool>(_animator);
+    return FindOnObject(_animator);
 }
 
 Routine AnimatorSequence::PlayClip(std::string name) {

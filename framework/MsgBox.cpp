@@ -12,7 +12,7 @@
 #include "engine/assets/TemplateAsset.h"
 #include "framework/ClipSequence.h"
 #include "framework/Log.h"
-#include "framework/PopupBackground.h"
+#include "framework/OverlayLook.h"
 #include "framework/SceneRoot.h"
 #include "framework/SoundManager.h"
 #include "toolkit/BoxCollider.h"
@@ -25,11 +25,6 @@ QD_REGISTER_COMPONENT(MsgBoxIgnoreBackButton)
 
 namespace {
 constexpr const char* kRootName = "MsgBoxRoot";
-
-UIPanel* PanelOf(GameObject* o) {
-    UIPanel* panel = o->GetComponent<UIPanel>();
-    return panel ? panel : o->AddComponent<UIPanel>();
-}
 }  // namespace
 
 const char* MsgBox::TypeName(MSGBOXTYPE type) {
@@ -42,19 +37,6 @@ const char* MsgBox::TypeName(MSGBOXTYPE type) {
             return "MsgBox_Two";
         case MSGBOXTYPE::MsgBox_One_Big:
             return "MsgBox_One_Big";
-        default:
-            return "Max";
-    }
-}
-
-const char* MsgBox::AnimationName(PopupAnimation animation) {
-    switch (animation) {
-        case PopupAnimation::None:
-            return "None";
-        case PopupAnimation::Open:
-            return "Open";
-        case PopupAnimation::Close:
-            return "Close";
         default:
             return "Max";
     }
@@ -74,16 +56,11 @@ MsgBox* MsgBox::Instance() {
 }
 
 void MsgBox::InitMsgBox() {
-    _backgroundTexture = PopupBackground::MakeTexture();
-    _backgroundMaterial = PopupBackground::MakeBlurMaterial();
-    for (int i = 0; i < static_cast<int>(PopupAnimation::Max); ++i)
-        _animationList[i] = AssetCast<AnimationClip>(ResManager::GetAnimationClip(
-            "Common/Animation/", std::string("Popup_") + AnimationName(static_cast<PopupAnimation>(i))));
+    _look.Load();
 }
 
 std::shared_ptr<AnimationClip> MsgBox::GetClip(PopupAnimation animation) const {
-    const int i = static_cast<int>(animation);
-    return i >= 0 && i < static_cast<int>(PopupAnimation::Max) ? _animationList[i] : nullptr;
+    return _look.GetClip(animation);
 }
 
 // --- show ---------------------------------------------------------------------
@@ -111,9 +88,8 @@ GameObject* MsgBox::Show(MSGBOXTYPE type, const std::string& msg, PopupMessage c
     }
     const int depth = GetNextPopupDepth();
 
-    GameObject* holder = PopupBackground::MakeHolder(
-        gameObject(), "Popup_" + typeName + "_Parent", depth,
-        glm::vec3(DesignSize::kWidthF, DesignSize::kHeightF, 0.0f), _backgroundTexture, _backgroundMaterial);
+    GameObject* holder = _look.MakeHolder(gameObject(), "Popup_" + typeName + "_Parent", depth,
+                                          glm::vec3(DesignSize::kWidthF, DesignSize::kHeightF, 0.0f));
 
     GameObject* box = ResManager::Instantiate(prefab, holder);
     if (!box) {
@@ -121,15 +97,11 @@ GameObject* MsgBox::Show(MSGBOXTYPE type, const std::string& msg, PopupMessage c
         return nullptr;
     }
     box->SetName("Msg_" + typeName);
-    PanelOf(box)->SetDepth(depth);
+    OverlayLook::PanelOf(box)->SetDepth(depth);
     if (GameObject* label = box->Find("Msg"))
         if (UILabel* text = label->GetComponent<UILabel>()) text->SetText(msg);
 
-    Animation* animation = box->GetComponent<Animation>();
-    if (!animation) animation = box->AddComponent<Animation>();
-    for (int i = 0; i < static_cast<int>(PopupAnimation::Max); ++i)
-        if (_animationList[i])
-            animation->AddClip(_animationList[i], AnimationName(static_cast<PopupAnimation>(i)));
+    _look.AddClips(box);
 
     MsgBoxBase* base = box->AddComponent<MsgBoxBase>();
     std::vector<UIButton*> buttons;
@@ -252,9 +224,9 @@ void MsgBox::ChangeLabelButton(GameObject* popup, const std::string& yes, const 
 
 void MsgBox::ChangeDepth(GameObject* popup, int depth) {
     if (!popup) return;
-    PanelOf(popup)->SetDepth(depth);
+    OverlayLook::PanelOf(popup)->SetDepth(depth);
     if (GameObject* holder = popup->parent(); holder && holder != gameObject())
-        PanelOf(holder)->SetDepth(depth - 1);
+        OverlayLook::PanelOf(holder)->SetDepth(depth - 1);
 }
 
 // --- opening ------------------------------------------------------------------

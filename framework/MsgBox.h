@@ -16,6 +16,7 @@
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
+#include "framework/OverlayLook.h"
 
 class AnimationClip;
 class Material;
@@ -25,7 +26,7 @@ class MsgBox : public Component {
     QD_COMPONENT(MsgBox)
   public:
     enum class MSGBOXTYPE : int { None = 0, MsgBox_One = 1, MsgBox_Two = 2, MsgBox_One_Big = 3, Max = 4 };
-    enum class PopupAnimation : int { None = 0, Open = 1, Close = 2, Max = 3 };
+    using PopupAnimation = OverlayLook::PopupAnimation;
     // Receives the box and the clicked button.
     using PopupMessage = std::function<void(GameObject* box, GameObject* btn)>;
 
@@ -33,7 +34,9 @@ class MsgBox : public Component {
     static constexpr int DepthStep = 10;
 
     static const char* TypeName(MSGBOXTYPE type);
-    static const char* AnimationName(PopupAnimation animation);
+    static const char* AnimationName(PopupAnimation animation) {
+        return OverlayLook::AnimationName(animation);
+    }
 
     static MsgBox* Instance();
     static MsgBox* Find();
@@ -70,8 +73,7 @@ class MsgBox : public Component {
     void InitMsgBox();
     std::shared_ptr<AnimationClip> GetClip(PopupAnimation animation) const;
 
-    std::shared_ptr<Texture> _backgroundTexture;
-    std::shared_ptr<Material> _backgroundMaterial;
+    OverlayLook _look;  // the clips and the holder's textures, shared in form with the popups
 
   private:
     struct Callback {
@@ -81,7 +83,6 @@ class MsgBox : public Component {
     static std::string CommonOrString(int languageID);
     void SetLabel(GameObject* popup, const char* path, const std::string& text);
 
-    std::shared_ptr<AnimationClip> _animationList[static_cast<int>(PopupAnimation::Max)];
     std::vector<Callback> _delegateList;
     std::vector<Handle<GameObject>> _msgList;  // in the order shown
 };

@@ -10,7 +10,7 @@
 #include "engine/assets/TemplateAsset.h"
 #include "framework/ClipSequence.h"
 #include "framework/Log.h"
-#include "framework/PopupBackground.h"
+#include "framework/OverlayLook.h"
 #include "framework/PopupBase.h"
 #include "framework/SceneRoot.h"
 #include "framework/SoundManager.h"
@@ -26,25 +26,7 @@ constexpr int kLockDepth = 300000;
 constexpr int kLevelUpDepth = 5900;
 constexpr float kUnloadDelay = 0.2f;
 constexpr float kBlurDestroyDelay = 0.2f;
-
-UIPanel* PanelOf(GameObject* o) {
-    UIPanel* panel = o->GetComponent<UIPanel>();
-    return panel ? panel : o->AddComponent<UIPanel>();
-}
 }  // namespace
-
-const char* PopupManager::AnimationName(PopupAnimation animation) {
-    switch (animation) {
-        case PopupAnimation::None:
-            return "None";
-        case PopupAnimation::Open:
-            return "Open";
-        case PopupAnimation::Close:
-            return "Close";
-        default:
-            return "Max";
-    }
-}
 
 PopupManager* PopupManager::Find() {
     GameObject* o = SceneRoot::FindChild(kRootName);
@@ -60,18 +42,13 @@ PopupManager* PopupManager::Instance() {
 }
 
 void PopupManager::InitPopupManager() {
-    _backgroundTexture = PopupBackground::MakeTexture();
-    _backgroundMaterial = PopupBackground::MakeBlurMaterial();
+    _look.Load();
     _path = {"Popup/", "Common/"};
     _forceDepth = {{"Lock", kLockDepth}, {"Wait", kLockDepth}, {"LevelUp", kLevelUpDepth}};
-    for (int i = 0; i < static_cast<int>(PopupAnimation::Max); ++i)
-        _animationList[i] = AssetCast<AnimationClip>(ResManager::GetAnimationClip(
-            "Common/Animation/", std::string("Popup_") + AnimationName(static_cast<PopupAnimation>(i))));
 }
 
 std::shared_ptr<AnimationClip> PopupManager::GetClip(PopupAnimation animation) const {
-    const int i = static_cast<int>(animation);
-    return i >= 0 && i < static_cast<int>(PopupAnimation::Max) ? _animationList[i] : nullptr;
+    return _look.GetClip(animation);
 }
 
 // --- lookups ------------------------------------------------------------------
@@ -146,9 +123,8 @@ GameObject* PopupManager::GetTopPopup() const {
 // --- show ---------------------------------------------------------------------
 
 GameObject* PopupManager::MakeLockHolder(const std::string& name, int depth) {
-    return PopupBackground::MakeHolder(gameObject(), "Popup_" + name + "_Parent", depth,
-                                       glm::vec3(864.00006f, 1536.0f, 0.0f), _backgroundTexture,
-                                       _backgroundMaterial);
+    return _look.MakeHolder(gameObject(), "Popup_" + name + "_Parent", depth,
+                            glm::vec3(864.00006f, 1536.0f, 0.0f));
 }
 
 PopupBase* PopupManager::ShowPopup(const std::string& name, Factory factory, PopupAnimation openAnimation,
@@ -168,13 +144,9 @@ PopupBase* PopupManager::ShowPopup(const std::string& name, Factory factory, Pop
     PopupBase* script = static_cast<PopupBase*>(instance->AddComponent(factory()));
     script->_tag = isLock ? kLockTag : "Untagged";
     script->_shownFrame = Time::frameCount();
-    PanelOf(instance)->SetDepth(depth);
+    OverlayLook::PanelOf(instance)->SetDepth(depth);
 
-    Animation* animation = instance->GetComponent<Animation>();
-    if (!animation) animation = instance->AddComponent<Animation>();
-    for (int i = 0; i < static_cast<int>(PopupAnimation::Max); ++i)
-        if (_animationList[i])
-            animation->AddClip(_animationList[i], AnimationName(static_cast<PopupAnimation>(i)));
+    _look.AddClips(instance);
 
     std::vector<UIButton*> buttons;
     instance->GetComponentsInChildren(buttons, true);

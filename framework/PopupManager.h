@@ -18,6 +18,7 @@
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
+#include "framework/OverlayLook.h"
 
 class PopupBase;
 class AnimationClip;
@@ -28,8 +29,10 @@ class TemplateAsset;
 class PopupManager : public Component {
     QD_COMPONENT(PopupManager)
   public:
-    enum class PopupAnimation : int { None = 0, Open = 1, Close = 2, Max = 3 };
-    static const char* AnimationName(PopupAnimation animation);
+    using PopupAnimation = OverlayLook::PopupAnimation;
+    static const char* AnimationName(PopupAnimation animation) {
+        return OverlayLook::AnimationName(animation);
+    }
 
     static constexpr int BaseDepth = 5000;
     static constexpr int DepthStep = 50;
@@ -105,8 +108,7 @@ class PopupManager : public Component {
     float _allCloseTime = 0.0f;
     std::vector<std::string> _path;
     std::map<std::string, int> _forceDepth;
-    std::shared_ptr<Texture> _backgroundTexture;
-    std::shared_ptr<Material> _backgroundMaterial;
+    OverlayLook _look;  // the clips and the holder's textures, shared in form with the message boxes
 
   private:
     struct Entry {
@@ -121,6 +123,5 @@ class PopupManager : public Component {
     Routine DestroyLater(Handle<GameObject> target, float seconds);
 
     std::map<std::string, std::shared_ptr<TemplateAsset>> _prefabList;
-    std::shared_ptr<AnimationClip> _animationList[static_cast<int>(PopupAnimation::Max)];
     std::vector<Entry> _list;  // open popups, in the order they were shown
 };

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/GameObject.h"
 #include "engine/Routine.h"
 
 class SequenceBase : public Component {
@@ -39,6 +40,20 @@ class SequenceBase : public Component {
     float _delayTime = 0.0f;  // remaining delay; 0 = none
 
   protected:
+    // Removes a sequence of kind S already on `target` and adds a fresh one.
+    template <class S>
+    static S* Renew(GameObject* target) {
+        if (!target) return nullptr;
+        if (auto* old = target->GetComponent<S>()) GameObject::Destroy(old);
+        return target->AddComponent<S>();
+    }
+    // Fills `player` from this object when it is empty; false without one.
+    template <class P>
+    bool FindOnObject(Handle<P>& player) {
+        if (!player) player = GetComponent<P>();
+        return static_cast<bool>(player);
+    }
+
     // Looks up the player component when it is not known yet; false without one.
     virtual bool FindPlayer() = 0;
     // Plays the clip `name` from its start and returns when it ends; sets _failed

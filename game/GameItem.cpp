@@ -5,19 +5,9 @@
 #include "board/GameFactor.h"
 #include "board/InGameData.h"
 
+// The button is named after the item, like its stock key: one list of names.
 const char* GameItem::ButtonName(eItem item) {
-    switch (item) {
-        case eItem::Refresh:
-            return "Refresh";
-        case eItem::MakeBigBlock:
-            return "MakeBigBlock";
-        case eItem::BreakLock:
-            return "BreakLock";
-        case eItem::HeartPlus:
-            return "HeartPlus";
-        default:
-            return "";
-    }
+    return PopupPause::Name(item);
 }
 
 bool GameItem::FromButtonName(const std::string& name, eItem& out) {

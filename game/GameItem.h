@@ -17,7 +17,8 @@ class GameItem {
                                                            eItem::BreakLock, eItem::HeartPlus};
 
     static int Index(eItem item) { return static_cast<int>(item); }
-    // The button's object name under "Item" ("Refresh", ...); also the stock key's suffix.
+    // The button's object name under "Item" ("Refresh", ...): the item's name
+    // (PopupPause::Name), which is also the stock key's suffix.
     static const char* ButtonName(eItem item);
     // The item whose button has this name; false for any other name.
     static bool FromButtonName(const std::string& name, eItem& out);

@@ -9,8 +9,8 @@ class BlockInfo {
   public:
     enum class eType : int {
         NONE = 0,
-        SERVER_MAINTERNANCE = 1,
-        INVALID_CLIENT_FOCED_VERSION = 2,
+        SERVER_MAINTENANCE = 1,
+        INVALID_CLIENT_FORCED_VERSION = 2,
         INVALID_XML_VERSION = 3,
         INVALID_CLIENT_MAJOR_VERSION = 4,
         INVALID_CLIENT_MIDDLE_VERSION = 5,

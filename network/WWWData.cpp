@@ -31,13 +31,13 @@ std::string BlockText(const BlockInfo& info) {
     switch (info._type) {
         case T::USER_KICK:
             return TableManager::String(WebConnector::FAILED_NET_LANG_ID);
-        case T::SERVER_MAINTERNANCE:
+        case T::SERVER_MAINTENANCE:
             return Format(TableManager::String(WebConnector::MAINTERNANCE_LANG_ID),
                           DateTimeText::Format(info._dueDate));
         case T::USER_BLOCK:
             return Format(TableManager::String(WebConnector::BLOCKED_USER_LANG_ID), info._reason,
                           DateTimeText::Format(info._dueDate));
-        case T::INVALID_CLIENT_FOCED_VERSION:
+        case T::INVALID_CLIENT_FORCED_VERSION:
         case T::INVALID_XML_VERSION:
         case T::INVALID_CLIENT_MAJOR_VERSION:
         case T::INVALID_CLIENT_MIDDLE_VERSION:

@@ -91,16 +91,6 @@ void WWWRequest::Request() {
     StartRoutine(WWW());
 }
 
-void WWWRequest::Check(const std::string& url, WebConnector::CallBack callBack) {
-    WebConnector* connector = WebConnector::Instance();
-    if (!connector) return;
-    WWWRequest* request = connector->gameObject()->AddComponent<WWWRequest>();
-    request->_data = std::make_shared<WebFormat>();
-    request->_data->_URL = url;
-    request->_callBack = std::move(callBack);
-    request->StartRoutine(request->WWWCheck(url));
-}
-
 bool WWWRequest::IsFireAndForget() const {
     const WWWData* www = _data ? _data->_www.Get() : nullptr;
     return www && www->_async && !www->_loader;
@@ -172,16 +162,6 @@ Routine WWWRequest::WWW() {
         if (callBack) callBack(data, false, "");
         GameObject::Destroy(this);
     }
-}
-
-Routine WWWRequest::WWWCheck(std::string url) {
-    _request = HttpRequest::Get(url);
-    _request->Send();
-    co_await WaitFor(_request);
-    _request.reset();
-    WebConnector::CallBack callBack = _callBack;
-    if (callBack) callBack(nullptr, true, "");
-    GameObject::Destroy(this);
 }
 
 void WWWRequest::OnDestroy() {

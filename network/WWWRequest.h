@@ -24,8 +24,6 @@ class WWWRequest : public Component {
   public:
     static void Request(WebFormatPtr data, bool bEncrypt, WebConnector::CallBack callBack);
     void Request();
-    // A plain GET whose outcome is reported as (no format, no error, "").
-    static void Check(const std::string& url, WebConnector::CallBack callBack);
 
     // The form of a POST: "inputParam", then "requestKey" when one is set.
     static HttpFields BuildForm(const WebFormat& data, const std::string& requestKey, bool bEncrypt);
@@ -54,6 +52,5 @@ class WWWRequest : public Component {
 
   private:
     Routine WWW();
-    Routine WWWCheck(std::string url);
     HttpRequestPtr _request;
 };

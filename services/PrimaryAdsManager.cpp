@@ -5,8 +5,6 @@
 #include "engine/Time.h"
 #include "framework/Log.h"
 #include "platform/Platform.h"
-#include "services/AdsIntegration.h"
-#include "services/AnalyticsIntegration.h"
 #include "services/ServiceHooks.h"
 
 void PrimaryAdsManager::Awake() {
@@ -84,7 +82,7 @@ int PrimaryAdsManager::Show(AdsType adsType, AdsMessage del) {
     }
     _delegate = std::move(del);
     ServiceHooks::PauseSound();
-    if (AdsIntegration* ads = AdsIntegration::Instance()) ads->_isAds = true;
+    SetIsAds(true);
     network.Show(placement);
     ServiceHooks::PauseSound();
     Log::Normal("PrimaryAdsManager Show success: " + placement);
@@ -114,16 +112,8 @@ void PrimaryAdsManager::OnAdsDidFinish(const std::string& placementId, PrimaryAd
 }
 
 void PrimaryAdsManager::AdsResult() {
-    if (AdsIntegration* ads = AdsIntegration::Instance()) ads->_isAds = false;
-    ServiceHooks::ResumeSound();
-    const bool watched = _showResult;
-    AdsMessage del = std::move(_delegate);
-    _delegate = nullptr;
-    _showResult = false;
     _eShowResult.reset();
-    if (del) del(watched ? 1 : 0);
-    if (AnalyticsIntegration* analytics = AnalyticsIntegration::Instance())
-        analytics->LogRetention((watched ? "ads_view_" : "ads_fail_") + _tag);
+    ReportResult();
 }
 
 void PrimaryAdsManager::ShowBanner() {
@@ -131,20 +121,20 @@ void PrimaryAdsManager::ShowBanner() {
     if (!network.IsInitialized()) return;
     network.SetBannerPosition(PrimaryAdNetwork::BannerPosition::BottomCenter);
     network.ShowBanner(_bannerId);
-    if (AdsIntegration* ads = AdsIntegration::Instance()) ads->_isBanner = true;
+    SetIsBanner(true);
 }
 
 void PrimaryAdsManager::HideBanner() {
     PrimaryAdNetwork& network = Platform::PrimaryAds();
     if (network.IsInitialized() && network.IsBannerLoaded()) network.HideBanner();
-    if (AdsIntegration* ads = AdsIntegration::Instance()) ads->_isBanner = false;
+    SetIsBanner(false);
 }
 
 void PrimaryAdsManager::ShowInterstitial() {
     PrimaryAdNetwork& network = Platform::PrimaryAds();
     if (!network.IsReady(_interstitialId)) return;
     ServiceHooks::PauseSound();
-    if (AdsIntegration* ads = AdsIntegration::Instance()) ads->_isAds = true;
+    SetIsAds(true);
     network.Show(_interstitialId);
     ServiceHooks::PauseSound();
 }

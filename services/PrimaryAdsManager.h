@@ -14,11 +14,9 @@
 class PrimaryAdsManager : public AdsObject, private PrimaryAdNetwork::Listener {
     QD_COMPONENT(PrimaryAdsManager)
   public:
-    AdsMessage _delegate;
     std::string _zoneID = "rewardedVideo";
     std::string _bannerId;
     std::string _interstitialId;
-    bool _showResult = false;
     std::optional<PrimaryAdNetwork::ShowResult> _eShowResult;
     std::string _region = "default";
     std::map<std::string, std::string> _gameIdList;
@@ -36,7 +34,6 @@ class PrimaryAdsManager : public AdsObject, private PrimaryAdNetwork::Listener {
 
     void libinit();
     void AdsResult();
-    const std::string& tag() const { return _tag; }
 
   private:
     void OnAdsReady(const std::string& placementId) override;
@@ -46,6 +43,5 @@ class PrimaryAdsManager : public AdsObject, private PrimaryAdNetwork::Listener {
 
     Routine WatchStartUp();
 
-    std::string _tag;
     bool _listening = false;
 };

@@ -6,18 +6,7 @@
 #include "platform/Platform.h"
 #include "platform/SecondaryAdNetwork.h"
 #include "services/AdsIntegration.h"
-#include "services/AnalyticsIntegration.h"
 #include "services/ServiceHooks.h"
-
-namespace {
-bool IsAds() {
-    AdsIntegration* ads = AdsIntegration::Instance();
-    return ads && ads->_isAds;
-}
-void SetIsAds(bool on) {
-    if (AdsIntegration* ads = AdsIntegration::Instance()) ads->_isAds = on;
-}
-}  // namespace
 
 void SecondaryAdsManager::Awake() {
     _tag = Settings::Get("ads.secondary.tag", "secondary");
@@ -102,7 +91,7 @@ void SecondaryAdsManager::ShowInterstitial() {
 void SecondaryAdsManager::ShowBanner() {
     if (!_isInitialized) return;
     Platform::SecondaryAds().ShowBanner(kBannerPositionX, kBannerPositionY);
-    if (AdsIntegration* ads = AdsIntegration::Instance()) ads->_isBanner = true;
+    SetIsBanner(true);
 }
 
 void SecondaryAdsManager::HideBanner() {
@@ -133,15 +122,7 @@ void SecondaryAdsManager::OnAdsEvent(const std::string& event) {
 }
 
 void SecondaryAdsManager::AdsResult() {
-    SetIsAds(false);
     _adOnScreen = false;
-    ServiceHooks::ResumeSound();
-    const bool watched = _showResult;
-    AdsMessage del = std::move(_delegate);
-    _delegate = nullptr;
-    _showResult = false;
-    if (del) del(watched ? 1 : 0);
-    if (AnalyticsIntegration* analytics = AnalyticsIntegration::Instance())
-        analytics->LogRetention((watched ? "ads_view_" : "ads_fail_") + _tag);
+    ReportResult();
     if (!Platform::SecondaryAds().IsRewardedVideoReady()) LoadRewardVideo();
 }

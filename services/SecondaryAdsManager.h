@@ -16,9 +16,7 @@ class SecondaryAdsManager : public AdsObject {
     static constexpr int kBannerPositionX = -10000;
     static constexpr int kBannerPositionY = -50000;
 
-    AdsMessage _delegate;
     bool _isInitialized = false;
-    bool _showResult = false;
     std::string region = "default";
     std::map<std::string, std::string> APP_KEY_LIST;
 
@@ -36,9 +34,7 @@ class SecondaryAdsManager : public AdsObject {
     // The network's event receiver.
     void OnAdsEvent(const std::string& event);
     void AdsResult();
-    const std::string& tag() const { return _tag; }
 
   private:
-    std::string _tag;
     bool _adOnScreen = false;  // the full-screen advertisement on screen is this network's
 };

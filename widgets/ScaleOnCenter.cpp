@@ -6,7 +6,6 @@
 #include "engine/GameObject.h"
 #include "engine/TypeRegistry.h"
 #include "framework/Util.h"
-#include "toolkit/UICenterOnChild.h"
 #include "toolkit/UICenterOnClick.h"
 #include "toolkit/UIGrid.h"
 #include "toolkit/UIPanel.h"
@@ -28,17 +27,9 @@ int ScaleOnCenter::DepthKey(int panelDepth, float g, bool rollingMode) {
     return rollingMode ? panelDepth + static_cast<int>(std::nearbyint(std::fabs(g) - 0.1f)) : panelDepth + 1;
 }
 
-void ScaleOnCenter::Awake() {
-    _isCenterChild = GetComponent<UICenterOnChild>() != nullptr;
-}
-
 void ScaleOnCenter::UpdateList(bool firstFocus) {
     _isUpdate = false;
-    if (!_scrollView.Get()) {
-        GameObject* p = gameObject()->parent();
-        _scrollView = Handle<UIScrollView>(p ? p->GetComponentInParent<UIScrollView>(true) : nullptr);
-    }
-    UIScrollView* scroll = _scrollView.Get();
+    UIScrollView* scroll = FindScrollView();
     UIGrid* grid = GetComponent<UIGrid>();
     if (!scroll || !grid) {
         GameObject::Destroy(this);
@@ -46,13 +37,7 @@ void ScaleOnCenter::UpdateList(bool firstFocus) {
     }
     _scrollViewIsHorizontal = grid->isHorizontal();
     _maxOffset = (_scrollViewIsHorizontal ? grid->cellWidth : grid->cellHeight) * float(_childsInvolved);
-    _items.clear();
-    for (size_t i = 0; i < gameObject()->childCount(); ++i) {
-        GameObject* child = gameObject()->GetChild(i);
-        if (child->IsDestroyed()) continue;
-        if (!child->GetComponent<UIPanel>()) child->AddComponent<UIPanel>();
-        _items.emplace_back(child);
-    }
+    CollectItems(false);
     _offsetSize = 1.0f;
     if (!_items.empty()) {
         const glm::vec3 first = _items.front().Get()->transform().localPosition;
@@ -141,9 +126,6 @@ void ScaleOnCenter::Update() {
 }
 
 void ScaleOnCenter::Serialize(FieldArchive& ar) {
-    ar.Field("_scaleIncreaseBy", _scaleIncreaseBy);
-    ar.Field("_childsInvolved", _childsInvolved);
-    ar.Field("_fixedSize", _fixedSize);
-    ar.Field("_focusObject", _focusObject);
+    CenterScaling::Serialize(ar);
     ar.Field("_isRollingMode", _isRollingMode);
 }

@@ -6,31 +6,16 @@
 #pragma once
 
 #include <glm/glm.hpp>
-#include <string>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Object.h"
+#include "widgets/CenterScaling.h"
 
 class Transform;
-class UIScrollView;
 class UIPanel;
 
-class ScaleOnCenter : public Component {
+class ScaleOnCenter : public CenterScaling {
     QD_COMPONENT(ScaleOnCenter)
   public:
-    glm::vec3 _scaleIncreaseBy{0.0f};
-    int _childsInvolved = 1;
-    float _fixedSize = 0.0f;
-    std::string _focusObject;
-    bool _isUpdate = false;
-    float _maxOffset = 0.0f;
-    std::vector<Handle<GameObject>> _items;
-    float _offsetSize = 1.0f;
-    float _offsetPos = 0.0f;
-    Handle<UIScrollView> _scrollView;
-    bool _scrollViewIsHorizontal = false;
-    bool _isCenterChild = false;
     bool _isRollingMode = true;
     std::vector<int> _depthList;
     std::vector<Handle<UIPanel>> _panelList;
@@ -46,7 +31,6 @@ class ScaleOnCenter : public Component {
     // The depth key of an item of closeness g under a panel of depth `panelDepth`.
     static int DepthKey(int panelDepth, float g, bool rollingMode);
 
-    void Awake() override;
     void Update() override;
     void Serialize(FieldArchive& ar) override;
 

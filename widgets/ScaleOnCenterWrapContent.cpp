@@ -3,8 +3,6 @@
 #include "engine/FieldArchive.h"
 #include "engine/GameObject.h"
 #include "engine/TypeRegistry.h"
-#include "toolkit/UICenterOnChild.h"
-#include "toolkit/UICenterOnClick.h"
 #include "toolkit/UIPanel.h"
 #include "toolkit/UIScrollView.h"
 #include "widgets/ScaleOnCenter.h"
@@ -17,17 +15,9 @@ void ScaleOnCenterWrapContent::UpdateScaleOnCenter(GameObject* target) {
     if (auto* s = target->GetComponent<ScaleOnCenterWrapContent>()) s->UpdateList();
 }
 
-void ScaleOnCenterWrapContent::Awake() {
-    _isCenterChild = GetComponent<UICenterOnChild>() != nullptr;
-}
-
 void ScaleOnCenterWrapContent::UpdateList() {
     _isUpdate = false;
-    if (!_scrollView.Get()) {
-        GameObject* p = gameObject()->parent();
-        _scrollView = Handle<UIScrollView>(p ? p->GetComponentInParent<UIScrollView>(true) : nullptr);
-    }
-    UIScrollView* scroll = _scrollView.Get();
+    UIScrollView* scroll = FindScrollView();
     UIWrapContentReBase* list = GetComponent<UIWrapContentReBase>();
     if (!scroll || !list) {
         GameObject::Destroy(this);
@@ -41,14 +31,7 @@ void ScaleOnCenterWrapContent::UpdateList() {
     }
     _scrollViewIsHorizontal = h;
     _maxOffset = float(_childsInvolved) * float(list->itemSize);
-    _items.clear();
-    for (size_t i = 0; i < gameObject()->childCount(); ++i) {
-        GameObject* child = gameObject()->GetChild(i);
-        if (child->IsDestroyed()) continue;
-        if (!child->GetComponent<UIPanel>()) child->AddComponent<UIPanel>();
-        if (_isCenterChild && !child->GetComponent<UICenterOnClick>()) child->AddComponent<UICenterOnClick>();
-        _items.emplace_back(child);
-    }
+    CollectItems(_isCenterChild);
     _offsetSize = 1.0f;
     if (!_items.empty()) {
         const glm::vec3 first = _items.front().Get()->transform().localPosition;
@@ -86,11 +69,4 @@ void ScaleOnCenterWrapContent::Update() {
         if (!_focusObject.empty())
             if (GameObject* f = bestItem->Find(_focusObject)) f->SetActive(true);
     }
-}
-
-void ScaleOnCenterWrapContent::Serialize(FieldArchive& ar) {
-    ar.Field("_scaleIncreaseBy", _scaleIncreaseBy);
-    ar.Field("_childsInvolved", _childsInvolved);
-    ar.Field("_fixedSize", _fixedSize);
-    ar.Field("_focusObject", _focusObject);
 }

@@ -140,13 +140,7 @@ void Animation::Update() {
 }
 
 void Animation::Serialize(FieldArchive& ar) {
-    if (_clip && _clipRef.asset != _clip) {
-        const std::string& path = _clip->path();
-        const size_t slash = path.rfind('/');
-        _clipRef.folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-        _clipRef.name = _clip->name();
-        _clipRef.asset = _clip;
-    }
+    _clipRef.Refer(_clip);
     ar.Field("_clip", _clipRef);
     ar.Field("_clips", _clipPaths);
     ar.Field("_playAutomatically", _playAutomatically);

@@ -6,6 +6,8 @@
 #include "engine/Engine.h"
 #include "engine/FileReader.h"
 #include "engine/assets/AssetDatabase.h"
+#include "engine/assets/BundleManifest.h"
+#include "engine/assets/TextAsset.h"
 
 namespace {
 // Bundles hold small game assets; a bigger entry is a broken or hostile archive.
@@ -226,4 +228,16 @@ void AssetBundle::Unload(bool unloadAllLoadedObjects) {
         _archive = nullptr;
     }
     if (unloadAllLoadedObjects) _loaded.clear();
+}
+
+// Here rather than in BundleManifest.cpp, so that the manifest's text form
+// links without the bundle reader and the engine behind it (quadrop-publish).
+BundleManifest BundleManifest::FromBundle(const AssetBundlePtr& bundle) {
+    auto text = bundle ? AssetCast<TextAsset>(bundle->LoadAsset(kAssetName, AssetKind::Text)) : nullptr;
+    if (!text) {
+        Debug::LogWarning(std::string("No ") + kAssetName + " in bundle " +
+                          (bundle ? bundle->name() : "(none)"));
+        return {};
+    }
+    return Parse(text->text(), bundle->name());
 }

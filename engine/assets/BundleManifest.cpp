@@ -4,7 +4,6 @@
 #include <sstream>
 
 #include "engine/Debug.h"
-#include "engine/assets/TextAsset.h"
 
 bool BundleManifest::IsBundleName(const std::string& name) {
     if (name.empty() || name == "." || name == "..") return false;
@@ -50,16 +49,6 @@ BundleManifest BundleManifest::Parse(const std::string& text, const std::string&
             Debug::LogWarning(source + " line " + std::to_string(number) + " skipped: \"" + line + "\"");
     }
     return manifest;
-}
-
-BundleManifest BundleManifest::FromBundle(const AssetBundlePtr& bundle) {
-    auto text = bundle ? AssetCast<TextAsset>(bundle->LoadAsset(kAssetName, AssetKind::Text)) : nullptr;
-    if (!text) {
-        Debug::LogWarning(std::string("No ") + kAssetName + " in bundle " +
-                          (bundle ? bundle->name() : "(none)"));
-        return {};
-    }
-    return Parse(text->text(), bundle->name());
 }
 
 std::string BundleManifest::Write() const {

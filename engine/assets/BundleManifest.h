@@ -13,12 +13,14 @@
 // "AssetBundleManifest.txt".
 #pragma once
 
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
-#include "engine/assets/AssetBundle.h"
+class AssetBundle;
+using AssetBundlePtr = std::shared_ptr<AssetBundle>;
 
 class BundleManifest {
   public:
@@ -30,7 +32,8 @@ class BundleManifest {
     };
 
     static BundleManifest Parse(const std::string& text, const std::string& source = "manifest");
-    // Null-safe: an empty manifest (logged) when the bundle has none.
+    // Null-safe: an empty manifest (logged) when the bundle has none. Defined in
+    // AssetBundle.cpp: the text form above needs nothing of the engine.
     static BundleManifest FromBundle(const AssetBundlePtr& bundle);
     std::string Write() const;
 

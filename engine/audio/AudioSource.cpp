@@ -94,14 +94,7 @@ float AudioSource::time() const {
 }
 
 void AudioSource::Serialize(FieldArchive& ar) {
-    if (_clip && _clipRef.asset != _clip) {
-        // A clip given in code is written (and cloned) by its resource path.
-        const std::string& path = _clip->path();
-        const size_t slash = path.rfind('/');
-        _clipRef.folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-        _clipRef.name = _clip->name();
-        _clipRef.asset = _clip;
-    }
+    _clipRef.Refer(_clip);  // a clip given in code is written (and cloned) by its resource path
     ar.Field("_clip", _clipRef);
     ar.Field("_loop", _loop);
     ar.Field("_volume", _volume);
