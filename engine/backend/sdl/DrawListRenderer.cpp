@@ -114,8 +114,8 @@ bool ToPlainQuad(const SDL_Vertex* p, int tw, int th, PlainQuad& out) {
 }  // namespace
 
 void DrawListRenderer::BlitBatch(const DrawBatch& b, const DrawList& list, const BlitRect& clip) {
-    const auto* all = reinterpret_cast<const SDL_Vertex*>(list.vertices().data());
-    const SDL_Vertex* v = all + b.firstVertex;
+    (void)list;
+    const SDL_Vertex* v = _vertices + b.firstVertex;
     const int quads = static_cast<int>(b.vertexCount / 4);
     const SDL_Surface* surface = b.texture->surface();
     const int tw = b.texture->width(), th = b.texture->height();
@@ -141,8 +141,8 @@ void DrawListRenderer::BlitBatch(const DrawBatch& b, const DrawList& list, const
 }
 
 void DrawListRenderer::DrawBatchAsRects(const DrawBatch& b, SDL_Texture* tex, const DrawList& list) {
-    const auto* all = reinterpret_cast<const SDL_Vertex*>(list.vertices().data());
-    const SDL_Vertex* v = all + b.firstVertex;
+    (void)list;
+    const SDL_Vertex* v = _vertices + b.firstVertex;
     const int quads = static_cast<int>(b.vertexCount / 4);
     int tw = 0, th = 0;
     SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
@@ -351,7 +351,22 @@ void DrawListRenderer::Draw(const DrawList& list, uint32_t clear) {
     }
     NoteTextures(list);
     if (_blitter) _blitter->BeginFrame();
+    PrepareVertices(list);
     DrawPass(list, clear, nullptr);
+}
+
+void DrawListRenderer::PrepareVertices(const DrawList& list) {
+    const std::vector<DrawVertex>& own = list.vertices();
+    if (_scale == 1.0f) {
+        _vertices = reinterpret_cast<const SDL_Vertex*>(own.data());
+        return;
+    }
+    _scaledVertices.resize(own.size());
+    for (size_t i = 0; i < own.size(); ++i) {
+        _scaledVertices[i] = own[i];
+        _scaledVertices[i].position = own[i].position * _scale;
+    }
+    _vertices = reinterpret_cast<const SDL_Vertex*>(_scaledVertices.data());
 }
 
 bool DrawListRenderer::DrawRegions(const DrawList& list, uint32_t clear,
@@ -363,6 +378,7 @@ bool DrawListRenderer::DrawRegions(const DrawList& list, uint32_t clear,
     }
     if (NoteTextures(list)) return false;
     _blitter->BeginFrame();
+    PrepareVertices(list);
     for (const DamageRect& r : regions) DrawPass(list, clear, &r);
     return true;
 }
@@ -384,22 +400,28 @@ void DrawListRenderer::DrawPass(const DrawList& list, uint32_t clear, const Dama
         SDL_RenderClear(_renderer);
     }
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
-    const auto* verts = reinterpret_cast<const SDL_Vertex*>(list.vertices().data());
+    const SDL_Vertex* verts = _vertices;
     const int* indices = list.indices().data();
     size_t blurIndex = 0;
     bool clipped = false;
+    const float s = _scale;
     for (const DrawBatch& b : list.batches()) {
         BlitRect clip = area;
         if (b.scissor.enabled) {
-            clip.x0 = std::max(clip.x0, static_cast<int>(std::floor(b.scissor.x0)));
-            clip.y0 = std::max(clip.y0, static_cast<int>(std::floor(b.scissor.y0)));
-            clip.x1 = std::min(clip.x1, static_cast<int>(std::ceil(b.scissor.x1)));
-            clip.y1 = std::min(clip.y1, static_cast<int>(std::ceil(b.scissor.y1)));
+            clip.x0 = std::max(clip.x0, static_cast<int>(std::floor(b.scissor.x0 * s)));
+            clip.y0 = std::max(clip.y0, static_cast<int>(std::floor(b.scissor.y0 * s)));
+            clip.x1 = std::min(clip.x1, static_cast<int>(std::ceil(b.scissor.x1 * s)));
+            clip.y1 = std::min(clip.y1, static_cast<int>(std::ceil(b.scissor.y1 * s)));
         }
+        SDL_Rect blurRegion{0, 0, 0, 0};
         if (b.kind == DrawBatchKind::Blur) {
             ++blurIndex;
-            if (region && (std::ceil(b.x1) <= area.x0 || std::floor(b.x0) >= area.x1 ||
-                           std::ceil(b.y1) <= area.y0 || std::floor(b.y0) >= area.y1))
+            blurRegion.x = static_cast<int>(std::floor(b.x0 * s));
+            blurRegion.y = static_cast<int>(std::floor(b.y0 * s));
+            blurRegion.w = static_cast<int>(std::ceil(b.x1 * s)) - blurRegion.x;
+            blurRegion.h = static_cast<int>(std::ceil(b.y1 * s)) - blurRegion.y;
+            if (region && (blurRegion.x + blurRegion.w <= area.x0 || blurRegion.x >= area.x1 ||
+                           blurRegion.y + blurRegion.h <= area.y0 || blurRegion.y >= area.y1))
                 continue;
         } else if (b.indexCount == 0) {
             continue;
@@ -414,7 +436,7 @@ void DrawListRenderer::DrawPass(const DrawList& list, uint32_t clear, const Dama
             clipped = false;
         }
         if (b.kind == DrawBatchKind::Blur) {
-            DrawBlur(b, blurIndex - 1, list.version());
+            DrawBlur(b, blurRegion, blurIndex - 1, list.version());
             _sdlPending = true;
             continue;
         }
@@ -437,14 +459,10 @@ void DrawListRenderer::DrawPass(const DrawList& list, uint32_t clear, const Dama
     FlushSdl();
 }
 
-void DrawListRenderer::DrawBlur(const DrawBatch& b, size_t blurIndex, uint64_t listVersion) {
+void DrawListRenderer::DrawBlur(const DrawBatch& b, const SDL_Rect& region, size_t blurIndex,
+                                uint64_t listVersion) {
     if (_blurs.size() <= blurIndex) _blurs.resize(blurIndex + 1);
     BlurEntry& entry = _blurs[blurIndex];
-    SDL_Rect region;
-    region.x = static_cast<int>(std::floor(b.x0));
-    region.y = static_cast<int>(std::floor(b.y0));
-    region.w = static_cast<int>(std::ceil(b.x1)) - region.x;
-    region.h = static_cast<int>(std::ceil(b.y1)) - region.y;
     if (region.w <= 0 || region.h <= 0) return;
     const int sw = std::max(1, region.w / kBlurDownscale), sh = std::max(1, region.h / kBlurDownscale);
     if (entry.listVersion != listVersion || !entry.texture) {
@@ -475,7 +493,8 @@ void DrawListRenderer::DrawBlur(const DrawBatch& b, size_t blurIndex, uint64_t l
                     (sum[0] / n) | ((sum[1] / n) << 8) | ((sum[2] / n) << 16) | (255u << 24);
             }
         }
-        const int r = std::max(1, static_cast<int>(std::lround(b.blurRadius)));
+        // The radius is in design pixels: as wide on screen at any scale.
+        const int r = std::max(1, static_cast<int>(std::lround(b.blurRadius * _scale)));
         BoxBlur(_small, _scratch, sw, sh, r);
         BoxBlur(_small, _scratch, sw, sh, r);
         if (!entry.texture || entry.width != sw || entry.height != sh) {
