@@ -129,6 +129,7 @@ void DrawListRenderer::BlitBatch(const DrawBatch& b, const DrawList& list, const
             }
             if (x1 < clip.x0 || x0 > clip.x1 || y1 < clip.y0 || y0 > clip.y1) continue;
             DrawQuadFromPart(b.texture, p);
+            if (Counted(y0)) ++_drawCalls;
             continue;
         }
         PlainQuad r;
@@ -136,7 +137,7 @@ void DrawListRenderer::BlitBatch(const DrawBatch& b, const DrawList& list, const
         FlushSdl();
         const uint8_t rgba[4] = {p[0].color.r, p[0].color.g, p[0].color.b, p[0].color.a};
         _blitter->Blit(surface, r.sx, r.sy, r.sw, r.sh, r.x, r.y, r.w, r.h, r.flipX, r.flipY, rgba, clip);
-        ++_drawCalls;
+        if (Counted(r.y)) ++_drawCalls;
     }
 }
 
@@ -197,7 +198,6 @@ void DrawListRenderer::DrawQuadFromPart(const Texture* texture, const SDL_Vertex
         if (SDL_Texture* whole = Resolve(texture)) {
             SDL_RenderGeometry(_renderer, whole, p, 4, kQuad, 6);
             _sdlPending = true;
-            ++_drawCalls;
         }
         return;
     }
@@ -218,7 +218,6 @@ void DrawListRenderer::DrawQuadFromPart(const Texture* texture, const SDL_Vertex
     }
     SDL_RenderGeometry(_renderer, part, quad, 4, kQuad, 6);
     _sdlPending = true;
-    ++_drawCalls;
 }
 
 SDL_Texture* DrawListRenderer::ResolvePart(const Texture* texture, int x, int y, int width, int height) {
@@ -352,6 +351,24 @@ void DrawListRenderer::Draw(const DrawList& list, uint32_t clear) {
     NoteTextures(list);
     if (_blitter) _blitter->BeginFrame();
     PrepareVertices(list);
+    _drawCalls = 0;
+    // The blitter's frame goes band by band, each a few hundred kilobytes of
+    // rows, drawn whole before the next: the rows being blended stay in the
+    // cache instead of the whole frame going through memory once per layer. A
+    // blur reads what is drawn below it, which a later band would not have yet.
+    const bool blur = std::any_of(list.batches().begin(), list.batches().end(),
+                                  [](const DrawBatch& b) { return b.kind == DrawBatchKind::Blur; });
+    if (_blitter && !blur) {
+        const int rows = std::max(kFewestBandRows, int(kBandBytes / (size_t(std::max(1, _surface->w)) * 4)));
+        for (int y = 0; y < _surface->h; y += rows) {
+            const DamageRect band{0, y, _surface->w, std::min(_surface->h, y + rows)};
+            _countY0 = y == 0 ? -(1 << 30) : y;  // a quad is counted in the band of its top edge
+            _countY1 = band.y1 == _surface->h ? (1 << 30) : band.y1;
+            DrawPass(list, clear, &band);
+        }
+        _countY0 = -(1 << 30), _countY1 = 1 << 30;
+        return;
+    }
     DrawPass(list, clear, nullptr);
 }
 
@@ -379,12 +396,12 @@ bool DrawListRenderer::DrawRegions(const DrawList& list, uint32_t clear,
     if (NoteTextures(list)) return false;
     _blitter->BeginFrame();
     PrepareVertices(list);
+    _drawCalls = 0;
     for (const DamageRect& r : regions) DrawPass(list, clear, &r);
     return true;
 }
 
 void DrawListRenderer::DrawPass(const DrawList& list, uint32_t clear, const DamageRect* region) {
-    _drawCalls = 0;
     SDL_RenderSetClipRect(_renderer, nullptr);
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
     const BlitRect all{0, 0, 1 << 30, 1 << 30};
@@ -457,7 +474,7 @@ void DrawListRenderer::DrawPass(const DrawList& list, uint32_t clear, const Dama
         SDL_RenderGeometry(_renderer, tex, verts + b.firstVertex, static_cast<int>(b.vertexCount),
                            indices + b.firstIndex, static_cast<int>(b.indexCount));
         _sdlPending = true;
-        ++_drawCalls;
+        if (Counted(0)) ++_drawCalls;
     }
     if (clipped) SDL_RenderSetClipRect(_renderer, nullptr);
     FlushSdl();
@@ -518,5 +535,5 @@ void DrawListRenderer::DrawBlur(const DrawBatch& b, const SDL_Rect& region, size
                            static_cast<uint8_t>(std::clamp(b.alpha, 0.0f, 1.0f) * 255.0f + 0.5f));
     SDL_Rect dst = region;
     SDL_RenderCopy(_renderer, entry.texture, nullptr, &dst);
-    ++_drawCalls;
+    if (Counted(0)) ++_drawCalls;
 }

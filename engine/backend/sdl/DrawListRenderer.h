@@ -45,6 +45,7 @@ class DrawListRenderer {
     void SetScale(float scale) { _scale = scale > 0.0f ? scale : 1.0f; }
     float scale() const { return _scale; }
     SDL_Renderer* renderer() const { return _renderer; }
+    // Quads and SDL calls of the last draw, each counted once.
     int drawCalls() const { return _drawCalls; }
     size_t cachedTextures() const { return _textures.size(); }
     // Device textures made of a part of a Texture (software: the quads that
@@ -104,6 +105,11 @@ class DrawListRenderer {
     std::vector<std::pair<const Texture*, uint32_t>> _textureVersions;  // as of the last draw
     std::vector<uint32_t> _pixels, _small, _scratch;
     float _scale = 1.0f;
+    static constexpr size_t kBandBytes = 640 * 1024;
+    static constexpr int kFewestBandRows = 32;
+    // Rows whose quads this pass counts (a quad drawn in several bands counts in one).
+    int _countY0 = -(1 << 30), _countY1 = 1 << 30;
+    bool Counted(float top) const { return top >= float(_countY0) && top < float(_countY1); }
     const SDL_Vertex* _vertices = nullptr;  // this draw's, in target pixels
     std::vector<DrawVertex> _scaledVertices;
     uint64_t _lastVersion = ~0ull;
