@@ -492,22 +492,39 @@ void DrawListRenderer::DrawBlur(const DrawBatch& b, const SDL_Rect& region, size
         // the whole region is held.
         _pixels.resize(size_t(region.w) * kBlurDownscale);
         _small.assign(size_t(sw) * sh, 0);
+        // Into a software surface the pixels are read where they are (ARGB), once
+        // SDL's queued drawing is in; SDL's read-back would convert each band
+        // through surfaces it allocates and frees.
+        const bool direct = _surface && region.x >= 0 && region.y >= 0 &&
+                            region.x + region.w <= _surface->w && region.y + region.h <= _surface->h;
+        if (direct) FlushSdl();
         for (int y = 0; y < sh; ++y) {
             SDL_Rect band{region.x, region.y + y * kBlurDownscale, region.w,
                           std::min(kBlurDownscale, region.h - y * kBlurDownscale)};
-            if (SDL_RenderReadPixels(_renderer, &band, SDL_PIXELFORMAT_RGBA32, _pixels.data(),
-                                     region.w * 4) != 0)
+            const uint32_t* rows = _pixels.data();
+            int stride = region.w;
+            // Channel shifts of red, green and blue in the pixels read.
+            int shift[3] = {0, 8, 16};
+            if (direct) {
+                rows = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(_surface->pixels) +
+                                                         size_t(band.y) * _surface->pitch) +
+                       band.x;
+                stride = _surface->pitch / 4;
+                shift[0] = 16, shift[2] = 0;
+            } else if (SDL_RenderReadPixels(_renderer, &band, SDL_PIXELFORMAT_RGBA32, _pixels.data(),
+                                            region.w * 4) != 0) {
                 return;
+            }
             for (int x = 0; x < sw; ++x) {
-                uint32_t sum[4] = {0, 0, 0, 0};
+                uint32_t sum[3] = {0, 0, 0};
                 int n = 0;
                 for (int yy = 0; yy < band.h; ++yy)
                     for (int xx = x * kBlurDownscale; xx < std::min(region.w, (x + 1) * kBlurDownscale);
                          ++xx, ++n) {
-                        uint32_t p = _pixels[size_t(yy) * region.w + xx];
-                        sum[0] += p & 255;
-                        sum[1] += (p >> 8) & 255;
-                        sum[2] += (p >> 16) & 255;
+                        const uint32_t p = rows[size_t(yy) * stride + xx];
+                        sum[0] += (p >> shift[0]) & 255;
+                        sum[1] += (p >> shift[1]) & 255;
+                        sum[2] += (p >> shift[2]) & 255;
                     }
                 n = std::max(n, 1);
                 _small[size_t(y) * sw + x] =
