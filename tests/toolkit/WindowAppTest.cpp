@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <set>
 
 #include "engine/Prefs.h"
 #include "engine/backend/sdl/SdlWindowApp.h"
@@ -118,6 +119,52 @@ TEST_F(WindowAppTest, WindowCannotBeMadeUnreadablySmallAndCarriesTheIcon) {
     EXPECT_GE(w, SdlWindowApp::kMinWidth);
     EXPECT_GE(h, SdlWindowApp::kMinHeight);
     EXPECT_FALSE(log.Contains("Window icon")) << "the icon was read";
+}
+
+TEST_F(WindowAppTest, LaunchPictureShowsUntilTheGameDrawsAPictureOfItsOwn) {
+    // A window that shows the game's background while the game's frame is one
+    // colour, from its very first frame, then the game's frames only.
+    window.reset();
+    WindowConfig config;
+    config.remember = false;
+    config.launchPicture = true;
+    window = std::make_unique<SdlWindowApp>(app.engine(), toolkit.get(), config);
+    ASSERT_TRUE(window->Open());
+    auto windowPixels = [&](int& colours, uint32_t& at) {
+        SDL_Surface* s = SDL_GetWindowSurface(window->window());
+        std::set<uint32_t> seen;
+        for (int y = 0; y < s->h; y += 7)
+            for (int x = 0; x < s->w; x += 7)
+                seen.insert(
+                    reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch)[x] &
+                    0xFFFFFFu);
+        colours = int(seen.size());
+        at = reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(s->pixels) +
+                                               (s->h / 4) * s->pitch)[s->w / 2] &
+             0xFFFFFFu;
+    };
+    int colours = 0;
+    uint32_t top = 0;
+    window->StepFrames(1);  // nothing drawn by the game yet: its frame is all black
+    EXPECT_EQ(window->presentedFrames(), 1u) << "the first frame is shown at once";
+    windowPixels(colours, top);
+    EXPECT_GT(colours, 20) << "the background picture, not one colour";
+    window->StepFrames(2);
+    EXPECT_EQ(window->presentedFrames(), 1u) << "an unchanged launch picture is not sent again";
+
+    GameObject* panel = Panel("Panel", 1);
+    Sprite(panel, "Red", "White", 720, 640, glm::vec4(1, 0, 0, 1), 0)->transform().localPosition = {0, 320,
+                                                                                                    0};
+    window->StepFrames(1);
+    windowPixels(colours, top);
+    EXPECT_EQ(colours, 2) << "the game's own frame: red over black";
+    EXPECT_EQ(top, 0xFF0000u);
+    // From now on the game's frames, one colour or not.
+    GameObject::Destroy(panel);
+    window->StepFrames(2);
+    windowPixels(colours, top);
+    EXPECT_EQ(colours, 1);
+    EXPECT_EQ(top, 0u);
 }
 
 TEST_F(WindowAppTest, F11AndAltEnterToggleFullScreenWhichIsRemembered) {

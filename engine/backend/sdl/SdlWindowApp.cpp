@@ -216,7 +216,7 @@ bool SdlWindowApp::Open() {
     // Smaller than half the design area the text cannot be read.
     SDL_SetWindowMinimumSize(_window, std::min(kMinWidth, usable.w), std::min(kMinHeight, usable.h));
     SetIcon();
-    _bars.Load(_engine.config().assetsDir + "/" + kBarPicture);
+    _bars.SetPicture(_engine.config().assetsDir + "/" + kBarPicture);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     if (!CreateRenderer(choice)) return false;
     if (!_renderer) {
@@ -337,6 +337,7 @@ void SdlWindowApp::UpdateLayout() {
     if (_canvas && _canvas->width() == _box.w && _canvas->height() == _box.h &&
         _canvas->scale() == _outputBox.scale)
         return;
+    if (!_canvas) _launching = _config.launchPicture && !_config.scripted;
     _canvas = std::make_unique<SoftwareCanvas>(_box.w, _box.h, _outputBox.scale);
     _repaint = true;
 }
@@ -535,11 +536,26 @@ void SdlWindowApp::PresentSoftware(const DrawList& list) {
         Debug::LogWarning(std::string("Window surface lost: ") + SDL_GetError());
         return;
     }
-    const bool whole = _repaint || surface != _shownSurface;
+    bool whole = _repaint || surface != _shownSurface;
     _repaint = false;
     _shownSurface = surface;
     _updates.clear();
     SDL_Rect out;
+    if (_launching) {
+        if (CanvasIsFlat()) {
+            if (!whole) return;
+            ClearBars(surface);
+            _bars.Fill(surface, _outputBox);
+            if (!_bars.FillRect(surface, SDL_Rect{_box.x, _box.y, _box.w, _box.h}))
+                CopyToWindow(surface, DamageRect{0, 0, _canvas->width(), _canvas->height()}, out);
+            SDL_UpdateWindowSurface(_window);
+            _frameChanged = true;
+            ++_presented;
+            return;
+        }
+        _launching = false;  // the game's own picture, from now on
+        whole = true;
+    }
     if (whole) {
         ClearBars(surface);
         _bars.Fill(surface, _outputBox);
@@ -555,6 +571,18 @@ void SdlWindowApp::PresentSoftware(const DrawList& list) {
     SDL_UpdateWindowSurfaceRects(_window, _updates.data(), static_cast<int>(_updates.size()));
     _frameChanged = true;
     ++_presented;
+}
+
+bool SdlWindowApp::CanvasIsFlat() const {
+    const SDL_Surface* s = _canvas->surface();
+    const auto* first = static_cast<const uint32_t*>(s->pixels);
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] ^ *first) & 0xFFFFFFu) return false;  // the window shows no alpha
+    }
+    return true;
 }
 
 void SdlWindowApp::ClearBars(SDL_Surface* dst) const {

@@ -68,6 +68,10 @@ struct WindowConfig {
     // A script drives the game (scenario runs): the window's own mouse, keys and
     // focus changes do not reach it, so the run goes as it would headless.
     bool scripted = false;
+    // Software: until the game draws a picture of more than one colour (its
+    // start-up builds the screen a moment later), the design area shows the
+    // game's background instead, so the first frame waits for nothing.
+    bool launchPicture = false;
 };
 
 class SdlWindowApp {
@@ -137,6 +141,7 @@ class SdlWindowApp {
     // is where they went (false: nowhere).
     bool CopyToWindow(SDL_Surface* dst, const DamageRect& part, SDL_Rect& out) const;
     void ClearBars(SDL_Surface* dst) const;  // black outside the box
+    bool CanvasIsFlat() const;               // every pixel of the canvas one colour (alpha aside)
     void SetIcon();                          // "Icon/quadrop_64.png" of the resource tree
     WindowConfig::Renderer RendererChoice() const;
     bool CreateRenderer(WindowConfig::Renderer choice);
@@ -174,6 +179,7 @@ class SdlWindowApp {
     uint64_t _scriptedFrameStart = 0;  // performance counter at the last scripted frame
     int _quietFrames = 0;              // frames in a row with no input and nothing drawn
     bool _repaint = true;              // the window lost its content (shown, exposed, resized)
+    bool _launching = false;           // showing the launch picture (WindowConfig::launchPicture)
     bool _frameChanged = false;        // the last frame presented something
     bool _hadEvents = false;           // the last frame received input events
     bool _holdInput = false;           // the catch-up frame after a rest leaves events queued
