@@ -81,6 +81,7 @@ int RunWindow(Engine& engine, UIToolkit& toolkit, const CommandLine& cl) {
         window.height = cl.height;
         window.remember = false;  // the size asked for, not the last one
     }
+    window.launchPicture = true;  // the first frame at once, the game's screen when it is built
 #ifdef __EMSCRIPTEN__
     // The page reads the state the scenario driver dumps (Module.dump()). Made
     // before the window, which then takes the input over; it lives as long as the page.

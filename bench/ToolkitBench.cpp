@@ -3,6 +3,7 @@
 // drawn with the software renderer (as headless screenshots do).
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -90,6 +91,19 @@ void BM_SoftwareFrame(benchmark::State& state) {
     state.counters["drawCalls"] = double(canvas.drawer().drawCalls());
 }
 BENCHMARK(BM_SoftwareFrame)->Unit(benchmark::kMillisecond);
+
+// The same frame as a window's software canvas draws it: at the window's own
+// resolution (argument: its width; 450 is the default 450 x 800 window).
+void BM_SoftwareFrameInWindow(benchmark::State& state) {
+    Screen300 s;
+    const float scale = float(state.range(0)) / float(DrawList::kWidth);
+    SoftwareCanvas canvas(int(state.range(0)), int(std::lround(DrawList::kHeight * scale)), scale);
+    const DrawList& list = s.toolkit->CurrentDrawList();
+    canvas.Draw(list);
+    for (auto _ : state) canvas.Draw(list);
+    state.counters["drawCalls"] = double(canvas.drawer().drawCalls());
+}
+BENCHMARK(BM_SoftwareFrameInWindow)->Arg(450)->Arg(1080)->Unit(benchmark::kMillisecond);
 
 void BM_SampleScreenFrameWithBlur(benchmark::State& state) {
     EngineConfig config;

@@ -2,13 +2,16 @@
 // each rebuilt list changed, against a canvas that draws every frame whole:
 // through a block's hop, a play spent on a small block, a tap that clears a
 // group (score label, effects, the refill) and the pause popup opening over
-// its blur, every pixel agrees.
+// its blur, every pixel agrees; at 720 x 1280 and at the scales a window's
+// canvas draws at (the damage turned into canvas pixels).
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "board/TweenJump.h"
@@ -17,27 +20,32 @@
 
 namespace {
 
-class PartialRedrawTest : public GameSceneFixture {
+// Parameter: the canvas width (720: the design area itself).
+class PartialRedrawTest : public GameSceneFixture, public ::testing::WithParamInterface<int> {
   protected:
     void SetUp() override {
         GameSceneFixture::SetUp();
+        const float scale = float(GetParam()) / float(DrawList::kWidth);
+        const int height = int(std::lround(DrawList::kHeight * scale));
+        partialCanvas = std::make_unique<SoftwareCanvas>(GetParam(), height, scale);
+        wholeCanvas = std::make_unique<SoftwareCanvas>(GetParam(), height, scale);
         app.engine().pollInput = [this](InputState& in) {
             if (input.empty()) return;
             auto f = std::move(input.front());
             input.pop_front();
             if (f) f(in);
         };
-        ASSERT_TRUE(partial.ok() && whole.ok());
+        ASSERT_TRUE(partial().ok() && whole().ok());
     }
 
     // One frame: both canvases brought up to the list, then compared.
     void Frame() {
         app.Step();
         const DrawList& list = toolkit->CurrentDrawList();
-        const std::vector<DamageRect>& drawn = partial.Redraw(list);
+        const std::vector<DamageRect>& drawn = partial().Redraw(list);
         if (list.version() == lastVersion) return;
         lastVersion = list.version();
-        whole.Draw(list);
+        whole().Draw(list);
         ++frames;
         if (!drawn.empty() && !list.damage().full()) ++partialFrames;
         ExpectSame();
@@ -46,8 +54,8 @@ class PartialRedrawTest : public GameSceneFixture {
         for (int i = 0; i < n && !HasFailure(); ++i) Frame();
     }
     void ExpectSame() {
-        const SDL_Surface* a = partial.surface();
-        const SDL_Surface* b = whole.surface();
+        const SDL_Surface* a = partial().surface();
+        const SDL_Surface* b = whole().surface();
         for (int y = 0; y < a->h; ++y) {
             const auto* ra = static_cast<const uint32_t*>(a->pixels) + y * a->pitch / 4;
             const auto* rb = static_cast<const uint32_t*>(b->pixels) + y * b->pitch / 4;
@@ -67,12 +75,14 @@ class PartialRedrawTest : public GameSceneFixture {
     }
 
     std::deque<std::function<void(InputState&)>> input;
-    SoftwareCanvas partial, whole;
+    SoftwareCanvas& partial() { return *partialCanvas; }
+    SoftwareCanvas& whole() { return *wholeCanvas; }
+    std::unique_ptr<SoftwareCanvas> partialCanvas, wholeCanvas;
     uint64_t lastVersion = ~0ull;
     int frames = 0, partialFrames = 0;
 };
 
-TEST_F(PartialRedrawTest, HopTapClearRefillAndPopupMatchAWholeRedraw) {
+TEST_P(PartialRedrawTest, HopTapClearRefillAndPopupMatchAWholeRedraw) {
     SkipTutorial();
     ASSERT_TRUE(StartAndSettle());
     app.RunSeconds(2.0f);
@@ -111,5 +121,7 @@ TEST_F(PartialRedrawTest, HopTapClearRefillAndPopupMatchAWholeRedraw) {
     Frames(50);
     EXPECT_GT(partialFrames, hopFrames) << "clear, refill and popup were all drawn whole";
 }
+
+INSTANTIATE_TEST_SUITE_P(CanvasWidth, PartialRedrawTest, ::testing::Values(720, 450, 517));
 
 }  // namespace

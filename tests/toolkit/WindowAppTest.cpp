@@ -5,10 +5,11 @@
 
 #include <cmath>
 #include <filesystem>
+#include <set>
 
 #include "engine/Prefs.h"
 #include "engine/backend/sdl/SdlWindowApp.h"
-#include "engine/backend/sdl/SurfaceScaler.h"
+#include "engine/backend/sdl/SoftwareCanvas.h"
 #include "tests/support/LogCapture.h"
 #include "tests/toolkit/ToolkitFixture.h"
 #include "tests/toolkit/ToolkitSampleScreen.h"
@@ -120,6 +121,52 @@ TEST_F(WindowAppTest, WindowCannotBeMadeUnreadablySmallAndCarriesTheIcon) {
     EXPECT_FALSE(log.Contains("Window icon")) << "the icon was read";
 }
 
+TEST_F(WindowAppTest, LaunchPictureShowsUntilTheGameDrawsAPictureOfItsOwn) {
+    // A window that shows the game's background while the game's frame is one
+    // colour, from its very first frame, then the game's frames only.
+    window.reset();
+    WindowConfig config;
+    config.remember = false;
+    config.launchPicture = true;
+    window = std::make_unique<SdlWindowApp>(app.engine(), toolkit.get(), config);
+    ASSERT_TRUE(window->Open());
+    auto windowPixels = [&](int& colours, uint32_t& at) {
+        SDL_Surface* s = SDL_GetWindowSurface(window->window());
+        std::set<uint32_t> seen;
+        for (int y = 0; y < s->h; y += 7)
+            for (int x = 0; x < s->w; x += 7)
+                seen.insert(
+                    reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch)[x] &
+                    0xFFFFFFu);
+        colours = int(seen.size());
+        at = reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(s->pixels) +
+                                               (s->h / 4) * s->pitch)[s->w / 2] &
+             0xFFFFFFu;
+    };
+    int colours = 0;
+    uint32_t top = 0;
+    window->StepFrames(1);  // nothing drawn by the game yet: its frame is all black
+    EXPECT_EQ(window->presentedFrames(), 1u) << "the first frame is shown at once";
+    windowPixels(colours, top);
+    EXPECT_GT(colours, 20) << "the background picture, not one colour";
+    window->StepFrames(2);
+    EXPECT_EQ(window->presentedFrames(), 1u) << "an unchanged launch picture is not sent again";
+
+    GameObject* panel = Panel("Panel", 1);
+    Sprite(panel, "Red", "White", 720, 640, glm::vec4(1, 0, 0, 1), 0)->transform().localPosition = {0, 320,
+                                                                                                    0};
+    window->StepFrames(1);
+    windowPixels(colours, top);
+    EXPECT_EQ(colours, 2) << "the game's own frame: red over black";
+    EXPECT_EQ(top, 0xFF0000u);
+    // From now on the game's frames, one colour or not.
+    GameObject::Destroy(panel);
+    window->StepFrames(2);
+    windowPixels(colours, top);
+    EXPECT_EQ(colours, 1);
+    EXPECT_EQ(top, 0u);
+}
+
 TEST_F(WindowAppTest, F11AndAltEnterToggleFullScreenWhichIsRemembered) {
     auto push = [&](SDL_Keycode sym, Uint16 mod) {
         for (Uint32 type : {Uint32(SDL_KEYDOWN), Uint32(SDL_KEYUP)}) {
@@ -184,10 +231,11 @@ TEST_F(WindowAppTest, SampleScreenLooksLikeTheHeadlessOne) {
     EXPECT_LT(sum / (360.0 * 640 * 3), 6.0) << path;
 }
 
-TEST_F(WindowAppTest, WindowShowsPartsOfFramesAsIfEachWereScaledWhole) {
+TEST_F(WindowAppTest, WindowShowsPartsOfFramesAsIfEachWereDrawnWhole) {
     // Stripes, then a disc sliding over them and a label changing: the window
-    // surface, put together from redrawn parts, equals the last frame scaled
-    // whole into a fresh surface of the same size.
+    // surface, put together from parts redrawn at the window's resolution,
+    // equals the last frame drawn whole at that resolution, at every size the
+    // window takes.
     ASSERT_EQ(window->rendererName(), "software");
     auto font = Font::LoadFile(kFontPath);
     ASSERT_TRUE(font);
@@ -198,42 +246,43 @@ TEST_F(WindowAppTest, WindowShowsPartsOfFramesAsIfEachWereScaledWhole) {
     GameObject* panel = Panel("Top", 50);
     UISprite* disc = Sprite(panel, "Disc", "Disc", 90, 90, glm::vec4(0.2f, 0.9f, 0.3f, 0.8f), 0);
     UILabel* label = AddLabel(panel, "Count", font, "0123456789", {0, -500}, {300, 60}, 40, 1);
-    window->StepFrames(2);  // every digit is in the font's texture from now on
-    const uint64_t before = window->presentedFrames(), partBefore = window->partialFrames();
-    for (int i = 1; i <= 12; ++i) {
-        disc->transform().localPosition = {-300.0f + 47.3f * i, 100.0f + 11.7f * i, 0};
-        label->SetText(std::to_string(i * 7));
-        window->StepFrames(1);
-    }
-    EXPECT_EQ(window->presentedFrames() - before, 12u);
-    EXPECT_EQ(window->partialFrames() - partBefore, 12u) << "each frame changed a small part";
+    int step = 0;
+    for (const auto& [w, h] : {std::pair{450, 800}, std::pair{517, 700}, std::pair{720, 1280}}) {
+        SDL_SetWindowSize(window->window(), w, h);
+        for (int i = 0; i < 4; ++i) {
+            SDL_Delay(10);
+            window->StepFrames(1);  // the resize arrives; every digit is in the font's texture
+        }
+        SDL_Surface* shown = SDL_GetWindowSurface(window->window());
+        ASSERT_TRUE(shown && window->canvas());
+        ASSERT_EQ(shown->w, w);
+        ASSERT_EQ(shown->h, h);
+        const ViewportFit box = ViewportFit::Fit(shown->w, shown->h);
+        const int bx = int(std::lround(box.x)), by = int(std::lround(box.y));
+        const int bw = int(std::lround(box.width)), bh = int(std::lround(box.height));
+        EXPECT_EQ(window->canvas()->width(), bw) << "drawn at the window's size, not resampled";
+        EXPECT_EQ(window->canvas()->height(), bh);
+        const uint64_t before = window->presentedFrames(), partBefore = window->partialFrames();
+        for (int i = 1; i <= 8; ++i, ++step) {
+            disc->transform().localPosition = {-300.0f + 47.3f * i, 100.0f + 11.7f * i + step, 0};
+            label->SetText(std::to_string(step * 7));
+            window->StepFrames(1);
+        }
+        EXPECT_EQ(window->presentedFrames() - before, 8u);
+        EXPECT_EQ(window->partialFrames() - partBefore, 8u) << "each frame changed a small part";
 
-    SDL_Surface* shown = SDL_GetWindowSurface(window->window());
-    ASSERT_TRUE(shown);
-    const std::string path = app.dataDir().path() + "/frame.png";
-    ASSERT_TRUE(window->canvas() && window->canvas()->SavePng(path));
-    SDL_Surface* png = IMG_Load(path.c_str());
-    ASSERT_TRUE(png);
-    SDL_Surface* frame = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(png);
-    SDL_Surface* whole = SDL_CreateRGBSurfaceWithFormat(0, shown->w, shown->h, 32, shown->format->format);
-    ASSERT_TRUE(frame && whole);
-    const ViewportFit box = ViewportFit::Fit(shown->w, shown->h);
-    SurfaceScaler scaler;
-    scaler.SetLayout(720, 1280, int(std::lround(box.x)), int(std::lround(box.y)), int(std::lround(box.width)),
-                     int(std::lround(box.height)));
-    SDL_Rect out;
-    scaler.ClearBars(whole);
-    ASSERT_TRUE(scaler.Put(frame, whole, DamageRect{0, 0, 720, 1280}, out));
-    int differing = 0;
-    for (int y = 0; y < shown->h; ++y) {
-        const auto* a =
-            reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(shown->pixels) + y * shown->pitch);
-        const auto* b =
-            reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(whole->pixels) + y * whole->pitch);
-        for (int x = 0; x < shown->w; ++x) differing += (a[x] & 0xFFFFFF) != (b[x] & 0xFFFFFF);
+        shown = SDL_GetWindowSurface(window->window());
+        SoftwareCanvas whole(bw, bh, box.scale);
+        whole.Draw(toolkit->CurrentDrawList());
+        int differing = 0;
+        for (int y = 0; y < bh; ++y) {
+            const auto* a = reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(shown->pixels) +
+                                                              (by + y) * shown->pitch) +
+                            bx;
+            const auto* b = reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(whole.surface()->pixels) +
+                                                              y * whole.surface()->pitch);
+            for (int x = 0; x < bw; ++x) differing += (a[x] & 0xFFFFFF) != (b[x] & 0xFFFFFF);
+        }
+        EXPECT_EQ(differing, 0) << w << " x " << h;
     }
-    EXPECT_EQ(differing, 0);
-    SDL_FreeSurface(frame);
-    SDL_FreeSurface(whole);
 }

@@ -52,34 +52,56 @@ BarFill::~BarFill() {
         if (s) SDL_FreeSurface(s);
 }
 
-bool BarFill::Load(const std::string& path) {
-    SDL_Surface* read = IMG_Load(path.c_str());
+void BarFill::SetPicture(const std::string& path) {
+    _path = path;
+    _tried = false;
+}
+
+bool BarFill::Load() {
+    if (_tried) return loaded();
+    _tried = true;
+    SDL_Surface* read = IMG_Load(_path.c_str());
     if (!read) {
-        Debug::LogWarning("Letterbox picture " + path + " could not be read (black bars): " + IMG_GetError());
+        Debug::LogWarning("Letterbox picture " + _path +
+                          " could not be read (black bars): " + IMG_GetError());
         return false;
     }
     _plain = SDL_ConvertSurfaceFormat(read, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(read);
-    if (!_plain) return false;
-    _flipX = Flipped(_plain, true, false);
-    _flipY = Flipped(_plain, false, true);
-    _flipXY = Flipped(_plain, true, true);
-    return _flipX && _flipY && _flipXY;
+    return _plain != nullptr;
 }
 
-SDL_Surface* BarFill::Mirror(int kx, int ky) const {
+SDL_Surface* BarFill::Mirror(int kx, int ky) {
     const bool x = (kx & 1) != 0, y = (ky & 1) != 0;
-    return x ? (y ? _flipXY : _flipX) : (y ? _flipY : _plain);
+    SDL_Surface*& copy = x ? (y ? _flipXY : _flipX) : (y ? _flipY : _plain);
+    if (!copy) copy = Flipped(_plain, x, y);
+    return copy;
 }
 
-void BarFill::Fill(SDL_Surface* dst, const ViewportFit& box) const {
-    if (!dst || !loaded()) return;
-    EachTile(dst->w, dst->h, box,
-             [&](int kx, int ky, SDL_Rect r) { SDL_BlitScaled(Mirror(kx, ky), nullptr, dst, &r); });
+bool BarFill::FillRect(SDL_Surface* dst, const SDL_Rect& rect) {
+    if (!dst || rect.w <= 0 || rect.h <= 0 || !Load()) return false;
+    SDL_Rect to = rect;
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    SDL_GetSurfaceBlendMode(_plain, &mode);
+    SDL_SetSurfaceBlendMode(_plain, SDL_BLENDMODE_NONE);  // the picture as it is, not over old pixels
+    const bool ok = SDL_BlitScaled(_plain, nullptr, dst, &to) == 0;
+    SDL_SetSurfaceBlendMode(_plain, mode);
+    return ok;
+}
+
+void BarFill::Fill(SDL_Surface* dst, const ViewportFit& box) {
+    if (!dst) return;
+    EachTile(dst->w, dst->h, box, [&](int kx, int ky, SDL_Rect r) {
+        if (!Load()) return;
+        if (SDL_Surface* copy = Mirror(kx, ky)) SDL_BlitScaled(copy, nullptr, dst, &r);
+    });
 }
 
 void BarFill::Fill(SDL_Renderer* renderer, int outputWidth, int outputHeight, const ViewportFit& box) {
-    if (!renderer || !loaded()) return;
+    if (!renderer) return;
+    bool any = false;
+    EachTile(outputWidth, outputHeight, box, [&](int, int, SDL_Rect) { any = true; });
+    if (!any || !Load()) return;
     if (_textureOwner != renderer) {
         if (_texture) SDL_DestroyTexture(_texture);
         _texture = SDL_CreateTextureFromSurface(renderer, _plain);

@@ -114,8 +114,8 @@ bool ToPlainQuad(const SDL_Vertex* p, int tw, int th, PlainQuad& out) {
 }  // namespace
 
 void DrawListRenderer::BlitBatch(const DrawBatch& b, const DrawList& list, const BlitRect& clip) {
-    const auto* all = reinterpret_cast<const SDL_Vertex*>(list.vertices().data());
-    const SDL_Vertex* v = all + b.firstVertex;
+    (void)list;
+    const SDL_Vertex* v = _vertices + b.firstVertex;
     const int quads = static_cast<int>(b.vertexCount / 4);
     const SDL_Surface* surface = b.texture->surface();
     const int tw = b.texture->width(), th = b.texture->height();
@@ -129,6 +129,7 @@ void DrawListRenderer::BlitBatch(const DrawBatch& b, const DrawList& list, const
             }
             if (x1 < clip.x0 || x0 > clip.x1 || y1 < clip.y0 || y0 > clip.y1) continue;
             DrawQuadFromPart(b.texture, p);
+            if (Counted(y0)) ++_drawCalls;
             continue;
         }
         PlainQuad r;
@@ -136,13 +137,13 @@ void DrawListRenderer::BlitBatch(const DrawBatch& b, const DrawList& list, const
         FlushSdl();
         const uint8_t rgba[4] = {p[0].color.r, p[0].color.g, p[0].color.b, p[0].color.a};
         _blitter->Blit(surface, r.sx, r.sy, r.sw, r.sh, r.x, r.y, r.w, r.h, r.flipX, r.flipY, rgba, clip);
-        ++_drawCalls;
+        if (Counted(r.y)) ++_drawCalls;
     }
 }
 
 void DrawListRenderer::DrawBatchAsRects(const DrawBatch& b, SDL_Texture* tex, const DrawList& list) {
-    const auto* all = reinterpret_cast<const SDL_Vertex*>(list.vertices().data());
-    const SDL_Vertex* v = all + b.firstVertex;
+    (void)list;
+    const SDL_Vertex* v = _vertices + b.firstVertex;
     const int quads = static_cast<int>(b.vertexCount / 4);
     int tw = 0, th = 0;
     SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
@@ -197,7 +198,6 @@ void DrawListRenderer::DrawQuadFromPart(const Texture* texture, const SDL_Vertex
         if (SDL_Texture* whole = Resolve(texture)) {
             SDL_RenderGeometry(_renderer, whole, p, 4, kQuad, 6);
             _sdlPending = true;
-            ++_drawCalls;
         }
         return;
     }
@@ -218,7 +218,6 @@ void DrawListRenderer::DrawQuadFromPart(const Texture* texture, const SDL_Vertex
     }
     SDL_RenderGeometry(_renderer, part, quad, 4, kQuad, 6);
     _sdlPending = true;
-    ++_drawCalls;
 }
 
 SDL_Texture* DrawListRenderer::ResolvePart(const Texture* texture, int x, int y, int width, int height) {
@@ -351,7 +350,40 @@ void DrawListRenderer::Draw(const DrawList& list, uint32_t clear) {
     }
     NoteTextures(list);
     if (_blitter) _blitter->BeginFrame();
+    PrepareVertices(list);
+    _drawCalls = 0;
+    // The blitter's frame goes band by band, each a few hundred kilobytes of
+    // rows, drawn whole before the next: the rows being blended stay in the
+    // cache instead of the whole frame going through memory once per layer. A
+    // blur reads what is drawn below it, which a later band would not have yet.
+    const bool blur = std::any_of(list.batches().begin(), list.batches().end(),
+                                  [](const DrawBatch& b) { return b.kind == DrawBatchKind::Blur; });
+    if (_blitter && !blur) {
+        const int rows = std::max(kFewestBandRows, int(kBandBytes / (size_t(std::max(1, _surface->w)) * 4)));
+        for (int y = 0; y < _surface->h; y += rows) {
+            const DamageRect band{0, y, _surface->w, std::min(_surface->h, y + rows)};
+            _countY0 = y == 0 ? -(1 << 30) : y;  // a quad is counted in the band of its top edge
+            _countY1 = band.y1 == _surface->h ? (1 << 30) : band.y1;
+            DrawPass(list, clear, &band);
+        }
+        _countY0 = -(1 << 30), _countY1 = 1 << 30;
+        return;
+    }
     DrawPass(list, clear, nullptr);
+}
+
+void DrawListRenderer::PrepareVertices(const DrawList& list) {
+    const std::vector<DrawVertex>& own = list.vertices();
+    if (_scale == 1.0f) {
+        _vertices = reinterpret_cast<const SDL_Vertex*>(own.data());
+        return;
+    }
+    _scaledVertices.resize(own.size());
+    for (size_t i = 0; i < own.size(); ++i) {
+        _scaledVertices[i] = own[i];
+        _scaledVertices[i].position = own[i].position * _scale;
+    }
+    _vertices = reinterpret_cast<const SDL_Vertex*>(_scaledVertices.data());
 }
 
 bool DrawListRenderer::DrawRegions(const DrawList& list, uint32_t clear,
@@ -363,12 +395,13 @@ bool DrawListRenderer::DrawRegions(const DrawList& list, uint32_t clear,
     }
     if (NoteTextures(list)) return false;
     _blitter->BeginFrame();
+    PrepareVertices(list);
+    _drawCalls = 0;
     for (const DamageRect& r : regions) DrawPass(list, clear, &r);
     return true;
 }
 
 void DrawListRenderer::DrawPass(const DrawList& list, uint32_t clear, const DamageRect* region) {
-    _drawCalls = 0;
     SDL_RenderSetClipRect(_renderer, nullptr);
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
     const BlitRect all{0, 0, 1 << 30, 1 << 30};
@@ -377,6 +410,10 @@ void DrawListRenderer::DrawPass(const DrawList& list, uint32_t clear, const Dama
         FlushSdl();
         const uint32_t argb = (clear << 24) | (clear >> 8);
         const SDL_Rect r{area.x0, area.y0, area.x1 - area.x0, area.y1 - area.y0};
+        // SDL's renderer leaves the surface clipped to the last clip rectangle it
+        // drew with, which would cut this clear short (a later band or region kept
+        // stale pixels); it sets its own again before it draws next.
+        SDL_SetClipRect(_surface, nullptr);
         SDL_FillRect(_surface, region ? &r : nullptr, argb);
     } else {
         SDL_SetRenderDrawColor(_renderer, (clear >> 24) & 255, (clear >> 16) & 255, (clear >> 8) & 255,
@@ -384,22 +421,28 @@ void DrawListRenderer::DrawPass(const DrawList& list, uint32_t clear, const Dama
         SDL_RenderClear(_renderer);
     }
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
-    const auto* verts = reinterpret_cast<const SDL_Vertex*>(list.vertices().data());
+    const SDL_Vertex* verts = _vertices;
     const int* indices = list.indices().data();
     size_t blurIndex = 0;
     bool clipped = false;
+    const float s = _scale;
     for (const DrawBatch& b : list.batches()) {
         BlitRect clip = area;
         if (b.scissor.enabled) {
-            clip.x0 = std::max(clip.x0, static_cast<int>(std::floor(b.scissor.x0)));
-            clip.y0 = std::max(clip.y0, static_cast<int>(std::floor(b.scissor.y0)));
-            clip.x1 = std::min(clip.x1, static_cast<int>(std::ceil(b.scissor.x1)));
-            clip.y1 = std::min(clip.y1, static_cast<int>(std::ceil(b.scissor.y1)));
+            clip.x0 = std::max(clip.x0, static_cast<int>(std::floor(b.scissor.x0 * s)));
+            clip.y0 = std::max(clip.y0, static_cast<int>(std::floor(b.scissor.y0 * s)));
+            clip.x1 = std::min(clip.x1, static_cast<int>(std::ceil(b.scissor.x1 * s)));
+            clip.y1 = std::min(clip.y1, static_cast<int>(std::ceil(b.scissor.y1 * s)));
         }
+        SDL_Rect blurRegion{0, 0, 0, 0};
         if (b.kind == DrawBatchKind::Blur) {
             ++blurIndex;
-            if (region && (std::ceil(b.x1) <= area.x0 || std::floor(b.x0) >= area.x1 ||
-                           std::ceil(b.y1) <= area.y0 || std::floor(b.y0) >= area.y1))
+            blurRegion.x = static_cast<int>(std::floor(b.x0 * s));
+            blurRegion.y = static_cast<int>(std::floor(b.y0 * s));
+            blurRegion.w = static_cast<int>(std::ceil(b.x1 * s)) - blurRegion.x;
+            blurRegion.h = static_cast<int>(std::ceil(b.y1 * s)) - blurRegion.y;
+            if (region && (blurRegion.x + blurRegion.w <= area.x0 || blurRegion.x >= area.x1 ||
+                           blurRegion.y + blurRegion.h <= area.y0 || blurRegion.y >= area.y1))
                 continue;
         } else if (b.indexCount == 0) {
             continue;
@@ -414,7 +457,7 @@ void DrawListRenderer::DrawPass(const DrawList& list, uint32_t clear, const Dama
             clipped = false;
         }
         if (b.kind == DrawBatchKind::Blur) {
-            DrawBlur(b, blurIndex - 1, list.version());
+            DrawBlur(b, blurRegion, blurIndex - 1, list.version());
             _sdlPending = true;
             continue;
         }
@@ -431,20 +474,16 @@ void DrawListRenderer::DrawPass(const DrawList& list, uint32_t clear, const Dama
         SDL_RenderGeometry(_renderer, tex, verts + b.firstVertex, static_cast<int>(b.vertexCount),
                            indices + b.firstIndex, static_cast<int>(b.indexCount));
         _sdlPending = true;
-        ++_drawCalls;
+        if (Counted(0)) ++_drawCalls;
     }
     if (clipped) SDL_RenderSetClipRect(_renderer, nullptr);
     FlushSdl();
 }
 
-void DrawListRenderer::DrawBlur(const DrawBatch& b, size_t blurIndex, uint64_t listVersion) {
+void DrawListRenderer::DrawBlur(const DrawBatch& b, const SDL_Rect& region, size_t blurIndex,
+                                uint64_t listVersion) {
     if (_blurs.size() <= blurIndex) _blurs.resize(blurIndex + 1);
     BlurEntry& entry = _blurs[blurIndex];
-    SDL_Rect region;
-    region.x = static_cast<int>(std::floor(b.x0));
-    region.y = static_cast<int>(std::floor(b.y0));
-    region.w = static_cast<int>(std::ceil(b.x1)) - region.x;
-    region.h = static_cast<int>(std::ceil(b.y1)) - region.y;
     if (region.w <= 0 || region.h <= 0) return;
     const int sw = std::max(1, region.w / kBlurDownscale), sh = std::max(1, region.h / kBlurDownscale);
     if (entry.listVersion != listVersion || !entry.texture) {
@@ -453,29 +492,47 @@ void DrawListRenderer::DrawBlur(const DrawBatch& b, size_t blurIndex, uint64_t l
         // the whole region is held.
         _pixels.resize(size_t(region.w) * kBlurDownscale);
         _small.assign(size_t(sw) * sh, 0);
+        // Into a software surface the pixels are read where they are (ARGB), once
+        // SDL's queued drawing is in; SDL's read-back would convert each band
+        // through surfaces it allocates and frees.
+        const bool direct = _surface && region.x >= 0 && region.y >= 0 &&
+                            region.x + region.w <= _surface->w && region.y + region.h <= _surface->h;
+        if (direct) FlushSdl();
         for (int y = 0; y < sh; ++y) {
             SDL_Rect band{region.x, region.y + y * kBlurDownscale, region.w,
                           std::min(kBlurDownscale, region.h - y * kBlurDownscale)};
-            if (SDL_RenderReadPixels(_renderer, &band, SDL_PIXELFORMAT_RGBA32, _pixels.data(),
-                                     region.w * 4) != 0)
+            const uint32_t* rows = _pixels.data();
+            int stride = region.w;
+            // Channel shifts of red, green and blue in the pixels read.
+            int shift[3] = {0, 8, 16};
+            if (direct) {
+                rows = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(_surface->pixels) +
+                                                         size_t(band.y) * _surface->pitch) +
+                       band.x;
+                stride = _surface->pitch / 4;
+                shift[0] = 16, shift[2] = 0;
+            } else if (SDL_RenderReadPixels(_renderer, &band, SDL_PIXELFORMAT_RGBA32, _pixels.data(),
+                                            region.w * 4) != 0) {
                 return;
+            }
             for (int x = 0; x < sw; ++x) {
-                uint32_t sum[4] = {0, 0, 0, 0};
+                uint32_t sum[3] = {0, 0, 0};
                 int n = 0;
                 for (int yy = 0; yy < band.h; ++yy)
                     for (int xx = x * kBlurDownscale; xx < std::min(region.w, (x + 1) * kBlurDownscale);
                          ++xx, ++n) {
-                        uint32_t p = _pixels[size_t(yy) * region.w + xx];
-                        sum[0] += p & 255;
-                        sum[1] += (p >> 8) & 255;
-                        sum[2] += (p >> 16) & 255;
+                        const uint32_t p = rows[size_t(yy) * stride + xx];
+                        sum[0] += (p >> shift[0]) & 255;
+                        sum[1] += (p >> shift[1]) & 255;
+                        sum[2] += (p >> shift[2]) & 255;
                     }
                 n = std::max(n, 1);
                 _small[size_t(y) * sw + x] =
                     (sum[0] / n) | ((sum[1] / n) << 8) | ((sum[2] / n) << 16) | (255u << 24);
             }
         }
-        const int r = std::max(1, static_cast<int>(std::lround(b.blurRadius)));
+        // The radius is in design pixels: as wide on screen at any scale.
+        const int r = std::max(1, static_cast<int>(std::lround(b.blurRadius * _scale)));
         BoxBlur(_small, _scratch, sw, sh, r);
         BoxBlur(_small, _scratch, sw, sh, r);
         if (!entry.texture || entry.width != sw || entry.height != sh) {
@@ -495,5 +552,5 @@ void DrawListRenderer::DrawBlur(const DrawBatch& b, size_t blurIndex, uint64_t l
                            static_cast<uint8_t>(std::clamp(b.alpha, 0.0f, 1.0f) * 255.0f + 0.5f));
     SDL_Rect dst = region;
     SDL_RenderCopy(_renderer, entry.texture, nullptr, &dst);
-    ++_drawCalls;
+    if (Counted(0)) ++_drawCalls;
 }

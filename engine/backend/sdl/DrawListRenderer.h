@@ -1,7 +1,9 @@
 // Draws a DrawList with an SDL renderer into its current target, which is
-// 720 x 1280 design pixels. Device textures are made from Texture pixels on
-// first use and kept until the Texture is gone or changes; blurred regions are
-// kept until the list is rebuilt.
+// 720 x 1280 design pixels times a scale (1 unless set: a window's software
+// canvas is drawn at the window's own resolution, so positions, clipping and
+// blurred regions are scaled on the way in and nothing is resampled after). Device textures are made from
+// Texture pixels on first use and kept until the Texture is gone or changes; blurred regions are kept until
+// the list is rebuilt.
 //
 // Given the surface a software renderer draws into, axis-aligned textured
 // quads skip SDL and go through SoftBlitter straight into its pixels (SDL's
@@ -20,6 +22,7 @@ struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Vertex;
+struct SDL_Rect;
 class SoftBlitter;
 struct BlitRect;
 class Texture;
@@ -38,7 +41,11 @@ class DrawListRenderer {
     // way: not drawing into a software surface, or a texture's pixels changed
     // since the last draw (which the list's damage does not know).
     bool DrawRegions(const DrawList& list, uint32_t clear, const std::vector<DamageRect>& regions);
+    // Target pixels per design pixel; regions given to DrawRegions are in target pixels.
+    void SetScale(float scale) { _scale = scale > 0.0f ? scale : 1.0f; }
+    float scale() const { return _scale; }
     SDL_Renderer* renderer() const { return _renderer; }
+    // Quads and SDL calls of the last draw, each counted once.
     int drawCalls() const { return _drawCalls; }
     size_t cachedTextures() const { return _textures.size(); }
     // Device textures made of a part of a Texture (software: the quads that
@@ -75,7 +82,10 @@ class DrawListRenderer {
     // Texture would sit next to the pixels the blitter reads.
     void DrawQuadFromPart(const Texture* texture, const SDL_Vertex* quad);
     SDL_Texture* ResolvePart(const Texture* texture, int x, int y, int width, int height);
-    void DrawBlur(const DrawBatch& batch, size_t blurIndex, uint64_t listVersion);
+    // `region`: the blurred rectangle in target pixels.
+    void DrawBlur(const DrawBatch& batch, const SDL_Rect& region, size_t blurIndex, uint64_t listVersion);
+    // The list's vertices in target pixels: its own at scale 1, else a scaled copy (kept storage).
+    void PrepareVertices(const DrawList& list);
     void PurgeGone();
     // Software renderer: plain rectangles go through the (much faster) blitter.
     void DrawBatchAsRects(const DrawBatch& batch, SDL_Texture* texture, const DrawList& list);
@@ -94,6 +104,14 @@ class DrawListRenderer {
     std::vector<PartEntry> _parts;
     std::vector<std::pair<const Texture*, uint32_t>> _textureVersions;  // as of the last draw
     std::vector<uint32_t> _pixels, _small, _scratch;
+    float _scale = 1.0f;
+    static constexpr size_t kBandBytes = 640 * 1024;
+    static constexpr int kFewestBandRows = 32;
+    // Rows whose quads this pass counts (a quad drawn in several bands counts in one).
+    int _countY0 = -(1 << 30), _countY1 = 1 << 30;
+    bool Counted(float top) const { return top >= float(_countY0) && top < float(_countY1); }
+    const SDL_Vertex* _vertices = nullptr;  // this draw's, in target pixels
+    std::vector<DrawVertex> _scaledVertices;
     uint64_t _lastVersion = ~0ull;
     int _drawCalls = 0;
     bool _software = false;

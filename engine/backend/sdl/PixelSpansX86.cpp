@@ -130,8 +130,12 @@ void ShadeOverSse2(uint32_t* d, const uint32_t* t, int n, const uint8_t tint[4])
 }
 
 // ---- AVX2 ------------------------------------------------------------------
-// Eight pixels per step; the rest of a row goes through the SSE2 kernel. The
-// byte unpacks work within 128-bit halves, and the packs undo them the same way.
+// Eight pixels per step; the last one to seven pixels of a row are one more
+// step through masked loads and stores (short rows, glyphs and slices, are
+// common, and would otherwise run through the SSE2 and scalar tails). Lanes
+// past the row read as zero: clear texels, which change nothing, and are not
+// stored. The byte unpacks work within 128-bit halves, and the packs undo them
+// the same way.
 
 #define QD_AVX2 __attribute__((target("avx2")))
 
@@ -146,6 +150,17 @@ QD_AVX2 inline __m256i Over2y(__m256i s, __m256i d) {
     return Div255y(_mm256_add_epi16(_mm256_mullo_epi16(s, sf), _mm256_mullo_epi16(d, inv)));
 }
 
+// Lanes [0, n) of eight, for n in 1..7.
+QD_AVX2 inline __m256i TailMask(int n) {
+    return _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+}
+QD_AVX2 inline __m256i LoadTail(const uint32_t* p, __m256i mask) {
+    return _mm256_maskload_epi32(reinterpret_cast<const int*>(p), mask);
+}
+QD_AVX2 inline void StoreTail(uint32_t* p, __m256i mask, __m256i v) {
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(p), mask, v);
+}
+
 QD_AVX2 inline __m256i AlphaOf(__m256i v) {
     return _mm256_srli_epi32(v, 24);
 }
@@ -156,23 +171,26 @@ QD_AVX2 inline bool AllOpaque(__m256i v) {
     return _mm256_movemask_epi8(_mm256_cmpeq_epi32(AlphaOf(v), _mm256_set1_epi32(255))) == -1;
 }
 
-QD_AVX2 void OverAvx2(uint32_t* d, const uint32_t* s, int n) {
+QD_AVX2 inline __m256i Over8(__m256i sv, __m256i dv) {
     const __m256i zero = _mm256_setzero_si256();
+    const __m256i lo = Over2y(_mm256_unpacklo_epi8(sv, zero), _mm256_unpacklo_epi8(dv, zero));
+    const __m256i hi = Over2y(_mm256_unpackhi_epi8(sv, zero), _mm256_unpackhi_epi8(dv, zero));
+    return _mm256_packus_epi16(lo, hi);
+}
+
+QD_AVX2 void OverAvx2(uint32_t* d, const uint32_t* s, int n) {
     int i = 0;
     for (; i + 8 <= n; i += 8) {
         const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
         if (AllClear(sv)) continue;
         __m256i* dp = reinterpret_cast<__m256i*>(d + i);
-        if (AllOpaque(sv)) {
-            _mm256_storeu_si256(dp, sv);
-            continue;
-        }
-        const __m256i dv = _mm256_loadu_si256(dp);
-        const __m256i lo = Over2y(_mm256_unpacklo_epi8(sv, zero), _mm256_unpacklo_epi8(dv, zero));
-        const __m256i hi = Over2y(_mm256_unpackhi_epi8(sv, zero), _mm256_unpackhi_epi8(dv, zero));
-        _mm256_storeu_si256(dp, _mm256_packus_epi16(lo, hi));
+        _mm256_storeu_si256(dp, AllOpaque(sv) ? sv : Over8(sv, _mm256_loadu_si256(dp)));
     }
-    OverSse2(d + i, s + i, n - i);
+    if (i == n) return;
+    const __m256i mask = TailMask(n - i);
+    const __m256i sv = LoadTail(s + i, mask);
+    if (AllClear(sv)) return;
+    StoreTail(d + i, mask, Over8(sv, LoadTail(d + i, mask)));
 }
 
 QD_AVX2 void OverConstantAvx2(uint32_t* d, uint32_t s, int n) {
@@ -185,17 +203,21 @@ QD_AVX2 void OverConstantAvx2(uint32_t* d, uint32_t s, int n) {
     const __m256i zero = _mm256_setzero_si256(), k257 = _mm256_set1_epi16(257);
     const __m256i sPart = _mm256_broadcastsi128_si256(ConstantPart(s));
     const __m256i inv = _mm256_set1_epi16(short(255 - sa));
-    int i = 0;
-    for (; i + 8 <= n; i += 8) {
-        __m256i* dp = reinterpret_cast<__m256i*>(d + i);
-        const __m256i dv = _mm256_loadu_si256(dp);
+    auto blend = [&](__m256i dv) QD_AVX2 {
         const __m256i lo = _mm256_mulhi_epu16(
             _mm256_add_epi16(sPart, _mm256_mullo_epi16(_mm256_unpacklo_epi8(dv, zero), inv)), k257);
         const __m256i hi = _mm256_mulhi_epu16(
             _mm256_add_epi16(sPart, _mm256_mullo_epi16(_mm256_unpackhi_epi8(dv, zero), inv)), k257);
-        _mm256_storeu_si256(dp, _mm256_packus_epi16(lo, hi));
+        return _mm256_packus_epi16(lo, hi);
+    };
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m256i* dp = reinterpret_cast<__m256i*>(d + i);
+        _mm256_storeu_si256(dp, blend(_mm256_loadu_si256(dp)));
     }
-    OverConstantSse2(d + i, s, n - i);
+    if (i == n) return;
+    const __m256i mask = TailMask(n - i);
+    StoreTail(d + i, mask, blend(LoadTail(d + i, mask)));
 }
 
 QD_AVX2 void ShadeOverAvx2(uint32_t* d, const uint32_t* t, int n, const uint8_t tint[4]) {
@@ -208,30 +230,36 @@ QD_AVX2 void ShadeOverAvx2(uint32_t* d, const uint32_t* t, int n, const uint8_t 
     const __m256i tv16 = _mm256_setr_epi16(short(cb), short(cg), short(cr), short(ca), short(cb), short(cg),
                                            short(cr), short(ca), short(cb), short(cg), short(cr), short(ca),
                                            short(cb), short(cg), short(cr), short(ca));
-    int i = 0;
-    for (; i + 8 <= n; i += 8) {
-        const __m256i tv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t + i));
-        if (AllClear(tv)) continue;
+    // Eight texels shaded over eight pixels (`dv` read only when needed).
+    auto shade = [&](__m256i tv, bool opaque, auto readDestination) QD_AVX2 {
         const __m256i sv = _mm256_shuffle_epi8(tv, swizzle);
-        __m256i* dp = reinterpret_cast<__m256i*>(d + i);
-        const bool opaque = ca == 255 && AllOpaque(tv);
-        if (plain && opaque) {
-            _mm256_storeu_si256(dp, sv);
-            continue;
-        }
+        if (plain && opaque) return sv;
         __m256i lo = _mm256_unpacklo_epi8(sv, zero), hi = _mm256_unpackhi_epi8(sv, zero);
         if (!plain) {
             lo = Div255y(_mm256_mullo_epi16(lo, tv16));
             hi = Div255y(_mm256_mullo_epi16(hi, tv16));
         }
         if (!opaque) {
-            const __m256i dv = _mm256_loadu_si256(dp);
+            const __m256i dv = readDestination();
             lo = Over2y(lo, _mm256_unpacklo_epi8(dv, zero));
             hi = Over2y(hi, _mm256_unpackhi_epi8(dv, zero));
         }
-        _mm256_storeu_si256(dp, _mm256_packus_epi16(lo, hi));
+        return _mm256_packus_epi16(lo, hi);
+    };
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i tv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t + i));
+        if (AllClear(tv)) continue;
+        __m256i* dp = reinterpret_cast<__m256i*>(d + i);
+        const bool opaque = ca == 255 && AllOpaque(tv);
+        _mm256_storeu_si256(dp, shade(tv, opaque, [&]() QD_AVX2 { return _mm256_loadu_si256(dp); }));
     }
-    ShadeOverSse2(d + i, t + i, n - i, tint);
+    if (i == n) return;
+    const __m256i mask = TailMask(n - i);
+    const __m256i tv = LoadTail(t + i, mask);
+    if (AllClear(tv)) return;
+    // The lanes past the row read as clear: never opaque, so always blended.
+    StoreTail(d + i, mask, shade(tv, false, [&]() QD_AVX2 { return LoadTail(d + i, mask); }));
 }
 }  // namespace
 

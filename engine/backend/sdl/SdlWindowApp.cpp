@@ -216,12 +216,12 @@ bool SdlWindowApp::Open() {
     // Smaller than half the design area the text cannot be read.
     SDL_SetWindowMinimumSize(_window, std::min(kMinWidth, usable.w), std::min(kMinHeight, usable.h));
     SetIcon();
-    _bars.Load(_engine.config().assetsDir + "/" + kBarPicture);
+    _bars.SetPicture(_engine.config().assetsDir + "/" + kBarPicture);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     if (!CreateRenderer(choice)) return false;
     if (!_renderer) {
-        _canvas = std::make_unique<SoftwareCanvas>();
-        if (!_canvas->ok() || !SDL_GetWindowSurface(_window)) {
+        UpdateLayout();  // makes the canvas at the window's size
+        if (!_canvas || !_canvas->ok() || !SDL_GetWindowSurface(_window)) {
             Debug::LogError(std::string("No window surface to draw into: ") + SDL_GetError());
             return false;
         }
@@ -329,6 +329,41 @@ void SdlWindowApp::UpdateLayout() {
     _mouseBox = ViewportFit::Fit(ww, wh);
     _outputBox = ViewportFit::Fit(ow, oh);
     _engine.SetScreenSize(ow, oh);
+    if (_renderer) return;
+    // Software: the canvas is the design area at the window's resolution.
+    _box = Box{int(std::lround(_outputBox.x)), int(std::lround(_outputBox.y)),
+               int(std::lround(_outputBox.width)), int(std::lround(_outputBox.height))};
+    if (_box.w <= 0 || _box.h <= 0) return;
+    if (_canvas && _canvas->width() == _box.w && _canvas->height() == _box.h &&
+        _canvas->scale() == _outputBox.scale)
+        return;
+    if (!_canvas) _launching = _config.launchPicture && !_config.scripted;
+    _canvas = std::make_unique<SoftwareCanvas>(_box.w, _box.h, _outputBox.scale);
+    _repaint = true;
+}
+
+bool SdlWindowApp::CopyToWindow(SDL_Surface* dst, const DamageRect& part, SDL_Rect& out) const {
+    // The part of the canvas, at the box's place, within the window surface.
+    const int x0 = std::max(part.x0, -_box.x), y0 = std::max(part.y0, -_box.y);
+    const int x1 = std::min({part.x1, _canvas->width(), dst->w - _box.x});
+    const int y1 = std::min({part.y1, _canvas->height(), dst->h - _box.y});
+    out = SDL_Rect{_box.x + x0, _box.y + y0, x1 - x0, y1 - y0};
+    if (out.w <= 0 || out.h <= 0) return false;
+    SDL_Surface* frame = _canvas->surface();
+    const SDL_PixelFormat* f = dst->format;
+    if (f->BytesPerPixel != 4 || f->Rmask != 0xFF0000u || f->Gmask != 0xFF00u || f->Bmask != 0xFFu) {
+        // Some other layout: SDL converts (not the case on X11 or the dummy driver).
+        SDL_SetSurfaceBlendMode(frame, SDL_BLENDMODE_NONE);
+        SDL_Rect src{x0, y0, out.w, out.h}, to = out;
+        return SDL_BlitSurface(frame, &src, dst, &to) == 0;
+    }
+    const bool locked = SDL_MUSTLOCK(dst) && SDL_LockSurface(dst) == 0;
+    const auto* src = static_cast<const uint8_t*>(frame->pixels) + size_t(y0) * frame->pitch + size_t(x0) * 4;
+    auto* d = static_cast<uint8_t*>(dst->pixels) + size_t(out.y) * dst->pitch + size_t(out.x) * 4;
+    for (int y = 0; y < out.h; ++y)
+        std::memcpy(d + size_t(y) * dst->pitch, src + size_t(y) * frame->pitch, size_t(out.w) * 4);
+    if (locked) SDL_UnlockSurface(dst);
+    return true;
 }
 
 glm::vec2 SdlWindowApp::WindowToTouch(int x, int y) const {
@@ -501,30 +536,63 @@ void SdlWindowApp::PresentSoftware(const DrawList& list) {
         Debug::LogWarning(std::string("Window surface lost: ") + SDL_GetError());
         return;
     }
-    const bool whole = _repaint || surface != _shownSurface;
+    bool whole = _repaint || surface != _shownSurface;
     _repaint = false;
     _shownSurface = surface;
-    _scaler.SetLayout(_canvas->width(), _canvas->height(), int(std::lround(_outputBox.x)),
-                      int(std::lround(_outputBox.y)), int(std::lround(_outputBox.width)),
-                      int(std::lround(_outputBox.height)));
     _updates.clear();
     SDL_Rect out;
+    if (_launching) {
+        if (CanvasIsFlat()) {
+            if (!whole) return;
+            ClearBars(surface);
+            _bars.Fill(surface, _outputBox);
+            if (!_bars.FillRect(surface, SDL_Rect{_box.x, _box.y, _box.w, _box.h}))
+                CopyToWindow(surface, DamageRect{0, 0, _canvas->width(), _canvas->height()}, out);
+            SDL_UpdateWindowSurface(_window);
+            _frameChanged = true;
+            ++_presented;
+            return;
+        }
+        _launching = false;  // the game's own picture, from now on
+        whole = true;
+    }
     if (whole) {
-        _scaler.ClearBars(surface);
+        ClearBars(surface);
         _bars.Fill(surface, _outputBox);
-        _scaler.Put(_canvas->surface(), surface, DamageRect{0, 0, _canvas->width(), _canvas->height()}, out);
+        CopyToWindow(surface, DamageRect{0, 0, _canvas->width(), _canvas->height()}, out);
         _updates.push_back(SDL_Rect{0, 0, surface->w, surface->h});
     } else {
         if (!(redrawn.size() == 1 && redrawn[0].area() == long(_canvas->width()) * _canvas->height()))
             ++_partialFrames;
         for (const DamageRect& r : redrawn)
-            if (_scaler.Put(_canvas->surface(), surface, r, out) && out.w > 0 && out.h > 0)
-                _updates.push_back(out);
+            if (CopyToWindow(surface, r, out)) _updates.push_back(out);
     }
     if (_updates.empty()) return;
     SDL_UpdateWindowSurfaceRects(_window, _updates.data(), static_cast<int>(_updates.size()));
     _frameChanged = true;
     ++_presented;
+}
+
+bool SdlWindowApp::CanvasIsFlat() const {
+    const SDL_Surface* s = _canvas->surface();
+    const auto* first = static_cast<const uint32_t*>(s->pixels);
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] ^ *first) & 0xFFFFFFu) return false;  // the window shows no alpha
+    }
+    return true;
+}
+
+void SdlWindowApp::ClearBars(SDL_Surface* dst) const {
+    const Uint32 black = SDL_MapRGB(dst->format, 0, 0, 0);
+    const SDL_Rect bars[4] = {{0, 0, dst->w, std::max(0, _box.y)},
+                              {0, _box.y + _box.h, dst->w, std::max(0, dst->h - _box.y - _box.h)},
+                              {0, _box.y, std::max(0, _box.x), _box.h},
+                              {_box.x + _box.w, _box.y, std::max(0, dst->w - _box.x - _box.w), _box.h}};
+    for (const SDL_Rect& r : bars)
+        if (r.w > 0 && r.h > 0) SDL_FillRect(dst, &r, black);
 }
 
 bool SdlWindowApp::Rest(double budget) {

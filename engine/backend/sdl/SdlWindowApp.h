@@ -1,6 +1,5 @@
 // The windowed front end: a resizable portrait SDL window showing the
-// 720 x 1280 design area letterboxed. Each frame is drawn into a 720 x 1280
-// target texture which is then scaled into the window.
+// 720 x 1280 design area letterboxed.
 //
 //   SdlWindowApp app(engine, &toolkit);
 //   if (!app.Open()) return 1;   // logs "No display: ..." without a display
@@ -24,10 +23,12 @@
 // Renderer: an accelerated one, unless it turns out to be a software GL
 // (llvmpipe and kin), whose threads cost more than SDL's own software
 // renderer; `WindowConfig::renderer` (the QUADROP_RENDERER setting) forces either.
-// In software, frames are drawn by a SoftwareCanvas (its fast blitter), which
-// redraws only what changed; those parts are scaled straight into the
-// window's own surface and only they are sent to the display. The
-// accelerated renderer draws every changed frame whole into a target texture.
+// In software, frames are drawn by a SoftwareCanvas (its fast blitter) at the
+// window's own resolution (the design area's scale goes into the quads), which
+// redraws only what changed; those parts are copied into the window's own
+// surface and only they are sent to the display. The accelerated renderer
+// draws every changed frame whole into a 720 x 1280 target texture, which the
+// GPU scales into the window.
 #pragma once
 
 #include <cstdint>
@@ -40,7 +41,7 @@
 
 #include "engine/TwoFingerGesture.h"
 #include "engine/backend/sdl/BarFill.h"
-#include "engine/backend/sdl/SurfaceScaler.h"
+#include "engine/render/DrawDamage.h"
 #include "engine/render/DrawListSource.h"
 #include "engine/render/ViewportFit.h"
 
@@ -67,6 +68,10 @@ struct WindowConfig {
     // A script drives the game (scenario runs): the window's own mouse, keys and
     // focus changes do not reach it, so the run goes as it would headless.
     bool scripted = false;
+    // Software: until the game draws a picture of more than one colour (its
+    // start-up builds the screen a moment later), the design area shows the
+    // game's background instead, so the first frame waits for nothing.
+    bool launchPicture = false;
 };
 
 class SdlWindowApp {
@@ -130,8 +135,14 @@ class SdlWindowApp {
     void DrawFrame();
     // Software: brings the canvas up to the list and shows what changed.
     void PresentSoftware(const DrawList& list);
+    // Window size to layout; in software also the canvas, remade at a new size.
     void UpdateLayout();
-    void SetIcon();  // "Icon/quadrop_64.png" of the resource tree
+    // Software: canvas pixels of `part` into the window surface at the box; `out`
+    // is where they went (false: nowhere).
+    bool CopyToWindow(SDL_Surface* dst, const DamageRect& part, SDL_Rect& out) const;
+    void ClearBars(SDL_Surface* dst) const;  // black outside the box
+    bool CanvasIsFlat() const;               // every pixel of the canvas one colour (alpha aside)
+    void SetIcon();                          // "Icon/quadrop_64.png" of the resource tree
     WindowConfig::Renderer RendererChoice() const;
     bool CreateRenderer(WindowConfig::Renderer choice);
     // F11 and Alt+Enter: full screen (letterboxed) or back to the window; remembered.
@@ -149,8 +160,11 @@ class SdlWindowApp {
     SDL_Renderer* _renderer = nullptr;
     SDL_Texture* _target = nullptr;
     std::unique_ptr<DrawListRenderer> _drawer;
-    std::unique_ptr<SoftwareCanvas> _canvas;  // software: frames drawn here, then scaled into the window
-    SurfaceScaler _scaler;
+    std::unique_ptr<SoftwareCanvas> _canvas;  // software: frames drawn here at the box's size
+    struct Box {
+        int x = 0, y = 0, w = 0, h = 0;
+    };
+    Box _box;  // software: the design area in the window surface, in whole pixels
     // The bars around the design area show the game's background, extended.
     static constexpr const char* kBarPicture = "InGame/Game_Background.png";
     BarFill _bars;
@@ -165,6 +179,7 @@ class SdlWindowApp {
     uint64_t _scriptedFrameStart = 0;  // performance counter at the last scripted frame
     int _quietFrames = 0;              // frames in a row with no input and nothing drawn
     bool _repaint = true;              // the window lost its content (shown, exposed, resized)
+    bool _launching = false;           // showing the launch picture (WindowConfig::launchPicture)
     bool _frameChanged = false;        // the last frame presented something
     bool _hadEvents = false;           // the last frame received input events
     bool _holdInput = false;           // the catch-up frame after a rest leaves events queued

@@ -3,9 +3,13 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/Debug.h"
 
-SoftwareCanvas::SoftwareCanvas(int width, int height) : _width(width), _height(height) {
+SoftwareCanvas::SoftwareCanvas(int width, int height, float scale)
+    : _width(width), _height(height), _scale(scale > 0.0f ? scale : 1.0f) {
     // ARGB8888: SDL's blitters have fast paths into it from RGBA textures.
     _surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (_surface) _renderer = SDL_CreateSoftwareRenderer(_surface);
@@ -14,6 +18,7 @@ SoftwareCanvas::SoftwareCanvas(int width, int height) : _width(width), _height(h
         return;
     }
     _drawer = std::make_unique<DrawListRenderer>(_renderer, _surface);
+    _drawer->SetScale(_scale);
 }
 
 SoftwareCanvas::~SoftwareCanvas() {
@@ -37,10 +42,27 @@ const std::vector<DamageRect>& SoftwareCanvas::Redraw(const DrawList& list, uint
     const bool same = _drawnList == &list && _drawnClear == clear;
     if (same && _drawnVersion == list.version()) return _redrawn;
     if (same && _drawnVersion + 1 == list.version() && !list.damage().full()) {
-        if (_drawer->DrawRegions(list, clear, list.damage().rects())) {
+        const std::vector<DamageRect>& design = list.damage().rects();
+        const std::vector<DamageRect>* regions = &design;
+        if (_scale != 1.0f) {
+            // Design pixels to surface pixels, grown by one for rounding: every
+            // surface pixel a changed quad reaches lies inside.
+            _regions.clear();
+            for (const DamageRect& r : design) {
+                DamageRect c{static_cast<int>(std::floor(r.x0 * _scale)) - 1,
+                             static_cast<int>(std::floor(r.y0 * _scale)) - 1,
+                             static_cast<int>(std::ceil(r.x1 * _scale)) + 1,
+                             static_cast<int>(std::ceil(r.y1 * _scale)) + 1};
+                c.x0 = std::max(c.x0, 0), c.y0 = std::max(c.y0, 0);
+                c.x1 = std::min(c.x1, _width), c.y1 = std::min(c.y1, _height);
+                if (!c.empty()) _regions.push_back(c);
+            }
+            regions = &_regions;
+        }
+        if (_drawer->DrawRegions(list, clear, *regions)) {
             SDL_RenderPresent(_renderer);
             _drawnVersion = list.version();
-            _redrawn = list.damage().rects();
+            _redrawn = *regions;
             return _redrawn;
         }
     }

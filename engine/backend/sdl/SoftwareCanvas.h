@@ -1,6 +1,8 @@
-// A 720 x 1280 ARGB surface with SDL's software renderer on it: draws a
-// DrawList without any display and writes PNG screenshots. Axis-aligned
-// textured quads are blitted straight into the surface (SoftBlitter).
+// An ARGB surface with SDL's software renderer on it: draws a DrawList
+// without any display and writes PNG screenshots. Axis-aligned textured quads
+// are blitted straight into the surface (SoftBlitter). Headless it is the
+// 720 x 1280 design area; a window's canvas is the design area at the
+// window's scale (450 x 800 at 0.625), drawn at that size, not resampled.
 //
 // The surface keeps the last frame: Redraw draws only what a list changed
 // against the one drawn before it (its damage), when that is what it holds.
@@ -19,7 +21,8 @@ struct SDL_Renderer;
 
 class SoftwareCanvas {
   public:
-    SoftwareCanvas(int width = DrawList::kWidth, int height = DrawList::kHeight);
+    // `scale`: surface pixels per design pixel.
+    SoftwareCanvas(int width = DrawList::kWidth, int height = DrawList::kHeight, float scale = 1.0f);
     ~SoftwareCanvas();
     SoftwareCanvas(const SoftwareCanvas&) = delete;
     SoftwareCanvas& operator=(const SoftwareCanvas&) = delete;
@@ -29,7 +32,7 @@ class SoftwareCanvas {
     void Draw(const DrawList& list, uint32_t clear = 0x000000FFu);
     // Brings the surface up to `list`: nothing when it shows that version
     // already, its damage when it shows the version before, else the whole
-    // frame. Returns the rectangles drawn (empty: nothing changed).
+    // frame. Returns the rectangles drawn, in surface pixels (empty: nothing changed).
     const std::vector<DamageRect>& Redraw(const DrawList& list, uint32_t clear = 0x000000FFu);
     // Writes the last drawn frame; false with a log line on failure.
     bool SavePng(const std::string& path) const;
@@ -37,10 +40,12 @@ class SoftwareCanvas {
     SDL_Surface* surface() const { return _surface; }
     int width() const { return _width; }
     int height() const { return _height; }
+    float scale() const { return _scale; }
     const DrawListRenderer& drawer() const { return *_drawer; }
 
   private:
     int _width, _height;
+    float _scale;
     SDL_Surface* _surface = nullptr;
     SDL_Renderer* _renderer = nullptr;
     std::unique_ptr<DrawListRenderer> _drawer;
@@ -48,5 +53,5 @@ class SoftwareCanvas {
     const DrawList* _drawnList = nullptr;
     uint64_t _drawnVersion = 0;
     uint32_t _drawnClear = 0;
-    std::vector<DamageRect> _redrawn;
+    std::vector<DamageRect> _redrawn, _regions;
 };
