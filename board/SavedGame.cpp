@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "board/core/BoardCore.h"
+#include "board/core/Replay.h"
 
 namespace {
 using json = nlohmann::json;
@@ -288,33 +289,35 @@ nlohmann::json SavedGame::ToJson() const {
     json queue = json::array();
     for (const QueueEntry& q : generator.queue) queue.push_back({q.level, q.position});
     const Counters& c = counters;
-    return {{"version", kVersion},
-            {"board", {{"rows", rows}, {"cols", cols}, {"cells", std::move(cellList)}}},
-            {"generator",
-             {{"colors", {int(generator.colors[0]), int(generator.colors[1]), int(generator.colors[2])}},
-              {"curIndex", generator.curIndex},
-              {"prevLevel", generator.prevLevel},
-              {"spareCount", generator.spareCount},
-              {"pools", std::move(pools)},
-              {"queue", std::move(queue)}}},
-            {"counters",
-             {{"_playCount", c.playCount},
-              {"_accumPlayCount", c.accumPlayCount},
-              {"_continuePlayCount", c.continuePlayCount},
-              {"_continueCount", c.continueCount},
-              {"_accumContinueCount", c.accumContinueCount},
-              {"_specialChancePlayCount", c.specialChancePlayCount},
-              {"_itemHeartPlusPlayCount", c.itemHeartPlusPlayCount},
-              {"_isUsedItemHeartPlus", c.isUsedItemHeartPlus},
-              {"_isUsedItemBreakLock", c.isUsedItemBreakLock},
-              {"_isUsedItemMakeBigBlock", c.isUsedItemMakeBigBlock},
-              {"_isUsedItemRefresh", c.isUsedItemRefresh},
-              {"_score", c.score},
-              {"_highScore", c.highScore},
-              {"_prevHighScore", c.prevHighScore},
-              {"_combo", c.combo}}},
-            {"random", {random[0], random[1], random[2], random[3]}},
-            {"pendingTaps", pendingTaps}};
+    json j = {{"version", kVersion},
+              {"board", {{"rows", rows}, {"cols", cols}, {"cells", std::move(cellList)}}},
+              {"generator",
+               {{"colors", {int(generator.colors[0]), int(generator.colors[1]), int(generator.colors[2])}},
+                {"curIndex", generator.curIndex},
+                {"prevLevel", generator.prevLevel},
+                {"spareCount", generator.spareCount},
+                {"pools", std::move(pools)},
+                {"queue", std::move(queue)}}},
+              {"counters",
+               {{"_playCount", c.playCount},
+                {"_accumPlayCount", c.accumPlayCount},
+                {"_continuePlayCount", c.continuePlayCount},
+                {"_continueCount", c.continueCount},
+                {"_accumContinueCount", c.accumContinueCount},
+                {"_specialChancePlayCount", c.specialChancePlayCount},
+                {"_itemHeartPlusPlayCount", c.itemHeartPlusPlayCount},
+                {"_isUsedItemHeartPlus", c.isUsedItemHeartPlus},
+                {"_isUsedItemBreakLock", c.isUsedItemBreakLock},
+                {"_isUsedItemMakeBigBlock", c.isUsedItemMakeBigBlock},
+                {"_isUsedItemRefresh", c.isUsedItemRefresh},
+                {"_score", c.score},
+                {"_highScore", c.highScore},
+                {"_prevHighScore", c.prevHighScore},
+                {"_combo", c.combo}}},
+              {"random", {random[0], random[1], random[2], random[3]}},
+              {"pendingTaps", pendingTaps}};
+    if (replay) j["replay"] = *replay;
+    return j;
 }
 
 bool SavedGame::FromJson(const nlohmann::json& document, int rows, int cols, int levels, SavedGame& out,
@@ -375,6 +378,13 @@ bool SavedGame::FromJson(const nlohmann::json& document, int rows, int cols, int
                 return r.Fail("pendingTaps holds something that is not a cell");
             g.pendingTaps.push_back(static_cast<int>(t.get<int64_t>()));
         }
+    }
+    // Older saves carry no replay of their game.
+    if (document.contains("replay")) {
+        Replay replay;
+        std::string why;
+        if (!Replay::FromJson(document["replay"], replay, why)) return r.Fail("replay: " + why);
+        g.replay = document["replay"];
     }
     out = std::move(g);
     return true;
