@@ -205,7 +205,8 @@ bool ReplayRun::Play(int& score, std::string& error) {
         const std::string which = "action " + std::to_string(i + 1) + " (" + Describe(step) + ")";
         auto canTake = [&step] {
             GameScene* s = GameSceneProbe::Scene();
-            if (step.action == Replay::Action::Continue) return OpenPopup<PopupContinue>() != nullptr;
+            // A continue answers the offer; the board ready for play instead means none comes.
+            if (step.action == Replay::Action::Continue && OpenPopup<PopupContinue>()) return true;
             return ReadyForPlay(s);
         };
         if (!StepUntil(canTake, error)) {
