@@ -5,6 +5,7 @@
 #include "board/GameFactor.h"
 #include "board/InGameData.h"
 #include "board/core/BoardCore.h"
+#include "engine/Engine.h"
 #include "engine/FileReader.h"
 #include "framework/PopupManager.h"
 #include "game/GameItem.h"
@@ -95,9 +96,17 @@ bool ReplayRun::Setup(std::string& error) {
 }
 
 bool ReplayRun::Frames(int count, std::string& error) {
-    ScenarioCommand frames{ScenarioCommand::Kind::Frames};
-    frames.count = count;
-    return _runner.Run(frames, error);
+    ScenarioCommand frame{ScenarioCommand::Kind::Frames};
+    frame.count = 1;
+    for (int i = 0; i < count; ++i) {
+        // The window closed by its player ends the replay.
+        if (Engine::HasCurrent() && Engine::Current().quitRequested()) {
+            error = "the window was closed before the replay ended";
+            return false;
+        }
+        if (!_runner.Run(frame, error)) return false;
+    }
+    return true;
 }
 
 template <class Ready>
