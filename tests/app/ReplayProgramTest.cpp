@@ -25,7 +25,6 @@ constexpr bool kGameRunsOnTheBoardValue = false;
 
 constexpr int kSeed = 21;
 
-#ifdef QD_SIM_PATH
 class ReplayProgramTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
@@ -58,28 +57,36 @@ TEST_F(ReplayProgramTest, AFinishedGameLeavesAReplayThatPlaysBackHeadlessToItsSc
     EXPECT_EQ(replay["seed"], kSeed) << "the first game of --seed is dealt from that seed";
     EXPECT_EQ(replay["score"], game->score);
     EXPECT_GT(game->score, 0);
-    EXPECT_GT(replay["actions"].size(), 40u);
+    // Taps on iced blocks are not taken, and not recorded.
+    EXPECT_GT(replay["actions"].size(), 30u);
+    EXPECT_LE(replay["actions"].size(), size_t(game->taps));
 
     const ProgramResult back = PlayBack(game->replayFile);
     EXPECT_EQ(back.status, 0) << back.output.substr(0, 3000);
     EXPECT_NE(back.output.find("replay score " + std::to_string(game->score) + "\n"), std::string::npos)
         << back.output.substr(0, 3000);
 
+#ifdef QD_SIM_PATH
     // The tuning hash is the one the board value computes for the scene's tuning values.
     const ProgramResult value =
         RunCommand(std::string("'") + QD_SIM_PATH + "' --check-replay '" + game->replayFile + "'");
     EXPECT_EQ(value.output.find("other tuning values"), std::string::npos) << value.output;
+#endif
 }
 
 TEST_F(ReplayProgramTest, OnTheBoardValueTheReplayScoresAsTheGame) {
     if (!kGameRunsOnTheBoardValue)
         GTEST_SKIP() << "the game's board still applies its own rules after the first fall; this check "
                         "holds once the game runs on the board value";
+#ifndef QD_SIM_PATH
+    GTEST_SKIP() << "quadrop-sim is not built here: nothing plays the replay on the board value";
+#else
     const ProgramResult value =
         RunCommand(std::string("'") + QD_SIM_PATH + "' --check-replay '" + game->replayFile + "'");
     EXPECT_EQ(value.status, 0) << value.output;
     EXPECT_NE(value.output.find("replay score " + std::to_string(game->score) + " "), std::string::npos)
         << value.output;
+#endif
 }
 
 TEST_F(ReplayProgramTest, AFileThatIsNoReplayOfThisGameOrDoesNotFitItIsRefusedWithTheReason) {
@@ -145,6 +152,5 @@ TEST_F(ReplayProgramTest, AFileThatIsNoReplayOfThisGameOrDoesNotFitItIsRefusedWi
     EXPECT_NE(mixed.output.find("leave out --script, --data-dir and --scene"), std::string::npos)
         << mixed.output;
 }
-#endif
 
 }  // namespace

@@ -259,9 +259,6 @@ TEST_F(WindowScenarioTest, GalleryScrolledInTheWindowShowsWhatTheGameDrew) {
 // A finished game's replay played in a window, at its watchable pace, ends
 // with the score it has headless (and had when it was played).
 TEST_F(WindowScenarioTest, AReplayPlayedInTheWindowScoresAsHeadless) {
-#ifndef QD_SIM_PATH
-    GTEST_SKIP() << "quadrop-sim is not built (no PLplot): no game to make the replay of";
-#else
     const FinishedGame game = PlayFinishedGame(dir, 21);
     ASSERT_FALSE(game.replayFile.empty()) << game.failure;
     const std::string expected = "replay score " + std::to_string(game.score) + "\n";
@@ -279,7 +276,6 @@ TEST_F(WindowScenarioTest, AReplayPlayedInTheWindowScoresAsHeadless) {
     EXPECT_NE(shown.output.find("Window renderer: software"), std::string::npos) << "it ran in a window";
     EXPECT_EQ(shown.output.find("runs headless"), std::string::npos) << shown.output.substr(0, 3000);
     EXPECT_NE(shown.output.find(expected), std::string::npos) << shown.output.substr(0, 3000);
-#endif
 }
 
 }  // namespace
