@@ -266,6 +266,12 @@ bool ReadCounters(Reader& r, const json& j, SavedGame::Counters& c) {
 }  // namespace
 
 nlohmann::json SavedGame::ToJson() const {
+    json j = StateJson();
+    if (replay) j["replay"] = *replay;
+    return j;
+}
+
+nlohmann::json SavedGame::StateJson() const {
     json cellList = json::array();
     for (const Cell& c : cells)
         if (c.empty)
@@ -289,35 +295,33 @@ nlohmann::json SavedGame::ToJson() const {
     json queue = json::array();
     for (const QueueEntry& q : generator.queue) queue.push_back({q.level, q.position});
     const Counters& c = counters;
-    json j = {{"version", kVersion},
-              {"board", {{"rows", rows}, {"cols", cols}, {"cells", std::move(cellList)}}},
-              {"generator",
-               {{"colors", {int(generator.colors[0]), int(generator.colors[1]), int(generator.colors[2])}},
-                {"curIndex", generator.curIndex},
-                {"prevLevel", generator.prevLevel},
-                {"spareCount", generator.spareCount},
-                {"pools", std::move(pools)},
-                {"queue", std::move(queue)}}},
-              {"counters",
-               {{"_playCount", c.playCount},
-                {"_accumPlayCount", c.accumPlayCount},
-                {"_continuePlayCount", c.continuePlayCount},
-                {"_continueCount", c.continueCount},
-                {"_accumContinueCount", c.accumContinueCount},
-                {"_specialChancePlayCount", c.specialChancePlayCount},
-                {"_itemHeartPlusPlayCount", c.itemHeartPlusPlayCount},
-                {"_isUsedItemHeartPlus", c.isUsedItemHeartPlus},
-                {"_isUsedItemBreakLock", c.isUsedItemBreakLock},
-                {"_isUsedItemMakeBigBlock", c.isUsedItemMakeBigBlock},
-                {"_isUsedItemRefresh", c.isUsedItemRefresh},
-                {"_score", c.score},
-                {"_highScore", c.highScore},
-                {"_prevHighScore", c.prevHighScore},
-                {"_combo", c.combo}}},
-              {"random", {random[0], random[1], random[2], random[3]}},
-              {"pendingTaps", pendingTaps}};
-    if (replay) j["replay"] = *replay;
-    return j;
+    return {{"version", kVersion},
+            {"board", {{"rows", rows}, {"cols", cols}, {"cells", std::move(cellList)}}},
+            {"generator",
+             {{"colors", {int(generator.colors[0]), int(generator.colors[1]), int(generator.colors[2])}},
+              {"curIndex", generator.curIndex},
+              {"prevLevel", generator.prevLevel},
+              {"spareCount", generator.spareCount},
+              {"pools", std::move(pools)},
+              {"queue", std::move(queue)}}},
+            {"counters",
+             {{"_playCount", c.playCount},
+              {"_accumPlayCount", c.accumPlayCount},
+              {"_continuePlayCount", c.continuePlayCount},
+              {"_continueCount", c.continueCount},
+              {"_accumContinueCount", c.accumContinueCount},
+              {"_specialChancePlayCount", c.specialChancePlayCount},
+              {"_itemHeartPlusPlayCount", c.itemHeartPlusPlayCount},
+              {"_isUsedItemHeartPlus", c.isUsedItemHeartPlus},
+              {"_isUsedItemBreakLock", c.isUsedItemBreakLock},
+              {"_isUsedItemMakeBigBlock", c.isUsedItemMakeBigBlock},
+              {"_isUsedItemRefresh", c.isUsedItemRefresh},
+              {"_score", c.score},
+              {"_highScore", c.highScore},
+              {"_prevHighScore", c.prevHighScore},
+              {"_combo", c.combo}}},
+            {"random", {random[0], random[1], random[2], random[3]}},
+            {"pendingTaps", pendingTaps}};
 }
 
 bool SavedGame::FromJson(const nlohmann::json& document, int rows, int cols, int levels, SavedGame& out,

@@ -100,4 +100,8 @@ struct SavedGame {
     // game of this version for a board of `rows` x `cols` with `levels` pools.
     static bool FromJson(const nlohmann::json& document, int rows, int cols, int levels, SavedGame& out,
                          std::string& error);
+
+  private:
+    // Everything but the replay.
+    nlohmann::json StateJson() const;
 };
