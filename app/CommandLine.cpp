@@ -24,7 +24,9 @@ const char* CommandLine::Usage() {
            "  --screenshot FILE.png  write the last frame to a PNG (720 x 1280)\n"
            "  --size WxH             window size\n"
            "  --script FILE          run a scenario script (in a window unless --headless)\n"
-           "  --dump FILE            write the final state as JSON\n";
+           "  --dump FILE            write the final state as JSON\n"
+           "  --replay FILE          play a game's replay and print its score (in a window\n"
+           "                         unless --headless); exit 1 when it differs from the file's\n";
 }
 
 bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -75,6 +77,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
             if (!value(script)) return false;
         } else if (a == "--dump") {
             if (!value(dump)) return false;
+        } else if (a == "--replay") {
+            if (!value(replay)) return false;
         } else if (a == "--size") {
             if (!value(v)) return false;
             size_t x = v.find('x');

@@ -17,6 +17,7 @@ struct CommandLine {
     std::string screenshot;
     std::string script;
     std::string dump;
+    std::string replay;
     int width = 0;
     int height = 0;
 

@@ -35,6 +35,8 @@ class ScenarioRunner {
     bool RunSetup(const std::vector<ScenarioCommand>& commands, std::string& error);
     // The rest of the script.
     bool RunRest(const std::vector<ScenarioCommand>& commands, std::string& error);
+    // One command, for a driver that decides the next command as it goes.
+    bool Run(const ScenarioCommand& command, std::string& error) { return Execute(command, error); }
 
     nlohmann::json Dump() const;
     // The touch point (design pixels, origin bottom-left) at the centre of the

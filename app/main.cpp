@@ -1,13 +1,18 @@
 // Quadrop: the program. Parses the command line, makes the engine and runs it
 // in a window or headless.
+#include <stdlib.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/ReplayRun.h"
 #include "app/ScenarioRunner.h"
 #include "app/ScenarioScript.h"
 #include "engine/Application.h"
@@ -46,6 +51,26 @@ std::string FindAssets(const CommandLine& cl) {
     }
     return std::string(QD_SOURCE_DIR) + "/assets";
 }
+
+// A data folder made for one run and removed with everything in it afterwards.
+class TempDataFolder {
+  public:
+    TempDataFolder() {
+        std::error_code ec;
+        std::string pattern = (std::filesystem::temp_directory_path(ec) / "quadrop-replay-XXXXXX").string();
+        if (!ec && mkdtemp(pattern.data())) _path = pattern;
+    }
+    ~TempDataFolder() {
+        std::error_code ec;
+        if (!_path.empty()) std::filesystem::remove_all(_path, ec);
+    }
+    TempDataFolder(const TempDataFolder&) = delete;
+    TempDataFolder& operator=(const TempDataFolder&) = delete;
+    const std::string& path() const { return _path; }
+
+  private:
+    std::string _path;
+};
 
 const char* kFirstScene = "Game";
 const char* kContentUpdateScene = "Title";  // runs the content update before the first game
@@ -193,6 +218,50 @@ int RunScriptInWindow(Engine& engine, UIToolkit& toolkit, const CommandLine& cl,
     return 0;
 }
 
+// Plays a replay headless, or in a window at a watchable pace; prints its score.
+int RunReplay(Engine& engine, UIToolkit& toolkit, const CommandLine& cl, const Replay& replay,
+              bool inWindow) {
+    std::unique_ptr<HeadlessApp> headless;
+    std::unique_ptr<SdlWindowApp> window;
+    if (inWindow) {
+        WindowConfig config;
+        config.width = cl.width > 0 ? cl.width : DesignSize::kWidth;
+        config.height = cl.width > 0 ? cl.height : DesignSize::kHeight;
+        config.remember = false;
+        config.scripted = true;
+        window = std::make_unique<SdlWindowApp>(engine, &toolkit, config);
+        if (!window->Open()) {
+            std::fprintf(stderr,
+                         "quadrop: no display to open a window on. Run the replay with --headless.\n");
+            return ReplayRun::kOtherScore;
+        }
+    } else {
+        headless = std::make_unique<HeadlessApp>(engine, &toolkit);
+    }
+    ScenarioRunner runner(engine);  // after the window: its events are polled first
+    if (window) runner.stepFrame = [&window](float frameTime) { window->StepScripted(frameTime); };
+    ReplayRun run(runner, replay, inWindow);
+    std::string error;
+    int score = 0;
+    bool ok = run.Setup(error);
+    if (ok) {
+        LoadFirstScene(cl);
+        ok = run.Play(score, error);
+    }
+    if (!ok) {
+        std::fprintf(stderr, "quadrop: %s: %s\n", cl.replay.c_str(), error.c_str());
+        return ReplayRun::kOtherScore;
+    }
+    std::printf("replay score %d\n", score);
+    std::fflush(stdout);
+    if (score != replay.score) {
+        std::fprintf(stderr, "quadrop: %s: the replay says its score is %d, but its actions score %d\n",
+                     cl.replay.c_str(), replay.score, score);
+        return ReplayRun::kOtherScore;
+    }
+    return ReplayRun::kSameScore;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -217,6 +286,27 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quadrop: %s\n", error.c_str());
         return 2;
     }
+    // A replay plays in a data folder of its own, made for the run and removed
+    // after it: the player's game, high score and replays stay as they are.
+    Replay replay;
+    std::optional<TempDataFolder> replayFolder;
+    if (!cl.replay.empty()) {
+        if (!cl.script.empty() || cl.dataDir || cl.scene.size()) {
+            std::fprintf(
+                stderr,
+                "quadrop: --replay plays a game of its own: leave out --script, --data-dir and --scene\n");
+            return 2;
+        }
+        if (!ReplayRun::Load(cl.replay, replay, error)) {
+            std::fprintf(stderr, "quadrop: %s\n", error.c_str());
+            return ReplayRun::kBadFile;
+        }
+        replayFolder.emplace();
+        if (replayFolder->path().empty()) {
+            std::fprintf(stderr, "quadrop: cannot make a data folder for the replay\n");
+            return 1;
+        }
+    }
 
     EngineConfig config;
     config.assetsDir = FindAssets(cl);
@@ -224,7 +314,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quadrop: the resource folder %s is not a folder\n", config.assetsDir.c_str());
         return 2;
     }
-    config.dataDir = Application::ResolveDataDir(cl.dataDir);
+    config.dataDir = replayFolder ? replayFolder->path() : Application::ResolveDataDir(cl.dataDir);
     // One running program per data folder; a second one leaves it alone. A
     // folder where no lock can be taken (nothing can be written there) is
     // played without one.
@@ -235,9 +325,9 @@ int main(int argc, char** argv) {
         if (!cl.headless && cl.script.empty()) SdlWindowApp::ShowError("Quadrop", error);
         return kExitFolderInUse;
     }
-    config.seed = cl.seed;
-    // A script runs on simulated time with recorded sound, in a window or not.
-    config.headless = cl.headless || !cl.script.empty();
+    config.seed = replayFolder ? std::optional<uint32_t>(replay.seed) : cl.seed;
+    // A script or a replay runs on simulated time with recorded sound, in a window or not.
+    config.headless = cl.headless || !cl.script.empty() || replayFolder;
     Engine engine(config);
     Platform::InstallCrashHandler();
     Debug::Log("Quadrop " + std::string(Application::kVersion) + ", data folder " + config.dataDir);
@@ -253,10 +343,13 @@ int main(int argc, char** argv) {
     }
     UIToolkit toolkit(engine);
     // SDL's dummy or offscreen driver asked for by name means no display: scripts then run headless.
-    const bool scriptInWindow = !cl.script.empty() && !cl.headless && SdlWindowApp::HasDisplay();
-    if (!cl.script.empty() && !cl.headless && !scriptInWindow && !SdlWindowApp::NoDisplayAsked())
-        std::fprintf(stderr, "quadrop: no display to open a window on; the script runs headless\n");
-    int status = scriptInWindow       ? RunScriptInWindow(engine, toolkit, cl, commands)
+    const bool scripted = !cl.script.empty() || replayFolder;
+    const bool scriptInWindow = scripted && !cl.headless && SdlWindowApp::HasDisplay();
+    if (scripted && !cl.headless && !scriptInWindow && !SdlWindowApp::NoDisplayAsked())
+        std::fprintf(stderr, "quadrop: no display to open a window on; the %s runs headless\n",
+                     replayFolder ? "replay" : "script");
+    int status = replayFolder         ? RunReplay(engine, toolkit, cl, replay, scriptInWindow)
+                 : scriptInWindow     ? RunScriptInWindow(engine, toolkit, cl, commands)
                  : !cl.script.empty() ? RunScript(engine, toolkit, cl, commands)
                  : cl.headless        ? RunHeadless(engine, toolkit, cl)
                                       : RunWindow(engine, toolkit, cl);

@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "board/core/BoardCore.h"
+#include "board/core/Replay.h"
 
 namespace {
 using json = nlohmann::json;
@@ -265,6 +266,12 @@ bool ReadCounters(Reader& r, const json& j, SavedGame::Counters& c) {
 }  // namespace
 
 nlohmann::json SavedGame::ToJson() const {
+    json j = StateJson();
+    if (replay) j["replay"] = *replay;
+    return j;
+}
+
+nlohmann::json SavedGame::StateJson() const {
     json cellList = json::array();
     for (const Cell& c : cells)
         if (c.empty)
@@ -375,6 +382,13 @@ bool SavedGame::FromJson(const nlohmann::json& document, int rows, int cols, int
                 return r.Fail("pendingTaps holds something that is not a cell");
             g.pendingTaps.push_back(static_cast<int>(t.get<int64_t>()));
         }
+    }
+    // Older saves carry no replay of their game.
+    if (document.contains("replay")) {
+        Replay replay;
+        std::string why;
+        if (!Replay::FromJson(document["replay"], replay, why)) return r.Fail("replay: " + why);
+        g.replay = document["replay"];
     }
     out = std::move(g);
     return true;

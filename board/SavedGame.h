@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -89,10 +90,18 @@ struct SavedGame {
     // for the game after that tap.
     std::vector<int> pendingTaps;
     static constexpr size_t kMaxPendingTaps = 1000;
+    // The game's replay up to this state, as a replay document
+    // (board/core/Replay.h: seed, tuning hash, actions), checked by FromJson;
+    // none in a save of an earlier version, whose game then leaves no replay.
+    std::optional<nlohmann::json> replay;
 
     nlohmann::json ToJson() const;
     // False, with the reason in `error`, for a document that is not a saved
     // game of this version for a board of `rows` x `cols` with `levels` pools.
     static bool FromJson(const nlohmann::json& document, int rows, int cols, int levels, SavedGame& out,
                          std::string& error);
+
+  private:
+    // Everything but the replay.
+    nlohmann::json StateJson() const;
 };

@@ -87,7 +87,8 @@ void GameRules::GrantSpecialChance() {
 GameRules::FirstEndDropOffer GameRules::ChooseFirstEndDropOffer(const GameFactor& factor,
                                                                 const InGameData& data, int gameCount) {
     if (gameCount > factor._specialChanceCount && factor._specialChanceRate > 0.0001f) {
-        const int r = Random::Range(0, 10000);
+        // Drawn from the effects' stream: whether an offer is made never changes the blocks dealt.
+        const int r = EffectRandom::Range(0, 10000);
         if (static_cast<float>(r) / 10000.0f <= factor._specialChanceRate)
             return FirstEndDropOffer::SpecialChance;
     }

@@ -52,7 +52,8 @@ class GameRules {
     // The special chance was taken: its extra plays.
     void GrantSpecialChance();
     // The offer made at the first settle while a rewarded advertisement is
-    // ready, for the player's `gameCount`-th game; may draw a random number.
+    // ready, for the player's `gameCount`-th game; may draw a random number
+    // (from the effects' stream, so that it never changes the blocks dealt).
     enum class FirstEndDropOffer { None, SpecialChance, AdItemChance };
     static FirstEndDropOffer ChooseFirstEndDropOffer(const GameFactor& factor, const InGameData& data,
                                                      int gameCount);

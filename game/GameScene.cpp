@@ -165,8 +165,10 @@ void GameScene::InitGame() {
         // quit or kill right after a scoring tap): the resumed game shows,
         // beats and unlocks items by the higher of the two.
         data->_highScore = std::max(data->_highScore, Global::Instance().StoredHighScore());
-    } else
+    } else {
         PopupPause::AddGameCount(1);
+        StartReplay();
+    }
 
     if (GameObject* old = _boardFxRoot.Get()) GameObject::Destroy(old);
     _boardFxRoot = MakeFxLayer("BoardFxRoot", glm::vec3(360.0f, -640.0f, 0.0f), 100);

@@ -9,6 +9,7 @@
 //   game/GameSceneItems.cpp    item buttons and item use
 //   game/GameSceneOffers.cpp   offers paid by a rewarded advertisement, result
 //   game/GameSceneSave.cpp     the saved game: when it is written, resuming it
+//   game/GameSceneReplay.cpp   the replay of the game: its seed, its record, its file
 // The rules themselves (score, plays, out of plays) are in game/GameRules.h.
 #pragma once
 
@@ -21,6 +22,7 @@
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "framework/SceneBase.h"
+#include "game/GameReplayRecorder.h"
 #include "game/GameRules.h"
 #include "game/PopupPause.h"
 #include "platform/Haptics.h"
@@ -147,6 +149,22 @@ class GameScene : public SceneBase {
     void OnApplicationQuit() override;
     // ---- end of the saved game ----
 
+    // ---- The replay of the game (game/GameSceneReplay.cpp) ----
+    // A new game: its seed is chosen, the rules' random numbers start from it
+    // and its record starts empty.
+    void StartReplay();
+    // A resumed game continues the record of its save (a save without one:
+    // this game leaves no replay, and the log says so).
+    void ResumeReplay(const SavedGame& saved);
+    // The game has ended: its replay becomes LastReplay and is written into
+    // the data folder's "replays/".
+    void FinishReplay();
+    // The replay of the game that ended in this scene (for the leaderboard's
+    // submission); null while it runs, or when it leaves none.
+    const Replay* LastReplay() const { return _lastReplay ? &*_lastReplay : nullptr; }
+    const GameReplayRecorder& replayRecorder() const { return _replay; }
+    // ---- end of the replay ----
+
     // ---- Item buttons and item use (game/GameSceneItems.cpp) ----
     // Unlock state at game start from the high score stored before this game.
     void UpdateItemUI();
@@ -217,6 +235,8 @@ class GameScene : public SceneBase {
     void ResumeBoard();
 
     GameRules _rules;
+    GameReplayRecorder _replay;
+    std::optional<Replay> _lastReplay;
     // The saved game this start resumes, until its board is made.
     std::optional<SavedGame> _resume;
     // The last save at rest and the taps the board took since (what is on the disk).

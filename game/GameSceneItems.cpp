@@ -205,6 +205,7 @@ void GameScene::ItemRefreshGame() {
     // The board empties while the effect plays.
     PlayEffect(GameItem::EffectTemplate(eItem::Refresh), GameItem::EffectClip(eItem::Refresh), _fxRoot.Get(),
                nullptr);
+    _replay.Item(eItem::Refresh);
     if (BoardManager* board = _boardManager.Get()) board->UseItemRefresh();
     UpdateUsedItemUI();
 }
@@ -224,6 +225,7 @@ void GameScene::ItemMakeBigBlockGame() {
 }
 
 void GameScene::InvokeItemMakeBigBlockGame(GameObject* obj) {
+    _replay.Item(eItem::MakeBigBlock);
     if (BoardManager* board = _boardManager.Get()) board->UseItemMakeBigBlock(_gameFactor.Get());
     UpdateUsedItemUI();
     if (obj) GameObject::Destroy(obj);
@@ -245,6 +247,7 @@ void GameScene::ItemBreakLockGame() {
 }
 
 void GameScene::InvokeItemBreakLockGame(GameObject* obj) {
+    _replay.Item(eItem::BreakLock);
     if (BoardManager* board = _boardManager.Get()) board->UseItemBreakLock();
     UpdateUsedItemUI();
     if (obj) GameObject::Destroy(obj);
@@ -264,6 +267,7 @@ void GameScene::ItemHeartPlusGame() {
     SetLabel(fx, "CountLabel", plus);
     if (GameObject* counter = PlayEffect("Prefab_PlayCountPlusFx", "HeartPlus", _playCountFx.Get(), nullptr))
         SetLabel(counter, "HeartPlus/CountLabel", plus);
+    _replay.Item(eItem::HeartPlus);
     data->_playCount =
         Saturate::Add(data->_playCount, std::max(data->_itemHeartPlusPlayCount, 0), InGameData::kMaxPlays);
     UpdateUI();

@@ -67,6 +67,7 @@ void GameScene::OpenContinuePopup() {
 
 void GameScene::ContinueGame() {
     if (!_rules.Continue()) return;
+    _replay.Continue();
     _gameEnded = false;
     UpdateUI();
     EndGray();
@@ -78,6 +79,7 @@ void GameScene::ContinueGame() {
 void GameScene::SpecialChanceGame() {
     if (!_inGameData) return;
     _rules.GrantSpecialChance();
+    _replay.Plays(_inGameData->_specialChancePlayCount);
     UpdateUI();
     SaveGame();
 }
@@ -107,6 +109,7 @@ void GameScene::InvokeAdItemChanceGame(GameObject* obj) {
 // ---------------------------------------------------------------- result
 
 void GameScene::OpenResultPopup() {
+    FinishReplay();
     if (Leaderboard::IsEnabled())
         if (Leaderboard* board = Leaderboard::Instance())
             board->SubmitScore(_inGameData ? _inGameData->_score : 0);

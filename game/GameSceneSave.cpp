@@ -32,6 +32,8 @@ void GameScene::SaveGame() {
     _boardManager->SaveState(saved);
     _inGameData->SaveCounters(saved.counters);
     if (Engine::HasCurrent()) saved.random = Engine::Current().random().State();
+    if (const std::optional<Replay> replay = _replay.Snapshot(saved.counters.score))
+        saved.replay = replay->ToJson();
     // Taps counted: a settle of the player's own play is behind this save.
     const bool played = saved.counters.accumPlayCount > 0;
     _restSave = saved;
@@ -42,6 +44,7 @@ void GameScene::SaveGame() {
 }
 
 void GameScene::OnTapAccepted(int index) {
+    _replay.Tap(index);
     if (!_restSave || _gameEnded || isGray || _resume) return;
     if (_pendingTaps.size() >= SavedGame::kMaxPendingTaps) return;  // the next rest writes a whole save
     _pendingTaps.push_back(index);
@@ -111,6 +114,7 @@ void GameScene::ResumeBoard() {
         Debug::LogWarning("Saved game: it does not fit this board; it is dropped and a new game starts");
         SavedGameStore::InDataFolder().Drop();
         PopupPause::AddGameCount(1);
+        StartReplay();
         _rules.StartGame(Global::Instance().StoredHighScore());
         UpdateUI();
         UpdateItemUI();
@@ -120,6 +124,7 @@ void GameScene::ResumeBoard() {
         return;
     }
     if (Engine::HasCurrent()) Engine::Current().random().SetState(saved.random);
+    ResumeReplay(saved);
     _restSave = saved;
     _restSave->pendingTaps.clear();
     _pendingTaps.clear();

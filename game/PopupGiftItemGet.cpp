@@ -27,7 +27,9 @@ void PopupGiftItemGet::InitPopup(GameFactor* gameFactor, InGameData* inGameData)
     }
     // The draw and the stock change come first, so a template without slots still gives the gift.
     for (int i = 0; i < m; ++i) {
-        const int at = candidates.size() > 1 ? Random::Range(0, static_cast<int>(candidates.size())) : 0;
+        // Drawn from the effects' stream: the gift never changes the blocks dealt.
+        const int at =
+            candidates.size() > 1 ? EffectRandom::Range(0, static_cast<int>(candidates.size())) : 0;
         const PopupPause::eItem item = candidates[static_cast<size_t>(at)];
         candidates.erase(candidates.begin() + at);
         _given.push_back(item);

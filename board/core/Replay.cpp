@@ -1,5 +1,7 @@
 #include "board/core/Replay.h"
 
+#include "board/core/BoardCore.h"
+
 nlohmann::json Replay::ToJson() const {
     nlohmann::json actions = nlohmann::json::array();
     for (const Step& s : steps) {

@@ -18,7 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "board/core/BoardCore.h"
+class BoardCore;
+struct BoardResult;
+struct CoreTuning;
 
 struct Replay {
     enum class Action : uint8_t { Tap = 0, Item = 1, Continue = 2, Plays = 3 };

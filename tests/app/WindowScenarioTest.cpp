@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "engine/assets/Texture.h"
+#include "tests/app/FinishedGame.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TempFolder.h"
 
@@ -253,6 +254,28 @@ TEST_F(WindowScenarioTest, FirstGamesInTheWindowShowWhatTheGameDrew) {
 
 TEST_F(WindowScenarioTest, GalleryScrolledInTheWindowShowsWhatTheGameDrew) {
     Check("WindowGallery.txt", "--scene Widgets");
+}
+
+// A finished game's replay played in a window, at its watchable pace, ends
+// with the score it has headless (and had when it was played).
+TEST_F(WindowScenarioTest, AReplayPlayedInTheWindowScoresAsHeadless) {
+    const FinishedGame game = PlayFinishedGame(dir, 21);
+    ASSERT_FALSE(game.replayFile.empty()) << game.failure;
+    const std::string expected = "replay score " + std::to_string(game.score) + "\n";
+    const ProgramResult headless = RunProgram("--headless --replay '" + game.replayFile + "'");
+    ASSERT_EQ(headless.status, 0) << headless.output.substr(0, 3000);
+    EXPECT_NE(headless.output.find(expected), std::string::npos) << headless.output.substr(0, 3000);
+
+    const std::string window =
+        "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy QUADROP_RENDERER=software DISPLAY=" + server.display() +
+        " '" + QD_APP_PATH + "' --replay '" + game.replayFile + "'";
+    ProgramResult shown = RunCommand(window);
+    if (shown.status != 0 && shown.output.find("no display to open a window") != std::string::npos)
+        shown = RunCommand(window);  // the X server was not reachable yet: once more
+    ASSERT_EQ(shown.status, 0) << shown.output.substr(0, 3000);
+    EXPECT_NE(shown.output.find("Window renderer: software"), std::string::npos) << "it ran in a window";
+    EXPECT_EQ(shown.output.find("runs headless"), std::string::npos) << shown.output.substr(0, 3000);
+    EXPECT_NE(shown.output.find(expected), std::string::npos) << shown.output.substr(0, 3000);
 }
 
 }  // namespace
