@@ -7,6 +7,8 @@
 #include <mutex>
 
 #include "FormFields.h"
+#include "ReplayVerifier.h"
+#include "TuningFile.h"
 #include "framework/Crypto.h"
 #include "framework/Util.h"
 #include "network/DateTimeText.h"
@@ -100,7 +102,29 @@ void GameServer::SetLogSink(std::function<void(const std::string&)> sink) {
 }
 
 void GameServer::SetVerifier(std::shared_ptr<const SubmissionVerifier> verifier) {
-    if (verifier) _verifier = std::move(verifier);
+    if (!verifier) return;
+    _verifier = std::move(verifier);
+    _verifierGiven = true;
+}
+
+bool GameServer::MakeVerifier(std::string& error) {
+    std::vector<std::string> files = _options.tuningFiles;
+    if (files.empty() && !_options.assetsDir.empty())
+        files.push_back(TuningFile::SceneOf(_options.assetsDir));
+    std::vector<CoreTuning> tunings;
+    for (const std::string& file : files) {
+        CoreTuning t;
+        if (!TuningFile::Load(file, t, error)) return false;
+        Log("leaderboard: replays with the tuning of " + file + " (" + t.Hash() + ")");
+        tunings.push_back(t);
+    }
+    if (tunings.empty()) tunings.emplace_back();
+    ReplayVerifier::Limits limits;
+    limits.requireReplay = _options.requireReplay;
+    limits.maxSteps = _options.maxReplaySteps;
+    limits.budget = std::chrono::microseconds(_options.replayBudgetMicroseconds);
+    _verifier = std::make_shared<ReplayVerifier>(tunings, limits);
+    return true;
 }
 
 void GameServer::Log(const std::string& line) const {
@@ -125,6 +149,14 @@ bool GameServer::Start(const Options& options) {
         _store = ScoreStore::Open(storeAddress, error);
         if (!_store) {
             Log("leaderboard: " + error);
+            return false;
+        }
+    }
+    if (!_verifierGiven) {
+        std::string error;
+        if (!MakeVerifier(error)) {
+            Log("leaderboard: " + error);
+            _store.reset();
             return false;
         }
     }
@@ -311,63 +343,77 @@ void GameServer::Register(const HttpServer::Request& req, nlohmann::json& ack, s
     what = "no player made";
 }
 
-void GameServer::Submit(const nlohmann::json& input, nlohmann::json& ack, std::string& what) {
-    ack["_result"] = kStateError;
-    if (!_store) {
-        what = "no leaderboard";
-        return;
-    }
+std::optional<std::string> GameServer::Authenticate(const nlohmann::json& input, nlohmann::json& ack,
+                                                    std::string& what) {
     const auto id = input.find("_playerId");
-    const auto score = input.find("_score");
     const auto stamp = input.find(RecordSignature::kStamp);
     const auto nonce = input.find(RecordSignature::kNonce);
-    if (id == input.end() || !id->is_string() || !IsHex(id->get<std::string>(), 32) || score == input.end() ||
-        !score->is_number_integer() || score->get<int64_t>() < 0 ||
-        score->get<int64_t>() > ScoreStore::kMaxScore) {
-        what = "not a player id and a score";
-        return;
+    if (id == input.end() || !id->is_string() || !IsHex(id->get<std::string>(), 32)) {
+        ack["_result"] = kStateError;
+        what = "not a player id";
+        return std::nullopt;
     }
     const std::string player = id->get<std::string>();
     auto secret = _store->PlayerSecret(player);
     if (!secret) {
         ack["_result"] = kStateNotPermitted;
         what = "unknown player";
-        return;
+        return std::nullopt;
     }
     if (!RecordSignature::Verify(input, *secret)) {
         ack["_result"] = kStateNotPermitted;
         what = "signature does not match";
-        return;
+        return std::nullopt;
     }
     if (stamp == input.end() || !stamp->is_number_integer() || nonce == input.end() || !nonce->is_string() ||
         !IsHex(nonce->get<std::string>(), 32)) {
+        ack["_result"] = kStateError;
         what = "no time stamp or nonce";
-        return;
+        return std::nullopt;
     }
     const int64_t skew = RecordSignature::NowSeconds() - stamp->get<int64_t>();
     if (skew > _options.timeWindowSeconds || skew < -_options.timeWindowSeconds) {
         ack["_result"] = kStateTimeAbnormal;
         what = "time stamp " + std::to_string(skew) + " s off";
-        return;
+        return std::nullopt;
     }
     switch (_store->ClaimNonce(nonce->get<std::string>(), 2 * _options.timeWindowSeconds)) {
         case ScoreStore::Claim::Fresh:
-            break;
+            return player;
         case ScoreStore::Claim::Seen:
             ack["_result"] = kStateTimeAbnormal;
             what = "nonce seen before";
-            return;
+            return std::nullopt;
         case ScoreStore::Claim::Failed:
-            what = "store failed";
-            return;
+            break;
     }
+    ack["_result"] = kStateError;
+    what = "store failed";
+    return std::nullopt;
+}
+
+void GameServer::Submit(const nlohmann::json& input, nlohmann::json& ack, std::string& what) {
+    ack["_result"] = kStateError;
+    if (!_store) {
+        what = "no leaderboard";
+        return;
+    }
+    const auto score = input.find("_score");
+    if (score == input.end() || !score->is_number_integer() || score->get<int64_t>() < 0 ||
+        score->get<int64_t>() > ScoreStore::kMaxScore) {
+        what = "not a player id and a score";
+        return;
+    }
+    const auto player = Authenticate(input, ack, what);
+    if (!player) return;
+    ack["_result"] = kStateError;
     const SubmissionVerifier::Verdict verdict = _verifier->Verify(input, score->get<int64_t>());
     if (!verdict.accepted) {
         ack["_result"] = verdict.state;
         what = "refused: " + verdict.reason;
         return;
     }
-    auto rank = _store->Submit(kBoard, player, verdict.score);
+    auto rank = _store->Submit(kBoard, *player, verdict.score);
     if (!rank) {
         what = "store failed";
         return;
@@ -376,4 +422,5 @@ void GameServer::Submit(const nlohmann::json& input, nlohmann::json& ack, std::s
     ack["_rank"] = rank->rank;
     ack["_playerCount"] = rank->count;
     ack["_bestScore"] = rank->best;
+    if (verdict.replayed) what = "replayed";
 }
