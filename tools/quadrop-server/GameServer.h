@@ -4,7 +4,9 @@
 // reachability probe "/ping", makes players ("api/LeaderboardRegister/":
 // a new id and its secret), takes their signed scores
 // ("api/LeaderboardSubmit/"; the score stored is the one of the game's
-// replay, ReplayVerifier) and, for any other request class, echoes the request record.
+// replay, ReplayVerifier), hands out the daily challenge ("GET /daily" and
+// "api/LeaderboardDaily/": the day's seed, its top 10 and the player's rank)
+// and, for any other request class, echoes the request record.
 //
 // The server keeps nothing of its own beyond its store (ScoreStore), so
 // several processes can serve one address. Tests run it in their own
@@ -23,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "DailyChallenge.h"
 #include "HttpServer.h"
 #include "ScoreStore.h"
 #include "ServerBehaviour.h"
@@ -93,6 +96,9 @@ class GameServer {
     static std::string WrongKeyAnswer(const std::string& json);
 
     static constexpr const char* kBoard = "main";
+    static constexpr int kDailyTopCount = 10;
+    // The refusal of a second scored attempt at a day's deal.
+    static constexpr int kStateDailyPlayed = 16;
 
   private:
     HttpServer::Response Handle(const HttpServer::Request& req);
@@ -100,6 +106,8 @@ class GameServer {
     HttpServer::Response HandleApi(const HttpServer::Request& req, const std::string& name);
     void Register(const HttpServer::Request& req, nlohmann::json& ack, std::string& what);
     void Submit(const nlohmann::json& input, nlohmann::json& ack, std::string& what);
+    void Daily(const nlohmann::json& input, nlohmann::json& ack, std::string& what);
+    HttpServer::Response DailyPlain();
     // The player of a signed record (id known, MAC, time stamp, fresh nonce);
     // nullopt with the state and reason set in `ack` and `what` otherwise.
     std::optional<std::string> Authenticate(const nlohmann::json& input, nlohmann::json& ack,
@@ -111,6 +119,7 @@ class GameServer {
     std::unique_ptr<ScoreStore> _store;
     std::shared_ptr<const SubmissionVerifier> _verifier;
     bool _verifierGiven = false;
+    std::unique_ptr<DailyChallenge> _daily;  // with a store only
     Options _options;
     int _port = 0;
     std::atomic<int64_t> _requests{0};
