@@ -267,7 +267,12 @@ void Leaderboard::RequestDaily(DailyListener listener) {
     www->_async = true;
     // Each ask is answered: the repeat filter would drop one made soon after another.
     connector->_spanTimes.erase(WWWLeaderboardDaily::kTypeName);
+    www->_noAnswer = [listener] {
+        Log::Normal("Leaderboard: no daily challenge (no answer)");
+        if (listener) listener(Daily{});
+    };
     www->_callBack = [listener](WWWData* w) {
+        static_cast<WWWLeaderboardDaily*>(w)->_answered = true;
         Daily daily;
         daily.state = w->_ackParam ? static_cast<int>(w->_ackParam->_result) : -1;
         auto ack = std::dynamic_pointer_cast<LeaderboardDailyAck>(w->_ackParam);
@@ -305,7 +310,12 @@ void Leaderboard::SubmitDaily(const std::string& date, int64_t score, const nloh
     req->_daily = date;
     www->_async = true;
     connector->_spanTimes.erase(WWWLeaderboardSubmit::kTypeName);
+    www->_noAnswer = [listener, date] {
+        Log::Normal("Leaderboard: daily " + date + " score not delivered (no answer)");
+        if (listener) listener(-1, 0, 0);
+    };
     www->_callBack = [listener, date, score](WWWData* w) {
+        static_cast<WWWLeaderboardSubmit*>(w)->_answered = true;
         const int state = w->_ackParam ? static_cast<int>(w->_ackParam->_result) : -1;
         auto ack = std::dynamic_pointer_cast<LeaderboardSubmitAck>(w->_ackParam);
         const bool taken = ack && ack->_result == WWWState::STATE_SUCCESS;

@@ -6,10 +6,12 @@
 
 #include "GameServer.h"
 #include "engine/Prefs.h"
+#include "game/DailyGame.h"
 #include "services/Leaderboard.h"
 #include "services/PlayerCredentials.h"
 #include "tests/network/NetworkFixture.h"
 #include "tests/tools/GreedyReplay.h"
+#include "tests/tools/ServerFixture.h"
 
 namespace {
 
@@ -123,6 +125,30 @@ TEST_F(LeaderboardReplayTest, TheDailyChallengeIsDealtAndPlayedOnce) {
     ASSERT_EQ(daily->top.size(), 1u);
     EXPECT_EQ(daily->top[0].score, game.score);
     EXPECT_EQ(daily->top[0].name, PlayerCredentials::Id().substr(0, 8));
+}
+
+TEST_F(LeaderboardReplayTest, TheGameTakesTheServersDealAndItsOwnAndIsToldWhenTheServerIsAway) {
+    std::optional<DailyGame::Deal> deal;
+    DailyGame::Fetch([&](const DailyGame::Deal& d) { deal = d; });
+    ASSERT_TRUE(Until([&] { return deal.has_value(); }));
+    EXPECT_TRUE(deal->online);
+    const server_test::Answer plain =
+        server_test::Exchange(server.port(), "GET /daily HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+    const auto j = nlohmann::json::parse(plain.body, nullptr, false);
+    EXPECT_EQ(deal->date, j.value("date", ""));
+    EXPECT_EQ(deal->seed, j.value("seed", 0u));
+
+    server.Stop();
+    std::optional<int> state;
+    Leaderboard::Instance()->SubmitDaily(deal->date, 10, nlohmann::json::object(),
+                                         [&](int s, int64_t, int64_t) { state = s; });
+    ASSERT_TRUE(Until([&] { return state.has_value(); }, 15.0));
+    EXPECT_EQ(*state, -1) << "an attempt the server never had is told as such";
+    deal.reset();
+    DailyGame::Fetch([&](const DailyGame::Deal& d) { deal = d; });
+    ASSERT_TRUE(Until([&] { return deal.has_value(); }, 15.0));
+    EXPECT_FALSE(deal->online);
+    EXPECT_EQ(deal->seed, DailyGame::LocalSeed(deal->date));
 }
 
 }  // namespace
