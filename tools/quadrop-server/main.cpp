@@ -127,7 +127,8 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     if (!server.Start(options)) {
-        std::fprintf(stderr, "quadrop-server: cannot serve on %s:%d\n", options.host.c_str(), options.port);
+        // The line above says why: the address, the store or the tuning files.
+        std::fprintf(stderr, "quadrop-server: cannot start on %s:%d\n", options.host.c_str(), options.port);
         return 1;
     }
     std::printf("quadrop-server on %s\n", server.BaseUrl().c_str());
