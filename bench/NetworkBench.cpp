@@ -69,6 +69,7 @@ struct Rig {
         GameServer::Options options;
         options.dataDir = folder.path;
         options.registrationsPerWindow = 1 << 30;  // every benchmark client is a new player
+        options.requireReplay = false;             // the connector's cost, not the replay's
         server.SetLogSink([](const std::string&) {});
         server.Start(options);
         WebConnector::setConnectInfo(false, "127.0.0.1:{0}/", server.port());

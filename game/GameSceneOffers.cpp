@@ -112,7 +112,8 @@ void GameScene::OpenResultPopup() {
     FinishReplay();
     if (Leaderboard::IsEnabled())
         if (Leaderboard* board = Leaderboard::Instance())
-            board->SubmitScore(_inGameData ? _inGameData->_score : 0);
+            // The game records no replay of its own yet: the score goes without one.
+            board->SubmitScore(_inGameData ? _inGameData->_score : 0, nlohmann::json());
     if (auto* popup = ShowPopup<PopupResult>()) {
         popup->InitPopup(_inGameData.Get());
         return;

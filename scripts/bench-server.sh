@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # The game server's benchmark over loopback (numbers, not a test):
-#   - signed submissions per second with p50/p99 at 1, 16 and 64 connections,
-#     per store: SQLite (one process), Redis (one process, then four on one
-#     port with SO_REUSEPORT);
+#   - what checking one replay costs (read and play one greedy game again);
+#   - verified submissions (each with its game's replay, which the server
+#     plays again) per second with p50/p99 at 1, 16 and 64 connections, per
+#     store: SQLite (one process), Redis (one process, then four on one port
+#     with SO_REUSEPORT); and Redis with four processes on bare signed scores
+#     (--require-replay off) beside it, to show the replay's share;
 #   - one submit + rank with 10^3, 10^5 and 10^6 players on the board, per store;
 #   - the ceilings: wrk on the server's own GET /ping and on a static file of
 #     nginx (nginx-light) on the same machine.
@@ -71,19 +74,20 @@ start_redis() {
   tail -n 20 "$work/redis.log" >&2
   return 1
 }
-# start_servers STORE COUNT: COUNT processes on one port.
+# start_servers STORE COUNT: COUNT processes on one port (with $server_flags).
+server_flags=""
 start_servers() {
   local attempt i pid
   for attempt in 1 2 3 4 5; do
     port="$(free_port)"
     "$server" --port "$port" --data "$work/data" --store "$1" --threads 4 --reuse-port \
-      --max-per-address 10000 --registrations 100000000 >/dev/null 2>&1 &
+      --max-per-address 10000 --registrations 100000000 $server_flags >/dev/null 2>&1 &
     pid=$!
     if wait_port "$port"; then
       pids+=("$pid")
       for i in $(seq 2 "$2"); do
         "$server" --port "$port" --data "$work/data" --store "$1" --threads 4 --reuse-port \
-          --max-per-address 10000 --registrations 100000000 >/dev/null 2>&1 &
+          --max-per-address 10000 --registrations 100000000 $server_flags >/dev/null 2>&1 &
         pids+=($!)
       done
       sleep 0.2
@@ -103,27 +107,37 @@ load() {  # load CONNECTIONS [loadgen options]
     echo "| $label | $c | failed | | |"
 }
 
-echo "## Signed submissions over loopback ($(nproc) cores; ${seconds} s per run)"
+echo "## What one replay costs (read the replay file and play the game again, one core)"
+echo
+"$loadgen" --replay-cost | awk '{printf "%s us per replay of a greedy game of %s steps (%s bytes of JSON)\n", $2, $4, $6}'
+echo
+echo "## Verified submissions over loopback ($(nproc) cores; ${seconds} s per run)"
 echo
 echo "| store | connections | submissions/s | p50 ms | p99 ms |"
 echo "|---|---|---|---|---|"
 label="SQLite, 1 process"
 start_servers "sqlite:$work/a.sqlite" 1
-for c in 1 16 64; do load "$c"; done
+for c in 1 16 64; do load "$c" --replay; done
 stop_all
 start_redis
 label="Redis, 1 process"
 start_servers "redis://127.0.0.1:$redis_port" 1
-for c in 1 16 64; do load "$c"; done
+for c in 1 16 64; do load "$c" --replay; done
 stop_all
 start_redis
 label="Redis, 4 processes"
+start_servers "redis://127.0.0.1:$redis_port" 4
+for c in 1 16 64; do load "$c" --replay; done
+stop_all
+start_redis
+label="Redis, 4 processes, bare scores"
+server_flags="--require-replay off"
 start_servers "redis://127.0.0.1:$redis_port" 4
 for c in 1 16 64; do load "$c"; done
 stop_all
 
 echo
-echo "## One submit + rank (1 connection) with N players on the board, the player's best in the middle"
+echo "## One submit + rank (1 connection, bare scores) with N players on the board, the player's best in the middle"
 echo
 echo "| store | players | submissions/s | p50 ms | p99 ms |"
 echo "|---|---|---|---|---|"

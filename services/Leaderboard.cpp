@@ -10,14 +10,17 @@
 #include "framework/Log.h"
 #include "network/WWWErrorCode.h"
 #include "network/WebConnector.h"
+#include "services/LeaderboardDailyReq.h"
 #include "services/LeaderboardSubmitReq.h"
 #include "services/PlayerCredentials.h"
+#include "services/WWWLeaderboardDaily.h"
 #include "services/WWWLeaderboardRegister.h"
 #include "services/WWWLeaderboardSubmit.h"
 
 QD_REGISTER_COMPONENT(Leaderboard)
 QD_REGISTER_COMPONENT(WWWLeaderboardSubmit)
 QD_REGISTER_COMPONENT(WWWLeaderboardRegister)
+QD_REGISTER_COMPONENT(WWWLeaderboardDaily)
 
 namespace {
 
@@ -55,8 +58,9 @@ void Leaderboard::StartIfEnabled() {
     const int port = Settings::GetInt("server.port", https ? 443 : 80);
     const std::string host = Settings::Get("server.host");
     // The request classes of the game, numbered by their place in the source layout.
-    WWWErrorCode::Register(
-        {{WWWLeaderboardSubmit::kTypeName, {1, 1}}, {WWWLeaderboardRegister::kTypeName, {1, 2}}});
+    WWWErrorCode::Register({{WWWLeaderboardSubmit::kTypeName, {1, 1}},
+                            {WWWLeaderboardRegister::kTypeName, {1, 2}},
+                            {WWWLeaderboardDaily::kTypeName, {1, 3}}});
     WebConnector::setConnectInfo(https, host + ":{0}/", port);
     WebConnector::setConnectPingInfo(std::string(https ? "https://" : "http://") + host + ":{0}/ping", port);
     WebConnector::Start();
@@ -89,9 +93,39 @@ int64_t Leaderboard::UnsentBest() {
     return end && *end == '\0' && v > 0 ? v : 0;
 }
 
-void Leaderboard::KeepUnsent(int64_t score) {
+std::string Leaderboard::StateText(int state) {
+    switch (state) {
+        case 0:
+            return "refused: no replay, a malformed one, or one over the server's limits";
+        case kStateReplayDiffers:
+            return "refused: the server's replay of the game does not give this score";
+        case kStateTuningUnknown:
+            return "refused: the game's tuning values are not the server's";
+        case 15:
+            return "refused: the server does not know this player or its signature";
+        case kStateDailyPlayed:
+            return "refused: the day's challenge is played already";
+        case 23:
+            return "refused: the request's time stamp or nonce";
+        default:
+            return "state " + std::to_string(state);
+    }
+}
+
+nlohmann::json Leaderboard::UnsentReplay() {
+    const std::string text = Prefs::GetString(kUnsentReplayKey);
+    if (text.empty()) return nullptr;
+    nlohmann::json replay = nlohmann::json::parse(text, nullptr, false);
+    return replay.is_object() ? replay : nlohmann::json();
+}
+
+void Leaderboard::KeepUnsent(int64_t score, const nlohmann::json& replay) {
     if (score <= UnsentBest()) return;
     Prefs::SetString(kUnsentBestKey, std::to_string(score));
+    if (replay.is_object())
+        Prefs::SetString(kUnsentReplayKey, replay.dump());
+    else
+        Prefs::DeleteKey(kUnsentReplayKey);
     Prefs::Save();
 }
 
@@ -99,12 +133,13 @@ void Leaderboard::Delivered(int64_t score) {
     // A better score may have been kept since this one went out.
     if (!Prefs::HasKey(kUnsentBestKey) || UnsentBest() > score) return;
     Prefs::DeleteKey(kUnsentBestKey);
+    Prefs::DeleteKey(kUnsentReplayKey);
     Prefs::Save();
 }
 
 void Leaderboard::SendUnsent() {
     const int64_t unsent = UnsentBest();
-    if (unsent > 0) Send(unsent, 0);
+    if (unsent > 0) Send(unsent, UnsentReplay(), 0);
 }
 
 void Leaderboard::RequestPlayer() {
@@ -134,14 +169,16 @@ void Leaderboard::RequestPlayer() {
         Log::Normal("Leaderboard: player " + ack->_playerId + " made");
         if (board->_waitingScore >= 0) {
             const int64_t score = board->_waitingScore;
+            const nlohmann::json replay = std::move(board->_waitingReplay);
             board->_waitingScore = -1;
-            board->SendScore(score, board->_submission);
+            board->_waitingReplay = nullptr;
+            board->SendScore(score, replay, board->_submission);
         }
     };
     www->Req();
 }
 
-void Leaderboard::SubmitScore(int64_t score) {
+void Leaderboard::SubmitScore(int64_t score, const nlohmann::json& replay) {
     _rank = 0;
     _playerCount = 0;
     const int submission = ++_submission;
@@ -149,24 +186,26 @@ void Leaderboard::SubmitScore(int64_t score) {
     // Kept until the server has it: a game ended while the server is away
     // still reaches the leaderboard at the next contact.
     const int64_t unsent = UnsentBest();
-    KeepUnsent(score);
-    if (unsent > score) Send(unsent, 0);
-    Send(score, submission);
+    const nlohmann::json unsentReplay = unsent > score ? UnsentReplay() : nlohmann::json();
+    KeepUnsent(score, replay);
+    if (unsent > score) Send(unsent, unsentReplay, 0);
+    Send(score, replay, submission);
 }
 
-void Leaderboard::Send(int64_t score, int submission) {
+void Leaderboard::Send(int64_t score, const nlohmann::json& replay, int submission) {
     WebConnector* connector = WebConnector::Find();
     if (!IsEnabled() || !connector || !connector->isActive()) return;
     if (!PlayerCredentials::Has()) {
         // Sent once the server has made the player (only the latest game's score waits).
         _waitingScore = score;
+        _waitingReplay = replay;
         RequestPlayer();
         return;
     }
-    SendScore(score, submission);
+    SendScore(score, replay, submission);
 }
 
-void Leaderboard::SendScore(int64_t score, int submission) {
+void Leaderboard::SendScore(int64_t score, const nlohmann::json& replay, int submission) {
     WebConnector* connector = WebConnector::Find();
     if (!connector || !connector->isActive()) return;
     WWWLeaderboardSubmit* www = connector->Add<WWWLeaderboardSubmit>();
@@ -174,6 +213,7 @@ void Leaderboard::SendScore(int64_t score, int submission) {
     req->_playerId = PlayerCredentials::Id();
     req->_secret = PlayerCredentials::Secret();
     req->_score = score;
+    req->_replay = replay;
     www->_async = true;
     // The kept score goes beside a game's own: for the 400 ms repeat filter
     // neither is a repeat of the other, each is a score of its own.
@@ -185,7 +225,13 @@ void Leaderboard::SendScore(int64_t score, int submission) {
         // A refused answer keeps its base record: the state is read from that.
         const int state = w->_ackParam ? static_cast<int>(w->_ackParam->_result) : -1;
         if (state != static_cast<int>(WWWState::STATE_SUCCESS))
-            Log::Normal("Leaderboard: score refused (state " + std::to_string(state) + ")");
+            Log::Normal("Leaderboard: score " + std::to_string(score) + " not taken (state " +
+                        std::to_string(state) + ", " + StateText(state) + ")");
+        if (state == kStateReplayDiffers || state == kStateTuningUnknown) {
+            // The server will never take this game: it is not kept for the next contact.
+            Delivered(score);
+            return;
+        }
         if (state == static_cast<int>(WWWState::STATE_NOT_HAVE_PERMISSION)) {
             // The server does not know this player (its store was reset, say): a new
             // player is asked for now, for the next game's score.
@@ -202,6 +248,81 @@ void Leaderboard::SendScore(int64_t score, int submission) {
         board->_rank = ack->_rank;
         board->_playerCount = ack->_playerCount;
         board->OnRank();
+    };
+    www->Req();
+}
+
+void Leaderboard::RequestDaily(DailyListener listener) {
+    WebConnector* connector = WebConnector::Find();
+    if (!IsEnabled() || !connector || !connector->isActive()) {
+        if (listener) listener(Daily{});
+        return;
+    }
+    WWWLeaderboardDaily* www = connector->Add<WWWLeaderboardDaily>();
+    auto req = www->GetReq<LeaderboardDailyReq>();
+    if (PlayerCredentials::Has()) {
+        req->_playerId = PlayerCredentials::Id();
+        req->_secret = PlayerCredentials::Secret();
+    }
+    www->_async = true;
+    // Each ask is answered: the repeat filter would drop one made soon after another.
+    connector->_spanTimes.erase(WWWLeaderboardDaily::kTypeName);
+    www->_noAnswer = [listener] {
+        Log::Normal("Leaderboard: no daily challenge (no answer)");
+        if (listener) listener(Daily{});
+    };
+    www->_callBack = [listener](WWWData* w) {
+        static_cast<WWWLeaderboardDaily*>(w)->_answered = true;
+        Daily daily;
+        daily.state = w->_ackParam ? static_cast<int>(w->_ackParam->_result) : -1;
+        auto ack = std::dynamic_pointer_cast<LeaderboardDailyAck>(w->_ackParam);
+        if (ack && ack->_result == WWWState::STATE_SUCCESS && ack->_date.size() == 10) {
+            daily.ok = true;
+            daily.date = ack->_date;
+            daily.seed = ack->_seed;
+            daily.top = ack->_top;
+            daily.rank = ack->_rank;
+            daily.playerCount = ack->_playerCount;
+            daily.best = ack->_bestScore;
+            daily.played = ack->_played;
+        } else {
+            Log::Normal("Leaderboard: no daily challenge (state " + std::to_string(daily.state) + ")");
+        }
+        if (listener) listener(daily);
+    };
+    www->Req();
+}
+
+void Leaderboard::SubmitDaily(const std::string& date, int64_t score, const nlohmann::json& replay,
+                              DailyResultListener listener) {
+    WebConnector* connector = WebConnector::Find();
+    if (!IsEnabled() || !connector || !connector->isActive() || !PlayerCredentials::Has()) {
+        if (IsEnabled()) RequestPlayer();
+        if (listener) listener(-1, 0, 0);
+        return;
+    }
+    WWWLeaderboardSubmit* www = connector->Add<WWWLeaderboardSubmit>();
+    auto req = www->GetReq<LeaderboardSubmitReq>();
+    req->_playerId = PlayerCredentials::Id();
+    req->_secret = PlayerCredentials::Secret();
+    req->_score = score;
+    req->_replay = replay;
+    req->_daily = date;
+    www->_async = true;
+    connector->_spanTimes.erase(WWWLeaderboardSubmit::kTypeName);
+    www->_noAnswer = [listener, date] {
+        Log::Normal("Leaderboard: daily " + date + " score not delivered (no answer)");
+        if (listener) listener(-1, 0, 0);
+    };
+    www->_callBack = [listener, date, score](WWWData* w) {
+        static_cast<WWWLeaderboardSubmit*>(w)->_answered = true;
+        const int state = w->_ackParam ? static_cast<int>(w->_ackParam->_result) : -1;
+        auto ack = std::dynamic_pointer_cast<LeaderboardSubmitAck>(w->_ackParam);
+        const bool taken = ack && ack->_result == WWWState::STATE_SUCCESS;
+        if (!taken)
+            Log::Normal("Leaderboard: daily " + date + " score " + std::to_string(score) +
+                        " not taken (state " + std::to_string(state) + ", " + StateText(state) + ")");
+        if (listener) listener(state, taken ? ack->_rank : 0, taken ? ack->_playerCount : 0);
     };
     www->Req();
 }

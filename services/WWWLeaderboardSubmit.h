@@ -5,6 +5,8 @@
 // the text (plain, capped) shows, and the popup's buttons stay usable.
 #pragma once
 
+#include <functional>
+
 #include "network/WWWData.h"
 #include "services/LeaderboardSubmitAck.h"
 
@@ -14,4 +16,13 @@ class WWWLeaderboardSubmit : public WWWData {
     std::shared_ptr<AckParam> Ack() override { return GetAck<LeaderboardSubmitAck>(); }
     bool GetAckState(AckParam& ack) override;
     static constexpr float kServerMessageSeconds = 2.0f;
+    // Whoever asked hears (_noAnswer) when the request goes without an answer read.
+    void OnDestroy() override {
+        if (_answered || !_noAnswer) return;
+        auto told = std::move(_noAnswer);
+        _noAnswer = nullptr;
+        told();
+    }
+    bool _answered = false;
+    std::function<void()> _noAnswer;
 };

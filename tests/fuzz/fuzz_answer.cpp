@@ -7,6 +7,7 @@
 #include "framework/Crypto.h"
 #include "network/AckParam.h"
 #include "network/WWWRequest.h"
+#include "services/LeaderboardDailyAck.h"
 #include "services/LeaderboardSubmitAck.h"
 #include "tests/fuzz/FuzzEngine.h"
 
@@ -25,6 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ack.FromJson(json);
     LeaderboardSubmitAck submit;
     submit.FromJson(json);
+    LeaderboardDailyAck daily;  // a list from the server, cut to its top 10
+    daily.FromJson(json);
     (void)ack.Dump();
     return 0;
 }

@@ -78,6 +78,7 @@ class NetworkTest : public ::testing::Test {
         GameServer::Options options;
         options.dataDir = app.dataDir().path();
         options.keepAlive = false;
+        options.requireReplay = false;  // these clients submit bare scores
         ASSERT_TRUE(server.Start(options));
         Open("A");
     }

@@ -1,5 +1,6 @@
-// Both score stores behave alike (best kept, ranks with shared ties, players,
-// nonces, event counts), and two server processes on one port share a Redis
+// Both score stores behave alike (best kept, ranks with shared ties, a
+// board's top, a rank without submitting, players, nonces, shared secrets,
+// event counts), and two server processes on one port share a Redis
 // store: a nonce used on one is refused on the other. Redis runs as a real
 // redis-server on a free loopback port; without one the Redis cases skip.
 #include <fcntl.h>
@@ -9,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <thread>
+#include <vector>
 
 #include "ServerFixture.h"
 #include "SqliteScoreStore.h"
@@ -121,6 +123,46 @@ TEST_P(ScoreStoreTest, PlayersNoncesAndEventCounts) {
     EXPECT_EQ(store->CountEvent("k", 3600), 1);
     EXPECT_EQ(store->CountEvent("k", 3600), 2);
     EXPECT_EQ(store->CountEvent("other", 3600), 1);
+}
+
+TEST_P(ScoreStoreTest, TopOfABoardRankWithoutSubmittingAndSharedSecrets) {
+    for (const auto& [player, score] :
+         std::vector<std::pair<const char*, int64_t>>{{"a", 30}, {"b", 90}, {"c", 60}, {"d", 60}, {"e", 10}})
+        ASSERT_TRUE(store->Submit("day", player, score));
+    ASSERT_TRUE(store->Submit("other", "z", 1000));
+    auto top = store->Top("day", 3);
+    ASSERT_TRUE(top);
+    ASSERT_EQ(top->size(), 3u);
+    EXPECT_EQ((*top)[0].playerId, "b");
+    EXPECT_EQ((*top)[0].best, 90);
+    EXPECT_EQ((*top)[1].best, 60);
+    EXPECT_EQ((*top)[2].best, 60);
+    auto all = store->Top("day", 10);
+    ASSERT_TRUE(all);
+    EXPECT_EQ(all->size(), 5u);
+    auto none = store->Top("empty", 10);
+    ASSERT_TRUE(none);
+    EXPECT_TRUE(none->empty());
+
+    struct Case {
+        const char* player;
+        int64_t rank, best;
+    };
+    for (const Case& c : {Case{"b", 1, 90}, Case{"d", 2, 60}, Case{"a", 4, 30}, Case{"nobody", 0, 0}}) {
+        auto r = store->RankOf("day", c.player);
+        ASSERT_TRUE(r) << c.player;
+        EXPECT_EQ(r->rank, c.rank) << c.player;
+        EXPECT_EQ(r->best, c.best) << c.player;
+        EXPECT_EQ(r->count, 5) << c.player;
+    }
+    auto unknownBoard = store->RankOf("empty", "a");
+    ASSERT_TRUE(unknownBoard);
+    EXPECT_EQ(unknownBoard->rank, 0);
+    EXPECT_EQ(unknownBoard->count, 0);
+
+    EXPECT_EQ(store->SharedSecret("daily", "first"), "first");
+    EXPECT_EQ(store->SharedSecret("daily", "second"), "first") << "the first caller's secret is kept";
+    EXPECT_EQ(store->SharedSecret("other", "x"), "x");
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, ScoreStoreTest, ::testing::Values("sqlite", "redis"));

@@ -128,6 +128,9 @@ class ServerTest : public ::testing::Test {
         ASSERT_TRUE(Settings::Load(dir.path(), std::string(QD_SOURCE_DIR) + "/assets"));
         server.SetLogSink([](const std::string&) {});
         options.dataDir = dir.path();
+        options.assetsDir = std::string(QD_SOURCE_DIR) + "/assets";
+        // Authentication and limits are tried with bare scores; the replay tests turn this on.
+        options.requireReplay = false;
     }
     void Start() { ASSERT_TRUE(server.Start(options)); }
 

@@ -2,10 +2,17 @@
 // for the server benchmark (scripts/bench-server.sh).
 //
 //   quadrop-loadgen --port N --data DIR [--connections C] [--seconds S] [--warmup S] [--score N]
+//                   [--replay]
 //
 // Each connection registers a player of its own, then submits signed scores
 // back to back on one keep-alive connection for S seconds: random scores
-// below 10^7, or always N (so the player's best, and its rank, stay put). The cipher key is
+// below 10^7, or always N (so the player's best, and its rank, stay put).
+// With --replay each connection plays one whole game greedily on a board
+// value (with the tuning defaults, which are the game's) and submits that
+// game's score with its replay every time, for a server that replays them.
+// --replay-cost measures, in this process, what the server's check of such a
+// replay costs: the time to read the replay file and play it again, averaged
+// over the games of 64 seeds; prints one line (microseconds, steps, bytes). The cipher key is
 // the server's (settings.xml in DIR). Prints one line: connections,
 // submissions, errors, submissions per second, p50 and p99 in milliseconds.
 #include <arpa/inet.h>
@@ -26,6 +33,8 @@
 #include <thread>
 #include <vector>
 
+#include "board/core/BoardCore.h"
+#include "board/core/Replay.h"
 #include "engine/Settings.h"
 #include "framework/Crypto.h"
 #include "network/RecordSignature.h"
@@ -116,11 +125,43 @@ class Connection {
     std::string _in;
 };
 
+// One whole game: the best-scoring tap each time, a continue whenever the plays run out.
+Replay GreedyGame(uint32_t seed) {
+    const CoreTuning tuning;
+    Replay replay;
+    replay.seed = seed;
+    replay.tuning = tuning.Hash();
+    BoardCore board(tuning, seed);
+    std::vector<int> legal;
+    BoardResult r;
+    while (replay.steps.size() < 5000) {
+        if (board.playsOut()) {
+            if (!board.ContinueLeft()) break;
+            board.Continue(r);
+            replay.steps.push_back({Replay::Action::Continue, 0});
+            continue;
+        }
+        board.LegalTaps(legal);
+        if (legal.empty()) break;
+        int best = legal.front(), bestScore = -1;
+        for (int i : legal)
+            if (board.TapScore(i) > bestScore) {
+                best = i;
+                bestScore = board.TapScore(i);
+            }
+        board.Tap(best, r);
+        replay.steps.push_back({Replay::Action::Tap, best});
+    }
+    replay.score = board.counters().score;
+    return replay;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     int port = 0, connections = 1;
     int64_t fixedScore = -1;
+    bool withReplay = false, replayCost = false;
     double seconds = 5, warmup = 1;
     std::string data;
     for (int i = 1; i < argc; ++i) {
@@ -138,11 +179,41 @@ int main(int argc, char** argv) {
             data = next();
         else if (arg == "--score")
             fixedScore = std::atoll(next().c_str());
+        else if (arg == "--replay")
+            withReplay = true;
+        else if (arg == "--replay-cost")
+            replayCost = true;
         else {
             std::fprintf(stderr,
                          "usage: quadrop-loadgen --port N --data DIR [--connections C] [--seconds S]\n");
             return 2;
         }
+    }
+    if (replayCost) {
+        std::vector<std::string> files;
+        size_t steps = 0, bytes = 0;
+        for (uint32_t seed = 1; seed <= 64; ++seed) {
+            const Replay game = GreedyGame(seed);
+            steps += game.steps.size();
+            files.push_back(game.ToJson().dump());
+            bytes += files.back().size();
+        }
+        const CoreTuning tuning;
+        int64_t checked = 0;
+        const auto begin = Clock::now();
+        for (int round = 0; round < 20; ++round)
+            for (const std::string& file : files) {
+                Replay replay;
+                BoardCore board;
+                std::string error;
+                if (!Replay::FromJson(nlohmann::json::parse(file), replay, error) ||
+                    !replay.Play(tuning, board, error) || board.counters().score != replay.score)
+                    return 1;
+                ++checked;
+            }
+        const double us = std::chrono::duration<double, std::micro>(Clock::now() - begin).count() / checked;
+        std::printf("replay_us %.1f steps %zu bytes %zu\n", us, steps / files.size(), bytes / files.size());
+        return 0;
     }
     if (!Settings::Load(data, QD_SOURCE_DIR "/assets")) return 1;
     std::atomic<int64_t> errors{0};
@@ -165,6 +236,8 @@ int main(int argc, char** argv) {
             }
             const std::string id = (*made)["_playerId"], secret = (*made)["_secret"];
             std::mt19937_64 random(static_cast<uint64_t>(c) * 7919 + 1);
+            const Replay game = withReplay ? GreedyGame(static_cast<uint32_t>(c) + 1) : Replay();
+            const nlohmann::json replay = withReplay ? game.ToJson() : nlohmann::json();
             std::this_thread::sleep_until(start);
             auto& mine = latencies[static_cast<size_t>(c)];
             int64_t n = 0;
@@ -174,6 +247,10 @@ int main(int argc, char** argv) {
                 nlohmann::json r = {
                     {"_playerId", id},
                     {"_score", fixedScore >= 0 ? fixedScore : static_cast<int64_t>(random() % 10000000)}};
+                if (withReplay) {
+                    r["_score"] = game.score;
+                    r["_replay"] = replay;
+                }
                 RecordSignature::Sign(r, secret, RecordSignature::NowSeconds());
                 // Every 64th answer is decrypted and checked; the rest by status alone.
                 auto ack = conn.Call("LeaderboardSubmit", r, ++n % 64 == 0);

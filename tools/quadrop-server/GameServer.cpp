@@ -7,6 +7,8 @@
 #include <mutex>
 
 #include "FormFields.h"
+#include "ReplayVerifier.h"
+#include "TuningFile.h"
 #include "framework/Crypto.h"
 #include "framework/Util.h"
 #include "network/DateTimeText.h"
@@ -16,11 +18,13 @@ namespace {
 
 constexpr const char* kSubmit = "LeaderboardSubmit";
 constexpr const char* kRegister = "LeaderboardRegister";
+constexpr const char* kDaily = "LeaderboardDaily";
 
 // Result states of the answers (as the client numbers them).
 constexpr int kStateError = 0;
 constexpr int kStateNotPermitted = 15;  // unknown id, or a signature that does not match
 constexpr int kStateTimeAbnormal = 23;  // time stamp outside the window, or a nonce seen before
+constexpr int kStateNotSync = 6;        // a daily replay of another deal
 
 std::string EscapeSlashes(const std::string& base64) {
     std::string out;
@@ -100,7 +104,29 @@ void GameServer::SetLogSink(std::function<void(const std::string&)> sink) {
 }
 
 void GameServer::SetVerifier(std::shared_ptr<const SubmissionVerifier> verifier) {
-    if (verifier) _verifier = std::move(verifier);
+    if (!verifier) return;
+    _verifier = std::move(verifier);
+    _verifierGiven = true;
+}
+
+bool GameServer::MakeVerifier(std::string& error) {
+    std::vector<std::string> files = _options.tuningFiles;
+    if (files.empty() && !_options.assetsDir.empty())
+        files.push_back(TuningFile::SceneOf(_options.assetsDir));
+    std::vector<CoreTuning> tunings;
+    for (const std::string& file : files) {
+        CoreTuning t;
+        if (!TuningFile::Load(file, t, error)) return false;
+        Log("leaderboard: replays with the tuning of " + file + " (" + t.Hash() + ")");
+        tunings.push_back(t);
+    }
+    if (tunings.empty()) tunings.emplace_back();
+    ReplayVerifier::Limits limits;
+    limits.requireReplay = _options.requireReplay;
+    limits.maxSteps = _options.maxReplaySteps;
+    limits.budget = std::chrono::microseconds(_options.replayBudgetMicroseconds);
+    _verifier = std::make_shared<ReplayVerifier>(tunings, limits);
+    return true;
 }
 
 void GameServer::Log(const std::string& line) const {
@@ -125,6 +151,25 @@ bool GameServer::Start(const Options& options) {
         _store = ScoreStore::Open(storeAddress, error);
         if (!_store) {
             Log("leaderboard: " + error);
+            return false;
+        }
+        // Every process of the deployment finds the same secret in the store.
+        const std::string candidate = RecordSignature::RandomHex(32);
+        auto secret =
+            candidate.empty() ? std::nullopt : _store->SharedSecret(DailyChallenge::kSecretName, candidate);
+        if (!secret) {
+            Log("leaderboard: no secret for the daily challenge");
+            _store.reset();
+            return false;
+        }
+        _daily = std::make_unique<DailyChallenge>(*secret);
+    }
+    if (!_verifierGiven) {
+        std::string error;
+        if (!MakeVerifier(error)) {
+            Log("leaderboard: " + error);
+            _store.reset();
+            _daily.reset();
             return false;
         }
     }
@@ -153,6 +198,7 @@ bool GameServer::Start(const Options& options) {
 void GameServer::Stop() {
     _http.Stop();
     _store.reset();
+    _daily.reset();
 }
 
 HttpServer::Response GameServer::Handle(const HttpServer::Request& req) {
@@ -184,6 +230,7 @@ HttpServer::Response GameServer::Route(const HttpServer::Request& req) {
         Log(req.method + " " + req.path + " -> 200");
         return res;
     }
+    if ((req.method == "GET" || req.method == "HEAD") && req.path == "/daily") return DailyPlain();
     const std::string name = ApiName(req.path);
     if (name.empty() || (req.method != "GET" && req.method != "POST")) {
         res.status = 404;
@@ -252,6 +299,8 @@ HttpServer::Response GameServer::HandleApi(const HttpServer::Request& req, const
         Submit(input, ack, what);
     else if (name == kRegister)
         Register(req, ack, what);
+    else if (name == kDaily)
+        Daily(input, ack, what);
     else
         ack["_echo"] = input;
     if (behaviour.state) ack["_result"] = *behaviour.state;
@@ -311,55 +360,78 @@ void GameServer::Register(const HttpServer::Request& req, nlohmann::json& ack, s
     what = "no player made";
 }
 
-void GameServer::Submit(const nlohmann::json& input, nlohmann::json& ack, std::string& what) {
-    ack["_result"] = kStateError;
-    if (!_store) {
-        what = "no leaderboard";
-        return;
-    }
+std::optional<std::string> GameServer::Authenticate(const nlohmann::json& input, nlohmann::json& ack,
+                                                    std::string& what) {
     const auto id = input.find("_playerId");
-    const auto score = input.find("_score");
     const auto stamp = input.find(RecordSignature::kStamp);
     const auto nonce = input.find(RecordSignature::kNonce);
-    if (id == input.end() || !id->is_string() || !IsHex(id->get<std::string>(), 32) || score == input.end() ||
-        !score->is_number_integer() || score->get<int64_t>() < 0 ||
-        score->get<int64_t>() > ScoreStore::kMaxScore) {
-        what = "not a player id and a score";
-        return;
+    if (id == input.end() || !id->is_string() || !IsHex(id->get<std::string>(), 32)) {
+        ack["_result"] = kStateError;
+        what = "not a player id";
+        return std::nullopt;
     }
     const std::string player = id->get<std::string>();
     auto secret = _store->PlayerSecret(player);
     if (!secret) {
         ack["_result"] = kStateNotPermitted;
         what = "unknown player";
-        return;
+        return std::nullopt;
     }
     if (!RecordSignature::Verify(input, *secret)) {
         ack["_result"] = kStateNotPermitted;
         what = "signature does not match";
-        return;
+        return std::nullopt;
     }
     if (stamp == input.end() || !stamp->is_number_integer() || nonce == input.end() || !nonce->is_string() ||
         !IsHex(nonce->get<std::string>(), 32)) {
+        ack["_result"] = kStateError;
         what = "no time stamp or nonce";
-        return;
+        return std::nullopt;
     }
     const int64_t skew = RecordSignature::NowSeconds() - stamp->get<int64_t>();
     if (skew > _options.timeWindowSeconds || skew < -_options.timeWindowSeconds) {
         ack["_result"] = kStateTimeAbnormal;
         what = "time stamp " + std::to_string(skew) + " s off";
-        return;
+        return std::nullopt;
     }
     switch (_store->ClaimNonce(nonce->get<std::string>(), 2 * _options.timeWindowSeconds)) {
         case ScoreStore::Claim::Fresh:
-            break;
+            return player;
         case ScoreStore::Claim::Seen:
             ack["_result"] = kStateTimeAbnormal;
             what = "nonce seen before";
-            return;
+            return std::nullopt;
         case ScoreStore::Claim::Failed:
-            what = "store failed";
+            break;
+    }
+    ack["_result"] = kStateError;
+    what = "store failed";
+    return std::nullopt;
+}
+
+void GameServer::Submit(const nlohmann::json& input, nlohmann::json& ack, std::string& what) {
+    ack["_result"] = kStateError;
+    if (!_store) {
+        what = "no leaderboard";
+        return;
+    }
+    const auto score = input.find("_score");
+    if (score == input.end() || !score->is_number_integer() || score->get<int64_t>() < 0 ||
+        score->get<int64_t>() > ScoreStore::kMaxScore) {
+        what = "not a player id and a score";
+        return;
+    }
+    const auto player = Authenticate(input, ack, what);
+    if (!player) return;
+    ack["_result"] = kStateError;
+    // A daily attempt names its day: today, or yesterday for a game that ran past midnight.
+    std::string date;
+    if (const auto daily = input.find("_daily"); daily != input.end()) {
+        if (!daily->is_string() || !DailyChallenge::IsPlayable(daily->get<std::string>())) {
+            what = "not a day of the daily challenge";
             return;
+        }
+        date = daily->get<std::string>();
     }
     const SubmissionVerifier::Verdict verdict = _verifier->Verify(input, score->get<int64_t>());
     if (!verdict.accepted) {
@@ -367,7 +439,30 @@ void GameServer::Submit(const nlohmann::json& input, nlohmann::json& ack, std::s
         what = "refused: " + verdict.reason;
         return;
     }
-    auto rank = _store->Submit(kBoard, player, verdict.score);
+    std::string board = kBoard;
+    if (!date.empty()) {
+        if (!verdict.replayed || verdict.seed != _daily->Seed(date)) {
+            ack["_result"] = kStateNotSync;
+            what = "refused: not the deal of " + date;
+            return;
+        }
+        // One scored attempt per player and day, kept a little longer than the day can be named.
+        switch (_store->ClaimNonce(DailyChallenge::AttemptKey(date, *player), 3 * 24 * 3600)) {
+            case ScoreStore::Claim::Fresh:
+                break;
+            case ScoreStore::Claim::Seen:
+                ack["_result"] = kStateDailyPlayed;
+                ack["_resultValue"] = "the daily challenge of " + date + " is played already";
+                what = "refused: a second attempt of " + date;
+                return;
+            case ScoreStore::Claim::Failed:
+                what = "store failed";
+                return;
+        }
+        board = DailyChallenge::BoardOf(date);
+        ack["_daily"] = date;
+    }
+    auto rank = _store->Submit(board, *player, verdict.score);
     if (!rank) {
         what = "store failed";
         return;
@@ -376,4 +471,67 @@ void GameServer::Submit(const nlohmann::json& input, nlohmann::json& ack, std::s
     ack["_rank"] = rank->rank;
     ack["_playerCount"] = rank->count;
     ack["_bestScore"] = rank->best;
+    if (verdict.replayed) what = "replayed";
+}
+
+void GameServer::Daily(const nlohmann::json& input, nlohmann::json& ack, std::string& what) {
+    ack["_result"] = kStateError;
+    if (!_store || !_daily) {
+        what = "no leaderboard";
+        return;
+    }
+    const std::string date = DailyChallenge::Today();
+    const std::string board = DailyChallenge::BoardOf(date);
+    // Who is asking is told only to a signed record of that player.
+    std::optional<ScoreStore::Rank> mine;
+    if (input.contains("_playerId")) {
+        const auto player = Authenticate(input, ack, what);
+        if (!player) return;
+        mine = _store->RankOf(board, *player);
+        if (!mine) {
+            ack["_result"] = kStateError;
+            what = "store failed";
+            return;
+        }
+    }
+    auto top = _store->Top(board, kDailyTopCount);
+    if (!top) {
+        what = "store failed";
+        return;
+    }
+    nlohmann::json list = nlohmann::json::array();
+    int64_t rank = 0, previous = -1;
+    for (size_t i = 0; i < top->size(); ++i) {
+        const ScoreStore::Entry& e = (*top)[i];
+        if (e.best != previous) rank = static_cast<int64_t>(i) + 1;  // ties share a rank
+        previous = e.best;
+        // The first digits of an id name a player without handing out the id.
+        list.push_back({{"_rank", rank}, {"_name", e.playerId.substr(0, 8)}, {"_score", e.best}});
+    }
+    ack["_result"] = 1;
+    ack["_date"] = date;
+    ack["_seed"] = _daily->Seed(date);
+    ack["_top"] = std::move(list);
+    if (mine) {
+        ack["_rank"] = mine->rank;
+        ack["_playerCount"] = mine->count;
+        ack["_bestScore"] = mine->best;
+        ack["_played"] = mine->rank > 0;
+    }
+    what = "daily " + date;
+}
+
+HttpServer::Response GameServer::DailyPlain() {
+    HttpServer::Response res;
+    if (!_daily) {
+        res.status = 404;
+        res.body = "no daily challenge";
+        Log("GET /daily -> 404 no leaderboard");
+        return res;
+    }
+    const std::string date = DailyChallenge::Today();
+    res.contentType = "application/json";
+    res.body = nlohmann::json{{"date", date}, {"seed", _daily->Seed(date)}}.dump();
+    Log("GET /daily -> 200 " + date);
+    return res;
 }

@@ -3,8 +3,10 @@
 // quoted Base64 text of the encrypted acknowledge record), answers the
 // reachability probe "/ping", makes players ("api/LeaderboardRegister/":
 // a new id and its secret), takes their signed scores
-// ("api/LeaderboardSubmit/") and, for any other request class, echoes the
-// request record.
+// ("api/LeaderboardSubmit/"; the score stored is the one of the game's
+// replay, ReplayVerifier), hands out the daily challenge ("GET /daily" and
+// "api/LeaderboardDaily/": the day's seed, its top 10 and the player's rank)
+// and, for any other request class, echoes the request record.
 //
 // The server keeps nothing of its own beyond its store (ScoreStore), so
 // several processes can serve one address. Tests run it in their own
@@ -18,9 +20,12 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <shared_mutex>
 #include <string>
+#include <vector>
 
+#include "DailyChallenge.h"
 #include "HttpServer.h"
 #include "ScoreStore.h"
 #include "ServerBehaviour.h"
@@ -51,6 +56,17 @@ class GameServer {
         // Pages of this origin ("*": any) may call the server from a browser: answers carry
         // Access-Control-Allow-Origin and preflight requests (OPTIONS) are answered. Empty: none.
         std::string corsOrigin;
+        // Replays: a submission without one is refused unless this is off (then
+        // its claimed score is taken); a replay of more steps than the cap, or
+        // one that takes longer than the budget to replay, is refused.
+        bool requireReplay = true;
+        size_t maxReplaySteps = 5000;
+        int replayBudgetMicroseconds = 50000;
+        // The tuning values replays are played with: the GameFactor of each file
+        // (a replay may name any of them); none: the Game scene of `assetsDir`;
+        // neither: the tuning defaults, which are the game's.
+        std::vector<std::string> tuningFiles;
+        std::string assetsDir;
     };
 
     GameServer();
@@ -68,7 +84,8 @@ class GameServer {
     void ClearBehaviours();
     // Every log line goes here (default: standard error); set it before Start.
     void SetLogSink(std::function<void(const std::string&)> sink);
-    // The check between authentication and storing (default: pass-through); set it before Start.
+    // The check between authentication and storing (default: the replay check
+    // of the options, made at Start); set it before Start.
     void SetVerifier(std::shared_ptr<const SubmissionVerifier> verifier);
 
     int64_t requestCount() const { return _requests.load(); }
@@ -79,6 +96,9 @@ class GameServer {
     static std::string WrongKeyAnswer(const std::string& json);
 
     static constexpr const char* kBoard = "main";
+    static constexpr int kDailyTopCount = 10;
+    // The refusal of a second scored attempt at a day's deal.
+    static constexpr int kStateDailyPlayed = 16;
 
   private:
     HttpServer::Response Handle(const HttpServer::Request& req);
@@ -86,11 +106,20 @@ class GameServer {
     HttpServer::Response HandleApi(const HttpServer::Request& req, const std::string& name);
     void Register(const HttpServer::Request& req, nlohmann::json& ack, std::string& what);
     void Submit(const nlohmann::json& input, nlohmann::json& ack, std::string& what);
+    void Daily(const nlohmann::json& input, nlohmann::json& ack, std::string& what);
+    HttpServer::Response DailyPlain();
+    // The player of a signed record (id known, MAC, time stamp, fresh nonce);
+    // nullopt with the state and reason set in `ack` and `what` otherwise.
+    std::optional<std::string> Authenticate(const nlohmann::json& input, nlohmann::json& ack,
+                                            std::string& what);
+    bool MakeVerifier(std::string& error);
     void Log(const std::string& line) const;
 
     HttpServer _http;
     std::unique_ptr<ScoreStore> _store;
     std::shared_ptr<const SubmissionVerifier> _verifier;
+    bool _verifierGiven = false;
+    std::unique_ptr<DailyChallenge> _daily;  // with a store only
     Options _options;
     int _port = 0;
     std::atomic<int64_t> _requests{0};

@@ -14,6 +14,13 @@ constexpr const char* kSubmitScript =
     "local best = redis.call('ZSCORE', KEYS[1], ARGV[1]) "
     "return {best, redis.call('ZCOUNT', KEYS[1], '(' .. best, '+inf'), redis.call('ZCARD', KEYS[1])}";
 
+// The player's {best, players above, players} without changing the board; {0, -1, players} when absent.
+constexpr const char* kRankScript =
+    "local best = redis.call('ZSCORE', KEYS[1], ARGV[1]) "
+    "local n = redis.call('ZCARD', KEYS[1]) "
+    "if not best then return {0, -1, n} end "
+    "return {best, redis.call('ZCOUNT', KEYS[1], '(' .. best, '+inf'), n}";
+
 struct ReplyFree {
     void operator()(redisReply* r) const { freeReplyObject(r); }
 };
@@ -173,4 +180,53 @@ std::optional<int64_t> RedisScoreStore::CountEvent(const std::string& key, int w
     if (redisGetReply(c.get(), &second) != REDIS_OK) return std::nullopt;
     Reply expire(static_cast<redisReply*>(second));
     return Integer(count.get());
+}
+
+std::optional<std::vector<ScoreStore::Entry>> RedisScoreStore::Top(const std::string& board, int count) {
+    Lease c(*this);
+    if (!c) return std::nullopt;
+    const std::string key = "qd:board:" + board;
+    Reply r = c.Command("ZREVRANGE %b 0 %d WITHSCORES", key.data(), key.size(), count > 0 ? count - 1 : -1);
+    if (!r || r->type != REDIS_REPLY_ARRAY || r->elements % 2 != 0) return std::nullopt;
+    std::vector<Entry> out;
+    if (count <= 0) return out;
+    for (size_t i = 0; i + 1 < r->elements; i += 2) {
+        const redisReply* id = r->element[i];
+        auto best = Integer(r->element[i + 1]);
+        if (!id || id->type != REDIS_REPLY_STRING || !best) return std::nullopt;
+        out.push_back({std::string(id->str, id->len), *best});
+    }
+    return out;
+}
+
+std::optional<ScoreStore::Rank> RedisScoreStore::RankOf(const std::string& board,
+                                                        const std::string& playerId) {
+    Lease c(*this);
+    if (!c) return std::nullopt;
+    const std::string key = "qd:board:" + board;
+    Reply r =
+        c.Command("EVAL %s 1 %b %b", kRankScript, key.data(), key.size(), playerId.data(), playerId.size());
+    if (!r || r->type != REDIS_REPLY_ARRAY || r->elements != 3) {
+        if (r && r->type == REDIS_REPLY_ERROR) std::fprintf(stderr, "leaderboard: redis: %s\n", r->str);
+        return std::nullopt;
+    }
+    auto best = Integer(r->element[0]);
+    auto above = Integer(r->element[1]);
+    auto count = Integer(r->element[2]);
+    if (!best || !above || !count) return std::nullopt;
+    if (*above < 0) return Rank{0, *count, 0};
+    return Rank{*above + 1, *count, *best};
+}
+
+std::optional<std::string> RedisScoreStore::SharedSecret(const std::string& name,
+                                                         const std::string& candidate) {
+    Lease c(*this);
+    if (!c) return std::nullopt;
+    const std::string key = "qd:secret:" + name;
+    // SET NX GET needs Redis 7; SETNX then GET serves Debian 12's 7.0 and older alike.
+    Reply set = c.Command("SETNX %b %b", key.data(), key.size(), candidate.data(), candidate.size());
+    if (!set || set->type != REDIS_REPLY_INTEGER) return std::nullopt;
+    Reply r = c.Command("GET %b", key.data(), key.size());
+    if (!r || r->type != REDIS_REPLY_STRING) return std::nullopt;
+    return std::string(r->str, r->len);
 }

@@ -26,6 +26,9 @@ class RedisScoreStore : public ScoreStore {
     bool Open(const std::string& host, int port, std::string& error);
 
     std::optional<Rank> Submit(const std::string& board, const std::string& playerId, int64_t score) override;
+    std::optional<std::vector<Entry>> Top(const std::string& board, int count) override;
+    std::optional<Rank> RankOf(const std::string& board, const std::string& playerId) override;
+    std::optional<std::string> SharedSecret(const std::string& name, const std::string& candidate) override;
     bool AddPlayer(const std::string& playerId, const std::string& secret) override;
     std::optional<std::string> PlayerSecret(const std::string& playerId) override;
     Claim ClaimNonce(const std::string& nonce, int ttlSeconds) override;

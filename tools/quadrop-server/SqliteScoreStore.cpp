@@ -23,6 +23,7 @@ const char* const kSchema[] = {
     "CREATE INDEX IF NOT EXISTS board_scores_best ON board_scores(board, best)",
     "CREATE TABLE IF NOT EXISTS board_counts(board TEXT PRIMARY KEY, players INTEGER NOT NULL)",
     "CREATE TABLE IF NOT EXISTS nonces(nonce TEXT PRIMARY KEY, expires INTEGER NOT NULL) WITHOUT ROWID",
+    "CREATE TABLE IF NOT EXISTS secrets(name TEXT PRIMARY KEY, value TEXT NOT NULL) WITHOUT ROWID",
     "CREATE TABLE IF NOT EXISTS events(key TEXT PRIMARY KEY, window INTEGER NOT NULL, count INTEGER NOT "
     "NULL) "
     "WITHOUT ROWID",
@@ -64,13 +65,13 @@ struct Statement {
 struct SqliteScoreStore::Connection {
     sqlite3* db = nullptr;
     Statement begin, commit, rollback, insertScore, raiseScore, countNew, best, above, players;
-    Statement addPlayer, secret, claimNonce, dropNonces, countEvent, dropEvents;
+    Statement addPlayer, secret, claimNonce, dropNonces, countEvent, dropEvents, top, addShared, shared;
     int claims = 0;
     ~Connection() {
         // Statements first, then the handle.
-        for (Statement* s :
-             {&begin, &commit, &rollback, &insertScore, &raiseScore, &countNew, &best, &above, &players,
-              &addPlayer, &secret, &claimNonce, &dropNonces, &countEvent, &dropEvents}) {
+        for (Statement* s : {&begin, &commit, &rollback, &insertScore, &raiseScore, &countNew, &best, &above,
+                             &players, &addPlayer, &secret, &claimNonce, &dropNonces, &countEvent,
+                             &dropEvents, &top, &addShared, &shared}) {
             sqlite3_finalize(s->stmt);
             s->stmt = nullptr;
         }
@@ -132,6 +133,11 @@ std::unique_ptr<SqliteScoreStore::Connection> SqliteScoreStore::Connect(std::str
         c->Prepare(c->addPlayer, "INSERT OR IGNORE INTO players(id, secret, created) VALUES(?1, ?2, ?3)",
                    error) &&
         c->Prepare(c->secret, "SELECT secret FROM players WHERE id = ?1", error) &&
+        c->Prepare(c->top,
+                   "SELECT player, best FROM board_scores WHERE board = ?1 ORDER BY best DESC LIMIT ?2",
+                   error) &&
+        c->Prepare(c->addShared, "INSERT OR IGNORE INTO secrets(name, value) VALUES(?1, ?2)", error) &&
+        c->Prepare(c->shared, "SELECT value FROM secrets WHERE name = ?1", error) &&
         c->Prepare(c->claimNonce, "INSERT OR IGNORE INTO nonces(nonce, expires) VALUES(?1, ?2)", error) &&
         c->Prepare(c->dropNonces, "DELETE FROM nonces WHERE expires < ?1", error) &&
         c->Prepare(
@@ -248,4 +254,59 @@ std::optional<int64_t> SqliteScoreStore::CountEvent(const std::string& key, int 
         return std::nullopt;
     }
     return count;
+}
+
+std::optional<std::vector<ScoreStore::Entry>> SqliteScoreStore::Top(const std::string& board, int count) {
+    Lease c = Take();
+    if (!c) return std::nullopt;
+    std::vector<Entry> out;
+    sqlite3_stmt* s = c->top.stmt;
+    sqlite3_bind_text(s, 1, board.data(), static_cast<int>(board.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int(s, 2, count > 0 ? count : 0);
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        const unsigned char* id = sqlite3_column_text(s, 0);
+        out.push_back({id ? reinterpret_cast<const char*>(id) : "", sqlite3_column_int64(s, 1)});
+    }
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
+    if (rc != SQLITE_DONE) {
+        c->Report("top");
+        return std::nullopt;
+    }
+    return out;
+}
+
+std::optional<ScoreStore::Rank> SqliteScoreStore::RankOf(const std::string& board,
+                                                         const std::string& playerId) {
+    Lease c = Take();
+    if (!c) return std::nullopt;
+    Rank rank;
+    int64_t above = 0;
+    const int found = c->best.Text(1, board).Text(2, playerId).Run(&rank.best);
+    if (found != SQLITE_ROW && found != SQLITE_DONE) {
+        c->Report("rank");
+        return std::nullopt;
+    }
+    if (c->players.Text(1, board).Run(&rank.count) == SQLITE_DONE) rank.count = 0;
+    if (found == SQLITE_DONE) return rank;  // no score on this board
+    if (c->above.Text(1, board).Int(2, rank.best).Run(&above) != SQLITE_ROW) {
+        c->Report("rank");
+        return std::nullopt;
+    }
+    rank.rank = above + 1;
+    return rank;
+}
+
+std::optional<std::string> SqliteScoreStore::SharedSecret(const std::string& name,
+                                                          const std::string& candidate) {
+    Lease c = Take();
+    if (!c) return std::nullopt;
+    std::string value;
+    if (c->addShared.Text(1, name).Text(2, candidate).Run() != SQLITE_DONE ||
+        c->shared.Text(1, name).Run(nullptr, &value) != SQLITE_ROW) {
+        c->Report("secret");
+        return std::nullopt;
+    }
+    return value;
 }

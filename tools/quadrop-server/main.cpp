@@ -1,11 +1,13 @@
 // quadrop-server: the reference game server.
 //
 //   quadrop-server --port 8080 --data DIR [--host 127.0.0.1] [--store sqlite:PATH|redis://HOST:PORT]
+//                  [--tuning FILE]... [--require-replay on|off]
 //   quadrop-server --make-key
 //
 // The cipher key is the setting "crypto.aesKey" of settings.xml in the data
 // folder (over the game's assets/settings.xml); it must be the game's, made
-// for this deployment. --port 0 picks a free port; the first line on
+// for this deployment. Replays are played with the GameFactor values of the
+// Game scene under --assets, or of each --tuning FILE. --port 0 picks a free port; the first line on
 // standard output names the address served.
 #include <unistd.h>
 
@@ -34,6 +36,8 @@ void Usage() {
         "                      [--max-body BYTES] [--max-connections N] [--max-per-address N]\n"
         "                      [--header-deadline-ms MS] [--body-deadline-ms MS]\n"
         "                      [--time-window S] [--registrations N] [--allow-shipped-key]\n"
+        "                      [--tuning FILE]... [--require-replay on|off] [--max-replay-steps N]\n"
+        "                      [--replay-budget-ms MS]\n"
         "       quadrop-server --make-key\n");
 }
 
@@ -82,6 +86,19 @@ int main(int argc, char** argv) {
             options.timeWindowSeconds = number();
         else if (arg == "--registrations")
             options.registrationsPerWindow = number();
+        else if (arg == "--tuning")
+            options.tuningFiles.push_back(next());
+        else if (arg == "--require-replay") {
+            const std::string v = next();
+            if (v != "on" && v != "off") {
+                Usage();
+                return 2;
+            }
+            options.requireReplay = v == "on";
+        } else if (arg == "--max-replay-steps")
+            options.maxReplaySteps = static_cast<size_t>(std::atoll(next().c_str()));
+        else if (arg == "--replay-budget-ms")
+            options.replayBudgetMicroseconds = number() * 1000;
         else if (arg == "--allow-shipped-key")
             allowShippedKey = true;
         else {
@@ -105,11 +122,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quadrop-server: %s\n", problem.c_str());
         return 1;
     }
+    options.assetsDir = assets;
     GameServer server;
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     if (!server.Start(options)) {
-        std::fprintf(stderr, "quadrop-server: cannot serve on %s:%d\n", options.host.c_str(), options.port);
+        // The line above says why: the address, the store or the tuning files.
+        std::fprintf(stderr, "quadrop-server: cannot start on %s:%d\n", options.host.c_str(), options.port);
         return 1;
     }
     std::printf("quadrop-server on %s\n", server.BaseUrl().c_str());
