@@ -500,6 +500,9 @@ void BoardCore::Tap(int index, BoardResult& out) {
         if (_counters.combo < INT_MAX) _counters.combo += 1;
         BoardEvent e;
         e.type = BoardEvent::Type::GroupCleared;
+        // The clear's sound is drawn from the rules' stream, as the board has
+        // always drawn it: the blocks dealt after it depend on that draw.
+        e.sound = static_cast<uint8_t>(_random.Range(1, 6));
         e.cell = static_cast<int8_t>(index);
         e.value = score;
         e.combo = _counters.combo;

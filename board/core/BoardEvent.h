@@ -9,7 +9,7 @@
 
 struct BoardEvent {
     enum class Type : uint8_t {
-        GroupCleared,    // a big block's group: value = score, combo, multiplier, hearts
+        GroupCleared,    // a big block's group: value = score, combo, multiplier, hearts, sound
         BigStarCleared,  // a big star cleared the board: value = score
         SmallCleared,    // a small block spent a play
         StarTurned,      // a small star became a normal block of `color`
@@ -32,6 +32,8 @@ struct BoardEvent {
     int combo = 0;
     float multiplier = 1.0f;
     int hearts = 0;
+    // GroupCleared: which of the five big-block clear sounds plays ("BigBlock_1" ... "BigBlock_5").
+    uint8_t sound = 0;
 };
 
 // The outcome of one operation: accepted or not, and what happened.
