@@ -32,7 +32,12 @@ BoardCore::BoardCore(const CoreTuning& tuning, uint32_t seed, BoardResult* first
     // The first fill takes the queue from the top-right cell down each column, right to left.
     for (int col = kCols - 1; col >= 0; --col)
         for (int row = kRows - 1; row >= 0; --row) PlaceNew(Index(row, col), out, row + kRows + 1);
-    MergeSquares(out);
+    // Every block falls the same nine rows, each starting a fixed step after
+    // the cell below it (a column after the column to its left), so they land
+    // in index order, and each landing merges what it completes.
+    Falls falls;
+    for (int i = 0; i < kCells; ++i) falls.Add(i, kRows + 1);
+    Land(falls, 0, out);
     LinkGroups();
 }
 
@@ -204,7 +209,7 @@ void BoardCore::RemoveBlock(int index, int order, BoardResult& out) {
     _cells[index] = CoreCell{};
 }
 
-bool BoardCore::Gravity(BoardResult& out) {
+bool BoardCore::Gravity(BoardResult& out, Falls& falls) {
     // The working table names, per cell, the index the block there came from.
     std::array<int8_t, kCells> from{};
     for (int i = 0; i < kCells; ++i) from[i] = _cells[i].empty() ? -1 : static_cast<int8_t>(i);
@@ -252,6 +257,8 @@ bool BoardCore::Gravity(BoardResult& out) {
             if (next[t].anchor >= 0) next[t].anchor = newIndex[next[t].anchor];
             if (f != t) {
                 moved = true;
+                // A big block falls as one: its covered cells only follow their anchor.
+                if (!next[t].covered()) falls.Add(t, RowOf(f) - RowOf(t));
                 BoardEvent e;
                 e.type = BoardEvent::Type::Fell;
                 e.cell = f;
@@ -263,26 +270,62 @@ bool BoardCore::Gravity(BoardResult& out) {
     return moved;
 }
 
-bool BoardCore::Refill(BoardResult& out) {
-    bool created = false;
+int BoardCore::Refill(BoardResult& out, Falls* falls) {
+    int created = 0;
     for (int col = 0; col < kCols; ++col) {
         int r0 = kRows;
         while (r0 - 1 >= 0 && at(r0 - 1, col).empty()) --r0;
         if (r0 == kRows) continue;  // top cell occupied
+        // The column's new blocks start stacked nine rows above their cells: all fall as far.
         for (int k = 0; r0 + k < kRows; ++k) {
             PlaceNew(Index(r0 + k, col), out, k + kRows + 1);
-            created = true;
+            if (falls) falls->Add(Index(r0 + k, col), kRows + 1 - r0);
+            created += 1;
         }
     }
     return created;
 }
 
 void BoardCore::Settle(BoardResult& out) {
-    const bool moved = Gravity(out);
-    const bool refilled = Refill(out);
+    Falls falls;
+    const bool moved = Gravity(out, falls);
+    const int refilled = Refill(out, &falls);
     // A board where nothing moved or came in merges nothing new.
-    if (moved || refilled) MergeSquares(out);
+    if (moved || refilled > 0) Land(falls, refilled, out);
     LinkGroups();
+}
+
+void BoardCore::Land(Falls& falls, int refilled, BoardResult& out) {
+    uint64_t falling = 0;
+    for (int k = 0; k < falls.count; ++k) falling |= uint64_t{1} << falls.cell[k];
+    // The shorter fall lands first; blocks that fall as far land together, in
+    // the order they began to fall (a stable insertion sort).
+    for (int k = 1; k < falls.count; ++k)
+        for (int j = k; j > 0 && falls.rows[j - 1] > falls.rows[j]; --j) {
+            std::swap(falls.rows[j - 1], falls.rows[j]);
+            std::swap(falls.cell[j - 1], falls.cell[j]);
+        }
+    // Until as many blocks have landed as came in, a landing merges nothing;
+    // from then on each one merges the squares it completes, with the blocks
+    // still falling left out. The first merging landing scans the whole board,
+    // later ones only the squares their own cell completes.
+    int waiting = refilled;
+    bool scanned = false;
+    for (int k = 0; k < falls.count; ++k) {
+        const int cell = falls.cell[k];
+        falling &= ~(uint64_t{1} << cell);
+        if (waiting >= 1 && --waiting > 0) continue;
+        if (!scanned) {
+            MergeSquares(out, falling, cell);
+            scanned = true;
+            continue;
+        }
+        // The squares in which the landed cell is the right, upper or upper right one, in scan order.
+        const int row = RowOf(cell), col = ColOf(cell);
+        if (row >= 1 && col >= 1) TryMerge(Index(row - 1, col - 1), falling, cell, out);
+        if (row >= 1 && col + 1 < kCols) TryMerge(Index(row - 1, col), falling, cell, out);
+        if (row + 1 < kRows && col >= 1) TryMerge(Index(row, col - 1), falling, cell, out);
+    }
 }
 
 bool BoardCore::CanJoinSquare(const CoreCell& first, const CoreCell& other) const {
@@ -290,38 +333,40 @@ bool BoardCore::CanJoinSquare(const CoreCell& first, const CoreCell& other) cons
     return first.kind == Kind::Star || first.color == other.color;
 }
 
-void BoardCore::MergeSquares(BoardResult& out) {
+void BoardCore::MergeSquares(BoardResult& out, uint64_t falling, int landed) {
     for (int row = 0; row < kRows - 1; ++row)
-        for (int col = 0; col < kCols - 1; ++col) {
-            const int i1 = Index(row, col);
-            CoreCell& b1 = _cells[i1];
-            if (b1.empty() || b1.role != Role::None || b1.ice > 0) continue;
-            const int i2 = Index(row, col + 1), i3 = Index(row + 1, col), i4 = Index(row + 1, col + 1);
-            if (!CanJoinSquare(b1, _cells[i2]) || !CanJoinSquare(b1, _cells[i3]) ||
-                !CanJoinSquare(b1, _cells[i4]))
-                continue;
-            int hearts = b1.hearts;
-            for (int d : {i2, i3, i4}) {
-                hearts += _cells[d].hearts;
-                _cells[d].hearts = 0;
-            }
-            b1.hearts = static_cast<uint8_t>(std::min(hearts, 255));
-            b1.role = Role::LeftBottom;
-            b1.anchor = static_cast<int8_t>(i1);
-            const std::pair<int, Role> covered[3] = {
-                {i2, Role::RightBottom}, {i3, Role::LeftTop}, {i4, Role::RightTop}};
-            for (const auto& [c, role] : covered) {
-                _cells[c].role = role;
-                _cells[c].anchor = static_cast<int8_t>(i1);
-            }
-            BoardEvent e;
-            e.type = BoardEvent::Type::Merged;
-            e.cell = static_cast<int8_t>(i1);
-            e.star = b1.kind == Kind::Star;
-            e.color = b1.color;
-            e.hearts = b1.hearts;
-            out.events.push_back(e);
-        }
+        for (int col = 0; col < kCols - 1; ++col) TryMerge(Index(row, col), falling, landed, out);
+}
+
+void BoardCore::TryMerge(int i1, uint64_t falling, int landed, BoardResult& out) {
+    // The lower left block may itself still be falling; the other three must lie still.
+    CoreCell& b1 = _cells[i1];
+    if (b1.empty() || b1.role != Role::None || b1.ice > 0) return;
+    const int i2 = i1 + kRows, i3 = i1 + 1, i4 = i1 + kRows + 1;
+    for (int other : {i2, i3, i4})
+        if ((falling >> other) & 1u || !CanJoinSquare(b1, _cells[other])) return;
+    int hearts = b1.hearts;
+    for (int d : {i2, i3, i4}) {
+        hearts += _cells[d].hearts;
+        _cells[d].hearts = 0;
+    }
+    b1.hearts = static_cast<uint8_t>(std::min(hearts, 255));
+    b1.role = Role::LeftBottom;
+    b1.anchor = static_cast<int8_t>(i1);
+    const std::pair<int, Role> covered[3] = {
+        {i2, Role::RightBottom}, {i3, Role::LeftTop}, {i4, Role::RightTop}};
+    for (const auto& [c, role] : covered) {
+        _cells[c].role = role;
+        _cells[c].anchor = static_cast<int8_t>(i1);
+    }
+    BoardEvent e;
+    e.type = BoardEvent::Type::Merged;
+    e.cell = static_cast<int8_t>(i1);
+    e.to = static_cast<int8_t>(landed);
+    e.star = b1.kind == Kind::Star;
+    e.color = b1.color;
+    e.hearts = b1.hearts;
+    out.events.push_back(e);
 }
 
 // ---------------------------------------------------------------- links and groups

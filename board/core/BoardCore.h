@@ -160,10 +160,27 @@ class BoardCore {
     // Board.
     void PlaceNew(int index, BoardResult& out, int startRow);
     void FillEmptyBoard(BoardResult& out);
+    // The blocks of one settle that fall, in the order they begin to fall, and how many rows each falls.
+    struct Falls {
+        std::array<int8_t, kCells> cell{};
+        std::array<int8_t, kCells> rows{};
+        int count = 0;
+        void Add(int index, int fallen) {
+            cell[count] = static_cast<int8_t>(index);
+            rows[count] = static_cast<int8_t>(fallen);
+            count += 1;
+        }
+    };
     void Settle(BoardResult& out);
-    bool Gravity(BoardResult& out);
-    bool Refill(BoardResult& out);
-    void MergeSquares(BoardResult& out);
+    bool Gravity(BoardResult& out, Falls& falls);
+    // The new blocks it placed; their falls into `falls` when given.
+    int Refill(BoardResult& out, Falls* falls = nullptr);
+    // The falls land one after another, each merging the squares it completes.
+    void Land(Falls& falls, int refilled, BoardResult& out);
+    // Squares in scan order (bottom row up, left to right), the blocks of `falling` left out;
+    // `landed` is the cell whose landing ran the pass (-1 at rest).
+    void MergeSquares(BoardResult& out, uint64_t falling = 0, int landed = -1);
+    void TryMerge(int anchor, uint64_t falling, int landed, BoardResult& out);
     bool CanJoinSquare(const CoreCell& first, const CoreCell& other) const;
     void LinkGroups();
     void ClearGroup(int anchor, int score, BoardResult& out);

@@ -51,4 +51,63 @@ TEST(BoardCoreOrder, AGroupClearDrawsItsSoundFromTheRulesStreamAndASmallTapDraws
     }
 }
 
+TEST(BoardCoreOrder, TheFirstFillLandsInIndexOrderAndEachLandingMergesTheSquareItCompletes) {
+    // The blocks start one after another up each column, a column after the one to
+    // its left, and all fall as far: a square merges as its upper right block
+    // lands, so an earlier column's square wins over a lower one to its right.
+    for (uint32_t seed : {1u, 8u, 17u, 99u}) {
+        BoardResult fill;
+        const BoardCore board(CoreTuning{}, seed, &fill);
+        int previous = -1, merges = 0;
+        for (const BoardEvent& e : fill.events) {
+            if (e.type != BoardEvent::Type::Merged) continue;
+            ++merges;
+            EXPECT_EQ(e.to, e.cell + BoardCore::kRows + 1) << "seed " << seed;
+            EXPECT_GT(e.to, previous) << "seed " << seed;
+            previous = e.to;
+        }
+        EXPECT_GT(merges, 0) << "level 1 deals two colours: squares are common";
+    }
+}
+
+TEST(BoardCoreOrder, ASquareMergesWhenTheBlockThatCompletesItLandsOnceAsManyHaveLandedAsCameIn) {
+    // The red group (a square and two reds above its right column) clears: the
+    // blue column 2 falls two rows, the blue column 3 four. The lower square of
+    // blues (anchor row 1, columns 2-3) needs column 3; the one above and to the
+    // left (anchor row 2, columns 1-2) only column 2, whose blocks land first.
+    // Both share a cell, so the one that merges is the one completed first.
+    // With column 4 also red (eight more new blocks, all falling from far), no
+    // landing merges until as many blocks have landed as came in: by then both
+    // squares are whole and the scan from the bottom takes the lower one.
+    struct Case {
+        const char* what;
+        std::vector<std::string> board;
+        int merged, notMerged;
+    } cases[] = {
+        {"landing order",
+         {"RGRGRGRG", "GRGBGRGR", "RGBBRGRG", "GRBGGRGR", "RBBRGGRG", "GBGRGRGR", "RGRRGGRG", "GGRRGRGR"},
+         BoardCore::Index(2, 1),
+         BoardCore::Index(1, 2)},
+        {"no merge before as many landed as came in",
+         {"RGRGRGRG", "GRGBRGGR", "RGBBRGRG", "GRBGRGGR", "RBBRRGRG", "GBGRRGGR", "RGRRRGRG", "GGRRRGGR"},
+         BoardCore::Index(1, 2),
+         BoardCore::Index(2, 1)},
+    };
+    for (const Case& c : cases) {
+        BoardCore board = CoreBoard(c.board);
+        ASSERT_TRUE(board.cell(BoardCore::Index(0, 2)).big()) << c.what;
+        ASSERT_FALSE(board.cell(c.merged).big()) << c.what;
+        ASSERT_FALSE(board.cell(c.notMerged).big()) << c.what;
+        const BoardResult r = board.Tap(BoardCore::Index(0, 2));
+        ASSERT_TRUE(r.accepted) << c.what;
+        EXPECT_TRUE(board.cell(c.merged).big()) << c.what;
+        EXPECT_EQ(board.cell(c.merged).color, CoreCell::Blue) << c.what;
+        EXPECT_FALSE(board.cell(c.notMerged).big()) << c.what;
+        bool named = false;
+        for (const BoardEvent& e : r.events)
+            if (e.type == BoardEvent::Type::Merged && e.cell == c.merged) named = e.to >= 0;
+        EXPECT_TRUE(named) << c.what << ": the merge names the landing that made it";
+    }
+}
+
 }  // namespace
