@@ -36,6 +36,7 @@ BoardCore::BoardCore(const CoreTuning& tuning, uint32_t seed, BoardResult* first
     // the cell below it (a column after the column to its left), so they land
     // in index order, and each landing merges what it completes.
     Falls falls;
+    falls.staggered = true;
     for (int i = 0; i < kCells; ++i) falls.Add(i, kRows + 1);
     Land(falls, 0, out);
     LinkGroups();
@@ -49,6 +50,7 @@ BoardCore BoardCore::Arranged(const CoreTuning& tuning, uint32_t seed,
     v._counters.plays = std::clamp(tuning.playCount, 0, kMaxPlays);
     v.BuildGenerator();
     v._cells = cells;
+    v.DefaultEntries();
     BoardResult ignored;
     v.MergeSquares(ignored);
     v.LinkGroups();
@@ -183,10 +185,34 @@ std::array<CoreRecord, BoardCore::kQueueLength> BoardCore::Queue() const {
 
 // ---------------------------------------------------------------- cells
 
+void BoardCore::Enter(int index) {
+    if (_enteredCount == UINT32_MAX) {
+        // Renumber the blocks on the board in the same order before the count runs out.
+        std::array<int, kCells> order{};
+        int n = 0;
+        for (int i = 0; i < kCells; ++i)
+            if (!_cells[i].empty()) order[n++] = i;
+        std::sort(order.begin(), order.begin() + n,
+                  [this](int a, int b) { return _entered[a] < _entered[b]; });
+        for (int k = 0; k < n; ++k) _entered[order[k]] = static_cast<uint32_t>(k + 1);
+        _enteredCount = static_cast<uint32_t>(n + 1);
+    }
+    _entered[index] = _enteredCount++;
+}
+
+void BoardCore::DefaultEntries() {
+    // As a first fill deals them: the top right cell first, down each column, right to left.
+    _entered.fill(0);
+    _enteredCount = 1;
+    for (int i = kCells - 1; i >= 0; --i)
+        if (!_cells[i].empty()) Enter(i);
+}
+
 void BoardCore::PlaceNew(int index, BoardResult& out, int startRow) {
     const CoreRecord r = NextRecord();
     CoreCell& c = _cells[index];
     c = CoreCell{};
+    Enter(index);
     c.kind = r.kind;
     c.color = r.color;
     c.ice = r.ice;
@@ -207,6 +233,7 @@ void BoardCore::RemoveBlock(int index, int order, BoardResult& out) {
     e.color = _cells[index].color;
     out.events.push_back(e);
     _cells[index] = CoreCell{};
+    _entered[index] = 0;
 }
 
 bool BoardCore::Gravity(BoardResult& out, Falls& falls) {
@@ -247,6 +274,7 @@ bool BoardCore::Gravity(BoardResult& out, Falls& falls) {
         if (from[i] >= 0) newIndex[from[i]] = static_cast<int8_t>(i);
     bool moved = false;
     std::array<CoreCell, kCells> next{};
+    std::array<uint32_t, kCells> entered{};
     // Row 0 upwards, columns left to right, as the blocks are re-entered.
     for (int row = 0; row < kRows; ++row)
         for (int col = 0; col < kCols; ++col) {
@@ -254,6 +282,7 @@ bool BoardCore::Gravity(BoardResult& out, Falls& falls) {
             const int8_t f = from[t];
             if (f < 0) continue;
             next[t] = _cells[f];
+            entered[t] = _entered[f];
             if (next[t].anchor >= 0) next[t].anchor = newIndex[next[t].anchor];
             if (f != t) {
                 moved = true;
@@ -267,6 +296,7 @@ bool BoardCore::Gravity(BoardResult& out, Falls& falls) {
             }
         }
     _cells = next;
+    _entered = entered;
     return moved;
 }
 
@@ -298,13 +328,18 @@ void BoardCore::Settle(BoardResult& out) {
 void BoardCore::Land(Falls& falls, int refilled, BoardResult& out) {
     uint64_t falling = 0;
     for (int k = 0; k < falls.count; ++k) falling |= uint64_t{1} << falls.cell[k];
-    // The shorter fall lands first; blocks that fall as far land together, in
-    // the order they began to fall (a stable insertion sort).
-    for (int k = 1; k < falls.count; ++k)
-        for (int j = k; j > 0 && falls.rows[j - 1] > falls.rows[j]; --j) {
-            std::swap(falls.rows[j - 1], falls.rows[j]);
-            std::swap(falls.cell[j - 1], falls.cell[j]);
-        }
+    // The shorter fall lands first; of blocks that fall as far, which land
+    // together, the one that came onto the board first lands first.
+    auto later = [&](int a, int b) {
+        if (falls.rows[a] != falls.rows[b]) return falls.rows[a] > falls.rows[b];
+        return _entered[falls.cell[a]] > _entered[falls.cell[b]];
+    };
+    if (!falls.staggered)
+        for (int k = 1; k < falls.count; ++k)
+            for (int j = k; j > 0 && later(j - 1, j); --j) {
+                std::swap(falls.rows[j - 1], falls.rows[j]);
+                std::swap(falls.cell[j - 1], falls.cell[j]);
+            }
     // Until as many blocks have landed as came in, a landing merges nothing;
     // from then on each one merges the squares it completes, with the blocks
     // still falling left out. The first merging landing scans the whole board,
@@ -681,6 +716,8 @@ void BoardCore::TurnStar(int index, BoardResult& out) {
     r.hearts = 0;
     CoreCell& c = _cells[index];
     c = CoreCell{};
+    // A new block takes the star's place.
+    Enter(index);
     c.kind = r.kind;
     c.color = r.color;
     BoardEvent e;
@@ -814,9 +851,12 @@ bool BoardCore::Check(std::string& error) const {
         const CoreCell& c = _cells[i];
         const std::string where = "cell " + std::to_string(i) + ": ";
         if (c.kind == Kind::Empty) {
-            if (!(c == CoreCell{})) return error = where + "an empty cell carries a block", false;
+            if (!(c == CoreCell{}) || _entered[i] != 0)
+                return error = where + "an empty cell carries a block", false;
             continue;
         }
+        if (_entered[i] == 0 || _entered[i] >= _enteredCount)
+            return error = where + "came onto the board at no time the board has counted", false;
         if (c.kind == Kind::Normal && !IsPlainColor(c.color)) return error = where + "no block colour", false;
         if (c.kind == Kind::Star && c.color != CoreCell::StarColor)
             return error = where + "a star of a colour", false;
@@ -892,9 +932,13 @@ nlohmann::json BoardCore::ToJson() const {
     json queue = json::array();
     for (const auto& [level, position] : _gen.queue) queue.push_back({level, position});
     const auto s = _random.State();
+    json entered = json::array();
+    for (uint32_t e : _entered) entered.push_back(e);
     return {{"version", kJsonVersion},
             {"tuning", _tuning.Hash()},
             {"cells", std::move(cells)},
+            {"entered", std::move(entered)},
+            {"enteredCount", _enteredCount},
             {"generator",
              {{"colors", {_gen.colors[0], _gen.colors[1], _gen.colors[2]}},
               {"curIndex", _gen.curIndex},
@@ -1010,6 +1054,23 @@ bool BoardCore::FromJson(const nlohmann::json& d, BoardCore& out, std::string& e
         s[k] = static_cast<uint32_t>(x);
     }
     if (!v._random.SetState(s)) return fail("the random state is zero");
+    // When the blocks came onto the board; a document without it (written
+    // before it was kept) takes the order a first fill deals them in.
+    if (d.contains("entered") || d.contains("enteredCount")) {
+        const nlohmann::json* e = d.contains("entered") ? &d["entered"] : nullptr;
+        if (!e || !e->is_array() || e->size() != static_cast<size_t>(kCells) || !d.contains("enteredCount") ||
+            !IntIn(d["enteredCount"], 1, 0xFFFFFFFFl, x))
+            return fail("no order in which the blocks came onto the board");
+        v._enteredCount = static_cast<uint32_t>(x);
+        for (int i = 0; i < kCells; ++i) {
+            long when = 0;
+            if (!IntIn((*e)[i], 0, 0xFFFFFFFFl, when))
+                return fail("cell " + std::to_string(i) + " came in when?");
+            v._entered[i] = static_cast<uint32_t>(when);
+        }
+    } else {
+        v.DefaultEntries();
+    }
     if (!v.Check(error)) return false;
     v.LinkGroups();
     out = std::move(v);

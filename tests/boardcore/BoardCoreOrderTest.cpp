@@ -110,4 +110,43 @@ TEST(BoardCoreOrder, ASquareMergesWhenTheBlockThatCompletesItLandsOnceAsManyHave
     }
 }
 
+TEST(BoardCoreOrder, BlocksThatFallAsFarLandTogetherTheOneThatCameOntoTheBoardFirstFirst) {
+    // The red square clears: columns 4 and 5 fall two rows. Blues in column 3
+    // (rows 1-3) and column 4 (rows 1-3 once fallen) could make the square at
+    // row 1 or the one at row 2. An arranged board came in as a first fill
+    // deals, the top cell of a column first: so column 4's upper blues land
+    // first, and the upper square is whole while the lower still waits.
+    BoardCore board = CoreBoard({
+        "RGRGRGRG",
+        "GRGRGRGR",
+        "RGRGBGRG",
+        "GRGRBRGR",
+        "RGRBBGRG",
+        "GRGBGGGR",
+        "RGRBRRGG",
+        "GRGGRRGR",
+    });
+    ASSERT_TRUE(board.cell(BoardCore::Index(0, 4)).big());
+    ASSERT_TRUE(board.Tap(BoardCore::Index(0, 4)).accepted);
+    EXPECT_TRUE(board.cell(BoardCore::Index(2, 3)).big());
+    EXPECT_FALSE(board.cell(BoardCore::Index(1, 3)).big());
+    // A copy through JSON keeps that order, so a resumed game lands its blocks alike.
+    BoardCore again = CoreBoard({
+        "RGRGRGRG",
+        "GRGRGRGR",
+        "RGRGBGRG",
+        "GRGRBRGR",
+        "RGRBBGRG",
+        "GRGBGGGR",
+        "RGRBRRGG",
+        "GRGGRRGR",
+    });
+    BoardCore read = again;
+    std::string error;
+    ASSERT_TRUE(BoardCore::FromJson(again.ToJson(), read, error)) << error;
+    EXPECT_TRUE(read == again);
+    read.Tap(BoardCore::Index(0, 4));
+    EXPECT_TRUE(read == board);
+}
+
 }  // namespace
