@@ -844,6 +844,10 @@ void BoardCore::GrantPlays(int plays, BoardResult& out) {
     out.events.push_back(e);
 }
 
+float BoardCore::DrawChance() {
+    return DrawRate();
+}
+
 // ---------------------------------------------------------------- checks and JSON
 
 bool BoardCore::Check(std::string& error) const {

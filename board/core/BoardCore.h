@@ -123,6 +123,11 @@ class BoardCore {
     bool ContinueLeft() const { return _counters.continuesUsed < _tuning.continueCount; }
     // Extra plays from outside the board (the special chance).
     void GrantPlays(int plays, BoardResult& out);
+    // A draw for a chance the game offers (the special chance at the first
+    // settle): r = k / 10000 with k uniform in 0 ... 9999, from the rules'
+    // stream, as the game has always drawn it there; the chance comes up when
+    // r is at most its rate. The draw moves the stream, so a replay records it.
+    float DrawChance();
 
     // The whole value as JSON and back. FromJson checks the document as a
     // whole (version, cells, big squares, queue, pools, counters in range,

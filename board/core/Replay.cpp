@@ -1,9 +1,15 @@
 #include "board/core/Replay.h"
 
+namespace {
+bool HasArgument(Replay::Action a) {
+    return a != Replay::Action::Continue && a != Replay::Action::Chance;
+}
+}  // namespace
+
 nlohmann::json Replay::ToJson() const {
     nlohmann::json actions = nlohmann::json::array();
     for (const Step& s : steps) {
-        if (s.action == Action::Continue)
+        if (!HasArgument(s.action))
             actions.push_back({static_cast<int>(s.action)});
         else
             actions.push_back({static_cast<int>(s.action), s.argument});
@@ -39,9 +45,9 @@ bool Replay::FromJson(const nlohmann::json& d, Replay& out, std::string& error) 
             return fail("a bad action");
         const long kind = a[0].get<long>();
         Step s;
-        if (kind < 0 || kind > 3) return fail("an unknown action");
+        if (kind < 0 || kind > 4) return fail("an unknown action");
         s.action = static_cast<Action>(kind);
-        const bool needsArgument = s.action != Action::Continue;
+        const bool needsArgument = HasArgument(s.action);
         if (needsArgument != (a.size() == 2)) return fail("an action with a wrong argument count");
         if (needsArgument) {
             if (!a[1].is_number_integer()) return fail("an action argument is not a number");
@@ -71,6 +77,12 @@ bool Replay::Apply(BoardCore& board, const Step& step, BoardResult& result) {
             break;
         case Action::Plays:
             board.GrantPlays(step.argument, result);
+            break;
+        case Action::Chance:
+            // Only the draw: what came of it follows as the steps after it.
+            board.DrawChance();
+            result.Clear();
+            result.accepted = true;
             break;
     }
     return result.accepted;

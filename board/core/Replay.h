@@ -8,7 +8,8 @@
 //    "score": 1234, "actions": [[0, 12], [0, 40], [2], [1, 3]]}
 // Each action is [kind] or [kind, argument]: 0 tap (argument: the cell,
 // row + col * 8, row 0 at the bottom), 1 item (0 HeartPlus, 1 BreakLock,
-// 2 MakeBigBlock, 3 Refresh), 2 continue, 3 extra plays (argument: how many).
+// 2 MakeBigBlock, 3 Refresh), 2 continue, 3 extra plays (argument: how many),
+// 4 a chance drawn (the first settle's special chance, whether it came up or not).
 // "score" is the final score the game reported; a checker compares it with
 // the score of the replayed actions.
 #pragma once
@@ -21,7 +22,7 @@
 #include "board/core/BoardCore.h"
 
 struct Replay {
-    enum class Action : uint8_t { Tap = 0, Item = 1, Continue = 2, Plays = 3 };
+    enum class Action : uint8_t { Tap = 0, Item = 1, Continue = 2, Plays = 3, Chance = 4 };
     struct Step {
         Action action = Action::Tap;
         int argument = 0;

@@ -7,6 +7,7 @@
 #include "CoreLayout.h"
 #include "board/core/BoardCore.h"
 #include "board/core/CoreRandom.h"
+#include "board/core/Replay.h"
 
 namespace {
 
@@ -147,6 +148,35 @@ TEST(BoardCoreOrder, BlocksThatFallAsFarLandTogetherTheOneThatCameOntoTheBoardFi
     EXPECT_TRUE(read == again);
     read.Tap(BoardCore::Index(0, 4));
     EXPECT_TRUE(read == board);
+}
+
+TEST(BoardCoreOrder, TheFirstSettlesChanceIsTheRulesStreamsNextRateDrawAndAReplayMakesItToo) {
+    const BoardCore start(CoreTuning{}, 5);
+    BoardCore board = start;
+    CoreRandom expected;
+    ASSERT_TRUE(expected.SetState(RandomState(board)));
+    EXPECT_FLOAT_EQ(board.DrawChance(), static_cast<float>(expected.Range(0, 10000)) / 10000.0f);
+    EXPECT_EQ(RandomState(board), expected.State());
+    // The game goes on from the moved stream; a replay with the draw plays the same game.
+    BoardResult r;
+    board.GrantPlays(3, r);
+    std::vector<int> legal;
+    Replay replay;
+    replay.seed = 5;
+    replay.tuning = CoreTuning{}.Hash();
+    replay.steps = {{Replay::Action::Chance, 0}, {Replay::Action::Plays, 3}};
+    for (int i = 0; i < 30 && !board.playsOut(); ++i) {
+        board.LegalTaps(legal);
+        const int tap = legal[legal.size() / 3];
+        board.Tap(tap, r);
+        replay.steps.push_back({Replay::Action::Tap, tap});
+    }
+    Replay back;
+    std::string error;
+    ASSERT_TRUE(Replay::FromJson(nlohmann::json::parse(replay.ToJson().dump()), back, error)) << error;
+    BoardCore played;
+    ASSERT_TRUE(back.Play(CoreTuning{}, played, error)) << error;
+    EXPECT_TRUE(played == board);
 }
 
 }  // namespace

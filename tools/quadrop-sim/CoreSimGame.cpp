@@ -6,7 +6,6 @@
 #include "board/Block.h"
 #include "board/BoardManager.h"
 #include "board/GameFactor.h"
-#include "board/core/CoreRandom.h"
 #include "game/GameItem.h"
 #include "game/GameRules.h"
 #include "game/GameScene.h"
@@ -109,9 +108,14 @@ GameResult CoreSimGame::Play(unsigned seed, Player& player, Replay* replay) {
 
     // The first settle's offer, as the game makes it to a player past the first games.
     if (_settings.offers) {
-        CoreRandom offer(seed ^ 0x5eedu);
-        if (_factor._specialChanceRate > 0.0001f &&
-            static_cast<float>(offer.Range(0, 10000)) / 10000.0f <= _factor._specialChanceRate) {
+        // The game draws the special chance from the rules' stream, so the blocks dealt after it depend on
+        // it.
+        bool chance = false;
+        if (_factor._specialChanceRate > 0.0001f) {
+            chance = board.DrawChance() <= _factor._specialChanceRate;
+            if (replay) replay->steps.push_back({Replay::Action::Chance, 0});
+        }
+        if (chance) {
             board.GrantPlays(_factor._specialChancePlayCount, _result);
             if (replay && _result.accepted)
                 replay->steps.push_back({Replay::Action::Plays, _factor._specialChancePlayCount});

@@ -57,9 +57,10 @@ std::string RecordText(const CoreRecord& r) {
 // The player of the engine game, who makes every action on the value too and compares before each tap.
 class LockstepPlayer : public Player {
   public:
-    LockstepPlayer(Player& inner, const CoreTuning& tuning, unsigned seed, const SimSettings& settings,
+    LockstepPlayer(Player& inner, const GameFactor& factor, unsigned seed, const SimSettings& settings,
                    LockstepReport& report)
-        : _inner(inner), _settings(settings), _report(report) {
+        : _inner(inner), _factor(factor), _settings(settings), _report(report) {
+        const CoreTuning tuning = CoreSimGame::TuningOf(factor);
         _value = BoardCore(tuning, seed);
         _action = "first fill";
     }
@@ -121,11 +122,14 @@ class LockstepPlayer : public Player {
     // the items (in the order the simulator uses them) and a continue.
     void CatchUp(const BoardManager&, InGameData& data) {
         if (!_chanceChecked) {
+            // The first settle's offer to a player past the first games, drawn as the game draws it.
             _chanceChecked = true;
-            const int extra = data._playCount - _value.counters().plays;
-            if (_settings.offers && extra > 0) {
-                Act("special chance");
-                _value.GrantPlays(extra, _result);
+            if (_settings.offers && _factor._specialChanceRate > 0.0001f) {
+                Act("special chance drawn");
+                if (_value.DrawChance() <= _factor._specialChanceRate) {
+                    Act("special chance");
+                    _value.GrantPlays(_factor._specialChancePlayCount, _result);
+                }
             }
         }
         if (data._accumContinueCount > _value.counters().continuesUsed) {
@@ -169,6 +173,7 @@ class LockstepPlayer : public Player {
     }
 
     Player& _inner;
+    const GameFactor& _factor;
     SimSettings _settings;
     LockstepReport& _report;
     BoardCore _value;
@@ -270,7 +275,7 @@ std::string Lockstep::Picture(const std::array<CoreCell, BoardCore::kCells>& cel
 LockstepReport Lockstep::Play(SimGame& engine, unsigned seed, Player& player) {
     LockstepReport report;
     report.seed = seed;
-    LockstepPlayer both(player, CoreSimGame::TuningOf(engine.factor()), seed, engine.settings(), report);
+    LockstepPlayer both(player, engine.factor(), seed, engine.settings(), report);
     const GameResult r = engine.Play(seed, both);
     both.Finish(r);
     return report;
