@@ -104,7 +104,8 @@ GameResult CoreSimGame::Play(unsigned seed, Player& player, Replay* replay) {
     }
     player.Reset(seed);
     BoardCore board(_tuning, seed, &_result);
-    r.seconds = SecondsOf(_result);
+    // The first fill's blocks start falling one after another, the last 63 steps after the first.
+    r.seconds = SecondsOf(_result) + (BoardCore::kCells - 1) * double(Block::kDropStagger);
 
     // The first settle's offer, as the game makes it to a player past the first games.
     if (_settings.offers) {
