@@ -28,13 +28,13 @@ struct BoardEvent {
     int8_t to = -1;
     uint8_t color = 0;
     bool star = false;
+    // GroupCleared: which of the five big-block clear sounds plays ("BigBlock_1" ... "BigBlock_5").
+    uint8_t sound = 0;
     int16_t order = 0;
     int value = 0;
     int combo = 0;
     float multiplier = 1.0f;
     int hearts = 0;
-    // GroupCleared: which of the five big-block clear sounds plays ("BigBlock_1" ... "BigBlock_5").
-    uint8_t sound = 0;
 };
 
 // The outcome of one operation: accepted or not, and what happened.
