@@ -32,7 +32,13 @@ BoardCore::BoardCore(const CoreTuning& tuning, uint32_t seed, BoardResult* first
     // The first fill takes the queue from the top-right cell down each column, right to left.
     for (int col = kCols - 1; col >= 0; --col)
         for (int row = kRows - 1; row >= 0; --row) PlaceNew(Index(row, col), out, row + kRows + 1);
-    MergeSquares(out);
+    // Every block falls the same nine rows, each starting a fixed step after
+    // the cell below it (a column after the column to its left), so they land
+    // in index order, and each landing merges what it completes.
+    Falls falls;
+    falls.staggered = true;
+    for (int i = 0; i < kCells; ++i) falls.Add(i, kRows + 1);
+    Land(falls, 0, out);
     LinkGroups();
 }
 
@@ -44,6 +50,7 @@ BoardCore BoardCore::Arranged(const CoreTuning& tuning, uint32_t seed,
     v._counters.plays = std::clamp(tuning.playCount, 0, kMaxPlays);
     v.BuildGenerator();
     v._cells = cells;
+    v.DefaultEntries();
     BoardResult ignored;
     v.MergeSquares(ignored);
     v.LinkGroups();
@@ -178,10 +185,34 @@ std::array<CoreRecord, BoardCore::kQueueLength> BoardCore::Queue() const {
 
 // ---------------------------------------------------------------- cells
 
+void BoardCore::Enter(int index) {
+    if (_enteredCount == UINT32_MAX) {
+        // Renumber the blocks on the board in the same order before the count runs out.
+        std::array<int, kCells> order{};
+        int n = 0;
+        for (int i = 0; i < kCells; ++i)
+            if (!_cells[i].empty()) order[n++] = i;
+        std::sort(order.begin(), order.begin() + n,
+                  [this](int a, int b) { return _entered[a] < _entered[b]; });
+        for (int k = 0; k < n; ++k) _entered[order[k]] = static_cast<uint32_t>(k + 1);
+        _enteredCount = static_cast<uint32_t>(n + 1);
+    }
+    _entered[index] = _enteredCount++;
+}
+
+void BoardCore::DefaultEntries() {
+    // As a first fill deals them: the top right cell first, down each column, right to left.
+    _entered.fill(0);
+    _enteredCount = 1;
+    for (int i = kCells - 1; i >= 0; --i)
+        if (!_cells[i].empty()) Enter(i);
+}
+
 void BoardCore::PlaceNew(int index, BoardResult& out, int startRow) {
     const CoreRecord r = NextRecord();
     CoreCell& c = _cells[index];
     c = CoreCell{};
+    Enter(index);
     c.kind = r.kind;
     c.color = r.color;
     c.ice = r.ice;
@@ -202,9 +233,10 @@ void BoardCore::RemoveBlock(int index, int order, BoardResult& out) {
     e.color = _cells[index].color;
     out.events.push_back(e);
     _cells[index] = CoreCell{};
+    _entered[index] = 0;
 }
 
-bool BoardCore::Gravity(BoardResult& out) {
+bool BoardCore::Gravity(BoardResult& out, Falls& falls) {
     // The working table names, per cell, the index the block there came from.
     std::array<int8_t, kCells> from{};
     for (int i = 0; i < kCells; ++i) from[i] = _cells[i].empty() ? -1 : static_cast<int8_t>(i);
@@ -242,6 +274,7 @@ bool BoardCore::Gravity(BoardResult& out) {
         if (from[i] >= 0) newIndex[from[i]] = static_cast<int8_t>(i);
     bool moved = false;
     std::array<CoreCell, kCells> next{};
+    std::array<uint32_t, kCells> entered{};
     // Row 0 upwards, columns left to right, as the blocks are re-entered.
     for (int row = 0; row < kRows; ++row)
         for (int col = 0; col < kCols; ++col) {
@@ -249,9 +282,12 @@ bool BoardCore::Gravity(BoardResult& out) {
             const int8_t f = from[t];
             if (f < 0) continue;
             next[t] = _cells[f];
+            entered[t] = _entered[f];
             if (next[t].anchor >= 0) next[t].anchor = newIndex[next[t].anchor];
             if (f != t) {
                 moved = true;
+                // A big block falls as one: its covered cells only follow their anchor.
+                if (!next[t].covered()) falls.Add(t, RowOf(f) - RowOf(t));
                 BoardEvent e;
                 e.type = BoardEvent::Type::Fell;
                 e.cell = f;
@@ -260,29 +296,71 @@ bool BoardCore::Gravity(BoardResult& out) {
             }
         }
     _cells = next;
+    _entered = entered;
     return moved;
 }
 
-bool BoardCore::Refill(BoardResult& out) {
-    bool created = false;
+int BoardCore::Refill(BoardResult& out, Falls* falls) {
+    int created = 0;
     for (int col = 0; col < kCols; ++col) {
         int r0 = kRows;
         while (r0 - 1 >= 0 && at(r0 - 1, col).empty()) --r0;
         if (r0 == kRows) continue;  // top cell occupied
+        // The column's new blocks start stacked nine rows above their cells: all fall as far.
         for (int k = 0; r0 + k < kRows; ++k) {
             PlaceNew(Index(r0 + k, col), out, k + kRows + 1);
-            created = true;
+            if (falls) falls->Add(Index(r0 + k, col), kRows + 1 - r0);
+            created += 1;
         }
     }
     return created;
 }
 
 void BoardCore::Settle(BoardResult& out) {
-    const bool moved = Gravity(out);
-    const bool refilled = Refill(out);
+    Falls falls;
+    const bool moved = Gravity(out, falls);
+    const int refilled = Refill(out, &falls);
     // A board where nothing moved or came in merges nothing new.
-    if (moved || refilled) MergeSquares(out);
+    if (moved || refilled > 0) Land(falls, refilled, out);
     LinkGroups();
+}
+
+void BoardCore::Land(Falls& falls, int refilled, BoardResult& out) {
+    uint64_t falling = 0;
+    for (int k = 0; k < falls.count; ++k) falling |= uint64_t{1} << falls.cell[k];
+    // The shorter fall lands first; of blocks that fall as far, which land
+    // together, the one that came onto the board first lands first.
+    auto later = [&](int a, int b) {
+        if (falls.rows[a] != falls.rows[b]) return falls.rows[a] > falls.rows[b];
+        return _entered[falls.cell[a]] > _entered[falls.cell[b]];
+    };
+    if (!falls.staggered)
+        for (int k = 1; k < falls.count; ++k)
+            for (int j = k; j > 0 && later(j - 1, j); --j) {
+                std::swap(falls.rows[j - 1], falls.rows[j]);
+                std::swap(falls.cell[j - 1], falls.cell[j]);
+            }
+    // Until as many blocks have landed as came in, a landing merges nothing;
+    // from then on each one merges the squares it completes, with the blocks
+    // still falling left out. The first merging landing scans the whole board,
+    // later ones only the squares their own cell completes.
+    int waiting = refilled;
+    bool scanned = false;
+    for (int k = 0; k < falls.count; ++k) {
+        const int cell = falls.cell[k];
+        falling &= ~(uint64_t{1} << cell);
+        if (waiting >= 1 && --waiting > 0) continue;
+        if (!scanned) {
+            MergeSquares(out, falling, cell);
+            scanned = true;
+            continue;
+        }
+        // The squares in which the landed cell is the right, upper or upper right one, in scan order.
+        const int row = RowOf(cell), col = ColOf(cell);
+        if (row >= 1 && col >= 1) TryMerge(Index(row - 1, col - 1), falling, cell, out);
+        if (row >= 1 && col + 1 < kCols) TryMerge(Index(row - 1, col), falling, cell, out);
+        if (row + 1 < kRows && col >= 1) TryMerge(Index(row, col - 1), falling, cell, out);
+    }
 }
 
 bool BoardCore::CanJoinSquare(const CoreCell& first, const CoreCell& other) const {
@@ -290,38 +368,40 @@ bool BoardCore::CanJoinSquare(const CoreCell& first, const CoreCell& other) cons
     return first.kind == Kind::Star || first.color == other.color;
 }
 
-void BoardCore::MergeSquares(BoardResult& out) {
+void BoardCore::MergeSquares(BoardResult& out, uint64_t falling, int landed) {
     for (int row = 0; row < kRows - 1; ++row)
-        for (int col = 0; col < kCols - 1; ++col) {
-            const int i1 = Index(row, col);
-            CoreCell& b1 = _cells[i1];
-            if (b1.empty() || b1.role != Role::None || b1.ice > 0) continue;
-            const int i2 = Index(row, col + 1), i3 = Index(row + 1, col), i4 = Index(row + 1, col + 1);
-            if (!CanJoinSquare(b1, _cells[i2]) || !CanJoinSquare(b1, _cells[i3]) ||
-                !CanJoinSquare(b1, _cells[i4]))
-                continue;
-            int hearts = b1.hearts;
-            for (int d : {i2, i3, i4}) {
-                hearts += _cells[d].hearts;
-                _cells[d].hearts = 0;
-            }
-            b1.hearts = static_cast<uint8_t>(std::min(hearts, 255));
-            b1.role = Role::LeftBottom;
-            b1.anchor = static_cast<int8_t>(i1);
-            const std::pair<int, Role> covered[3] = {
-                {i2, Role::RightBottom}, {i3, Role::LeftTop}, {i4, Role::RightTop}};
-            for (const auto& [c, role] : covered) {
-                _cells[c].role = role;
-                _cells[c].anchor = static_cast<int8_t>(i1);
-            }
-            BoardEvent e;
-            e.type = BoardEvent::Type::Merged;
-            e.cell = static_cast<int8_t>(i1);
-            e.star = b1.kind == Kind::Star;
-            e.color = b1.color;
-            e.hearts = b1.hearts;
-            out.events.push_back(e);
-        }
+        for (int col = 0; col < kCols - 1; ++col) TryMerge(Index(row, col), falling, landed, out);
+}
+
+void BoardCore::TryMerge(int i1, uint64_t falling, int landed, BoardResult& out) {
+    // The lower left block may itself still be falling; the other three must lie still.
+    CoreCell& b1 = _cells[i1];
+    if (b1.empty() || b1.role != Role::None || b1.ice > 0) return;
+    const int i2 = i1 + kRows, i3 = i1 + 1, i4 = i1 + kRows + 1;
+    for (int other : {i2, i3, i4})
+        if ((falling >> other) & 1u || !CanJoinSquare(b1, _cells[other])) return;
+    int hearts = b1.hearts;
+    for (int d : {i2, i3, i4}) {
+        hearts += _cells[d].hearts;
+        _cells[d].hearts = 0;
+    }
+    b1.hearts = static_cast<uint8_t>(std::min(hearts, 255));
+    b1.role = Role::LeftBottom;
+    b1.anchor = static_cast<int8_t>(i1);
+    const std::pair<int, Role> covered[3] = {
+        {i2, Role::RightBottom}, {i3, Role::LeftTop}, {i4, Role::RightTop}};
+    for (const auto& [c, role] : covered) {
+        _cells[c].role = role;
+        _cells[c].anchor = static_cast<int8_t>(i1);
+    }
+    BoardEvent e;
+    e.type = BoardEvent::Type::Merged;
+    e.cell = static_cast<int8_t>(i1);
+    e.to = static_cast<int8_t>(landed);
+    e.star = b1.kind == Kind::Star;
+    e.color = b1.color;
+    e.hearts = b1.hearts;
+    out.events.push_back(e);
 }
 
 // ---------------------------------------------------------------- links and groups
@@ -500,6 +580,9 @@ void BoardCore::Tap(int index, BoardResult& out) {
         if (_counters.combo < INT_MAX) _counters.combo += 1;
         BoardEvent e;
         e.type = BoardEvent::Type::GroupCleared;
+        // The clear's sound is drawn from the rules' stream, as the board has
+        // always drawn it: the blocks dealt after it depend on that draw.
+        e.sound = static_cast<uint8_t>(_random.Range(1, 6));
         e.cell = static_cast<int8_t>(index);
         e.value = score;
         e.combo = _counters.combo;
@@ -633,6 +716,8 @@ void BoardCore::TurnStar(int index, BoardResult& out) {
     r.hearts = 0;
     CoreCell& c = _cells[index];
     c = CoreCell{};
+    // A new block takes the star's place.
+    Enter(index);
     c.kind = r.kind;
     c.color = r.color;
     BoardEvent e;
@@ -766,9 +851,12 @@ bool BoardCore::Check(std::string& error) const {
         const CoreCell& c = _cells[i];
         const std::string where = "cell " + std::to_string(i) + ": ";
         if (c.kind == Kind::Empty) {
-            if (!(c == CoreCell{})) return error = where + "an empty cell carries a block", false;
+            if (!(c == CoreCell{}) || _entered[i] != 0)
+                return error = where + "an empty cell carries a block", false;
             continue;
         }
+        if (_entered[i] == 0 || _entered[i] >= _enteredCount)
+            return error = where + "came onto the board at no time the board has counted", false;
         if (c.kind == Kind::Normal && !IsPlainColor(c.color)) return error = where + "no block colour", false;
         if (c.kind == Kind::Star && c.color != CoreCell::StarColor)
             return error = where + "a star of a colour", false;
@@ -844,9 +932,13 @@ nlohmann::json BoardCore::ToJson() const {
     json queue = json::array();
     for (const auto& [level, position] : _gen.queue) queue.push_back({level, position});
     const auto s = _random.State();
+    json entered = json::array();
+    for (uint32_t e : _entered) entered.push_back(e);
     return {{"version", kJsonVersion},
             {"tuning", _tuning.Hash()},
             {"cells", std::move(cells)},
+            {"entered", std::move(entered)},
+            {"enteredCount", _enteredCount},
             {"generator",
              {{"colors", {_gen.colors[0], _gen.colors[1], _gen.colors[2]}},
               {"curIndex", _gen.curIndex},
@@ -962,6 +1054,23 @@ bool BoardCore::FromJson(const nlohmann::json& d, BoardCore& out, std::string& e
         s[k] = static_cast<uint32_t>(x);
     }
     if (!v._random.SetState(s)) return fail("the random state is zero");
+    // When the blocks came onto the board; a document without it (written
+    // before it was kept) takes the order a first fill deals them in.
+    if (d.contains("entered") || d.contains("enteredCount")) {
+        const nlohmann::json* e = d.contains("entered") ? &d["entered"] : nullptr;
+        if (!e || !e->is_array() || e->size() != static_cast<size_t>(kCells) || !d.contains("enteredCount") ||
+            !IntIn(d["enteredCount"], 1, 0xFFFFFFFFl, x))
+            return fail("no order in which the blocks came onto the board");
+        v._enteredCount = static_cast<uint32_t>(x);
+        for (int i = 0; i < kCells; ++i) {
+            long when = 0;
+            if (!IntIn((*e)[i], 0, 0xFFFFFFFFl, when))
+                return fail("cell " + std::to_string(i) + " came in when?");
+            v._entered[i] = static_cast<uint32_t>(when);
+        }
+    } else {
+        v.DefaultEntries();
+    }
     if (!v.Check(error)) return false;
     v.LinkGroups();
     out = std::move(v);

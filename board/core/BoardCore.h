@@ -80,7 +80,9 @@ class BoardCore {
     BoardCore(const CoreTuning& tuning, uint32_t seed, BoardResult* firstFill = nullptr);
 
     // A board of the given cells (merged and linked, nothing falls) with the
-    // generator of `seed` and the counters of the tuning: set pieces for tests and tools.
+    // generator of `seed` and the counters of the tuning: set pieces for tests
+    // and tools. The blocks came onto the board in the order a first fill
+    // deals them, the top right cell first and the bottom left one last.
     static BoardCore Arranged(const CoreTuning& tuning, uint32_t seed,
                               const std::array<CoreCell, kCells>& cells);
 
@@ -133,8 +135,8 @@ class BoardCore {
     // Values compare by what they hold (cells, generator, counters, random
     // state, tuning), not by the link tables derived from the cells.
     bool operator==(const BoardCore& o) const {
-        return _cells == o._cells && _gen == o._gen && _counters == o._counters && _random == o._random &&
-               _tuning == o._tuning;
+        return _cells == o._cells && _entered == o._entered && _enteredCount == o._enteredCount &&
+               _gen == o._gen && _counters == o._counters && _random == o._random && _tuning == o._tuning;
     }
 
   private:
@@ -159,11 +161,34 @@ class BoardCore {
 
     // Board.
     void PlaceNew(int index, BoardResult& out, int startRow);
+    // A block comes onto the board at `index` now.
+    void Enter(int index);
+    void DefaultEntries();
     void FillEmptyBoard(BoardResult& out);
+    // The blocks of one settle that fall, in the order they begin to fall, and
+    // how many rows each falls. Staggered: each starts a fixed step after the
+    // one before it (the first fill), so they land in the order given.
+    struct Falls {
+        std::array<int8_t, kCells> cell{};
+        std::array<int8_t, kCells> rows{};
+        int count = 0;
+        bool staggered = false;
+        void Add(int index, int fallen) {
+            cell[count] = static_cast<int8_t>(index);
+            rows[count] = static_cast<int8_t>(fallen);
+            count += 1;
+        }
+    };
     void Settle(BoardResult& out);
-    bool Gravity(BoardResult& out);
-    bool Refill(BoardResult& out);
-    void MergeSquares(BoardResult& out);
+    bool Gravity(BoardResult& out, Falls& falls);
+    // The new blocks it placed; their falls into `falls` when given.
+    int Refill(BoardResult& out, Falls* falls = nullptr);
+    // The falls land one after another, each merging the squares it completes.
+    void Land(Falls& falls, int refilled, BoardResult& out);
+    // Squares in scan order (bottom row up, left to right), the blocks of `falling` left out;
+    // `landed` is the cell whose landing ran the pass (-1 at rest).
+    void MergeSquares(BoardResult& out, uint64_t falling = 0, int landed = -1);
+    void TryMerge(int anchor, uint64_t falling, int landed, BoardResult& out);
     bool CanJoinSquare(const CoreCell& first, const CoreCell& other) const;
     void LinkGroups();
     void ClearGroup(int anchor, int score, BoardResult& out);
@@ -180,6 +205,11 @@ class BoardCore {
     Generator _gen;
     CoreCounters _counters;
     CoreRandom _random;
+    // When each block came onto the board (a count of the blocks that did; 0
+    // for an empty cell). Blocks that fall as far land together, the one that
+    // came first first.
+    std::array<uint32_t, kCells> _entered{};
+    uint32_t _enteredCount = 1;
     // Linked groups of big normal blocks, rebuilt after every change: the
     // group of each cell (-1 none), and per group its anchors, small blocks and hearts.
     std::array<int8_t, kCells> _group{};

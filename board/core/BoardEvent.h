@@ -9,7 +9,7 @@
 
 struct BoardEvent {
     enum class Type : uint8_t {
-        GroupCleared,    // a big block's group: value = score, combo, multiplier, hearts
+        GroupCleared,    // a big block's group: value = score, combo, multiplier, hearts, sound
         BigStarCleared,  // a big star cleared the board: value = score
         SmallCleared,    // a small block spent a play
         StarTurned,      // a small star became a normal block of `color`
@@ -17,7 +17,8 @@ struct BoardEvent {
         IceBroken,       // one ice layer of `cell` broke
         Fell,            // the block of `cell` fell to `to`
         Refilled,        // a new block from the queue drops into `cell` from row `order` (above the board)
-        Merged,          // a 2 x 2 square merged with its anchor at `cell` (a big star when `star`)
+        Merged,          // a 2 x 2 square merged with its anchor at `cell` (a big star when `star`), as
+                         // the block landing in `to` completed it (-1: on a board at rest)
         Recoloured,      // an item turned `cell` into a normal block of `color`
         PlaysGained,     // value = plays given back (hearts, items, continue, chance)
         PlaysOut,        // the last play is spent
@@ -27,6 +28,8 @@ struct BoardEvent {
     int8_t to = -1;
     uint8_t color = 0;
     bool star = false;
+    // GroupCleared: which of the five big-block clear sounds plays ("BigBlock_1" ... "BigBlock_5").
+    uint8_t sound = 0;
     int16_t order = 0;
     int value = 0;
     int combo = 0;

@@ -2,10 +2,16 @@
 
 #include "board/core/BoardCore.h"
 
+namespace {
+bool HasArgument(Replay::Action a) {
+    return a != Replay::Action::Continue;
+}
+}  // namespace
+
 nlohmann::json Replay::ToJson() const {
     nlohmann::json actions = nlohmann::json::array();
     for (const Step& s : steps) {
-        if (s.action == Action::Continue)
+        if (!HasArgument(s.action))
             actions.push_back({static_cast<int>(s.action)});
         else
             actions.push_back({static_cast<int>(s.action), s.argument});
@@ -43,7 +49,7 @@ bool Replay::FromJson(const nlohmann::json& d, Replay& out, std::string& error) 
         Step s;
         if (kind < 0 || kind > 3) return fail("an unknown action");
         s.action = static_cast<Action>(kind);
-        const bool needsArgument = s.action != Action::Continue;
+        const bool needsArgument = HasArgument(s.action);
         if (needsArgument != (a.size() == 2)) return fail("an action with a wrong argument count");
         if (needsArgument) {
             if (!a[1].is_number_integer()) return fail("an action argument is not a number");

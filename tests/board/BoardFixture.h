@@ -24,7 +24,8 @@
 #include "engine/GameObject.h"
 #include "tests/support/TestApp.h"
 
-struct BoardEvent {
+// One event the board raised, as the fixture saw it (named apart from the board value's own BoardEvent).
+struct SeenBoardEvent {
     int index;
     int score;
     bool hasHeartList;
@@ -62,7 +63,7 @@ class BoardFixture : public ::testing::Test {
         board->InitBoard(
             data, fxRoot,
             [this](int index, int score, const BoardManager::BlockList* heartBlock, int playCount) {
-                BoardEvent e{index, score, heartBlock != nullptr, 0, 0, playCount};
+                SeenBoardEvent e{index, score, heartBlock != nullptr, 0, 0, playCount};
                 if (heartBlock) {
                     e.heartBlocks = static_cast<int>(heartBlock->size());
                     e.hearts = BoardManager::FindHeartCount(*heartBlock);
@@ -167,7 +168,7 @@ class BoardFixture : public ::testing::Test {
     std::function<void(const BlockData&)> onSpecialBlockPlaced;
     GameObject* fxRoot = nullptr;
     BoardManager* board = nullptr;
-    std::vector<BoardEvent> events;
+    std::vector<SeenBoardEvent> events;
     std::vector<float> refills;
     int firstSettles = 0;
     bool tappedStillThere = false;

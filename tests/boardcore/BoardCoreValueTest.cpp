@@ -116,6 +116,10 @@ TEST(BoardCoreValue, ADocumentThatIsNotAWholeSoundBoardIsRefused) {
              d["random"] = {0, 0, 0, 0};
          }},
         {"not an object", [](nlohmann::json& d) { d = nlohmann::json::array(); }},
+        {"entry order short", [](nlohmann::json& d) { d["entered"].erase(0); }},
+        {"entry order without its count", [](nlohmann::json& d) { d.erase("enteredCount"); }},
+        {"a block that came in after the count", [](nlohmann::json& d) { d["entered"][5] = 1000; }},
+        {"a block that never came in", [](nlohmann::json& d) { d["entered"][5] = 0; }},
     };
     for (const Case& c : cases) {
         nlohmann::json d = good;
@@ -127,6 +131,14 @@ TEST(BoardCoreValue, ADocumentThatIsNotAWholeSoundBoardIsRefused) {
         EXPECT_FALSE(error.empty()) << c.name;
         EXPECT_TRUE(out == before) << c.name << ": nothing is taken from a refused document";
     }
+    // A document written before the entry order was kept is read with the order a first fill deals.
+    nlohmann::json older = good;
+    older.erase("entered");
+    older.erase("enteredCount");
+    BoardCore out;
+    std::string error;
+    EXPECT_TRUE(BoardCore::FromJson(older, out, error)) << error;
+    EXPECT_TRUE(out.Check(error)) << error;
 }
 
 TEST(BoardCoreValue, AReplayPlaysBackToTheSameScoreAndRefusesOtherTuning) {

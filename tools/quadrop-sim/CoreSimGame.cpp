@@ -6,7 +6,6 @@
 #include "board/Block.h"
 #include "board/BoardManager.h"
 #include "board/GameFactor.h"
-#include "board/core/CoreRandom.h"
 #include "game/GameItem.h"
 #include "game/GameRules.h"
 #include "game/GameScene.h"
@@ -105,13 +104,19 @@ GameResult CoreSimGame::Play(unsigned seed, Player& player, Replay* replay) {
     }
     player.Reset(seed);
     BoardCore board(_tuning, seed, &_result);
-    r.seconds = SecondsOf(_result);
+    // The first fill's blocks start falling one after another, the last 63 steps after the first.
+    r.seconds = SecondsOf(_result) + (BoardCore::kCells - 1) * double(Block::kDropStagger);
 
     // The first settle's offer, as the game makes it to a player past the first games.
     if (_settings.offers) {
-        CoreRandom offer(seed ^ 0x5eedu);
-        if (_factor._specialChanceRate > 0.0001f &&
-            static_cast<float>(offer.Range(0, 10000)) / 10000.0f <= _factor._specialChanceRate) {
+        // The game draws the special chance from the effects' stream, not the one that deals the
+        // blocks; here a stream of the game's own seed stands in for it.
+        bool chance = false;
+        if (_factor._specialChanceRate > 0.0001f) {
+            CoreRandom offers(seed ^ 0x9E3779B9u);
+            chance = static_cast<float>(offers.Range(0, 10000)) / 10000.0f <= _factor._specialChanceRate;
+        }
+        if (chance) {
             board.GrantPlays(_factor._specialChancePlayCount, _result);
             if (replay && _result.accepted)
                 replay->steps.push_back({Replay::Action::Plays, _factor._specialChancePlayCount});

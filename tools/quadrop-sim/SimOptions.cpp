@@ -58,6 +58,8 @@ const char* SimOptions::Usage() {
            "  --items POLICY       never (default) or auto: use each unlocked board item once\n"
            "  --frame-time SECONDS simulated frame with --engine, at most 1/30 (default 1/60)\n"
            "  --engine             play on the whole engine frame by frame instead of the board value\n"
+           "  --compare          play each game on the engine and on the board value side by side and\n"
+           "                       report the first action after which the two part\n"
            "  --max-taps N         a game stops after N taps (default 20000)\n"
            "  --out DIR            write games.csv and the PNG plots there\n"
            "  --taps FILE          write the taps of the first game as a scenario script\n"
@@ -191,6 +193,8 @@ bool SimOptions::Parse(const std::vector<std::string>& args, std::string& error)
             frameTime = static_cast<float>(t);
         } else if (a == "--engine") {
             engine = true;
+        } else if (a == "--compare") {
+            compare = true;
         } else if (a == "--out") {
             if (!value(outDir)) return false;
         } else if (a == "--taps") {

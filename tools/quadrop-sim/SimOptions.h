@@ -24,7 +24,8 @@ struct SimOptions {
     bool offers = false;              // --offers always: take the first-settle offer
     bool items = false;               // --items auto: use the board items
     float frameTime = 1.0f / 60.0f;
-    bool engine = false;  // --engine: step the whole game engine frame by frame (the old way)
+    bool engine = false;   // --engine: step the whole game engine frame by frame (the old way)
+    bool compare = false;  // --compare: each game on the engine and on the value side by side
     int maxTaps = 20000;
     std::string tapsFile;         // the taps of game 0 as a scenario script
     std::string replayFile;       // the replay of game 0 on the board value

@@ -9,7 +9,10 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <ostream>
+#include <sstream>
 #include <type_traits>
 
 #include "board/GameFactor.h"
@@ -17,6 +20,7 @@
 #include "engine/Debug.h"
 #include "tools/quadrop-sim/CoreSimGame.h"
 #include "tools/quadrop-sim/FactorFields.h"
+#include "tools/quadrop-sim/Lockstep.h"
 #include "tools/quadrop-sim/Player.h"
 #include "tools/quadrop-sim/SceneFactor.h"
 #include "tools/quadrop-sim/SimGame.h"
@@ -115,6 +119,45 @@ GameResult SimRun::PlayTask(SimGame& game, long task, int& appliedSetting) {
     r.setting = setting;
     r.player = player;
     return r;
+}
+
+long SimRun::Compare(std::ostream& out) {
+    SimGame game(SettingsOf(_options));
+    std::string error;
+    if (!Apply(game, _settings.front(), error)) {
+        out << "quadrop-sim: " << error << "\n";
+        return -1;
+    }
+    long partedGames = 0;
+    for (size_t p = 0; p < _players.size(); ++p) {
+        int same = 0;
+        std::map<std::string, int> causes;  // first line of what differs, by count
+        std::vector<LockstepReport> parted;
+        for (int i = 0; i < _options.games; ++i) {
+            LockstepReport report =
+                Lockstep::Play(game, _options.seed + static_cast<unsigned>(i), *_players[p]);
+            if (report.same()) {
+                ++same;
+                continue;
+            }
+            causes[report.what.substr(0, report.what.find_first_of(":\n"))] += 1;
+            parted.push_back(std::move(report));
+        }
+        partedGames += static_cast<long>(parted.size());
+        out << _options.players[p] << ": " << same << " of " << _options.games
+            << " games the same on the engine and on the value\n";
+        for (const auto& [what, n] : causes) out << "  parted first in " << what << ": " << n << "\n";
+        for (size_t k = 0; k < parted.size(); ++k) {
+            const LockstepReport& r = parted[k];
+            out << "  seed " << r.seed << ": after action " << r.parted << " (" << r.action << "), score "
+                << r.engineScore << " on the engine, " << r.valueScore << " on the value\n";
+            std::istringstream lines(r.what);
+            for (std::string line; std::getline(lines, line);) out << "    " << line << "\n";
+            // Both boards for the first few.
+            if (k < 3) out << r.pictures;
+        }
+    }
+    return partedGames;
 }
 
 bool SimRun::Run(std::vector<GameResult>& out, const Progress& progress, std::string& error) {

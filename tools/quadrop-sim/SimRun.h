@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <utility>
@@ -40,6 +41,11 @@ class SimRun {
     bool WriteReplay(const std::string& file, std::string& error);
     // Plays `file` back with the first setting's tuning; its score in `score`.
     bool CheckReplay(const std::string& file, int& score, int& claimed, std::string& error);
+
+    // Plays every game of the first setting on the engine and on the board
+    // value side by side; prints, per player, the games that stay the same to
+    // the end and where each other one parts. Returns the games that parted.
+    long Compare(std::ostream& out);
 
     // Loads the scene's values and applies one setting.
     static bool Apply(SimGame& game, const Setting& setting, std::string& error);

@@ -75,6 +75,10 @@ int main(int argc, char** argv) {
                     score == claimed ? "the same" : "NOT the same");
         return score == claimed ? 0 : 1;
     }
+    if (options.compare) {
+        const long parted = run.Compare(std::cout);
+        return parted == 0 ? 0 : 1;
+    }
     if (!options.outDir.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(options.outDir, ec);
