@@ -5,6 +5,7 @@
 
 #include "board/GameFactor.h"
 #include "board/InGameData.h"
+#include "board/core/Replay.h"
 #include "engine/Debug.h"
 #include "engine/Format.h"
 #include "engine/GameObject.h"
@@ -112,8 +113,9 @@ void GameScene::OpenResultPopup() {
     FinishReplay();
     if (Leaderboard::IsEnabled())
         if (Leaderboard* board = Leaderboard::Instance())
-            // The game records no replay of its own yet: the score goes without one.
-            board->SubmitScore(_inGameData ? _inGameData->_score : 0, nlohmann::json());
+            // The server replays the game and keeps the score it computes.
+            board->SubmitScore(_inGameData ? _inGameData->_score : 0,
+                               _lastReplay ? _lastReplay->ToJson() : nlohmann::json());
     if (auto* popup = ShowPopup<PopupResult>()) {
         popup->InitPopup(_inGameData.Get());
         return;

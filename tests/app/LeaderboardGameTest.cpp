@@ -49,8 +49,8 @@ class LeaderboardGameTest : public ::testing::Test {
         GameServer::Options options;
         options.dataDir = dir.file("server");
         options.keepAlive = false;
-        // The game sends no replay with its scores yet: the server takes the claimed ones.
-        options.requireReplay = false;
+        // The server replays each game it is sent and keeps the score it computed.
+        options.requireReplay = true;
         std::filesystem::create_directories(options.dataDir);
         server.SetLogSink([](const std::string&) {});
         ASSERT_TRUE(server.Start(options));
@@ -159,7 +159,7 @@ TEST_F(LeaderboardGameTest, APlayerTheServerNoLongerKnowsIsMadeAfreshForTheNextG
     GameServer::Options options;
     options.dataDir = dir.file("server2");
     options.keepAlive = false;
-    options.requireReplay = false;
+    options.requireReplay = true;
     std::filesystem::create_directories(options.dataDir);
     ASSERT_TRUE(fresh.Start(options));
     // The same install (its player kept in the protected preferences) plays again.

@@ -21,7 +21,7 @@ using json = nlohmann::json;
 // The game runs on the board value once its views animate the value's
 // results; until then its board applies rules of its own after the first
 // fall, so only the game's own replays (headless and in a window) agree.
-constexpr bool kGameRunsOnTheBoardValue = false;
+constexpr bool kGameRunsOnTheBoardValue = true;
 
 constexpr int kSeed = 21;
 
