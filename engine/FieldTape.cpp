@@ -69,13 +69,13 @@ void FieldTapeRecorder::Field(const char* name, AssetRef& v) {
 
 void FieldTapeRecorder::Field(const char* name, Handle<GameObject>& v) {
     XmlFieldReader::Field(name, v);
-    Keep(name, HasAttribute(name), FieldTape::ObjectRef{_treeContext.ObjectNumber(v.Get())});
+    Keep(name, HasAttribute(name), FieldTape::ObjectRef{_treeContext.ObjectNumber(v.Get()), {}});
 }
 
 void FieldTapeRecorder::Field(const char* name, std::vector<Handle<GameObject>>& v) {
     XmlFieldReader::Field(name, v);
     FieldTape::ObjectRefs refs;
-    for (const Handle<GameObject>& h : v) refs.numbers.push_back(_treeContext.ObjectNumber(h.Get()));
+    for (const Handle<GameObject>& h : v) refs.refs.push_back({_treeContext.ObjectNumber(h.Get()), {}});
     Keep(name, HasList(name), refs);
 }
 
@@ -88,6 +88,35 @@ void FieldTapeRecorder::ComponentField(const char* name, ObjectId& id, const cha
         if (ref.index < 0) ref.object = -1;
     }
     Keep(name, HasAttribute(name), ref);
+}
+
+// References into the copied tree become numbers; others stay as they are.
+// A destroyed target reads as none, as it does everywhere.
+FieldTape::ObjectRef FieldTapeCapture::Ref(ObjectId id) const {
+    auto* o = dynamic_cast<GameObject*>(Object::Resolve(id));
+    if (!o) return {};
+    const int n = _context.ObjectNumber(o);
+    return n >= 0 ? FieldTape::ObjectRef{n, {}} : FieldTape::ObjectRef{-1, id};
+}
+
+void FieldTapeCapture::Field(const char* name, Handle<GameObject>& v) {
+    Keep(name, Ref(v.Id()));
+}
+
+void FieldTapeCapture::Field(const char* name, std::vector<Handle<GameObject>>& v) {
+    FieldTape::ObjectRefs refs;
+    for (const Handle<GameObject>& h : v) refs.refs.push_back(Ref(h.Id()));
+    Keep(name, refs);
+}
+
+void FieldTapeCapture::ComponentField(const char* name, ObjectId& id, const char* /*typeName*/) {
+    FieldTape::ComponentRef ref;
+    if (auto* c = dynamic_cast<Component*>(Object::Resolve(id))) {
+        ref.object = _context.ObjectNumber(c->gameObject());
+        ref.index = _context.ComponentIndex(ref.object, c);
+        if (ref.object < 0 || ref.index < 0) ref = {-1, -1, id};
+    }
+    Keep(name, ref);
 }
 
 const FieldTape::Entry* FieldTapePlayer::Next(const char* name) {
@@ -103,8 +132,9 @@ const FieldTape::Entry* FieldTapePlayer::Next(const char* name) {
     return &e;
 }
 
-GameObject* FieldTapePlayer::ObjectAt(int number) const {
-    return number >= 0 && number < static_cast<int>(_objects.size()) ? _objects[number] : nullptr;
+GameObject* FieldTapePlayer::ObjectAt(const FieldTape::ObjectRef& ref) const {
+    if (ref.number < 0) return dynamic_cast<GameObject*>(Object::Resolve(ref.outside));
+    return ref.number < static_cast<int>(_objects.size()) ? _objects[ref.number] : nullptr;
 }
 
 void FieldTapePlayer::Field(const char* name, Handle<GameObject>& v) {
@@ -115,7 +145,7 @@ void FieldTapePlayer::Field(const char* name, Handle<GameObject>& v) {
         _failed = true;
         return;
     }
-    if (e->present) v = Handle<GameObject>(ObjectAt(ref->number));
+    if (e->present) v = Handle<GameObject>(ObjectAt(*ref));
 }
 
 void FieldTapePlayer::Field(const char* name, std::vector<Handle<GameObject>>& v) {
@@ -128,7 +158,7 @@ void FieldTapePlayer::Field(const char* name, std::vector<Handle<GameObject>>& v
     }
     if (!e->present) return;
     v.clear();
-    for (int n : refs->numbers) v.emplace_back(ObjectAt(n));
+    for (const FieldTape::ObjectRef& r : refs->refs) v.emplace_back(ObjectAt(r));
 }
 
 void FieldTapePlayer::ComponentField(const char* name, ObjectId& id, const char* /*typeName*/) {
@@ -141,7 +171,11 @@ void FieldTapePlayer::ComponentField(const char* name, ObjectId& id, const char*
     }
     if (!e->present) return;
     id = {};
-    if (ref->object < 0 || ref->object >= static_cast<int>(_components.size())) return;
+    if (ref->object < 0) {
+        if (Object::Resolve(ref->outside)) id = ref->outside;
+        return;
+    }
+    if (ref->object >= static_cast<int>(_components.size())) return;
     const auto& list = _components[ref->object];
     if (ref->index >= 0 && ref->index < static_cast<int>(list.size()) && list[ref->index])
         id = list[ref->index]->Id();

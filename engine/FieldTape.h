@@ -22,16 +22,19 @@
 
 class FieldTape {
   public:
-    // An object reference: its pre-order number in the tree, -1 for none.
+    // An object reference: its pre-order number in the tree; -1 for one
+    // outside the tree (a copy of a live object keeps those as they are) or none.
     struct ObjectRef {
         int number = -1;
+        ObjectId outside;
     };
     struct ObjectRefs {
-        std::vector<int> numbers;
+        std::vector<ObjectRef> refs;
     };
     // A component reference: object number and index among its components.
     struct ComponentRef {
         int object = -1, index = -1;
+        ObjectId outside;
     };
     using Value = std::variant<bool, int, float, std::string, glm::vec2, glm::vec3, glm::vec4,
                                std::vector<int>, std::vector<float>, std::vector<std::string>, AssetRef,
@@ -79,6 +82,39 @@ class FieldTapeRecorder : public XmlFieldReader {
     FieldTape& _tape;
 };
 
+// Records the fields of a live component as they are, for a copy of its tree
+// (`context` holds the tree's objects and components in pre-order).
+class FieldTapeCapture : public FieldArchive {
+  public:
+    FieldTapeCapture(const ObjectTreeContext& context, FieldTape& tape) : _context(context), _tape(tape) {}
+
+    void Field(const char* name, bool& v) override { Keep(name, v); }
+    void Field(const char* name, int& v) override { Keep(name, v); }
+    void Field(const char* name, float& v) override { Keep(name, v); }
+    void Field(const char* name, std::string& v) override { Keep(name, v); }
+    void Field(const char* name, glm::vec2& v) override { Keep(name, v); }
+    void Field(const char* name, glm::vec3& v) override { Keep(name, v); }
+    void Field(const char* name, glm::vec4& v) override { Keep(name, v); }
+    void Field(const char* name, std::vector<int>& v) override { Keep(name, v); }
+    void Field(const char* name, std::vector<float>& v) override { Keep(name, v); }
+    void Field(const char* name, std::vector<std::string>& v) override { Keep(name, v); }
+    void Field(const char* name, AssetRef& v) override { Keep(name, v); }
+    void Field(const char* name, Handle<GameObject>& v) override;
+    void Field(const char* name, std::vector<Handle<GameObject>>& v) override;
+    void ComponentField(const char* name, ObjectId& id, const char* typeName) override;
+    using FieldArchive::Field;
+
+  private:
+    FieldTape::ObjectRef Ref(ObjectId id) const;
+    template <class T>
+    void Keep(const char* name, const T& v) {
+        _tape.entries.push_back({name, true, FieldTape::Value(v)});
+    }
+
+    const ObjectTreeContext& _context;
+    FieldTape& _tape;
+};
+
 class FieldTapePlayer : public FieldArchive {
   public:
     // `objects` and `components` are the new tree's, in the recorded tree's order.
@@ -108,7 +144,7 @@ class FieldTapePlayer : public FieldArchive {
   private:
     // The next entry when it is the field asked for, else null (and the player fails).
     const FieldTape::Entry* Next(const char* name);
-    GameObject* ObjectAt(int number) const;
+    GameObject* ObjectAt(const FieldTape::ObjectRef& ref) const;
     template <class T>
     void Play(const char* name, T& v) {
         const FieldTape::Entry* e = Next(name);
