@@ -5,6 +5,7 @@
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
 #include "engine/ObjectTreeBuilder.h"
+#include "engine/TemplateForm.h"
 #include "engine/assets/TemplateAsset.h"
 
 GameObject* Instantiate(const std::shared_ptr<TemplateAsset>& tmpl, GameObject* parent) {
@@ -12,9 +13,10 @@ GameObject* Instantiate(const std::shared_ptr<TemplateAsset>& tmpl, GameObject* 
         Debug::LogWarning("Instantiate of a missing template");
         return nullptr;
     }
-    const std::string source = tmpl->path().empty() ? std::string("template") : tmpl->path() + ".prefab.xml";
-    auto roots = ObjectTreeBuilder::Build({tmpl->root()}, parent, source, false, tmpl->name());
-    return roots.empty() ? nullptr : roots.front();
+    // Held while the instance is made: a component's Awake may drop the last
+    // other reference to the asset.
+    const std::shared_ptr<TemplateForm> form = tmpl->form();
+    return form->Instantiate(parent);
 }
 
 GameObject* Instantiate(const AssetPtr& tmpl, GameObject* parent) {

@@ -1,6 +1,7 @@
 #include "engine/ObjectTreeBuilder.h"
 
 #include "engine/Debug.h"
+#include "engine/FieldTape.h"
 #include "engine/GameObject.h"
 #include "engine/TypeRegistry.h"
 #include "engine/XmlFieldReader.h"
@@ -130,31 +131,64 @@ void ObjectTreeBuilder::Write(GameObject* object, pugi::xml_node parent) {
     WriteObject(object, parent, context);
 }
 
+// The copy is made as writing the tree to XML and reading it back would make
+// it (the same objects, flags, transforms and field values, references inside
+// the tree pointing into the copy), with the values handed over as they are
+// instead of through text.
 GameObject* ObjectTreeBuilder::Clone(GameObject* live, GameObject* parent) {
     if (!live || live->IsDestroyed()) {
         Debug::LogWarning("Instantiate of a missing object");
         return nullptr;
     }
-    pugi::xml_document doc;
-    ObjectTreeContext written;
-    written.clone = true;
-    written.scope.root = live;
-    written.source = live->Path();
-    Collect(live, written);
-    WriteObject(live, doc, written);
-
-    ObjectTreeContext context;
-    context.clone = true;
-    context.source = written.source;
-    context.assets = std::move(written.assets);
-    std::vector<Pending> pending;
-    pugi::xml_node rootNode = doc.child("Object");
-    GameObject* root = MakeObject(rootNode, parent, context, pending, live->name(), true);
-    context.scope.root = root;
-    for (Pending& p : pending) {
-        XmlFieldReader reader(p.node, context);
-        p.component->Serialize(reader);
+    ObjectTreeContext source;
+    source.clone = true;
+    source.scope.root = live;
+    source.source = live->Path();
+    Collect(live, source);
+    const size_t count = source.objects.size();
+    std::vector<std::vector<FieldTape>> tapes(count);
+    for (size_t i = 0; i < count; ++i) {
+        tapes[i].resize(source.components[i].size());
+        for (size_t k = 0; k < source.components[i].size(); ++k) {
+            FieldTapeCapture capture(source, tapes[i][k]);
+            source.components[i][k]->Serialize(capture);
+        }
     }
+
+    std::vector<GameObject*> made;
+    std::vector<std::vector<Component*>> components(count);
+    made.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        const GameObject* from = source.objects[i];
+        GameObject* under = i == 0 ? parent : made[size_t(source.ObjectNumber(from->parent()))];
+        GameObject* object = GameObject::Create(from->name(), under);
+        // The root goes inactive at once, so nothing below wakes up before the whole tree is set.
+        if (i == 0 || !from->activeSelf()) object->SetActive(false);
+        Transform& t = object->transform();
+        t.localPosition = from->transform().localPosition;
+        t.SetLocalEulerAngles(from->transform().localEulerAngles());
+        t.localScale = from->transform().localScale;
+        made.push_back(object);
+        for (Component* c : source.components[i]) {
+            const TypeRegistry::Entry* type = TypeRegistry::Find(c->TypeName());
+            if (!type || !type->factory) {
+                Debug::LogWarning("Skipped component " + std::string(c->TypeName()) + " of object " +
+                                  object->name() + " in " + source.source);
+                components[i].push_back(nullptr);
+                continue;
+            }
+            Component* added = object->AddComponent(type->factory());
+            if (!c->enabled()) added->SetEnabled(false);
+            components[i].push_back(added);
+        }
+    }
+    for (size_t i = 0; i < count; ++i)
+        for (size_t k = 0; k < components[i].size(); ++k)
+            if (Component* c = components[i][k]) {
+                FieldTapePlayer player(tapes[i][k], made, components);
+                c->Serialize(player);
+            }
+    GameObject* root = made.front();
     if (live->activeSelf() && !root->IsDestroyed()) root->SetActive(true);
     return root;
 }

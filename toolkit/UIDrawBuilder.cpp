@@ -223,8 +223,12 @@ bool UIDrawBuilder::Build(World& world) {
         if (cache.drawnBuild != _rebuilds - 1) continue;
         damage.Add(cache.bounds);
         // Hidden widgets keep their quads for when they come back; gone ones do not.
-        if (!Object::Resolve(cache.drawnId)) ReleaseCache(slot);
+        if (!Object::Resolve(cache.drawnId))
+            ReleaseCache(slot);
+        else
+            _hiddenSlots.push_back(slot);
     }
+    ReleaseGoneHidden();
     _drawnSlots.swap(_drawingSlots);
     damage.Add(_effectBounds);
     damage.Add(effects);
@@ -281,6 +285,20 @@ UIDrawBuilder::ObjectFrame& UIDrawBuilder::FrameOf(uint32_t slot) {
         at = static_cast<uint32_t>(_frames.size());
     }
     return _frames[at - 1];
+}
+
+// A widget that stops being drawn and is destroyed later (a hidden pool item,
+// an inactive popup page) is not among the last rebuild's widgets any more, so
+// the hidden ones are looked at on each rebuild until they are drawn again or gone.
+void UIDrawBuilder::ReleaseGoneHidden() {
+    std::erase_if(_hiddenSlots, [this](uint32_t slot) {
+        if (slot >= _cacheOf.size() || _cacheOf[slot] == 0) return true;
+        const WidgetCache& cache = _cache[_cacheOf[slot] - 1];
+        if (cache.drawnBuild == _rebuilds) return true;  // drawn again: tracked as drawn
+        if (Object::Resolve(cache.drawnId)) return false;
+        ReleaseCache(slot);
+        return true;
+    });
 }
 
 void UIDrawBuilder::ReleaseCache(uint32_t slot) {

@@ -108,6 +108,8 @@ class UIDrawBuilder {
     ObjectFrame& FrameOf(uint32_t slot);
     // A widget that was drawn and is gone gives its cache (and its quads) up.
     void ReleaseCache(uint32_t slot);
+    // Gives up the caches of hidden widgets that are gone since.
+    void ReleaseGoneHidden();
 
     DrawList _list;
     std::vector<PanelRec> _panels;
@@ -126,6 +128,7 @@ class UIDrawBuilder {
     std::vector<ObjectFrame> _frames;          // objects walked
     uint64_t _walks = 0;
     std::vector<uint32_t> _drawnSlots, _drawingSlots;  // slots drawn by the last rebuild / this one
+    std::vector<uint32_t> _hiddenSlots;                // drawn once, not now, still cached
     DrawBounds _effectBounds;                          // effects of the last rebuild
     std::vector<std::pair<uint32_t, uint32_t>> _kept;  // unchanged widgets: former order, slot
     std::vector<size_t> _runEnd, _runPrevious;         // longest run still in order

@@ -6,6 +6,7 @@
 #include "engine/FieldArchive.h"
 #include "engine/Time.h"
 #include "engine/TypeRegistry.h"
+#include "toolkit/UIWidget.h"
 
 QD_REGISTER_COMPONENT(UITweener)
 
@@ -66,7 +67,16 @@ void UITweener::FinishIfInstant() {
     Sample(1.0f, true);
 }
 
+bool UITweener::OffScreen() const {
+    const UIWidget* widget = GetComponent<UIWidget>();
+    return widget && !widget->IsOnScreen();
+}
+
 void UITweener::Update() {
+    // An endless tween of a widget that is off screen stands still: it changes
+    // nothing anyone sees, so it neither moves the widget nor keeps the frames
+    // coming. It goes on once the widget is drawn on screen again.
+    if (style != Style::Once && OffScreen()) return;
     const float dt = ignoreTimeScale ? Time::unscaledDeltaTime() : Time::deltaTime();
     const double now = ignoreTimeScale ? Time::unscaledTime() : Time::time();
     if (!_started) {

@@ -70,6 +70,8 @@ class UITweener : public Component {
     void FinishIfInstant();
 
   private:
+    // Its object's widget is off screen (UIWidget::IsOnScreen).
+    bool OffScreen() const;
     bool _started = false;
     double _startTime = 0;
     float _factor = 0.0f;

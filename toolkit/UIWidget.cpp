@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/TypeRegistry.h"
 #include "toolkit/BoxCollider.h"
+#include "toolkit/UIDrawContext.h"
 #include "toolkit/UIPanel.h"
 
 QD_REGISTER_COMPONENT(UIWidget)
@@ -82,6 +83,27 @@ void UIWidget::GetWorldCorners(glm::vec3 out[4]) const {
     out[1] = t.TransformPoint({r.x, r.w, 0});
     out[2] = t.TransformPoint({r.z, r.w, 0});
     out[3] = t.TransformPoint({r.z, r.y, 0});
+}
+
+bool UIWidget::IsOnScreen() const {
+    glm::vec3 corners[4];
+    GetWorldCorners(corners);
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (const glm::vec3& c : corners) {
+        const glm::vec2 p = UIDrawContext::WorldToPixel(c);
+        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    }
+    // Grown by a pixel, so that a widget of no size still counts where it is.
+    x0 = std::max(x0 - 1.0f, 0.0f), y0 = std::max(y0 - 1.0f, 0.0f);
+    x1 = std::min(x1 + 1.0f, float(DrawList::kWidth)), y1 = std::min(y1 + 1.0f, float(DrawList::kHeight));
+    for (const UIPanel* p = panel(); p && x0 < x1 && y0 < y1; p = p->parentPanel()) {
+        DrawClip c;
+        if (!p->enabled() || !p->PixelClip(c)) continue;
+        x0 = std::max(x0, c.x0), y0 = std::max(y0, c.y0);
+        x1 = std::min(x1, c.x1), y1 = std::min(y1, c.y1);
+    }
+    return x0 < x1 && y0 < y1;
 }
 
 UIPanel* UIWidget::panel() const {

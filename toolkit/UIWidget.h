@@ -75,6 +75,11 @@ class UIWidget : public Component, public AlphaTarget {
     void RemoveOnRender(int id);
     // Set by the draw builder.
     void SetDrawCallRenderQueue(int queue);
+    // Whether any of the widget's rectangle lies inside the screen and the clip
+    // of every clipping panel above it, by its place alone (a transparent widget
+    // counts: it may fade in). Worked out from the objects, not from a drawing,
+    // so a window and a headless run agree.
+    bool IsOnScreen() const;
 
     void Serialize(FieldArchive& ar) override;
     void Awake() override;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/DesignSize.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/TypeRegistry.h"
@@ -79,12 +80,30 @@ void ParticleSystem::Simulate(float dt) {
 }
 
 void ParticleSystem::Update() {
+    // An endless system off screen stands still (nothing anyone sees changes,
+    // and it keeps no frames coming) until it is drawn on screen again.
+    if (_emitting && _looping && !IsOnScreen()) return;
     Simulate(Time::deltaTime());
     if (_emitting || !_particles.empty()) Time::KeepAwake();
 }
 
 void ParticleSystem::OnEnable() {
     if (_playOnAwake) Play();
+}
+
+bool ParticleSystem::IsOnScreen() const {
+    const glm::mat4 m = SimulationToWorld();
+    const float scale = glm::length(glm::vec3(m[0]));
+    // World units are design pixels from the screen's centre, y up.
+    auto inside = [](const glm::vec3& w, float reach) {
+        const float x = w.x + DesignSize::kWidthF * 0.5f, y = DesignSize::kHeightF * 0.5f - w.y;
+        return x + reach >= 0.0f && x - reach <= DesignSize::kWidthF && y + reach >= 0.0f &&
+               y - reach <= DesignSize::kHeightF;
+    };
+    if (_particles.empty()) return inside(glm::vec3(m[3]), 1.0f);
+    for (const Particle& p : _particles)
+        if (inside(glm::vec3(m * glm::vec4(p.position, 1.0f)), p.size * scale + 1.0f)) return true;
+    return false;
 }
 
 glm::mat4 ParticleSystem::SimulationToWorld() const {

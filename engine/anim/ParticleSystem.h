@@ -94,6 +94,9 @@ class ParticleSystem : public Component {
     int particleCount() const { return static_cast<int>(_particles.size()); }
     const std::vector<Particle>& particles() const { return _particles; }
     float time() const { return _time; }
+    // Whether any particle (or, with none alive, the emitter) lies on the
+    // design screen. A looping system that is not stands still until it is.
+    bool IsOnScreen() const;
 
     // From simulation space to world, by the scaling mode.
     glm::mat4 SimulationToWorld() const;

@@ -1,6 +1,7 @@
 #include "engine/assets/TemplateAsset.h"
 
 #include "engine/Debug.h"
+#include "engine/TemplateForm.h"
 #include "engine/XmlDepth.h"
 
 std::shared_ptr<TemplateAsset> TemplateAsset::Parse(const std::vector<uint8_t>& bytes,
@@ -21,6 +22,14 @@ std::shared_ptr<TemplateAsset> TemplateAsset::Parse(const std::vector<uint8_t>& 
         return nullptr;
     }
     return asset;
+}
+
+std::shared_ptr<TemplateForm> TemplateAsset::form() {
+    if (!_form) {
+        const std::string source = path().empty() ? std::string("template") : path() + ".prefab.xml";
+        _form = std::make_shared<TemplateForm>(root(), source, name());
+    }
+    return _form;
 }
 
 namespace {

@@ -232,6 +232,76 @@ TEST_F(TemplateTest, SavedTemplateReadsBackTheSame) {
     EXPECT_NE(xml.find("Texts/:Greeting"), std::string::npos);
 }
 
+// Instances after the first come from the template's parsed form: the same
+// fields, references into their own tree and the same assets, with the text
+// not read again (a change to the parsed text shows only once the document is
+// handed out for changes, which drops the form).
+TEST_F(TemplateTest, LaterInstancesComeFromTheParsedFormWithTheSameResult) {
+    app.Write("Texts/Greeting.txt", "hi there");
+    LogCapture log;
+    auto tmpl = ParseTemplate(kProbeTemplate);
+    std::vector<GameObject*> made;
+    for (int i = 0; i < 3; ++i) made.push_back(Instantiate(tmpl));
+    int skipped = 0;
+    for (const auto& line : log.lines)
+        skipped += line.text.find("Skipped component NoSuchType") != std::string::npos;
+    EXPECT_EQ(skipped, 1) << "the template is read once";
+    for (GameObject* fx : made) {
+        ASSERT_NE(fx, nullptr);
+        auto* p = fx->GetComponent<Probe>();
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(fx->components().size(), 1u);
+        EXPECT_EQ(p->seenInAwake, "hello/7");
+        EXPECT_EQ(p->targetInAwake, fx->Find("Body/Label")) << "its own tree";
+        EXPECT_EQ(p->peerInAwake, fx->Find("Body")->GetComponent<Probe>());
+        EXPECT_EQ(p->_names, (std::vector<std::string>{"a", "b, c"}));
+        ASSERT_EQ(p->_targets.size(), 3u);
+        EXPECT_EQ(p->_targets[0].Get(), fx);
+        EXPECT_FALSE(p->_targets[2]);
+        EXPECT_EQ(p->_text.asset, made[0]->GetComponent<Probe>()->_text.asset);
+        EXPECT_EQ(fx->Find("Body")->GetComponent<Probe>()->_label, "body");
+        EXPECT_FALSE(fx->Find("Body/Label")->activeSelf());
+        EXPECT_NEAR(fx->transform().localEulerAngles().z, 90.0f, 1e-3);
+        EXPECT_EQ(fx->transform().localScale, glm::vec3(2, 2, 1));
+    }
+
+    tmpl->root().child("Component").attribute("_count").set_value("99");
+    EXPECT_EQ(Instantiate(tmpl)->GetComponent<Probe>()->_count, 7) << "the form, not the text";
+    tmpl->document().child("Object").child("Component").attribute("_count").set_value("98");
+    EXPECT_EQ(Instantiate(tmpl)->GetComponent<Probe>()->_count, 98) << "a changed document is read again";
+}
+
+// A component whose Serialize asks for other fields from one instance to the
+// next cannot take recorded values: it is read from the file instead.
+class Moody : public Component {
+    QD_COMPONENT(Moody)
+  public:
+    static inline bool useB = false;
+    int _a = 0, _b = 0;
+    void Serialize(FieldArchive& ar) override {
+        if (useB)
+            ar.Field("_b", _b);
+        else
+            ar.Field("_a", _a);
+    }
+};
+QD_REGISTER_COMPONENT(Moody)
+
+TEST_F(TemplateTest, FieldsThatDoNotReplayAreReadFromTheFile) {
+    LogCapture log;
+    auto tmpl = ParseTemplate(R"(<Object name="M"><Component type="Moody" _a="1" _b="2"/></Object>)");
+    Moody::useB = false;
+    auto* first = Instantiate(tmpl)->GetComponent<Moody>();
+    Moody::useB = true;
+    auto* second = Instantiate(tmpl)->GetComponent<Moody>();
+    Moody::useB = false;
+    auto* third = Instantiate(tmpl)->GetComponent<Moody>();
+    EXPECT_EQ(first->_a, 1);
+    EXPECT_EQ(second->_b, 2);
+    EXPECT_EQ(third->_a, 1);
+    EXPECT_TRUE(log.Contains("did not replay"));
+}
+
 TEST(TypeRegistryTest, MakesRegisteredTypesAndMatchesSubclasses) {
     EXPECT_NE(TypeRegistry::Create("Probe"), nullptr);
     EXPECT_EQ(TypeRegistry::Create("Nope"), nullptr);

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "engine/Time.h"
+#include "engine/anim/ParticleSystem.h"
 #include "tests/toolkit/ToolkitFixture.h"
 #include "toolkit/SpringMath.h"
 #include "toolkit/SpringPosition.h"
@@ -141,4 +142,61 @@ TEST_F(TweenTest, SpringPositionArrivesAndFinishes) {
     EXPECT_FALSE(sp->enabled());
     app.Step(10);
     EXPECT_EQ(finished, 1);
+}
+
+// An endless tween or particle system off screen stands still and keeps no
+// frames coming; back on screen, it goes on. A tween that ends (a popup sliding
+// in from off screen) always runs.
+TEST_F(TweenTest, EndlessAnimationsOffScreenStandStillUntilDrawnOnScreen) {
+    GameObject* spinner = Target();
+    UISprite* own = spinner->AddComponent<UISprite>();
+    own->SetDimensions(40, 40);
+    TweenRotation* turn = TweenRotation::Begin(spinner, 2.0f, glm::quat(glm::radians(glm::vec3(0, 0, 90))));
+    turn->style = UITweener::Style::Loop;
+    GameObject* sparkles = GameObject::Create("Sparkles", root);
+    auto* ps = sparkles->AddComponent<ParticleSystem>();
+    ps->_looping = true;
+    ps->_rateOverTime = 20;
+    ps->Play();
+
+    auto frame = [&] {
+        app.Step();
+        toolkit->CurrentDrawList();
+    };
+    auto angle = [&] { return spinner->transform().localEulerAngles().z; };
+    frame();
+    frame();
+    EXPECT_EQ(app.engine().IdleSeconds(), 0.0) << "on screen: frames keep coming";
+    const float before = angle();
+    frame();
+    EXPECT_NE(angle(), before);
+
+    spinner->transform().localPosition = {0, -5000, 0};
+    sparkles->transform().localPosition = {0, 5000, 0};
+    frame();
+    frame();
+    const float still = angle();
+    const int particles = ps->particleCount();
+    const uint64_t rebuilds = toolkit->builder().rebuildCount();
+    for (int i = 0; i < 10; ++i) frame();
+    EXPECT_EQ(angle(), still);
+    EXPECT_EQ(ps->particleCount(), particles);
+    EXPECT_EQ(toolkit->builder().rebuildCount(), rebuilds) << "nothing changes";
+    EXPECT_GT(app.engine().IdleSeconds(), 1e6) << "the loop may sleep";
+
+    spinner->transform().localPosition = {0, 0, 0};
+    sparkles->transform().localPosition = {0, 0, 0};
+    frame();
+    frame();
+    EXPECT_NE(angle(), still) << "on screen again, it goes on";
+    EXPECT_EQ(app.engine().IdleSeconds(), 0.0);
+
+    GameObject* popup = Target();
+    UISprite* panel = popup->AddComponent<UISprite>();
+    panel->SetDimensions(100, 100);
+    popup->transform().localPosition = {0, -3000, 0};
+    frame();
+    TweenPosition::Begin(popup, 0.5f, {0, 0, 0});
+    app.RunSeconds(0.6f);
+    EXPECT_EQ(popup->transform().localPosition, glm::vec3(0)) << "a tween that ends runs off screen too";
 }
