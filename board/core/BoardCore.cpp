@@ -23,6 +23,17 @@ constexpr int Opposite(int side) {
 
 BoardCore::BoardCore(const CoreTuning& tuning, uint32_t seed, BoardResult* firstFill) : _tuning(tuning) {
     _random.Seed(seed);
+    Deal(firstFill);
+}
+
+BoardCore::BoardCore(const CoreTuning& tuning, const std::array<uint32_t, 4>& randomState,
+                     BoardResult* firstFill)
+    : _tuning(tuning) {
+    if (!_random.SetState(randomState)) _random.Seed(1);
+    Deal(firstFill);
+}
+
+void BoardCore::Deal(BoardResult* firstFill) {
     _counters.plays = std::clamp(_tuning.playCount, 0, kMaxPlays);
     BuildGenerator();
     BoardResult scratch;
@@ -191,6 +202,7 @@ void BoardCore::PlaceNew(int index, BoardResult& out, int startRow) {
     e.cell = static_cast<int8_t>(index);
     e.order = static_cast<int16_t>(startRow);
     e.color = r.color;
+    e.hearts = r.hearts;
     out.events.push_back(e);
 }
 
