@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/Random.h"
 #include "tests/board/BoardFixture.h"
 
 namespace {
@@ -188,6 +189,97 @@ TEST_F(BoardCycleTest, PausedGameIgnoresBlockTapsButTheBoardStillPlaysWhatItShow
     EXPECT_FALSE(board->IsSettled());
     ASSERT_TRUE(RunUntilSettled());
     paused = false;
+}
+
+// What the blocks show at rest is the value: cell by cell, through a game of
+// taps of every kind and the three board items.
+TEST_F(BoardCycleTest, AtRestAfterEveryActionTheBlocksShowTheValue) {
+    StartPlay();
+    board->ClearBoard();
+    ASSERT_TRUE(RunUntilSettled());
+    auto expectShown = [this](const std::string& after) {
+        for (int i = 0; i < 64; ++i) {
+            SCOPED_TRACE(after + ", cell " + std::to_string(i));
+            const CoreCell& c = board->core().cell(i);
+            const Block* b = board->FindBlock(i);
+            ASSERT_EQ(b == nullptr, c.empty());
+            if (!b) continue;
+            const BlockData& d = b->_blockData;
+            EXPECT_EQ(d._type == BlockData::Type::Star, c.kind == CoreCell::Kind::Star);
+            EXPECT_EQ(static_cast<int>(d._color), c.color);
+            EXPECT_EQ(d._isBig, c.big());
+            EXPECT_EQ(d._active, !c.covered());
+            EXPECT_EQ(static_cast<int>(d._bigLink), static_cast<int>(c.role));
+            EXPECT_EQ(d._iceBlockCount > 0, c.ice > 0);
+            EXPECT_EQ(d._heartCount, c.hearts);
+            EXPECT_FALSE(d._isDrop);
+        }
+    };
+    expectShown("the first fill");
+    std::vector<int> legal;
+    int steps = 0;
+    for (int step = 0; step < 60 && !board->core().playsOut(); ++step, ++steps) {
+        const std::string after = "action " + std::to_string(step);
+        if (step == 20 || step == 30 || step == 40) {
+            const BoardCore::Item item = step == 20   ? BoardCore::Item::BreakLock
+                                         : step == 30 ? BoardCore::Item::MakeBigBlock
+                                                      : BoardCore::Item::Refresh;
+            ASSERT_TRUE(board->UseItem(item));
+        } else {
+            board->core().LegalTaps(legal);
+            ASSERT_FALSE(legal.empty());
+            // Big blocks first, then stars, then small blocks, taking turns through the board.
+            int pick = legal[static_cast<size_t>(step * 7) % legal.size()];
+            for (int i : legal)
+                if (board->core().cell(i).big() && step % 3 != 2) pick = i;
+            const BoardCore before = board->core();
+            board->OnTouchBlock(pick);
+            ASSERT_FALSE(board->core() == before) << after << ": the tap was taken";
+        }
+        ASSERT_TRUE(RunUntilSettled()) << after;
+        expectShown(after);
+        if (HasFailure()) return;
+    }
+    EXPECT_EQ(steps, 60);
+    EXPECT_GT(board->core().counters().score, 0);
+}
+
+// The rules draw from the value's own stream: neither the frame time nor what
+// effects and the engine's generator draw meanwhile changes the game.
+TEST_F(BoardCycleTest, TheSameSeedAndTapsGiveTheSameGameAtAnyFrameTimeWhateverElseDraws) {
+    StartPlay();
+    auto play = [this](float frame, bool othersDraw) {
+        app.engine().random().Force(777);
+        board->ClearBoard();
+        auto settle = [&] {
+            for (int i = 0; i < 4000 && !board->IsSettled(); ++i) {
+                if (othersDraw) {
+                    EffectRandom::Range(0, 10);
+                    Random::Range(0, 10);
+                }
+                app.engine().Step(frame);
+            }
+        };
+        settle();
+        std::vector<BoardCore> values{board->core()};
+        std::vector<int> legal;
+        for (int t = 0; t < 25 && !board->core().playsOut(); ++t) {
+            board->core().LegalTaps(legal);
+            int pick = legal[static_cast<size_t>(t * 5) % legal.size()];
+            for (int i : legal)
+                if (board->core().cell(i).big() && t % 2 == 0) pick = i;
+            board->OnTouchBlock(pick);
+            settle();
+            values.push_back(board->core());
+        }
+        return values;
+    };
+    const std::vector<BoardCore> smooth = play(1.0f / 60.0f, false);
+    const std::vector<BoardCore> rough = play(1.0f / 20.0f, true);
+    ASSERT_EQ(smooth.size(), rough.size());
+    EXPECT_EQ(smooth.size(), 26u);
+    for (size_t i = 0; i < smooth.size(); ++i) EXPECT_TRUE(smooth[i] == rough[i]) << "after tap " << i;
+    EXPECT_GT(smooth.back().counters().score, 0);
 }
 
 TEST_F(BoardCycleTest, PoolHoldsFourObjectsPerCellAndCyclesItsCursor) {
