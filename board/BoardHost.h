@@ -19,8 +19,8 @@ struct BoardHost {
     // The board has come to rest: every block on its cell, nothing falling,
     // no refill or clear waiting (the game saves itself then).
     std::function<void()> onSettled;
-    // The board took a tap on the block of this cell (before it acts on it):
-    // the game keeps the tap with its save, so a quit at any moment after it
-    // resumes with the tap made.
+    // The board's value took a tap on the block of this cell (before the
+    // blocks show it): the game takes the value's counters and saves the
+    // value, so a quit at any moment after it resumes with the tap made.
     std::function<void(int index)> onTapAccepted;
 };
