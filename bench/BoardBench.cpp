@@ -2,6 +2,7 @@
 // followed by the frames until the board has settled again.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <memory>
 
 #include "board/Block.h"
@@ -41,29 +42,19 @@ struct BenchBoard {
         board->InitBoard(data, nullptr, nullptr, nullptr, nullptr);
     }
 
-    bool Settled() const {
-        if (board->boardState() != BoardManager::BoardState::None || board->_dropBlockDelay > 0.0f ||
-            board->_boardClearBoardTime > 0.0f)
-            return false;
-        for (const Handle<Block>& h : board->_blockList)
-            if (const Block* b = h.Get(); b && b->_blockData._isDrop) return false;
-        return true;
-    }
+    bool Settled() const { return board->IsSettled(); }
     void RunUntilSettled() {
         for (int i = 0; i < 2000 && !Settled(); ++i) engine->Step(1.0f / 60.0f);
     }
 
     // All red: sixteen big blocks in one linked group.
     void FillRed() {
-        for (Handle<Block>& h : board->_blockList) {
-            if (Block* b = h.Get()) b->SetSpare();
-            h.Reset();
+        std::array<CoreCell, BoardCore::kCells> cells{};
+        for (CoreCell& c : cells) {
+            c.kind = CoreCell::Kind::Normal;
+            c.color = CoreCell::Red;
         }
-        BlockData red;
-        red._color = BlockData::Color::Red;
-        for (int r = 0; r < 8; ++r)
-            for (int c = 0; c < 8; ++c) board->CreateBlock(r, c, red);
-        board->CheckBigBlock();
+        board->ShowValue(BoardCore::Arranged(data->gameFactor()->CoreTuningOf(), 1, cells));
     }
 };
 

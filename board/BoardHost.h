@@ -4,7 +4,9 @@
 // pending, no reaction to special blocks or to coming to rest.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "board/BlockData.h"
 
@@ -19,8 +21,11 @@ struct BoardHost {
     // The board has come to rest: every block on its cell, nothing falling,
     // no refill or clear waiting (the game saves itself then).
     std::function<void()> onSettled;
-    // The board took a tap on the block of this cell (before it acts on it):
-    // the game keeps the tap with its save, so a quit at any moment after it
-    // resumes with the tap made.
+    // The board's value took a tap on the block of this cell (before the
+    // blocks show it): the game takes the value's counters and saves the
+    // value, so a quit at any moment after it resumes with the tap made.
     std::function<void(int index)> onTapAccepted;
+    // The seed a new board is dealt from, when the game chose one (its replay
+    // names it); without it the deal takes the engine's stream as it stands.
+    std::function<std::optional<uint32_t>()> dealSeed;
 };

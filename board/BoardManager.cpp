@@ -4,18 +4,16 @@
 #include <array>
 
 #include "board/Block.h"
-#include "board/BlockCollector.h"
 #include "board/BlockView.h"
 #include "board/BoardClipping.h"
 #include "board/BoardRotation.h"
 #include "board/GameFactor.h"
 #include "board/InGameData.h"
-#include "board/Saturate.h"
-#include "board/SavedGame.h"
 #include "board/TweenJump.h"
 #include "data/ResManager.h"
 #include "engine/Debug.h"
 #include "engine/DesignSize.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Instantiate.h"
 #include "engine/Random.h"
@@ -33,20 +31,20 @@ using Color = BlockData::Color;
 using Type = BlockData::Type;
 using BigLink = BlockData::BigLink;
 using LinkType = BlockData::LinkType;
+using EventType = BoardEvent::Type;
 
-int CoinFlip() {
-    return Random::Range(0, 2);
-}
-bool IsPlainColor(Color c) {
-    return c == Color::Blue || c == Color::Green || c == Color::Red;
+// The block record a cell of the value shows (its big-block role aside).
+BlockData DataOf(const CoreCell& c) {
+    BlockData d;
+    d._type = c.kind == CoreCell::Kind::Star ? Type::Star : Type::Normal;
+    d._color = static_cast<Color>(c.color);
+    d._iceBlockCount = c.ice;
+    d._heartCount = c.hearts;
+    return d;
 }
 }  // namespace
 
 // ---------------------------------------------------------------- life cycle
-
-BlockCollector* BoardManager::blockCollector() const {
-    return _blockCollector.Get();
-}
 
 void BoardManager::Awake() {
     gameObject()->SetName("Board");
@@ -97,18 +95,22 @@ void BoardManager::InitBoard(InGameData* inGameData, GameObject* fxRoot, BoardDe
     ResetBoardInfo(8, 8);
     _boardRotation = gameObject()->GetComponentInParent<BoardRotation>(true);
     _boardState = BoardState::None;
-
-    BlockCollector* collector = gameObject()->GetComponent<BlockCollector>();
-    if (!collector) collector = gameObject()->AddComponent<BlockCollector>();
-    _blockCollector = collector;
-    collector->InitCollector(0, this);
+    _boardClearBoardTime = 0.0f;
+    _dropBlockDelay = 0.0f;
+    _refillBlockCount = 0;
+    _dropPending = false;
+    _moves.clear();
+    _merges.clear();
+    _itemPending = false;
+    _dealt = 0;
+    _core = BoardCore();
+    _hasValue = false;
 }
 
 void BoardManager::ResetBoardInfo(int row, int col) {
     _blockRow = row;
     _blockCol = col;
     _maxBlockCount = row * col;
-    _blockCalcTable.assign(static_cast<size_t>(_maxBlockCount), -1);
     _blockList.assign(static_cast<size_t>(_maxBlockCount), Handle<Block>());
     _dropScratch.assign(static_cast<size_t>(_maxBlockCount), Handle<Block>());
 
@@ -177,62 +179,6 @@ glm::vec3 BoardManager::CellPosition(int row, int col) const {
     return glm::vec3(_blockSize * col, _blockSize * row, 0.0f);
 }
 
-Block* BoardManager::CreateBlock(int row, int col) {
-    const int index = GetBlockIndex(row, col);
-    BlockCollector* collector = _blockCollector.Get();
-    InGameData* data = _inGameData.Get();
-    if (index < 0 || !collector) return nullptr;
-    Block* block = NewBlockObj();
-    if (!block) return nullptr;
-    BlockData* record = collector->GetNextBlock_PlayCount(index, data ? data->_accumPlayCount : 0);
-    if (!record) return nullptr;
-    block->InitBlock(index, *record);
-    block->SetPosition(CellPosition(row, col));
-    AddBlock(index, block);
-    return block;
-}
-
-Block* BoardManager::CreateBlock(int row, int col, const BlockData& data) {
-    const int index = GetBlockIndex(row, col);
-    if (index < 0) return nullptr;
-    Block* block = NewBlockObj();
-    if (!block) return nullptr;
-    block->InitBlock(index, data);
-    block->SetPosition(CellPosition(row, col));
-    AddBlock(index, block);
-    return block;
-}
-
-void BoardManager::AddBlock(int index, Block* block) {
-    if (!block || index < 0 || index >= _maxBlockCount) return;
-    Handle<Block>& slot = _blockList[index];
-    if (Block* old = slot.Get(); old && old != block) {
-        Debug::LogError("BoardManager.AddBlock: cell " + std::to_string(index) + " already holds a block");
-        old->SetSpare();
-    }
-    slot = block;
-
-    if (!_host.onSpecialBlockPlaced) return;
-    if (const InGameData* data = _inGameData.Get(); data && data->_playCount <= 0) return;
-    const BlockData& d = block->_blockData;
-    if (d._type == Type::Star || d._heartCount > 0 || d._iceBlockCount > 0) _host.onSpecialBlockPlaced(d);
-}
-
-bool BoardManager::IsPaused() const {
-    return _host.isPaused && _host.isPaused();
-}
-
-void BoardManager::RemoveBlock(Block* block) {
-    if (!block) return;
-    const int index = block->_blockData._index;
-    if (index < 0 || index >= _maxBlockCount) return;
-    if (_blockList[index].Get() == block) _blockList[index].Reset();
-}
-
-std::function<void()> BoardManager::EndDropHandler() {
-    return [this] { EndDropBlock(); };
-}
-
 // ---------------------------------------------------------------- per frame
 
 void BoardManager::Update() {
@@ -257,7 +203,7 @@ void BoardManager::Update() {
         Time::KeepAwake(std::max(0.0f, _boardClearBoardTime));
         if (_boardClearBoardTime <= 0.0f) {
             _boardClearBoardTime = 0.0f;
-            ClearBoard();
+            if (_dropPending) DropBlock();
         }
     }
     if (_dropBlockDelay > 0.0f) {
@@ -265,126 +211,406 @@ void BoardManager::Update() {
         Time::KeepAwake(std::max(0.0f, _dropBlockDelay));
         if (_dropBlockDelay <= 0.0f) {
             _dropBlockDelay = 0.0f;
-            DropBlock();
+            if (_dropPending) DropBlock();
         }
     }
 }
 
-// ---------------------------------------------------------------- fill, gravity, refill
-
-void BoardManager::ClearBoard(float clearTime) {
-    _boardClearBoardTime = clearTime;
+Block* BoardManager::CreateBlock(int index) {
+    return CreateBlock(index, DataOf(_core.cell(index)));
 }
 
-void BoardManager::ClearBoard() {
-    _boardState = BoardState::Clear;
-    if (_isStarBlockClear) {
-        RefillBlock();
-        _isStarBlockClear = false;
-        return;
+Block* BoardManager::CreateBlock(int index, const BlockData& data) {
+    if (index < 0 || index >= _maxBlockCount) return nullptr;
+    Block* block = NewBlockObj();
+    if (!block) return nullptr;
+    int row = 0, col = 0;
+    GetBlockPosFromIndex(index, row, col);
+    block->InitBlock(index, data);
+    block->SetPosition(CellPosition(row, col));
+    AddBlock(index, block);
+    return block;
+}
+
+BlockData BoardManager::RefillData(const BoardEvent& refill) const {
+    // The block as it came from the queue: its hearts go to a square's anchor only when it merges.
+    BlockData d = DataOf(_core.cell(refill.cell));
+    d._heartCount = refill.hearts;
+    return d;
+}
+
+void BoardManager::AddBlock(int index, Block* block) {
+    if (!block || index < 0 || index >= _maxBlockCount) return;
+    Handle<Block>& slot = _blockList[index];
+    if (Block* old = slot.Get(); old && old != block) {
+        Debug::LogError("BoardManager.AddBlock: cell " + std::to_string(index) + " already holds a block");
+        old->SetSpare();
     }
+    slot = block;
+
+    if (!_host.onSpecialBlockPlaced) return;
+    if (_core.playsOut()) return;
+    const BlockData& d = block->_blockData;
+    if (d._type == Type::Star || d._heartCount > 0 || d._iceBlockCount > 0) _host.onSpecialBlockPlaced(d);
+}
+
+bool BoardManager::IsPaused() const {
+    return _host.isPaused && _host.isPaused();
+}
+
+void BoardManager::RemoveBlock(Block* block) {
+    if (!block) return;
+    const int index = block->_blockData._index;
+    if (index < 0 || index >= _maxBlockCount) return;
+    if (_blockList[index].Get() == block) _blockList[index].Reset();
+}
+
+void BoardManager::SetSpareAll() {
     for (Handle<Block>& h : _blockList) {
         if (Block* b = h.Get()) b->SetSpare();
         h.Reset();
     }
-    for (int col = _blockCol - 1; col >= 0; --col)
-        for (int row = _blockRow - 1; row >= 0; --row) {
-            Block* block = CreateBlock(row, col);
+}
+
+std::function<void()> BoardManager::EndDropHandler() {
+    return [this] { EndDropBlock(); };
+}
+
+// ---------------------------------------------------------------- the value
+
+void BoardManager::ClearBoard() {
+    const GameFactor* factor = _gameData.Get();
+    const CoreTuning tuning = factor ? factor->CoreTuningOf() : CoreTuning{};
+    // The deal takes the engine's stream as it stands (a seeded run deals what it
+    // always dealt); the engine goes on with a stream of its own from there.
+    const std::optional<uint32_t> seed = _host.dealSeed ? _host.dealSeed() : std::nullopt;
+    std::array<uint32_t, 4> state{1, 0, 0, 0};
+    if (Engine::HasCurrent()) {
+        RandomGenerator& random = Engine::Current().random();
+        state = random.State();
+        random.Seed(random.NextU32());
+    }
+    _core = seed ? BoardCore(tuning, *seed, &_result) : BoardCore(tuning, state, &_result);
+    _hasValue = true;
+    _dealt = 0;
+    CountDealt(_result);
+    PlayResult(Op::Fill, _result);
+}
+
+bool BoardManager::ShowValue(const BoardCore& value, int dealt) {
+    std::string error;
+    if (!value.Check(error)) {
+        Debug::LogWarning("BoardManager: a board value that does not check out (" + error + ")");
+        return false;
+    }
+    _core = value;
+    _hasValue = true;
+    _dealt = std::max(dealt, 0);
+    SetSpareAll();
+    for (int index = 0; index < _maxBlockCount; ++index) {
+        const CoreCell& c = _core.cell(index);
+        if (c.empty()) continue;
+        BlockData data = DataOf(c);
+        data._isBig = c.big();
+        data._bigLink = static_cast<BigLink>(c.role);
+        data._bigLinkIndex = c.anchor;
+        Block* block = CreateBlock(index, data);
+        if (block && c.covered()) block->SetActive(false);
+    }
+    CheckLinkBlock();
+    _boardState = BoardState::None;
+    _boardClearBoardTime = 0.0f;
+    _dropBlockDelay = 0.0f;
+    _refillBlockCount = 0;
+    _dropPending = false;
+    _moves.clear();
+    _merges.clear();
+    _itemPending = false;
+    _isFirstEndDrop = false;  // a board shown at rest has long had its first settle
+    return true;
+}
+
+bool BoardManager::ReplaceCounters(const BoardCore& value) {
+    if (value.cells() != _core.cells() || value.Queue() != _core.Queue()) return false;
+    _core = value;
+    return true;
+}
+
+float BoardManager::GetTouchMultiple() const {
+    return _core.multiplier();
+}
+
+// ---------------------------------------------------------------- taps and items
+
+void BoardManager::OnTouchBlock(int index) {
+    if (_boardState != BoardState::None || _itemPending) return;
+    if (_host.isFirstEndDropPending && _host.isFirstEndDropPending()) return;
+    if (!FindBlock(index) || !_core.CanTap(index)) return;
+    _boardNoInputEffectTime = 0.0f;
+    Platform::Haptic().Cancel();
+    // Squares still waiting for a landing join now: the value has them merged.
+    MergeLanded(true);
+    const CoreCell tapped = _core.cell(index);
+    _core.Tap(index, _result);
+    if (!_result.accepted) return;
+    CountDealt(_result);
+    if (_host.onTapAccepted) _host.onTapAccepted(index);
+    const bool bigStar = tapped.kind == CoreCell::Kind::Star && tapped.big();
+    PlayResult(bigStar ? Op::BigStar : Op::Tap, _result);
+}
+
+bool BoardManager::UseItem(BoardCore::Item item, bool showLater) {
+    MergeLanded(true);
+    _core.UseItem(item, _itemResult);
+    if (!_itemResult.accepted) return false;
+    CountDealt(_itemResult);
+    _itemPending = true;
+    if (!showLater) ShowItemResult();
+    return true;
+}
+
+void BoardManager::ShowItemResult() {
+    if (!_itemPending) return;
+    _itemPending = false;
+    bool refresh = false;
+    for (const BoardEvent& e : _itemResult.events)
+        if (e.type == EventType::BlockRemoved) refresh = true;
+    PlayResult(refresh ? Op::Refresh : Op::Item, _itemResult);
+}
+
+void BoardManager::CountDealt(const BoardResult& result) {
+    for (const BoardEvent& e : result.events)
+        if (e.type == EventType::Refilled) _dealt += 1;
+}
+
+bool BoardManager::Continue() {
+    BoardResult out;
+    _core.Continue(out);
+    return out.accepted;
+}
+
+void BoardManager::GrantPlays(int plays) {
+    BoardResult out;
+    _core.GrantPlays(plays, out);
+}
+
+// ---------------------------------------------------------------- playing a result
+
+void BoardManager::PlayResult(Op op, const BoardResult& result) {
+    _moves.clear();
+    for (const BoardEvent& e : result.events) {
+        if (e.type == EventType::Fell || e.type == EventType::Refilled) _moves.push_back(e);
+        if (e.type == EventType::Merged) _merges.push_back(e);
+    }
+    _dropOp = op;
+    if (op == Op::Fill) {
+        // The first fill drops in from above, one column after another.
+        _boardState = BoardState::Clear;
+        SetSpareAll();
+        for (const BoardEvent& e : _moves) {
+            Block* block = CreateBlock(e.cell, RefillData(e));
             if (!block) continue;
-            block->SetPosition(
-                glm::vec3(_blockSize * col, _blockSize * row + _blockSize * (_blockRow + 1), 0.0f));
+            int row = 0, col = 0;
+            GetBlockPosFromIndex(e.cell, row, col);
+            block->SetPosition(glm::vec3(_blockSize * col, _blockSize * e.order, 0.0f));
             block->SetDrop(CellPosition(row, col), EndDropHandler(), true);
         }
+        _moves.clear();
+        return;
+    }
+    int smallOrder = 0;
+    bool played = false;
+    for (const BoardEvent& e : result.events) {
+        switch (e.type) {
+            case EventType::GroupCleared:
+                PlayGroupClear(e, result);
+                played = true;
+                break;
+            case EventType::BigStarCleared:
+                if (_boardDelegate) _boardDelegate(e.cell, e.value, nullptr, 1);
+                break;
+            case EventType::SmallCleared:
+                if (_boardDelegate) _boardDelegate(e.cell, 0, nullptr, 1);
+                if (_refillDelegate) _refillDelegate(kRefillTime);
+                break;
+            case EventType::BlockRemoved:
+                if (played) break;  // the group's clear took its blocks
+                if (Block* b = FindBlock(e.cell)) {
+                    if (op == Op::Refresh)
+                        b->SetDestroy(true);
+                    else if (op == Op::BigStar && !b->_blockData._isBig)
+                        b->SetDestroy(true, static_cast<float>(smallOrder++) * DESTROYBLOCK_DELAY_TIME);
+                    else
+                        ClearWithEffect(b, op == Op::BigStar ? result.score : 0);
+                    RemoveBlock(b);
+                }
+                break;
+            case EventType::IceBroken:
+                if (!played)
+                    if (Block* b = FindBlock(e.cell)) BreakIce(b);
+                break;
+            case EventType::StarTurned:
+                if (Block* b = CreateBlock(e.cell)) (void)b;
+                break;
+            case EventType::Recoloured:
+                if (Block* b = FindBlock(e.cell)) {
+                    b->_blockData._color = static_cast<Color>(e.color);
+                    b->_blockData._iceBlockCount = -1;
+                    b->_blockData._type = Type::Normal;
+                    b->ChangeSmallBlock();
+                }
+                break;
+            default:
+                break;
+        }
+    }
+    if (op == Op::BigStar || op == Op::Refresh) {
+        // The board stands empty a moment before the new blocks drop in.
+        _boardClearBoardTime = kStarClearTime;
+        _dropPending = true;
+        return;
+    }
+    if (_dropBlockDelay > 0.0f) {
+        _boardState = BoardState::Drop;
+        _dropPending = true;
+        return;
+    }
+    if (_moves.empty()) {
+        // Nothing falls (a star turned, an item changed blocks in place): the squares join at once.
+        MergeLanded(true);
+        if (op == Op::Item)
+            for (const BoardEvent& e : result.events)
+                if (e.type == EventType::Merged &&
+                    std::any_of(result.events.begin(), result.events.end(), [&](const BoardEvent& r) {
+                        return r.type == EventType::Recoloured &&
+                               (r.cell == e.cell || r.cell == e.cell + 1 || r.cell == e.cell + _blockRow ||
+                                r.cell == e.cell + _blockRow + 1);
+                    }))
+                    if (const Block* anchor = FindBlock(e.cell))
+                        SpawnFx("Prefab_ItemMakeBigBlockCompleteFx", anchor->GetEffectPos());
+        ReportSettled();
+        return;
+    }
+    DropBlock();
+}
+
+void BoardManager::PlayGroupClear(const BoardEvent& clear, const BoardResult& result) {
+    Block* tapped = FindBlock(clear.cell);
+    if (!tapped) return;
+    // "BigBlock_1" ... "BigBlock_5" are Sound 3 ... 7.
+    const int sound = EffectRandom::Range(1, 6);
+    if (SoundManager* sm = SoundManager::Instance()) sm->PlaySE(static_cast<SoundManager::Sound>(2 + sound));
+    // The group as its links show it, in the order of their walk: the small
+    // blocks go one after another in that order.
+    BlockList group;
+    for (const Handle<Block>& h : tapped->_blockData._linkBlockList)
+        if (Block* b = h.Get(); b && b->_blockData._active) group.push_back(h);
+    std::array<int8_t, 64> fate{};  // 1 removed, 2 ice broken
+    for (const BoardEvent& e : result.events) {
+        if (e.cell < 0 || e.cell >= 64) continue;
+        if (e.type == EventType::BlockRemoved) fate[e.cell] = 1;
+        if (e.type == EventType::IceBroken) fate[e.cell] = 2;
+    }
+    if (_boardDelegate) _boardDelegate(clear.cell, clear.value, &group, 1);
+    int smallOrder = 0;
+    BlockList shown = tapped->_blockData._linkBlockList;  // the clear below recycles the anchor's record
+    for (const Handle<Block>& h : shown) {
+        Block* b = h.Get();
+        if (!b) continue;
+        const int index = b->_blockData._index;
+        if (index < 0 || index >= 64 || FindBlock(index) != b) continue;
+        if (fate[index] == 1) {
+            ClearBlock(b, clear.value, smallOrder, false);
+            fate[index] = 0;
+        } else if (fate[index] == 2) {
+            BreakIce(b);
+            fate[index] = 0;
+        }
+    }
+    // What the links did not show (a covered cell, a link drawn otherwise) goes too.
+    for (int index = 0; index < _maxBlockCount; ++index) {
+        Block* b = FindBlock(index);
+        if (!b || fate[index] == 0) continue;
+        if (fate[index] == 1)
+            ClearBlock(b, clear.value, smallOrder, false);
+        else
+            BreakIce(b);
+    }
+    float refillTime = kRefillTime;
+    if (smallOrder > 0) {
+        _dropBlockDelay = static_cast<float>(smallOrder) * DESTROYBLOCK_DELAY_TIME;
+        refillTime = _dropBlockDelay + kRefillTime;
+    }
+    if (_refillDelegate) _refillDelegate(refillTime);
+}
+
+void BoardManager::ClearBlock(Block* block, int score, int& smallOrder, bool asClear) {
+    if (asClear) {
+        block->SetDestroy(true);
+    } else if (block->_blockData._isBig) {
+        ClearWithEffect(block, score);
+    } else {
+        // Covered cells too take their turn (they vanish without an animation).
+        block->SetDestroy(true, static_cast<float>(smallOrder) * DESTROYBLOCK_DELAY_TIME);
+        smallOrder += 1;
+    }
+    RemoveBlock(block);
+}
+
+void BoardManager::BreakIce(Block* block) {
+    if (!block->IceBlockSmash()) return;
+    if (GameObject* fx = SpawnFx("Prefab_Destroy_Block_Ice_S", block->GetEffectPos())) {
+        GameObject* iconObject = fx->Find("Ani/Icon");
+        UISprite* icon = iconObject ? iconObject->GetComponent<UISprite>() : nullptr;
+        const char* color = BlockData::LowerColorName(block->_blockData._color);
+        if (icon && *color) icon->SetSpriteName(std::string("ItemBreakLock_effect_") + color);
+    }
 }
 
 void BoardManager::DropBlock() {
-    _boardState = BoardState::Drop;
-    for (int row = 0; row < _blockRow; ++row)
-        for (int col = 0; col < _blockCol; ++col) {
-            const int index = GetBlockIndex(row, col);
-            Calc(row, col) = _blockList[index].Get() ? index : -1;
-        }
-    for (int row = 1; row < _blockRow; ++row)
-        for (int col = 0; col < _blockCol; ++col) DropCalcBlock(row, col);
-
-    std::fill(_dropScratch.begin(), _dropScratch.end(), Handle<Block>());
+    _dropPending = false;
+    _boardState = _dropOp == Op::BigStar || _dropOp == Op::Refresh ? BoardState::Clear : BoardState::Drop;
+    // Every block that falls leaves its cell first; then each takes its new one.
+    for (int index = 0; index < _maxBlockCount; ++index) _dropScratch[index] = _blockList[index];
     bool moved = false;
-    for (int row = 0; row < _blockRow; ++row)
-        for (int col = 0; col < _blockCol; ++col) {
-            const int from = Calc(row, col);
-            if (from < 0) continue;
-            Block* b = _blockList[from].Get();
-            if (!b) continue;
-            b->_isHighDrop = false;
-            const int t = GetBlockIndex(row, col);
-            if (t != b->_blockData._index) {
-                b->SetIndex(t);
-                b->SetDrop(CellPosition(row, col), EndDropHandler(), false);
-                moved = true;
-            }
-            _dropScratch[t] = b;
-        }
+    for (const BoardEvent& e : _moves)
+        if (e.type == EventType::Fell) _dropScratch[e.cell].Reset();
+    for (const BoardEvent& e : _moves) {
+        if (e.type != EventType::Fell) continue;
+        Block* b = _blockList[e.cell].Get();
+        if (!b) continue;
+        int row = 0, col = 0;
+        GetBlockPosFromIndex(e.to, row, col);
+        b->_isHighDrop = false;
+        b->SetIndex(e.to);
+        b->SetDrop(CellPosition(row, col), EndDropHandler(), false);
+        _dropScratch[e.to] = b;
+        moved = true;
+    }
     for (Handle<Block>& h : _blockList) h.Reset();
     for (int index = 0; index < _maxBlockCount; ++index)
         if (Block* b = _dropScratch[index].Get()) AddBlock(index, b);
 
-    const bool refilled = RefillBlock();
+    bool refilled = false;
+    for (const BoardEvent& e : _moves) {
+        if (e.type != EventType::Refilled) continue;
+        Block* block = CreateBlock(e.cell, RefillData(e));
+        if (!block) continue;
+        refilled = true;
+        block->_isRefill = true;
+        int row = 0, col = 0;
+        GetBlockPosFromIndex(e.cell, row, col);
+        block->SetPosition(glm::vec3(_blockSize * col, _blockSize * e.order, 0.0f));
+        block->SetDrop(CellPosition(row, col), EndDropHandler(), false);
+        _refillBlockCount += 1;
+    }
+    _moves.clear();
     if (!moved && !refilled) {
-        CheckLinkBlock();
+        MergeLanded(true);
         _boardState = BoardState::None;
         ReportFirstEndDrop();
         ReportSettled();
     }
-}
-
-void BoardManager::DropCalcBlock(int row, int col) {
-    const int index = Calc(row, col);
-    if (index < 0) return;
-    Block* b = _blockList[index].Get();
-    if (!b) return;
-    const BigLink link = b->_blockData._bigLink;
-    if (link == BigLink::None) {
-        int k = 0;
-        while (row - k - 1 >= 0 && Calc(row - k - 1, col) == -1) ++k;
-        if (k > 0) {
-            Calc(row - k, col) = index;
-            Calc(row, col) = -1;
-        }
-        return;
-    }
-    if (link != BigLink::LeftBottom || col + 1 >= _blockCol || row + 1 >= _blockRow) return;
-    int k = 0;
-    while (row - k - 1 >= 0 && Calc(row - k - 1, col) == -1 && Calc(row - k - 1, col + 1) == -1) ++k;
-    if (k == 0) return;
-    // Lower cells first, so the upper ones land on the cells the lower ones left.
-    const std::array<std::array<int, 2>, 4> cells{
-        {{row, col}, {row, col + 1}, {row + 1, col}, {row + 1, col + 1}}};
-    for (const auto& [r, c] : cells) {
-        const int v = Calc(r, c);
-        Calc(r, c) = -1;
-        Calc(r - k, c) = v;
-    }
-}
-
-bool BoardManager::RefillBlock() {
-    bool created = false;
-    InGameData* data = _inGameData.Get();
-    (void)data;
-    for (int col = 0; col < _blockCol; ++col) {
-        int r0 = _blockRow;
-        while (r0 - 1 >= 0 && !FindBlock(r0 - 1, col)) --r0;
-        if (r0 == _blockRow) continue;  // top cell occupied
-        for (int k = 0; r0 + k < _blockRow; ++k) {
-            Block* block = CreateBlock(r0 + k, col);
-            if (!block) continue;
-            created = true;
-            block->_isRefill = true;
-            block->SetPosition(glm::vec3(_blockSize * col, _blockSize * (k + _blockRow + 1), 0.0f));
-            block->SetDrop(CellPosition(r0 + k, col), EndDropHandler(), false);
-            _refillBlockCount += 1;
-        }
-    }
-    return created;
 }
 
 void BoardManager::EndDropBlock() {
@@ -392,10 +618,59 @@ void BoardManager::EndDropBlock() {
         _refillBlockCount -= 1;
         if (_refillBlockCount > 0) return;
     }
-    CheckBigBlock();
+    MergeLanded(false);
     _boardState = BoardState::None;
     ReportFirstEndDrop();
     ReportSettled();
+}
+
+void BoardManager::MergeLanded(bool all) {
+    auto landed = [this](int index) {
+        const Block* b = FindBlock(index);
+        return b && !b->_blockData._isDrop;
+    };
+    for (size_t i = 0; i < _merges.size();) {
+        const int a = _merges[i].cell;
+        if (all || (landed(a) && landed(a + 1) && landed(a + _blockRow) && landed(a + _blockRow + 1))) {
+            MergeOne(_merges[i]);
+            _merges.erase(_merges.begin() + static_cast<long>(i));
+        } else {
+            ++i;
+        }
+    }
+    // The links are drawn again at every landing, as blocks come to rest beside each other.
+    CheckLinkBlock();
+}
+
+void BoardManager::MergeOne(const BoardEvent& merge) {
+    const int a = merge.cell;
+    Block* b1 = FindBlock(a);
+    Block* b2 = FindBlock(a + _blockRow);      // right
+    Block* b3 = FindBlock(a + 1);              // above
+    Block* b4 = FindBlock(a + _blockRow + 1);  // above right
+    if (!b1 || !b2 || !b3 || !b4) {
+        Debug::LogWarning("BoardManager: a square of the value has no blocks on cell " + std::to_string(a));
+        return;
+    }
+    for (Block* donor : {b2, b3, b4}) {
+        donor->_blockData._heartCount = 0;
+        donor->UpdateHeartBlock();
+    }
+    b1->_blockData._heartCount = merge.hearts;
+    const bool makeNormal = !b1->_isHighDrop && !b2->_isHighDrop && !b3->_isHighDrop && !b4->_isHighDrop;
+    b1->ChangeBigBlock(makeNormal);
+    const std::array<std::pair<Block*, BigLink>, 3> covered{
+        {{b2, BigLink::RightBottom}, {b3, BigLink::LeftTop}, {b4, BigLink::RightTop}}};
+    for (const auto& [b, role] : covered) {
+        b->_blockData._bigLinkIndex = a;
+        if (!b->_blockData._isDrop) {
+            int r = 0, c = 0;
+            GetBlockPosFromIndex(b->_blockData._index, r, c);
+            b->SetPosition(CellPosition(r, c));
+        }
+        b->SetActive(false);
+        b->_blockData._bigLink = role;
+    }
 }
 
 void BoardManager::ReportFirstEndDrop() {
@@ -410,7 +685,7 @@ void BoardManager::ReportSettled() {
 
 bool BoardManager::IsAtRest() const {
     if (_boardState != BoardState::None || _boardClearBoardTime > 0.0f || _dropBlockDelay > 0.0f ||
-        _refillBlockCount > 0 || _isStarBlockClear)
+        _refillBlockCount > 0 || _dropPending || _itemPending || !_merges.empty())
         return false;
     for (const Handle<Block>& h : _blockList)
         if (const Block* b = h.Get(); b && b->_blockData._isDrop) return false;
@@ -422,59 +697,6 @@ bool BoardManager::IsSettled() const {
     for (const Handle<Block>& h : _blockList)
         if (const Block* b = h.Get())
             if (const TweenJump* hop = b->GetComponent<TweenJump>(); hop && !hop->IsDone()) return false;
-    return true;
-}
-
-void BoardManager::SaveState(SavedGame& out) const {
-    out.rows = _blockRow;
-    out.cols = _blockCol;
-    out.cells.assign(static_cast<size_t>(_maxBlockCount), SavedGame::Cell{});
-    for (int index = 0; index < _maxBlockCount; ++index) {
-        const Block* b = FindBlock(index);
-        if (!b) {
-            out.cells[index].empty = true;
-            continue;
-        }
-        const BlockData& d = b->_blockData;
-        out.cells[index] = {false,           d._type,   d._color,         d._isBig,     d._bigLink,
-                            d._bigLinkIndex, d._active, d._iceBlockCount, d._heartCount};
-    }
-    if (const BlockCollector* collector = _blockCollector.Get()) collector->SaveState(out.generator);
-}
-
-bool BoardManager::RestoreState(const SavedGame& saved) {
-    BlockCollector* collector = _blockCollector.Get();
-    if (!collector || saved.rows != _blockRow || saved.cols != _blockCol ||
-        static_cast<int>(saved.cells.size()) != _maxBlockCount)
-        return false;
-    if (!collector->RestoreState(saved.generator)) return false;
-    for (Handle<Block>& h : _blockList) {
-        if (Block* b = h.Get()) b->SetSpare();
-        h.Reset();
-    }
-    for (int index = 0; index < _maxBlockCount; ++index) {
-        const SavedGame::Cell& c = saved.cells[index];
-        if (c.empty) continue;
-        BlockData data;
-        data._type = c.type;
-        data._color = c.color;
-        data._isBig = c.isBig;
-        data._bigLink = c.bigLink;
-        data._bigLinkIndex = c.bigLinkIndex;
-        data._iceBlockCount = c.ice;
-        data._heartCount = c.hearts;
-        int row = 0, col = 0;
-        GetBlockPosFromIndex(index, row, col);
-        Block* block = CreateBlock(row, col, data);
-        if (block && !c.active) block->SetActive(false);
-    }
-    CheckLinkBlock();
-    _boardState = BoardState::None;
-    _boardClearBoardTime = 0.0f;
-    _dropBlockDelay = 0.0f;
-    _refillBlockCount = 0;
-    _isStarBlockClear = false;
-    _isFirstEndDrop = false;  // a resumed game has long had its first settle
     return true;
 }
 
@@ -518,119 +740,7 @@ Block* BoardManager::FindBlock_LeftTop(int row, int col) const {
     return FindBlock(_blockRow - 1 - row, col);
 }
 
-// ---------------------------------------------------------------- taps
-
-void BoardManager::OnTouchBlock(int index) {
-    if (_boardState != BoardState::None) return;
-    if (_host.isFirstEndDropPending && _host.isFirstEndDropPending()) return;
-    _boardNoInputEffectTime = 0.0f;
-    Platform::Haptic().Cancel();
-    Block* block = FindBlock(index);
-    if (!block) return;
-    if (_host.onTapAccepted) _host.onTapAccepted(index);
-    BlockData& d = block->_blockData;
-    if (d._type == Type::Star && d._isBig) {
-        for (Handle<Block>& h : _blockList)
-            if (Block* b = h.Get()) {
-                b->_blockData._iceBlockCount = -1;
-                d.AddLinkBlock(b);
-            }
-        DestroyBlock(index, false);
-        _boardClearBoardTime = kStarClearTime;
-        _isStarBlockClear = true;
-        return;
-    }
-    if (d._type == Type::Star) {
-        DestroyBlock(index, false);
-        CreateBlockFromStarBlock(index);
-        CheckBigBlock();
-        ReportSettled();  // the star turned in place: nothing falls
-        return;
-    }
-    DestroyBlock(index, true);
-}
-
-void BoardManager::DestroyBlock(int index, bool dropBlock) {
-    _dropBlockDelay = 0.0f;
-    Block* block = FindBlock(index);
-    if (!block) {
-        if (dropBlock) DropBlock();
-        return;
-    }
-    BlockData& d = block->_blockData;
-    const bool star = d._type == Type::Star;
-    InGameData* data = _inGameData.Get();
-    if (d._isBig) {
-        int score = 0;
-        BlockList hearts;
-        const BlockList* heartList = nullptr;
-        if (star) {
-            GameFactor* factor = _gameData.Get();
-            score = factor ? factor->_scoreBigStar : 0;
-        } else {
-            if (data) data->_combo = Saturate::Add(data->_combo, 1);
-            score = GetScore(d._linkBlockList);
-            hearts = FindHeartBlock(d._linkBlockList);
-            heartList = &hearts;
-            // "BigBlock_1" ... "BigBlock_5" are Sound 3 ... 7.
-            const int sound = Random::Range(1, 6);
-            if (SoundManager* sm = SoundManager::Instance())
-                sm->PlaySE(static_cast<SoundManager::Sound>(2 + sound));
-        }
-        if (_boardDelegate) _boardDelegate(index, score, heartList, 1);
-        const BlockList group = d._linkBlockList;  // the clear below recycles the anchor's record
-        const int c = DestroyBlock(group, score, false, false);
-        float refillTime = kRefillTime;
-        if (c > 0 && !star) {
-            _boardState = BoardState::Drop;
-            _dropBlockDelay = static_cast<float>(c) * DESTROYBLOCK_DELAY_TIME;
-            dropBlock = false;
-            refillTime = static_cast<float>(c) * DESTROYBLOCK_DELAY_TIME + kRefillTime;
-        }
-        if (_refillDelegate && !star) _refillDelegate(refillTime);
-        // Analytics timing "Drop Big" goes through the analytics fan-out once merged.
-    } else {
-        if (!star && data) data->_combo = 0;
-        if (!star) {
-            if (_boardDelegate) _boardDelegate(index, 0, nullptr, 1);
-            if (_refillDelegate) _refillDelegate(kRefillTime);
-        }
-        // Analytics timing "Drop Star" / "Drop Normal" likewise.
-        SetDestroy(block, 0, false);
-        RemoveBlock(block);
-    }
-    if (dropBlock) DropBlock();
-}
-
-int BoardManager::DestroyBlock(const BlockList& list, int score, bool /*isDouble*/, bool isClear) {
-    int a = 0;
-    for (const Handle<Block>& h : list) {
-        Block* block = h.Get();
-        if (!block) continue;
-        BlockData& d = block->_blockData;
-        if (d._iceBlockCount <= 0) {
-            if (isClear) {
-                block->SetDestroy(true);
-            } else if (d._isBig) {
-                SetDestroy(block, score, false);
-            } else {
-                block->SetDestroy(true, static_cast<float>(a) * DESTROYBLOCK_DELAY_TIME);
-                a += 1;
-            }
-            RemoveBlock(block);
-        } else {
-            if (block->IceBlockSmash()) {
-                if (GameObject* fx = SpawnFx("Prefab_Destroy_Block_Ice_S", block->GetEffectPos())) {
-                    GameObject* iconObject = fx->Find("Ani/Icon");
-                    UISprite* icon = iconObject ? iconObject->GetComponent<UISprite>() : nullptr;
-                    const char* color = BlockData::LowerColorName(d._color);
-                    if (icon && *color) icon->SetSpriteName(std::string("ItemBreakLock_effect_") + color);
-                }
-            }
-        }
-    }
-    return a;
-}
+// ---------------------------------------------------------------- clear effects and links
 
 std::string BoardManager::GetDestroyEffectName(const Block* block, int score) const {
     const BlockData& d = block->_blockData;
@@ -646,7 +756,7 @@ std::string BoardManager::GetDestroyEffectName(const Block* block, int score) co
     return "Prefab_Destroy_Block_L_Good";
 }
 
-void BoardManager::SetDestroy(Block* block, int score, bool /*isDouble*/) {
+void BoardManager::ClearWithEffect(Block* block, int score) {
     block->SetDestroy(false);
     if (!block->_blockData._active) return;
     const BlockData& d = block->_blockData;
@@ -688,8 +798,6 @@ GameObject* BoardManager::SpawnFx(const std::string& name, const glm::vec3& pos)
     if (fx) fx->transform().localPosition = pos;
     return fx;
 }
-
-// ---------------------------------------------------------------- links
 
 void BoardManager::CheckLinkBlock() {
     for (int row = 0; row < _blockRow; ++row)
@@ -744,280 +852,6 @@ void BoardManager::RecursiveLinkBlock(Block* start, Block* link, int row, int co
         if (!next) return;
         row = nextRow;
         col = nextCol;
-    }
-}
-
-// ---------------------------------------------------------------- score
-
-float BoardManager::GetTouchMultiple() const {
-    const GameFactor* factor = _gameData.Get();
-    const InGameData* data = _inGameData.Get();
-    if (!factor) return 1.0f;
-    const int accum = data ? data->_accumPlayCount : 0;
-    const int steps =
-        factor->_scorePlayCountMultipleStep > 0 ? accum / factor->_scorePlayCountMultipleStep : 0;
-    return factor->_scorePlayCountMultiple +
-           factor->_scorePlayCountMultipleStepValue * static_cast<float>(steps);
-}
-
-int BoardManager::GetScore(const BlockList& list) const {
-    const GameFactor* factor = _gameData.Get();
-    const InGameData* data = _inGameData.Get();
-    if (!factor || !data) return 0;
-    const int g = FindBigBlock(true, list);
-    const int k = FindBigBlock(false, list);
-    // In double and capped: combo and multiplier grow without bound in a long game.
-    const double raw = double(g) *
-                       (double(g) * factor->_scoreBigBlock + double(k) * factor->_scoreLinkBlock) *
-                       double(data->_combo);
-    const double scaled = double(static_cast<float>(raw) * GetTouchMultiple()) + 0.5;
-    if (!(scaled > 0.0)) return 0;
-    return scaled >= double(kMaxTapScore) ? kMaxTapScore : static_cast<int>(scaled);
-}
-
-int BoardManager::FindBigBlock(bool isBig, const BlockList& list) {
-    int n = 0;
-    for (const Handle<Block>& h : list)
-        if (const Block* b = h.Get(); b && b->_blockData._active && b->_blockData._isBig == isBig) ++n;
-    return n;
-}
-
-BoardManager::BlockList BoardManager::FindHeartBlock(const BlockList& list) {
-    BlockList out;
-    for (const Handle<Block>& h : list)
-        if (const Block* b = h.Get(); b && b->_blockData._active) out.push_back(h);
-    return out;
-}
-
-int BoardManager::FindHeartCount(const BlockList& list) {
-    int n = 0;
-    for (const Handle<Block>& h : list)
-        if (const Block* b = h.Get(); b && b->_blockData._active) n += b->_blockData._heartCount;
-    return n;
-}
-
-// ---------------------------------------------------------------- big and star blocks
-
-bool BoardManager::CheckBigBlock(const Block* block1, const Block* block2) {
-    if (!block1 || !block2) return false;
-    const BlockData& a = block1->_blockData;
-    const BlockData& b = block2->_blockData;
-    if (b._isBig || b._iceBlockCount > 0 || !b._active || b._isDrop || b._type != a._type) return false;
-    if (a._type == Type::Star && b._type == Type::Star) return true;
-    return a._type == Type::Normal && a._color == b._color;
-}
-
-void BoardManager::CheckBigBlock() {
-    for (int row = 0; row < _blockRow - 1; ++row)
-        for (int col = 0; col < _blockCol - 1; ++col) {
-            Block* b1 = FindBlock(row, col);
-            if (!b1 || b1->_blockData._bigLink != BigLink::None || b1->_blockData._iceBlockCount > 0)
-                continue;
-            Block* b2 = FindBlock(row, col + 1);
-            Block* b3 = FindBlock(row + 1, col);
-            Block* b4 = FindBlock(row + 1, col + 1);
-            if (!CheckBigBlock(b1, b2) || !CheckBigBlock(b1, b3) || !CheckBigBlock(b1, b4)) continue;
-            for (Block* donor : {b2, b3, b4}) {
-                b1->_blockData._heartCount += donor->_blockData._heartCount;
-                donor->_blockData._heartCount = 0;
-                donor->UpdateHeartBlock();
-            }
-            const bool makeNormal =
-                !b1->_isHighDrop && !b2->_isHighDrop && !b3->_isHighDrop && !b4->_isHighDrop;
-            b1->ChangeBigBlock(makeNormal);
-            const std::array<std::pair<Block*, BigLink>, 3> covered{
-                {{b2, BigLink::RightBottom}, {b3, BigLink::LeftTop}, {b4, BigLink::RightTop}}};
-            for (const auto& [b, role] : covered) {
-                b->_blockData._bigLinkIndex = b1->_blockData._index;
-                if (!b->_blockData._isDrop) {
-                    int r = 0, c = 0;
-                    GetBlockPosFromIndex(b->_blockData._index, r, c);
-                    b->SetPosition(CellPosition(r, c));
-                }
-                b->SetActive(false);
-                b->_blockData._bigLink = role;
-            }
-        }
-    CheckLinkBlock();
-}
-
-BlockData::Color BoardManager::IsBigAble(const Block* block1, const Block* block2, const Block* block3) {
-    if (!block1 || !block2 || !block3) return Color::None;
-    const BlockData& a = block1->_blockData;
-    const BlockData& b = block2->_blockData;
-    const BlockData& c = block3->_blockData;
-    if (a._type != Type::Normal || b._type != Type::Normal || c._type != Type::Normal) return Color::None;
-    if (!IsPlainColor(a._color) || a._color != b._color || a._color != c._color) return Color::None;
-    return a._color;
-}
-
-BlockData::Color BoardManager::IsBig(const Block* block) {
-    if (!block) return Color::None;
-    const BlockData& d = block->_blockData;
-    if (d._type != Type::Normal || !IsPlainColor(d._color)) return Color::None;
-    if (d._isBig || d._bigLinkIndex != -1) return d._color;
-    for (int i : d._linkIndex)
-        if (i != -1) return d._color;
-    return Color::None;
-}
-
-void BoardManager::CreateBlockFromStarBlock(int index) {
-    int row = 0, col = 0;
-    GetBlockPosFromIndex(index, row, col);
-    auto at = [this](int r, int c) { return FindBlock(r, c); };
-
-    // A square the new block completes.
-    Color color = IsBigAble(at(row + 1, col - 1), at(row + 1, col), at(row, col - 1));
-    const std::array<std::array<const Block*, 3>, 3> squares{{
-        {at(row + 1, col), at(row + 1, col + 1), at(row, col + 1)},
-        {at(row, col - 1), at(row - 1, col - 1), at(row - 1, col)},
-        {at(row, col + 1), at(row - 1, col), at(row - 1, col + 1)},
-    }};
-    for (const auto& sq : squares)
-        if (color == Color::None || CoinFlip() == 0)
-            if (Color c = IsBigAble(sq[0], sq[1], sq[2]); c != Color::None) color = c;
-    if (color != Color::None) {
-        CreateBlockForStarBlock(row, col, color);
-        return;
-    }
-
-    // A big or linked neighbour to join.
-    color = IsBig(at(row + 1, col));
-    for (const Block* n : {at(row - 1, col), at(row, col + 1), at(row, col - 1)})
-        if (color == Color::None || CoinFlip() == 0)
-            if (Color c = IsBig(n); c != Color::None) color = c;
-    if (color != Color::None) {
-        CreateBlockForStarBlock(row, col, color);
-        return;
-    }
-
-    // The neighbours' majority.
-    std::array<Color, 4> collected{};
-    int count = 0;
-    for (const Block* n : {at(row, col + 1), at(row, col - 1), at(row + 1, col), at(row - 1, col)})
-        if (n && n->_blockData._type == Type::Normal) collected[count++] = n->_blockData._color;
-    if (count == 0) {
-        BlockCollector* collector = _blockCollector.Get();
-        const InGameData* data = _inGameData.Get();
-        color =
-            collector
-                ? collector->GetRandomColor(collector->FindLevel_PlayCount(data ? data->_accumPlayCount : 0))
-                : Color::Blue;
-    } else {
-        Color chosen = Color::None;
-        for (Color c : {Color::Blue, Color::Green, Color::Red}) {
-            const int n = static_cast<int>(std::count(collected.begin(), collected.begin() + count, c));
-            if (n <= 1) continue;
-            if (chosen == Color::None)
-                chosen = c;
-            else if (CoinFlip() == 0)
-                chosen = c;
-        }
-        color = chosen != Color::None ? chosen : collected[Random::Range(0, count)];
-    }
-    CreateBlockForStarBlock(row, col, color);
-}
-
-Block* BoardManager::CreateBlockForStarBlock(int row, int col, BlockData::Color color) {
-    const int index = GetBlockIndex(row, col);
-    BlockCollector* collector = _blockCollector.Get();
-    if (index < 0 || !collector) return nullptr;
-    Block* block = NewBlockObj();
-    if (!block) return nullptr;
-    const InGameData* data = _inGameData.Get();
-    BlockData* record =
-        collector->GetNextNormalBlockFromColor_PlayCount(index, color, data ? data->_accumPlayCount : 0);
-    if (!record) return nullptr;
-    record->_iceBlockCount = -1;
-    record->_heartCount = 0;
-    block->InitBlock(index, *record);
-    block->SetPosition(CellPosition(row, col));
-    AddBlock(index, block);
-    return block;
-}
-
-// ---------------------------------------------------------------- items
-
-void BoardManager::UseItemRefresh() {
-    BlockList list;
-    list.reserve(_blockList.size());
-    for (const Handle<Block>& h : _blockList)
-        if (Block* b = h.Get()) {
-            b->_blockData._iceBlockCount = -1;
-            list.push_back(h);
-        }
-    if (!list.empty()) DestroyBlock(list, 0, false, true);
-    _boardClearBoardTime = kStarClearTime;
-    _isStarBlockClear = true;
-}
-
-void BoardManager::UseItemBreakLock() {
-    BlockList list;
-    for (const Handle<Block>& h : _blockList)
-        if (Block* b = h.Get(); b && b->_blockData._iceBlockCount > 0) list.push_back(h);
-    if (!list.empty()) DestroyBlock(list, 0, false, false);
-    CheckBigBlock();
-}
-
-void BoardManager::UseItemMakeBigBlock(GameFactor* gameFactor) {
-    if (!gameFactor) return;
-    BlockList chosen;
-    int attempts = 0;
-    auto freeCell = [this](int r, int c) {
-        const Block* b = FindBlock(r, c);
-        return b && !b->_blockData._isBig && b->_blockData._bigLinkIndex == -1;
-    };
-    for (int m = 0; m < gameFactor->_itemMakeBigBlockCount; ++m) {
-        for (;;) {
-            attempts += 1;
-            if (attempts > gameFactor->_itemMakeBigBlockCheckLimit) {
-                CheckBigBlock();
-                break;
-            }
-            const int row = Random::Range(0, _blockRow);
-            const int col = Random::Range(0, _blockCol);
-            Block* b = FindBlock(row, col);
-            if (!b || b->_blockData._isBig || b->_blockData._bigLinkIndex != -1) continue;
-            const std::array<std::array<std::array<int, 2>, 3>, 4> squares{{
-                {{{row, col - 1}, {row + 1, col - 1}, {row + 1, col}}},
-                {{{row + 1, col}, {row + 1, col + 1}, {row, col + 1}}},
-                {{{row - 1, col}, {row - 1, col - 1}, {row, col - 1}}},
-                {{{row, col + 1}, {row - 1, col + 1}, {row - 1, col}}},
-            }};
-            const std::array<std::array<int, 2>, 3>* found = nullptr;
-            for (const auto& sq : squares)
-                if (freeCell(sq[0][0], sq[0][1]) && freeCell(sq[1][0], sq[1][1]) &&
-                    freeCell(sq[2][0], sq[2][1])) {
-                    found = &sq;
-                    break;
-                }
-            if (!found) continue;
-            if (b->_blockData._color == Color::Star) {
-                BlockCollector* collector = _blockCollector.Get();
-                const InGameData* data = _inGameData.Get();
-                if (collector)
-                    b->_blockData._color = collector->GetRandomColor(
-                        collector->FindLevel_PlayCount(data ? data->_accumPlayCount : 0));
-            }
-            std::array<Block*, 4> four{b, FindBlock((*found)[0][0], (*found)[0][1]),
-                                       FindBlock((*found)[1][0], (*found)[1][1]),
-                                       FindBlock((*found)[2][0], (*found)[2][1])};
-            for (Block* x : four) {
-                x->_blockData._color = b->_blockData._color;
-                x->_blockData._iceBlockCount = -1;
-                x->_blockData._type = Type::Normal;
-                x->ChangeSmallBlock();
-            }
-            chosen.emplace_back(b);
-            CheckBigBlock();
-            break;
-        }
-    }
-    for (const Handle<Block>& h : chosen) {
-        const Block* b = h.Get();
-        if (!b) continue;
-        if (const Block* anchor = FindBlock(b->_blockData._bigLinkIndex))
-            SpawnFx("Prefab_ItemMakeBigBlockCompleteFx", anchor->GetEffectPos());
     }
 }
 

@@ -1,6 +1,10 @@
-// The puzzle board: the blocks on the 8 x 8 cells, the pool of block objects,
-// the state machine (tap, clear, drop, refill, settle), link detection, scoring,
-// big-block merging, star replacement and the board-side item effects.
+// The board's presentation: the block objects on the 8 x 8 cells and their
+// pool, driven by the board value (BoardCore) it owns. A tap the board accepts
+// goes to the value at once; the board then plays the value's result with the
+// animations (clears and their effects, falls, refills, merges, star turns,
+// ice) and their timings, and comes to rest when the last of them ends.
+// The rules are the value's alone: nothing here decides a score, a fall, a
+// deal or a merge.
 //
 // Gravity always pulls towards row 0; the board reports taps, refills and its
 // first settle through the three callbacks of InitBoard, and asks the game what
@@ -16,19 +20,18 @@
 
 #include "board/BlockData.h"
 #include "board/BoardHost.h"
+#include "board/core/BoardCore.h"
 #include "engine/Component.h"
 #include "engine/FieldArchive.h"
 #include "engine/Object.h"
 #include "engine/assets/Asset.h"
 
 class Block;
-class BlockCollector;
 class BoardClipping;
 class BoardRotation;
 class GameFactor;
 class GameObject;
 class InGameData;
-struct SavedGame;
 
 class BoardManager : public Component {
     QD_COMPONENT(BoardManager)
@@ -54,7 +57,8 @@ class BoardManager : public Component {
     void Update() override;
     void Serialize(FieldArchive& ar) override;
 
-    // Life cycle and fill.
+    // Life cycle and fill. The value's tuning comes from the game data's
+    // tuning factors, its random stream from the engine's as it stands.
     void InitBoard(InGameData* inGameData, GameObject* fxRoot, BoardDelegate boardDelegate,
                    RefillDelegate refillDelegate, FirstEndDropDelegate firstEndDropDelegate,
                    BoardHost host = {});
@@ -63,29 +67,36 @@ class BoardManager : public Component {
     void ResetBoardInfo(int row, int col);
     void InitBlockObjCollector();
     Block* NewBlockObj();
-    Block* CreateBlock(int row, int col);
-    Block* CreateBlock(int row, int col, const BlockData& data);
+    // A block object for the value's cell, at that cell.
+    Block* CreateBlock(int index);
+    Block* CreateBlock(int index, const BlockData& data);
+    // The same at a cell given by row and column (a block the value does not know: tests of the views).
+    Block* CreateBlock(int row, int col, const BlockData& data) {
+        return CreateBlock(GetBlockIndex(row, col), data);
+    }
     void AddBlock(int index, Block* block);
+    // A new game: a new value dealt, and its first fill dropping in.
     void ClearBoard();
-    void ClearBoard(float clearTime);
-    void DropBlock();
-    void DropCalcBlock(int row, int col);
-    bool RefillBlock();
-    void EndDropBlock();
     bool CheckExistInteractionBlock() const;
-    // Every block on its cell and nothing falling, refilling or waiting to clear:
-    // the rules have nothing pending (what the game saves).
-    bool IsAtRest() const;
     // The one "settled" of the game, the scenario driver, the probe and the
-    // simulator: at rest, and no block still hopping from its landing.
+    // simulator: the value has no result still to show and the blocks run no
+    // animation (nothing waits, falls, merges later or hops from its landing).
     bool IsSettled() const;
+    // No result still to show and every block on its cell (a landing hop may run).
+    bool IsAtRest() const;
 
-    // The cells and the generator as plain data (the caller adds counters and random state).
-    void SaveState(SavedGame& out) const;
-    // Puts the saved cells and generator on a board made by InitBoard, at rest and
-    // past its first settle; false (board untouched) when they do not fit this board.
-    bool RestoreState(const SavedGame& saved);
-    void RotationBoard(RotationDir /*dir*/) {}
+    // The value behind the board.
+    const BoardCore& core() const { return _core; }
+    // A value was dealt or shown (before the first fill there is none).
+    bool hasValue() const { return _hasValue; }
+    // A value with the counters changed from outside (tools and tests set a
+    // game's plays or score); false (nothing changed) when its cells or
+    // generator are not the ones shown.
+    bool ReplaceCounters(const BoardCore& value);
+    // Puts a value on the board (a resumed game, a set piece): every block
+    // shown at rest, past the first settle. False (board untouched) when the
+    // value does not check out.
+    bool ShowValue(const BoardCore& value, int dealt = 0);
 
     // Cells.
     int GetBlockIndex(int row, int col) const;
@@ -95,38 +106,34 @@ class BoardManager : public Component {
     Block* FindBlock_LeftTop(int row, int col) const;
     glm::vec3 CellPosition(int row, int col) const;
 
-    // Taps, links, clearing and score.
+    // A tap on the block of this cell: the value plays it when the board
+    // takes taps now (at rest or between landings, first settle answered).
     void OnTouchBlock(int index);
+    // What the last tap did (read by the game while it plays the tap).
+    const BoardResult& lastResult() const { return _result; }
+    // The links shown between blocks of one colour (display only).
     void CheckLinkBlock();
     void RecursiveLinkBlock(Block* start, Block* link, int row, int col);
     static bool CheckLinkBlock(const Block* block1, const Block* block2);
-    void DestroyBlock(int index, bool dropBlock);
-    int DestroyBlock(const BlockList& list, int score, bool isDouble, bool isClear);
-    void SetDestroy(Block* block, int score, bool isDouble);
     // Template of the clear effect of a block cleared with `score`.
     std::string GetDestroyEffectName(const Block* block, int score) const;
-    // The score of one tap is capped here, so the sums of a game cannot overflow.
-    static constexpr int kMaxTapScore = 1000000000;
-    int GetScore(const BlockList& list) const;
+    // The multiplier the next tap scores with.
     float GetTouchMultiple() const;
-    static int FindBigBlock(bool isBig, const BlockList& list);
-    static BlockList FindHeartBlock(const BlockList& list);
-    static int FindHeartCount(const BlockList& list);
 
-    // Big and star blocks.
-    void CheckBigBlock();
-    static bool CheckBigBlock(const Block* block1, const Block* block2);
-    static BlockData::Color IsBigAble(const Block* block1, const Block* block2, const Block* block3);
-    static BlockData::Color IsBig(const Block* block);
-    void CreateBlockFromStarBlock(int index);
-    Block* CreateBlockForStarBlock(int row, int col, BlockData::Color color);
+    // Items: the value uses the item at once (false when it refuses); the
+    // result is shown at once or, with `showLater`, when ShowItemResult is called.
+    bool UseItem(BoardCore::Item item, bool showLater = false);
+    void ShowItemResult();
+    bool ItemResultPending() const { return _itemPending; }
+    // Plays from outside the board (a continue, the special chance) go to the value.
+    bool Continue();
+    void GrantPlays(int plays);
 
-    // Items.
-    void UseItemRefresh();
-    void UseItemBreakLock();
-    void UseItemMakeBigBlock(GameFactor* gameFactor);
+    // The next blocks the queue brings, and how many blocks were dealt before
+    // the first of them (a name for each queue entry that stays as it moves up).
+    std::array<CoreRecord, BoardCore::kQueueLength> Queue() const { return _core.Queue(); }
+    int dealtCount() const { return _dealt; }
 
-    BlockCollector* blockCollector() const;
     BoardState boardState() const { return _boardState; }
     int blockCount() const;
 
@@ -139,15 +146,12 @@ class BoardManager : public Component {
     int _blockCol = 8;
     int _maxBlockCount = 64;
     float _boardClearBoardTime = 0.0f;
-    bool _isStarBlockClear = false;
     float _blockSize = 80.0f;
     float _blockSizeHalf = 40.0f;
-    std::vector<int> _blockCalcTable;       // [row * _blockCol + col]
     std::vector<Handle<Block>> _blockList;  // by block index; empty handle = no block
     int _blockObjCollectorIndex = -1;
     std::vector<Handle<Block>> _blockObjCollector;
     Handle<InGameData> _inGameData;
-    Handle<BlockCollector> _blockCollector;
     Handle<GameFactor> _gameData;
     bool _touchBegan = false;
     bool _touchMove = false;
@@ -165,15 +169,43 @@ class BoardManager : public Component {
     bool _isFirstEndDrop = true;
 
   private:
-    int& Calc(int row, int col) { return _blockCalcTable[row * _blockCol + col]; }
+    enum class Op { Fill, Tap, BigStar, Refresh, Item };
     void RemoveBlock(Block* block);
     void ReportFirstEndDrop();
     void ReportSettled();
     // An effect template from "InGame/Fx/" under the effect root at `pos`; null when missing.
     GameObject* SpawnFx(const std::string& name, const glm::vec3& pos);
     std::function<void()> EndDropHandler();
+    void EndDropBlock();
 
-    std::vector<Handle<Block>> _dropScratch;  // reused by the gravity pass
+    // Playing a result: what goes at once, then (after the clear's delay) the
+    // falls and refills, then the merges as their blocks land.
+    void PlayResult(Op op, const BoardResult& result);
+    void PlayGroupClear(const BoardEvent& clear, const BoardResult& result);
+    void ClearBlock(Block* block, int score, int& smallOrder, bool asClear);
+    // The clear effect of a block (big blocks, a tapped small block or star).
+    void ClearWithEffect(Block* block, int score);
+    BlockData RefillData(const BoardEvent& refill) const;
+    void BreakIce(Block* block);
+    void DropBlock();
+    void MergeLanded(bool all);
+    void MergeOne(const BoardEvent& merge);
+    void SetSpareAll();
+    void CountDealt(const BoardResult& result);
+
+    BoardCore _core;
+    bool _hasValue = false;
+    BoardResult _result;  // reused by every operation
+    // Falls, refills and merges of the result in play, shown after the clear.
+    std::vector<BoardEvent> _moves;
+    std::vector<BoardEvent> _merges;
+    bool _dropPending = false;
+    Op _dropOp = Op::Tap;
+    // An item's result waiting for its effect to end.
+    BoardResult _itemResult;
+    bool _itemPending = false;
+    int _dealt = 0;
+    std::vector<Handle<Block>> _dropScratch;  // reused by the falls
     std::set<std::string> _missingFx;
     std::vector<AssetPtr> _effectAssets;  // held while the board lives
 };

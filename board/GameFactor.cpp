@@ -138,4 +138,28 @@ void GameFactor::Serialize(FieldArchive& ar) {
     ar.Field("_isEvent1", _isEvent1);
 }
 
+CoreTuning GameFactor::CoreTuningOf() const {
+    CoreTuning t;
+    t.playCount = _playCount;
+    t.continuePlayCount = _continuePlayCount;
+    t.continueCount = _continueCount;
+    t.scoreBigStar = _scoreBigStar;
+    t.scoreBigBlock = _scoreBigBlock;
+    t.scoreLinkBlock = _scoreLinkBlock;
+    t.scorePlayCountMultiple = _scorePlayCountMultiple;
+    t.scorePlayCountMultipleStep = _scorePlayCountMultipleStep;
+    t.scorePlayCountMultipleStepValue = _scorePlayCountMultipleStepValue;
+    t.specialChancePlayCount = _specialChancePlayCount;
+    t.itemHeartPlusPlayCount = _itemHeartPlusPlayCount;
+    t.itemMakeBigBlockCount = _itemMakeBigBlockCount;
+    t.itemMakeBigBlockCheckLimit = _itemMakeBigBlockCheckLimit;
+    for (int level = 1; level <= CoreTuning::kLevels; ++level) {
+        LevelFactor lf;
+        if (!GetLevelFactor(level, lf)) continue;
+        t.levels[level - 1] = {lf._score,    lf._rateColor.x,   lf._rateColor.y, lf._rateColor.z,
+                               lf._rateStar, lf._ratePlayCount, lf._rateIce,     lf._blockCollectorCount};
+    }
+    return t;
+}
+
 QD_REGISTER_COMPONENT(GameFactor)

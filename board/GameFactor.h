@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 #include <string>
 
+#include "board/core/CoreTuning.h"
 #include "engine/Component.h"
 #include "platform/Haptics.h"
 #include "platform/RemoteSettings.h"
@@ -38,6 +39,8 @@ class GameFactor : public Component {
 
     // Level 1 ... 8; false outside.
     bool GetLevelFactor(int level, LevelFactor& out) const;
+    // The tuning values the board value plays by.
+    CoreTuning CoreTuningOf() const;
     void SetLevelFactor(int level, const LevelFactor& value);
 
     int _playCount = 50;

@@ -51,40 +51,17 @@ void InGameData::Serialize(FieldArchive& ar) {
     ar.Field("_gameFactor", _gameFactor);
 }
 
-void InGameData::SaveCounters(SavedGame::Counters& out) const {
-    out = {_playCount,
-           _accumPlayCount,
-           _continuePlayCount,
-           _continueCount,
-           _accumContinueCount,
-           _specialChancePlayCount,
-           _itemHeartPlusPlayCount,
-           _isUsedItemHeartPlus,
-           _isUsedItemBreakLock,
-           _isUsedItemMakeBigBlock,
-           _isUsedItemRefresh,
-           _score,
-           _highScore,
-           _prevHighScore,
-           _combo};
-}
-
-void InGameData::RestoreCounters(const SavedGame::Counters& saved) {
-    _playCount = saved.playCount;
-    _accumPlayCount = saved.accumPlayCount;
-    _continuePlayCount = saved.continuePlayCount;
-    _continueCount = saved.continueCount;
-    _accumContinueCount = saved.accumContinueCount;
-    _specialChancePlayCount = saved.specialChancePlayCount;
-    _itemHeartPlusPlayCount = saved.itemHeartPlusPlayCount;
-    _isUsedItemHeartPlus = saved.isUsedItemHeartPlus;
-    _isUsedItemBreakLock = saved.isUsedItemBreakLock;
-    _isUsedItemMakeBigBlock = saved.isUsedItemMakeBigBlock;
-    _isUsedItemRefresh = saved.isUsedItemRefresh;
-    _score = saved.score;
-    _highScore = saved.highScore;
-    _prevHighScore = saved.prevHighScore;
-    _combo = saved.combo;
+void InGameData::SyncFrom(const BoardCore& core) {
+    const CoreCounters& c = core.counters();
+    _score = c.score;
+    _combo = c.combo;
+    _playCount = c.plays;
+    _accumPlayCount = c.countedTaps;
+    _accumContinueCount = c.continuesUsed;
+    _isUsedItemHeartPlus = core.ItemUsed(BoardCore::Item::HeartPlus);
+    _isUsedItemBreakLock = core.ItemUsed(BoardCore::Item::BreakLock);
+    _isUsedItemMakeBigBlock = core.ItemUsed(BoardCore::Item::MakeBigBlock);
+    _isUsedItemRefresh = core.ItemUsed(BoardCore::Item::Refresh);
 }
 
 GameFactor* InGameData::gameFactor() const {

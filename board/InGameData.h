@@ -2,7 +2,7 @@
 // start of each game.
 #pragma once
 
-#include "board/SavedGame.h"
+#include "board/core/BoardCore.h"
 #include "engine/Component.h"
 #include "engine/Object.h"
 
@@ -14,16 +14,16 @@ class InGameData : public Component {
     // The tops of the counters a save is read back with: plays (and the play
     // counts of the tuning) and taps counted. The game's own counting stops
     // there, so every save it writes reads back.
-    static constexpr int kMaxPlays = SavedGame::kMaxPlays;
-    static constexpr int kMaxCountedTaps = SavedGame::kMaxCountedTaps;
+    static constexpr int kMaxPlays = BoardCore::kMaxPlays;
+    static constexpr int kMaxCountedTaps = BoardCore::kMaxCountedTaps;
 
     // Counters from the tuning values; the high score is the one stored before this game.
     void InitData(GameFactor* gameFactor, int storedHighScore);
     void Serialize(FieldArchive& ar) override;
     GameFactor* gameFactor() const;
-    // The counters of a saved game, out and back in.
-    void SaveCounters(SavedGame::Counters& out) const;
-    void RestoreCounters(const SavedGame::Counters& saved);
+    // The counters of the board value: score, combo, plays, taps counted,
+    // continues and items used (the high scores are the game's own).
+    void SyncFrom(const BoardCore& core);
 
     int _playCount = 0;
     int _accumPlayCount = 0;

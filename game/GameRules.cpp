@@ -4,7 +4,6 @@
 
 #include "board/GameFactor.h"
 #include "board/InGameData.h"
-#include "board/Saturate.h"
 #include "engine/Random.h"
 #include "game/OfferItems.h"
 
@@ -25,26 +24,6 @@ void GameRules::StartGame(int storedHighScore) {
     if (InGameData* data = _data.Get()) data->InitData(_factor.Get(), storedHighScore);
 }
 
-GameRules::TapOutcome GameRules::OnBoardTap(int score, int playCount, bool bigBlock,
-                                            const std::function<bool()>& rewardedReady) {
-    TapOutcome out;
-    InGameData* data = _data.Get();
-    if (!data || !_factor) return out;
-    out.counted = true;
-    // A score never wraps round, whatever the tuning.
-    data->_score = Saturate::Add(data->_score, std::max(score, 0));
-    data->_accumPlayCount = Saturate::Add(data->_accumPlayCount, playCount, InGameData::kMaxCountedTaps);
-    if (bigBlock) return out;
-    out.spentPlay = true;
-    data->_playCount = Saturate::Add(data->_playCount, -1);
-    if (data->_playCount <= 0) {
-        data->_playCount = 0;
-        out.end = OutOfPlays(rewardedReady);
-    }
-    out.shake = data->_playCount <= kShakePlayCount;
-    return out;
-}
-
 GameRules::PlaysEnd GameRules::OutOfPlays(const std::function<bool()>& rewardedReady) const {
     const InGameData* data = _data.Get();
     if (!data) return PlaysEnd::GameOver;
@@ -57,31 +36,6 @@ bool GameRules::RaiseHighScore() {
     if (!data || data->_highScore >= data->_score) return false;
     data->_highScore = data->_score;
     return true;
-}
-
-void GameRules::OnHeartArrived() {
-    if (InGameData* data = _data.Get())
-        data->_playCount = Saturate::Add(data->_playCount, 1, InGameData::kMaxPlays);
-}
-
-void GameRules::GrantHearts(int hearts) {
-    InGameData* data = _data.Get();
-    if (!data || hearts <= 0) return;
-    data->_playCount = Saturate::Add(data->_playCount, hearts, InGameData::kMaxPlays);
-}
-
-bool GameRules::Continue() {
-    InGameData* data = _data.Get();
-    if (!data || data->_accumContinueCount >= data->_continueCount) return false;
-    data->_accumContinueCount = Saturate::Add(data->_accumContinueCount, 1);
-    data->_playCount = data->_continuePlayCount;
-    return true;
-}
-
-void GameRules::GrantSpecialChance() {
-    if (InGameData* data = _data.Get())
-        data->_playCount = Saturate::Add(data->_playCount, std::max(data->_specialChancePlayCount, 0),
-                                         InGameData::kMaxPlays);
 }
 
 GameRules::FirstEndDropOffer GameRules::ChooseFirstEndDropOffer(const GameFactor& factor,

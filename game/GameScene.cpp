@@ -65,11 +65,14 @@ BoardHost BoardHostFor(Handle<GameScene> self) {
         return s && !s->IsFirstEndDrop();
     };
     host.onSpecialBlockPlaced = [](const BlockData& block) { Tutorial::ShowForBlock(block); };
-    host.onSettled = [self] {
-        if (GameScene* s = self.Get()) s->SaveGame();
-    };
     host.onTapAccepted = [self](int index) {
         if (GameScene* s = self.Get()) s->OnTapAccepted(index);
+    };
+    // A new game is dealt from the seed its replay names, so the replay plays the same game.
+    host.dealSeed = [self]() -> std::optional<uint32_t> {
+        const GameScene* s = self.Get();
+        if (!s || !s->replayRecorder().recording()) return std::nullopt;
+        return s->replayRecorder().seed();
     };
     return host;
 }
@@ -160,11 +163,11 @@ void GameScene::InitGame() {
     _rules.StartGame(Global::Instance().StoredHighScore());
     // A saved game continues (it was counted when it began); otherwise this is a new game.
     if (LoadSavedGame()) {
-        data->RestoreCounters(_resume->counters);
         // The stored high score may have risen after the save was written (a
         // quit or kill right after a scoring tap): the resumed game shows,
         // beats and unlocks items by the higher of the two.
-        data->_highScore = std::max(data->_highScore, Global::Instance().StoredHighScore());
+        data->_highScore = std::max(_resume->highScore, Global::Instance().StoredHighScore());
+        data->_prevHighScore = _resume->prevHighScore;
     } else {
         PopupPause::AddGameCount(1);
         StartReplay();
@@ -257,10 +260,12 @@ void GameScene::InitBoard() {
         return;
     }
     board->ClearBoard();
+    SyncCounters();
     InitSpare();
 }
 
 void GameScene::FirstEndDropDelegate() {
+    SaveGame();  // the new deal, once it has come down
     if (GameFactor* factor = _gameFactor.Get())
         Invoke(&GameScene::InvokeFirstEndDrop, factor->_firstEndDropDelayTime);
 }
@@ -275,36 +280,33 @@ void GameScene::RefillDelegate(float refillTime) {
 }
 
 void GameScene::BoardDelegate(int index, int score, const BoardManager::BlockList* heartBlock,
-                              int playCount) {
+                              int /*playCount*/) {
     BoardManager* board = _boardManager.Get();
-    Block* block = board ? board->FindBlock(index) : nullptr;
-    const bool big = block && block->_blockData._isBig;
-    const GameRules::TapOutcome tap = _rules.OnBoardTap(score, playCount, big, [] {
-        AdsIntegration* ads = AdsIntegration::Instance();
-        return ads && ads->IsReady(AdsIntegration::AdsType::REWARD);
-    });
-    if (!tap.counted) return;
-
-    if (tap.spentPlay) {
+    InGameData* data = _inGameData.Get();
+    if (!board || !data || !_gameFactor) return;
+    // The value has played the tap already (OnTapAccepted took its counters); this shows it.
+    const BoardResult& result = board->lastResult();
+    Block* block = board->FindBlock(index);
+    if (result.spentPlay) {
         PlayCountLostEffect();
-        if (tap.end == GameRules::PlaysEnd::OfferContinue)
-            OpenContinuePopup();
-        else if (tap.end == GameRules::PlaysEnd::GameOver)
-            SetGray();
-        if (tap.shake) ShakeBoard();
-    } else if (block->_blockData._type == BlockData::Type::Normal) {
+        if (result.playsOut) {
+            const GameRules::PlaysEnd end = _rules.OutOfPlays([] {
+                AdsIntegration* ads = AdsIntegration::Instance();
+                return ads && ads->IsReady(AdsIntegration::AdsType::REWARD);
+            });
+            if (end == GameRules::PlaysEnd::OfferContinue)
+                OpenContinuePopup();
+            else
+                SetGray();
+        }
+        if (data->_playCount <= GameRules::kShakePlayCount) ShakeBoard();
+    } else if (block && block->_blockData._type == BlockData::Type::Normal) {
         GroupClearEffects(*block, score);
-    } else if (block->_blockData._type == BlockData::Type::Star) {
+    } else if (block && block->_blockData._type == BlockData::Type::Star) {
         if (const GameFactor* factor = _gameFactor.Get()) Haptic(factor->_vibrationBigStar);
     }
-    if (heartBlock) {
-        // The plays are the player's as the group clears; the flights only show them coming.
-        int hearts = 0;
-        for (const Handle<Block>& h : *heartBlock)
-            if (const Block* b = h.Get()) hearts += std::max(0, b->_blockData._heartCount);
-        _rules.GrantHearts(hearts);
-        _heartsInFlight += HeartFlights(*heartBlock);
-    }
+    // The hearts' plays are the player's since the clear; the flights only show them coming.
+    if (heartBlock) _heartsInFlight += HeartFlights(*heartBlock);
     UpdateUI();
 }
 

@@ -132,15 +132,15 @@ class GameScene : public SceneBase {
     // ---- end of the offers area ----
 
     // ---- The saved game (game/GameSceneSave.cpp) ----
-    // Writes the game in progress when there is one at rest (a game that has
-    // ended, or a board in motion, keeps the last save as it is).
+    // Writes the game in progress: the board value and the high scores (a
+    // game that has ended, or one not yet dealt, keeps the last save as it is).
     void SaveGame();
     bool CanSaveGame() const;
-    // The board took a tap: the last rest's save with the taps since is written.
+    // The one place a tap the board value took is recorded: the counters
+    // follow the value and the game after the tap is saved.
     void OnTapAccepted(int index);
-    // The taps of a resumed save made again, one each time the board takes taps.
-    void InvokeReplayTap();
-    static constexpr float kReplayTapStep = 0.02f;
+    // The counters shown (InGameData) follow the board value's.
+    void SyncCounters();
     // A new game replaces the saved one; a finished game leaves none.
     static void DropSavedGame();
     // Reads and checks the saved game for this start; false (dropped, logged) when there is none fit to play.
@@ -172,6 +172,8 @@ class GameScene : public SceneBase {
     void CheckOpenItemUI();
     // The "_on"/"_off" sprites and the stock labels ("Max" at the limit).
     void UpdateUsedItemUI();
+    // The one place an item the board value took is recorded (counters, save).
+    void ItemUsed(PopupPause::eItem item);
     // Opens the item's confirmation when it is unused, unlocked and in stock; false otherwise.
     bool OpenItemPopup(PopupPause::eItem item);
     // True when the item may be used now (unused in this game, unlocked, in stock).
@@ -239,11 +241,6 @@ class GameScene : public SceneBase {
     std::optional<Replay> _lastReplay;
     // The saved game this start resumes, until its board is made.
     std::optional<SavedGame> _resume;
-    // The last save at rest and the taps the board took since (what is on the disk).
-    std::optional<SavedGame> _restSave;
-    std::vector<int> _pendingTaps;
-    // Taps of the resumed save still to make.
-    std::vector<int> _replayTaps;
     // The game ended (the gray-out) or was reset: nothing more is saved.
     bool _gameEnded = false;
     Handle<GameObject> _sceneRoot;

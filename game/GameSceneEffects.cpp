@@ -143,5 +143,4 @@ void GameScene::HeartEffect(GameObject* obj, int, int) {
         _plusFx = fx;
     }
     UpdatePlayCount();
-    SaveGame();
 }

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "board/Block.h"
-#include "board/BlockCollector.h"
 #include "board/GameFactor.h"
 #include "board/InGameData.h"
 #include "board/SpareBlockDestroy.h"
@@ -55,10 +54,8 @@ void GameScene::UpdatePlayCount() {
     // Plays of hearts still flying show as they land.
     SetLabel(_playCount, Format("{0:N0}", std::max(0, data->_playCount - _heartsInFlight)));
     BoardManager* board = _boardManager.Get();
-    BlockCollector* collector = board ? board->blockCollector() : nullptr;
-    if (collector) {
-        const int level = collector->FindLevel_PlayCount(data->_accumPlayCount);
-        SetLabel(_level, Format(kLevelFormat, data->_accumPlayCount, level));
+    if (board && board->hasValue()) {
+        SetLabel(_level, Format(kLevelFormat, data->_accumPlayCount, board->core().level()));
         SetLabel(_addPoint, Format("{0:F1}", board->GetTouchMultiple()));
     } else {
         SetLabel(_level, Format(kLevelFormat, 0, 1));
@@ -81,8 +78,7 @@ void GameScene::InitSpare() {
 void GameScene::UpdateSpare() {
     UIGrid* grid = _spareGrid.Get();
     BoardManager* board = _boardManager.Get();
-    BlockCollector* collector = board ? board->blockCollector() : nullptr;
-    if (!grid || !collector) return;
+    if (!grid || !board || !board->hasValue()) return;
     GameObject* gridObject = grid->gameObject();
     std::set<int> shown;
     for (size_t i = 0; i < gridObject->childCount(); ++i) {
@@ -92,19 +88,27 @@ void GameScene::UpdateSpare() {
         if (!n.empty() && n.find_first_not_of("0123456789-") == std::string::npos) shown.insert(std::stoi(n));
     }
     AssetPtr tmpl = board->_prefabBlockItem.asset;
-    for (BlockData* data : collector->_spareList) {
-        if (!data || shown.count(data->_spareIndex)) continue;
+    // Each queue entry is named by how many blocks were dealt before it.
+    int spareIndex = board->dealtCount();
+    for (const CoreRecord& r : board->Queue()) {
+        const int name = spareIndex++;
+        if (shown.count(name)) continue;
         GameObject* o = tmpl ? Instantiate(tmpl, gridObject) : GameObject::Create("Block", gridObject);
         if (!o) continue;
         Block* block = o->AddComponent<Block>();
         block->_boardManager = board;
-        block->InitBlock(0, *data);
+        BlockData data;
+        data._type = r.kind == CoreCell::Kind::Star ? BlockData::Type::Star : BlockData::Type::Normal;
+        data._color = static_cast<BlockData::Color>(r.color);
+        data._iceBlockCount = r.ice;
+        data._heartCount = r.hearts;
+        block->InitBlock(0, data);
         block->SetEnable(false);
-        o->SetName(std::to_string(data->_spareIndex));
+        o->SetName(std::to_string(name));
         // A new item enters at the end of the line.
         o->transform().localPosition =
-            glm::vec3(grid->cellWidth * static_cast<float>(collector->_spareCount), 0.0f, 0.0f);
-        shown.insert(data->_spareIndex);
+            glm::vec3(grid->cellWidth * static_cast<float>(BoardCore::kQueueLength), 0.0f, 0.0f);
+        shown.insert(name);
     }
     grid->Reposition();
     Invoke(&GameScene::DestroySpare, 0.0f);
@@ -113,8 +117,7 @@ void GameScene::UpdateSpare() {
 void GameScene::DestroySpare() {
     UIGrid* grid = _spareGrid.Get();
     BoardManager* board = _boardManager.Get();
-    BlockCollector* collector = board ? board->blockCollector() : nullptr;
-    if (!grid || !collector) return;
+    if (!grid || !board) return;
     GameObject* gridObject = grid->gameObject();
     std::vector<GameObject*> children;
     for (size_t i = 0; i < gridObject->childCount(); ++i)
@@ -122,7 +125,7 @@ void GameScene::DestroySpare() {
             !c->IsDestroyed() && !c->GetComponent<SpareBlockDestroy>())
             children.push_back(c);
     const int n = static_cast<int>(children.size());
-    const int s = collector->_spareCount;
+    const int s = BoardCore::kQueueLength;
     if (s >= n) return;
     const int k = n - s;
     for (int i = 0; i < k; ++i)

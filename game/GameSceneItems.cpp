@@ -195,18 +195,26 @@ bool GameScene::OpenItemPopup(eItem item) {
 
 // ---------------------------------------------------------------- use
 
+void GameScene::ItemUsed(eItem item) {
+    _replay.Item(item);
+    // The one place an item the value took is recorded: counters and the save follow it.
+    SyncCounters();
+    SaveGame();
+}
+
 void GameScene::ItemRefreshGame() {
     InGameData* data = _inGameData.Get();
     GameFactor* factor = _gameFactor.Get();
     if (!data || !factor) return;
-    data->_isUsedItemRefresh = true;
+    BoardManager* board = _boardManager.Get();
+    if (!board || !board->UseItem(BoardCore::Item::Refresh, true)) return;
+    ItemUsed(eItem::Refresh);
     PopupPause::AddItemCount(eItem::Refresh, factor->_itemRefreshLimit, -1);
     PlaySound(GameItem::UseSound(eItem::Refresh));
     // The board empties while the effect plays.
     PlayEffect(GameItem::EffectTemplate(eItem::Refresh), GameItem::EffectClip(eItem::Refresh), _fxRoot.Get(),
                nullptr);
-    _replay.Item(eItem::Refresh);
-    if (BoardManager* board = _boardManager.Get()) board->UseItemRefresh();
+    board->ShowItemResult();
     UpdateUsedItemUI();
 }
 
@@ -214,7 +222,9 @@ void GameScene::ItemMakeBigBlockGame() {
     InGameData* data = _inGameData.Get();
     GameFactor* factor = _gameFactor.Get();
     if (!data || !factor) return;
-    data->_isUsedItemMakeBigBlock = true;
+    BoardManager* board = _boardManager.Get();
+    if (!board || !board->UseItem(BoardCore::Item::MakeBigBlock, true)) return;
+    ItemUsed(eItem::MakeBigBlock);
     PopupPause::AddItemCount(eItem::MakeBigBlock, factor->_itemMakeBigBlockLimit, -1);
     PlaySound(GameItem::UseSound(eItem::MakeBigBlock));
     Handle<GameScene> self(this);
@@ -225,18 +235,19 @@ void GameScene::ItemMakeBigBlockGame() {
 }
 
 void GameScene::InvokeItemMakeBigBlockGame(GameObject* obj) {
-    _replay.Item(eItem::MakeBigBlock);
-    if (BoardManager* board = _boardManager.Get()) board->UseItemMakeBigBlock(_gameFactor.Get());
+    // The value used the item at the press; its blocks change as the effect ends.
+    if (BoardManager* board = _boardManager.Get()) board->ShowItemResult();
     UpdateUsedItemUI();
     if (obj) GameObject::Destroy(obj);
-    SaveGame();  // nothing falls: the board is at rest with the item used
 }
 
 void GameScene::ItemBreakLockGame() {
     InGameData* data = _inGameData.Get();
     GameFactor* factor = _gameFactor.Get();
     if (!data || !factor) return;
-    data->_isUsedItemBreakLock = true;
+    BoardManager* board = _boardManager.Get();
+    if (!board || !board->UseItem(BoardCore::Item::BreakLock, true)) return;
+    ItemUsed(eItem::BreakLock);
     PopupPause::AddItemCount(eItem::BreakLock, factor->_itemBreakLockLimit, -1);
     PlaySound(GameItem::UseSound(eItem::BreakLock));
     Handle<GameScene> self(this);
@@ -247,18 +258,18 @@ void GameScene::ItemBreakLockGame() {
 }
 
 void GameScene::InvokeItemBreakLockGame(GameObject* obj) {
-    _replay.Item(eItem::BreakLock);
-    if (BoardManager* board = _boardManager.Get()) board->UseItemBreakLock();
+    if (BoardManager* board = _boardManager.Get()) board->ShowItemResult();
     UpdateUsedItemUI();
     if (obj) GameObject::Destroy(obj);
-    SaveGame();  // nothing falls: the board is at rest with the item used
 }
 
 void GameScene::ItemHeartPlusGame() {
     InGameData* data = _inGameData.Get();
     GameFactor* factor = _gameFactor.Get();
     if (!data || !factor) return;
-    data->_isUsedItemHeartPlus = true;
+    BoardManager* board = _boardManager.Get();
+    if (!board || !board->UseItem(BoardCore::Item::HeartPlus)) return;
+    ItemUsed(eItem::HeartPlus);
     PopupPause::AddItemCount(eItem::HeartPlus, factor->_itemHeartPlusLimit, -1);
     PlaySound(GameItem::UseSound(eItem::HeartPlus));
     const std::string plus = Format("+{0}", data->_itemHeartPlusPlayCount);
@@ -267,10 +278,6 @@ void GameScene::ItemHeartPlusGame() {
     SetLabel(fx, "CountLabel", plus);
     if (GameObject* counter = PlayEffect("Prefab_PlayCountPlusFx", "HeartPlus", _playCountFx.Get(), nullptr))
         SetLabel(counter, "HeartPlus/CountLabel", plus);
-    _replay.Item(eItem::HeartPlus);
-    data->_playCount =
-        Saturate::Add(data->_playCount, std::max(data->_itemHeartPlusPlayCount, 0), InGameData::kMaxPlays);
     UpdateUI();
     UpdateUsedItemUI();
-    SaveGame();
 }

@@ -1,6 +1,7 @@
 // Game scene: the offers paid by a rewarded advertisement (the continue when
 // the plays run out, the special chance or the ad item chance at the first
 // settle), their grants, and the result popup at the end of the gray-out.
+#include <algorithm>
 #include <string>
 
 #include "board/GameFactor.h"
@@ -67,9 +68,11 @@ void GameScene::OpenContinuePopup() {
 }
 
 void GameScene::ContinueGame() {
-    if (!_rules.Continue()) return;
+    BoardManager* board = _boardManager.Get();
+    if (!board || !board->Continue()) return;
     _replay.Continue();
     _gameEnded = false;
+    SyncCounters();
     UpdateUI();
     EndGray();
     SaveGame();
@@ -78,9 +81,12 @@ void GameScene::ContinueGame() {
 // ---------------------------------------------------------------- chances
 
 void GameScene::SpecialChanceGame() {
-    if (!_inGameData) return;
-    _rules.GrantSpecialChance();
-    _replay.Plays(_inGameData->_specialChancePlayCount);
+    BoardManager* board = _boardManager.Get();
+    if (!_inGameData || !board) return;
+    const int plays = std::max(_inGameData->_specialChancePlayCount, 0);
+    board->GrantPlays(plays);
+    _replay.Plays(plays);
+    SyncCounters();
     UpdateUI();
     SaveGame();
 }

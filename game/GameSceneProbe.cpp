@@ -1,7 +1,6 @@
 #include "game/GameSceneProbe.h"
 
 #include "board/Block.h"
-#include "board/BlockCollector.h"
 #include "board/BoardManager.h"
 #include "board/InGameData.h"
 #include "engine/GameObject.h"
@@ -120,29 +119,29 @@ json GameSceneProbe::Cells() {
 json GameSceneProbe::Queue() {
     json queue = json::array();
     BoardManager* board = Board();
-    BlockCollector* collector = board ? board->blockCollector() : nullptr;
-    if (!collector) return queue;
-    for (const BlockData* d : collector->_spareList) {
-        if (!d) continue;
-        queue.push_back({{"spareIndex", d->_spareIndex},
-                         {"type", Name(d->_type)},
-                         {"color", Name(d->_color)},
-                         {"ice", d->_iceBlockCount},
-                         {"hearts", d->_heartCount}});
-    }
+    if (!board || !board->hasValue()) return queue;
+    int spareIndex = board->dealtCount();
+    for (const CoreRecord& r : board->Queue())
+        queue.push_back(
+            {{"spareIndex", spareIndex++},
+             {"type", Name(r.kind == CoreCell::Kind::Star ? BlockData::Type::Star : BlockData::Type::Normal)},
+             {"color", Name(static_cast<BlockData::Color>(r.color))},
+             {"ice", r.ice},
+             {"hearts", r.hearts}});
     return queue;
 }
 
 json GameSceneProbe::Collector() {
     BoardManager* board = Board();
-    BlockCollector* collector = board ? board->blockCollector() : nullptr;
-    if (!collector) return json::object();
-    GameScene* scene = Scene();
-    const InGameData* data = scene ? scene->_inGameData.Get() : nullptr;
-    return {{"colors", {Name(collector->_color1), Name(collector->_color2), Name(collector->_color3)}},
-            {"curIndex", collector->_curIndex},
-            {"prevLevel", collector->_prevLevel},
-            {"level", collector->FindLevel_PlayCount(data ? data->_accumPlayCount : 0)}};
+    if (!board || !board->hasValue()) return json::object();
+    const json generator = board->core().ToJson()["generator"];
+    json colors = json::array();
+    for (const json& c : generator["colors"])
+        colors.push_back(Name(static_cast<BlockData::Color>(c.get<int>())));
+    return {{"colors", colors},
+            {"curIndex", generator["curIndex"]},
+            {"prevLevel", generator["prevLevel"]},
+            {"level", board->core().level()}};
 }
 
 json GameSceneProbe::InGame() {

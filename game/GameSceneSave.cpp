@@ -1,19 +1,19 @@
-// Game scene: the saved game. The game in progress is written after each
-// settle of the board and whenever its counters change at rest, when the
-// application goes to the background and when it quits; the next start
-// resumes it instead of a new game. Play goes on while a settle's save is
-// written off the main thread; going to the background and quitting wait
-// until the save is on the disk. A game that ends (the gray-out) or is
-// reset leaves no save behind.
+// Game scene: the saved game. The game in progress is the board value plus
+// the high scores; it is written after every action the game accepts (a tap,
+// an item, a continue, the special chance, a new deal), when the application
+// goes to the background and when it quits, and the next start resumes it
+// instead of a new game, shown at rest. Play goes on while a save is written
+// off the main thread; going to the background and quitting wait until the
+// save is on the disk. A game that ends (the gray-out) or is reset leaves no
+// save behind.
+#include <algorithm>
 #include <string>
 
-#include "board/Block.h"
 #include "board/BoardManager.h"
 #include "board/GameFactor.h"
 #include "board/InGameData.h"
 #include "board/SavedGame.h"
 #include "engine/Debug.h"
-#include "engine/Engine.h"
 #include "framework/SavedGameStore.h"
 #include "game/GameScene.h"
 #include "game/Global.h"
@@ -22,62 +22,37 @@
 
 bool GameScene::CanSaveGame() const {
     const BoardManager* board = _boardManager.Get();
-    return _inGameData && board && !_gameEnded && !isGray && !_resume && Global::Instance()._isStartedGame &&
-           board->IsAtRest();
+    return _inGameData && board && board->hasValue() && !_gameEnded && !isGray && !_resume &&
+           Global::Instance()._isStartedGame;
 }
 
 void GameScene::SaveGame() {
     if (!CanSaveGame()) return;
     SavedGame saved;
-    _boardManager->SaveState(saved);
-    _inGameData->SaveCounters(saved.counters);
-    if (Engine::HasCurrent()) saved.random = Engine::Current().random().State();
-    if (const std::optional<Replay> replay = _replay.Snapshot(saved.counters.score))
+    saved.board = _boardManager->core();
+    saved.highScore = _inGameData->_highScore;
+    saved.prevHighScore = _inGameData->_prevHighScore;
+    saved.dealt = _boardManager->dealtCount();
+    if (const std::optional<Replay> replay = _replay.Snapshot(saved.board.counters().score))
         saved.replay = replay->ToJson();
-    // Taps counted: a settle of the player's own play is behind this save.
-    const bool played = saved.counters.accumPlayCount > 0;
-    _restSave = saved;
-    _pendingTaps.clear();
-    // Turned into text on the writer thread: the snapshot is plain data.
+    // Taps counted: the player's own play is behind this save.
+    const bool played = saved.board.counters().countedTaps > 0;
+    // Turned into text on the writer thread: the snapshot is a copy of the value.
     SavedGameStore::InDataFolder().WriteInBackground([saved = std::move(saved)] { return saved.ToJson(); },
                                                      played);
 }
 
-void GameScene::OnTapAccepted(int index) {
-    _replay.Tap(index);
-    if (!_restSave || _gameEnded || isGray || _resume) return;
-    if (_pendingTaps.size() >= SavedGame::kMaxPendingTaps) return;  // the next rest writes a whole save
-    _pendingTaps.push_back(index);
-    SavedGame saved = *_restSave;
-    saved.pendingTaps = _pendingTaps;
-    // A tap of the player's own is behind this save.
-    SavedGameStore::InDataFolder().WriteInBackground([saved = std::move(saved)] { return saved.ToJson(); },
-                                                     true);
+void GameScene::SyncCounters() {
+    if (InGameData* data = _inGameData.Get())
+        if (const BoardManager* board = _boardManager.Get(); board && board->hasValue())
+            data->SyncFrom(board->core());
 }
 
-void GameScene::InvokeReplayTap() {
-    BoardManager* board = _boardManager.Get();
-    if (_replayTaps.empty() || !board || _gameEnded) {
-        _replayTaps.clear();
-        return;
-    }
-    // The board takes a tap once nothing is clearing or dropping and no popup holds the game.
-    if (board->boardState() == BoardManager::BoardState::None && !board->IsPaused() && _isFirstEndDrop) {
-        const int index = _replayTaps.front();
-        _replayTaps.erase(_replayTaps.begin());
-        Block* block = board->FindBlock(index);
-        const bool tappable = block && block->_blockData._active && !block->_blockData._isDrop &&
-                              block->_blockData._iceBlockCount <= 0;
-        if (!tappable) {
-            Debug::LogWarning(
-                "Saved game: a tap made after the last rest does not fit the board again (cell " +
-                std::to_string(index) + "); the game goes on from here");
-            _replayTaps.clear();
-            return;
-        }
-        block->OnTouch();
-    }
-    if (!_replayTaps.empty()) Invoke(&GameScene::InvokeReplayTap, kReplayTapStep);
+void GameScene::OnTapAccepted(int index) {
+    _replay.Tap(index);
+    SyncCounters();
+    UpdateUI();  // raises the high score the save keeps
+    SaveGame();
 }
 
 void GameScene::DropSavedGame() {
@@ -91,17 +66,18 @@ bool GameScene::LoadSavedGame() {
     const SavedGameStore store = SavedGameStore::InDataFolder();
     std::optional<nlohmann::json> document = store.Read();
     if (!document) return false;
-    // The board is always 8 x 8 (BoardManager::InitBoard).
     SavedGame saved;
+    const GameFactor* factor = _gameFactor.Get();
+    saved.board = BoardCore::Arranged(factor ? factor->CoreTuningOf() : CoreTuning{}, 1, {});
     std::string error;
-    if (!SavedGame::FromJson(*document, 8, 8, GameFactor::_maxLevel, saved, error)) {
+    if (!SavedGame::FromJson(*document, saved, error)) {
         Debug::LogWarning("Saved game: " + store.FilePath() + " is not a game to resume (" + error +
                           "); it is dropped and a new game starts");
         store.Drop();
         return false;
     }
-    Debug::Log("Saved game: resuming the game with score " + std::to_string(saved.counters.score) + " and " +
-               std::to_string(saved.counters.playCount) + " plays left");
+    Debug::Log("Saved game: resuming the game with score " + std::to_string(saved.board.counters().score) +
+               " and " + std::to_string(saved.board.counters().plays) + " plays left");
     _resume = std::move(saved);
     return true;
 }
@@ -110,7 +86,7 @@ void GameScene::ResumeBoard() {
     BoardManager* board = _boardManager.Get();
     const SavedGame saved = std::move(*_resume);
     _resume.reset();
-    if (!board || !board->RestoreState(saved)) {
+    if (!board || !board->ShowValue(saved.board, saved.dealt)) {
         Debug::LogWarning("Saved game: it does not fit this board; it is dropped and a new game starts");
         SavedGameStore::InDataFolder().Drop();
         PopupPause::AddGameCount(1);
@@ -123,24 +99,16 @@ void GameScene::ResumeBoard() {
         InitSpare();
         return;
     }
-    if (Engine::HasCurrent()) Engine::Current().random().SetState(saved.random);
+    SyncCounters();
     ResumeReplay(saved);
-    _restSave = saved;
-    _restSave->pendingTaps.clear();
-    _pendingTaps.clear();
-    _replayTaps = saved.pendingTaps;
     InitSpare();
     UpdateUI();
     CheckOpenItemUI();
     UpdateUsedItemUI();
     // The first settle was answered when the game began: its buttons work at once.
     _isFirstEndDrop = true;
-    if (!_replayTaps.empty()) {
-        Debug::Log("Saved game: making again the " + std::to_string(_replayTaps.size()) +
-                   " taps after its last rest");
-        Invoke(&GameScene::InvokeReplayTap, kReplayTapStep);
-    } else if (_inGameData && _inGameData->_playCount <= 0) {
-        // Saved while the last play was spent: what follows it comes again.
+    if (_inGameData && _inGameData->_playCount <= 0) {
+        // Saved as the last play was spent: what follows it comes again.
         if (_rules.OutOfPlays([] { return OfferAds::IsRewardedReady(); }) ==
             GameRules::PlaysEnd::OfferContinue)
             OpenContinuePopup();

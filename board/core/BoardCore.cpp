@@ -23,6 +23,17 @@ constexpr int Opposite(int side) {
 
 BoardCore::BoardCore(const CoreTuning& tuning, uint32_t seed, BoardResult* firstFill) : _tuning(tuning) {
     _random.Seed(seed);
+    Deal(firstFill);
+}
+
+BoardCore::BoardCore(const CoreTuning& tuning, const std::array<uint32_t, 4>& randomState,
+                     BoardResult* firstFill)
+    : _tuning(tuning) {
+    if (!_random.SetState(randomState)) _random.Seed(1);
+    Deal(firstFill);
+}
+
+void BoardCore::Deal(BoardResult* firstFill) {
     _counters.plays = std::clamp(_tuning.playCount, 0, kMaxPlays);
     BuildGenerator();
     BoardResult scratch;
@@ -222,6 +233,7 @@ void BoardCore::PlaceNew(int index, BoardResult& out, int startRow) {
     e.cell = static_cast<int8_t>(index);
     e.order = static_cast<int16_t>(startRow);
     e.color = r.color;
+    e.hearts = r.hearts;
     out.events.push_back(e);
 }
 
@@ -957,10 +969,11 @@ nlohmann::json BoardCore::ToJson() const {
 }
 
 namespace {
-// Reads an integer in [lo, hi]; false for anything else.
-bool IntIn(const nlohmann::json& v, long lo, long hi, long& out) {
+// Reads an integer in [lo, hi]; false for anything else. 64 bits wide on every
+// platform: a random state word does not fit a 32-bit long (wasm32).
+bool IntIn(const nlohmann::json& v, long long lo, long long hi, long long& out) {
     if (!v.is_number_integer()) return false;
-    const long x = v.get<long>();
+    const long long x = v.get<long long>();
     if (x < lo || x > hi) return false;
     out = x;
     return true;
@@ -971,7 +984,7 @@ bool BoardCore::FromJson(const nlohmann::json& d, BoardCore& out, std::string& e
     // `out` keeps its tuning: a saved board plays on with the tuning of the game that reads it.
     BoardCore v;
     v._tuning = out._tuning;
-    long x = 0;
+    long long x = 0;
     auto fail = [&error](const std::string& why) {
         error = why;
         return false;
@@ -983,8 +996,8 @@ bool BoardCore::FromJson(const nlohmann::json& d, BoardCore& out, std::string& e
         return fail("no 64 cells");
     for (int i = 0; i < kCells; ++i) {
         const nlohmann::json& c = (*cells)[i];
-        long f[6];
-        const long lo[6] = {0, 0, -1, 0, 0, -1}, hi[6] = {2, 5, 1, 4, 4, kCells - 1};
+        long long f[6];
+        const long long lo[6] = {0, 0, -1, 0, 0, -1}, hi[6] = {2, 5, 1, 4, 4, kCells - 1};
         if (!c.is_array() || c.size() != 6) return fail("cell " + std::to_string(i) + " is not a cell");
         for (int k = 0; k < 6; ++k)
             if (!IntIn(c[k], lo[k], hi[k], f[k])) return fail("cell " + std::to_string(i) + " out of range");
@@ -1012,8 +1025,8 @@ bool BoardCore::FromJson(const nlohmann::json& d, BoardCore& out, std::string& e
         auto& pool = v._gen.pools[l];
         pool.resize(p.size());
         for (size_t k = 0; k < p.size(); ++k) {
-            long f[4];
-            const long lo[4] = {1, 1, -1, 0}, hi[4] = {2, 5, 1, 1};
+            long long f[4];
+            const long long lo[4] = {1, 1, -1, 0}, hi[4] = {2, 5, 1, 1};
             if (!p[k].is_array() || p[k].size() != 4) return fail("a pool record is not a record");
             for (int j = 0; j < 4; ++j)
                 if (!IntIn(p[k][j], lo[j], hi[j], f[j])) return fail("a pool record out of range");
@@ -1025,7 +1038,7 @@ bool BoardCore::FromJson(const nlohmann::json& d, BoardCore& out, std::string& e
         g["queue"].size() != static_cast<size_t>(kQueueLength))
         return fail("the queue is not 8 long");
     for (const nlohmann::json& q : g["queue"]) {
-        long level = 0, position = 0;
+        long long level = 0, position = 0;
         if (!q.is_array() || q.size() != 2 || !IntIn(q[0], 1, CoreTuning::kLevels, level) ||
             !IntIn(q[1], 0, 9999, position))
             return fail("a queue entry out of range");
@@ -1033,7 +1046,7 @@ bool BoardCore::FromJson(const nlohmann::json& d, BoardCore& out, std::string& e
     }
     if (!d.contains("counters") || !d["counters"].is_object()) return fail("no counters");
     const nlohmann::json& c = d["counters"];
-    auto counter = [&](const char* key, long hi, int& field) {
+    auto counter = [&](const char* key, long long hi, int& field) {
         if (!c.contains(key) || !IntIn(c[key], 0, hi, x)) return false;
         field = static_cast<int>(x);
         return true;
@@ -1050,7 +1063,7 @@ bool BoardCore::FromJson(const nlohmann::json& d, BoardCore& out, std::string& e
         return fail("no random state");
     std::array<uint32_t, 4> s{};
     for (int k = 0; k < 4; ++k) {
-        if (!IntIn(d["random"][k], 0, 0xFFFFFFFFl, x)) return fail("random state out of range");
+        if (!IntIn(d["random"][k], 0, 0xFFFFFFFFll, x)) return fail("random state out of range");
         s[k] = static_cast<uint32_t>(x);
     }
     if (!v._random.SetState(s)) return fail("the random state is zero");
@@ -1059,12 +1072,12 @@ bool BoardCore::FromJson(const nlohmann::json& d, BoardCore& out, std::string& e
     if (d.contains("entered") || d.contains("enteredCount")) {
         const nlohmann::json* e = d.contains("entered") ? &d["entered"] : nullptr;
         if (!e || !e->is_array() || e->size() != static_cast<size_t>(kCells) || !d.contains("enteredCount") ||
-            !IntIn(d["enteredCount"], 1, 0xFFFFFFFFl, x))
+            !IntIn(d["enteredCount"], 1, 0xFFFFFFFFll, x))
             return fail("no order in which the blocks came onto the board");
         v._enteredCount = static_cast<uint32_t>(x);
         for (int i = 0; i < kCells; ++i) {
-            long when = 0;
-            if (!IntIn((*e)[i], 0, 0xFFFFFFFFl, when))
+            long long when = 0;
+            if (!IntIn((*e)[i], 0, 0xFFFFFFFFll, when))
                 return fail("cell " + std::to_string(i) + " came in when?");
             v._entered[i] = static_cast<uint32_t>(when);
         }

@@ -78,6 +78,11 @@ class BoardCore {
     // A new game from `seed`: colour slots, pools, queue, the counters of the
     // tuning, and the first fill of the board, settled and merged.
     BoardCore(const CoreTuning& tuning, uint32_t seed, BoardResult* firstFill = nullptr);
+    // The same from a random stream handed over as it stands (the game takes
+    // the engine's, so a seeded run deals what it always dealt); an all-zero
+    // state, which never leaves zero, seeds with 1 instead.
+    BoardCore(const CoreTuning& tuning, const std::array<uint32_t, 4>& randomState,
+              BoardResult* firstFill = nullptr);
 
     // A board of the given cells (merged and linked, nothing falls) with the
     // generator of `seed` and the counters of the tuning: set pieces for tests
@@ -158,6 +163,9 @@ class BoardCore {
     CoreRecord NextRecord();
     CoreRecord& RecordOfColor(uint8_t color);
     const CoreTuning::Level& LevelRates(int level) const { return _tuning.levels[level - 1]; }
+
+    // The counters of the tuning, the generator and the first fill.
+    void Deal(BoardResult* firstFill);
 
     // Board.
     void PlaceNew(int index, BoardResult& out, int startRow);

@@ -16,7 +16,8 @@ struct BoardEvent {
         BlockRemoved,    // a block of a clear left its cell; `order` staggers the small ones
         IceBroken,       // one ice layer of `cell` broke
         Fell,            // the block of `cell` fell to `to`
-        Refilled,        // a new block from the queue drops into `cell` from row `order` (above the board)
+        Refilled,        // a new block from the queue (of `color`, with `hearts`) drops into `cell` from row
+                         // `order` (above the board)
         Merged,          // a 2 x 2 square merged with its anchor at `cell` (a big star when `star`), as
                          // the block landing in `to` completed it (-1: on a board at rest)
         Recoloured,      // an item turned `cell` into a normal block of `color`

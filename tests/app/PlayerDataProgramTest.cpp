@@ -164,7 +164,7 @@ TEST_F(PlayerDataProgramTest, ASaveThePlayerCannotReadIsKeptUntilTheNewGameIsPla
         r = Play(data.path(), "tap 0 0\nuntil-settled 10\n");
         if (r.status != 0) return 14;
         if (!fs::exists(save + ".unreadable")) return 15;
-        if (ReadJsonFile(save)["counters"]["_accumPlayCount"] != 1) return 16;
+        if (ReadJsonFile(save)["board"]["counters"]["countedTaps"] != 1) return 16;
         return 0;
     });
     if (code == confined::kSkip)

@@ -1,31 +1,32 @@
 // A board on its own, with no game scene: tuning factors and counters, the
 // board's frame chain (clipping -> rotation -> board), recorded board callbacks
-// and a host whose answers the test sets; plus a board layout set from a
-// picture, top row first:
+// and a host whose answers the test sets; plus a board value set from a
+// picture, top row first (squares of one colour merge):
 //   'B' 'G' 'R' blue, green, red; lowercase the same with one ice layer;
 //   'S' star; '.' empty.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "board/Block.h"
-#include "board/BlockCollector.h"
 #include "board/BoardClipping.h"
 #include "board/BoardHost.h"
 #include "board/BoardManager.h"
 #include "board/BoardRotation.h"
 #include "board/GameFactor.h"
 #include "board/InGameData.h"
+#include "board/core/BoardCore.h"
 #include "engine/GameObject.h"
 #include "tests/support/TestApp.h"
 
-// One event the board raised, as the fixture saw it (named apart from the board value's own BoardEvent).
-struct SeenBoardEvent {
+struct ReportedTap {
     int index;
     int score;
     bool hasHeartList;
@@ -63,15 +64,16 @@ class BoardFixture : public ::testing::Test {
         board->InitBoard(
             data, fxRoot,
             [this](int index, int score, const BoardManager::BlockList* heartBlock, int playCount) {
-                SeenBoardEvent e{index, score, heartBlock != nullptr, 0, 0, playCount};
+                ReportedTap e{index, score, heartBlock != nullptr, 0, 0, playCount};
                 if (heartBlock) {
                     e.heartBlocks = static_cast<int>(heartBlock->size());
-                    e.hearts = BoardManager::FindHeartCount(*heartBlock);
+                    for (const Handle<Block>& h : *heartBlock)
+                        if (const Block* b = h.Get()) e.hearts += b->_blockData._heartCount;
                 }
                 // The tapped block is still on the board while the event is raised.
                 tappedStillThere = board->FindBlock(index) != nullptr;
                 events.push_back(e);
-                data->_accumPlayCount += playCount;
+                data->SyncFrom(board->core());
             },
             [this](float refillTime) { refills.push_back(refillTime); }, [this] { ++firstSettles; },
             std::move(host));
@@ -84,29 +86,47 @@ class BoardFixture : public ::testing::Test {
         board->_isFirstEndDrop = false;
     }
 
-    // Replaces the whole board with the picture (top row first), merges squares
-    // when asked, and rebuilds the links.
-    void SetLayout(const std::vector<std::string>& rows, bool merge = true) {
-        ASSERT_EQ(static_cast<int>(rows.size()), board->_blockRow);
-        for (Handle<Block>& h : board->_blockList) {
-            if (Block* b = h.Get()) b->SetSpare();
-            h.Reset();
+    // Replaces the whole board with a value of the picture (top row first):
+    // squares of one colour merge, the links are shown, nothing falls. The
+    // counters are the tuning's; `edit` may change them (as JSON) first.
+    void SetLayout(const std::vector<std::string>& rows,
+                   const std::function<void(nlohmann::json&)>& edit = nullptr) {
+        ASSERT_EQ(static_cast<int>(rows.size()), BoardCore::kRows);
+        std::array<CoreCell, BoardCore::kCells> cells{};
+        for (int r = 0; r < BoardCore::kRows; ++r) {
+            const std::string& line = rows[BoardCore::kRows - 1 - r];
+            ASSERT_EQ(static_cast<int>(line.size()), BoardCore::kCols);
+            for (int c = 0; c < BoardCore::kCols; ++c) cells[BoardCore::Index(r, c)] = CellOf(line[c]);
         }
-        for (int r = 0; r < board->_blockRow; ++r) {
-            const std::string& line = rows[board->_blockRow - 1 - r];
-            ASSERT_EQ(static_cast<int>(line.size()), board->_blockCol);
-            for (int c = 0; c < board->_blockCol; ++c) {
-                std::optional<BlockData> d = Cell(line[c]);
-                if (!d) continue;
-                Block* b = board->CreateBlock(r, c, *d);
-                ASSERT_NE(b, nullptr);
-            }
-        }
-        board->_boardState = BoardManager::BoardState::None;
-        if (merge)
-            board->CheckBigBlock();
-        else
-            board->CheckLinkBlock();
+        BoardCore value = BoardCore::Arranged(factor->CoreTuningOf(), layoutSeed, cells);
+        if (edit) value = Edited(value, edit);
+        ASSERT_TRUE(board->ShowValue(value));
+        data->SyncFrom(board->core());
+    }
+    // The board's value with its JSON form changed by `edit`.
+    static BoardCore Edited(const BoardCore& value, const std::function<void(nlohmann::json&)>& edit) {
+        nlohmann::json j = value.ToJson();
+        edit(j);
+        BoardCore out = value;
+        std::string error;
+        EXPECT_TRUE(BoardCore::FromJson(j, out, error)) << error;
+        return out;
+    }
+    // Counters of the value shown, changed in place (JSON names: plays, combo, countedTaps, ...).
+    void SetCounter(const char* name, int value) {
+        ASSERT_TRUE(board->ReplaceCounters(
+            Edited(board->core(), [&](nlohmann::json& j) { j["counters"][name] = value; })));
+        data->SyncFrom(board->core());
+    }
+
+    static CoreCell CellOf(char ch) {
+        CoreCell c;
+        std::optional<BlockData> d = Cell(ch);
+        if (!d) return c;
+        c.kind = d->_type == BlockData::Type::Star ? CoreCell::Kind::Star : CoreCell::Kind::Normal;
+        c.color = static_cast<uint8_t>(d->_color);
+        c.ice = static_cast<int8_t>(d->_iceBlockCount);
+        return c;
     }
 
     static std::optional<BlockData> Cell(char ch) {
@@ -142,10 +162,7 @@ class BoardFixture : public ::testing::Test {
             if (const Block* b = h.Get(); b && b->_blockData._isDrop) return true;
         return false;
     }
-    bool Settled() const {
-        return board->boardState() == BoardManager::BoardState::None && !AnyFalling() &&
-               board->_dropBlockDelay <= 0.0f && board->_boardClearBoardTime <= 0.0f;
-    }
+    bool Settled() const { return board->IsSettled(); }
     bool RunUntilSettled(int maxFrames = 1200) {
         return app.StepUntil([this] { return Settled(); }, maxFrames);
     }
@@ -159,6 +176,8 @@ class BoardFixture : public ::testing::Test {
     }
 
     TestApp app;
+    // The seed of the values SetLayout makes.
+    uint32_t layoutSeed = 12345;
     GameFactor* factor = nullptr;
     InGameData* data = nullptr;
     // The host's answers: the game is paused; the game has answered the first settle.
@@ -168,7 +187,7 @@ class BoardFixture : public ::testing::Test {
     std::function<void(const BlockData&)> onSpecialBlockPlaced;
     GameObject* fxRoot = nullptr;
     BoardManager* board = nullptr;
-    std::vector<SeenBoardEvent> events;
+    std::vector<ReportedTap> events;
     std::vector<float> refills;
     int firstSettles = 0;
     bool tappedStillThere = false;

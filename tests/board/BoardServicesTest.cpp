@@ -22,9 +22,9 @@ TEST_F(BoardServicesTest, PlacedStarsHeartsAndIceAreReportedToTheHostUnlessPlays
         << "the ice block and the star, in placing order";
 
     placed.clear();
-    data->_playCount = 0;
     SetLayout(
-        {"BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "SGBGBGBG", "bBGBGBGB"});
+        {"BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "SGBGBGBG", "bBGBGBGB"},
+        [](nlohmann::json& j) { j["counters"]["plays"] = 0; });
     EXPECT_TRUE(placed.empty());
 }
 

@@ -11,9 +11,7 @@ TEST_F(IceHeartTest, GroupClearBreaksIceAndReportsTheHeartBlocks) {
     // Big red at (0..1, 0..1); (0,2) red with ice; (0,3) red with two hearts.
     SetLayout(
         {"BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "RRGBGBGB", "RRrRGBGB"},
-        false);
-    At(0, 3)->_blockData._heartCount = 2;
-    board->CheckBigBlock();
+        [](nlohmann::json& j) { j["cells"][3 * 8][3] = 2; });
     Block* ice = At(0, 2);
     Block* heart = At(0, 3);
     // The ice block is in the group, the heart block behind it too: links pass through ice.
@@ -44,8 +42,7 @@ TEST_F(IceHeartTest, GroupClearBreaksIceAndReportsTheHeartBlocks) {
 
 TEST_F(IceHeartTest, SmallTapOnAHeartBlockGivesNoHeartList) {
     StartPlay();
-    SetLayout(Checkerboard());
-    At(0, 0)->_blockData._heartCount = 1;
+    SetLayout(Checkerboard(), [](nlohmann::json& j) { j["cells"][0][3] = 1; });
     board->OnTouchBlock(0);
     ASSERT_EQ(events.size(), 1u);
     EXPECT_FALSE(events[0].hasHeartList);
@@ -54,14 +51,12 @@ TEST_F(IceHeartTest, SmallTapOnAHeartBlockGivesNoHeartList) {
 TEST_F(IceHeartTest, SmallHeartBlockLightsItsHeartsOnlyWhenLinked) {
     StartPlay();
     SetLayout(
-        {"BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "RRGBGBGB", "RRBRBGBG"},
-        false);
-    At(0, 3)->_blockData._heartCount = 1;
-    At(1, 2)->_blockData._color = BlockData::Color::Blue;
-    board->CheckBigBlock();
+        {"BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "RRBBGBGB", "RRBRBGBG"},
+        [](nlohmann::json& j) { j["cells"][3 * 8][3] = 1; });
     EXPECT_EQ(At(0, 3)->_shownHearts, 1);
     EXPECT_FALSE(At(0, 3)->_heartsLit);
-    // Make (0,2) red: the heart block joins the big block's group and its hearts light up.
+    // Shown red, (0,2) links the heart block to the big block's group and its hearts light up. the big
+    // block's group and its hearts light up.
     At(0, 2)->_blockData._color = BlockData::Color::Red;
     board->CheckLinkBlock();
     EXPECT_TRUE(At(0, 3)->_heartsLit);
@@ -78,16 +73,15 @@ TEST_F(ItemTest, RefreshClearsIceBlocksTooAndRefillsFromTheQueueLater) {
     StartPlay();
     SetLayout(
         {"bGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "BGBGrGBG", "GBGBGBGB", "RRGBGBGB", "RRBGBGBG"});
-    BlockCollector* collector = board->blockCollector();
-    const int cursorBefore = collector->_curIndex;
-    board->UseItemRefresh();
+    const int cursorBefore = board->core().ToJson()["generator"]["curIndex"];
+    ASSERT_TRUE(board->UseItem(BoardCore::Item::Refresh));
     EXPECT_EQ(board->blockCount(), 0);
     EXPECT_TRUE(events.empty());
     EXPECT_TRUE(refills.empty());
     app.RunSeconds(0.75f);
     EXPECT_EQ(board->blockCount(), 64);
     // 64 new blocks from the queue: the cursor moved by 64 (mod the 50-record pool).
-    EXPECT_EQ(collector->_curIndex, (cursorBefore + 64) % 50);
+    EXPECT_EQ(board->core().ToJson()["generator"]["curIndex"], (cursorBefore + 64) % 50);
     ASSERT_TRUE(RunUntilSettled());
 }
 
@@ -96,25 +90,20 @@ TEST_F(ItemTest, BreakLockTakesTheIceOffAndMergesTheSquaresItBlocked) {
     SetLayout(
         {"BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "RrBGBGBG", "RRGBGBGB"});
     ASSERT_TRUE(Anchors().empty());
-    board->UseItemBreakLock();
+    ASSERT_TRUE(board->UseItem(BoardCore::Item::BreakLock));
     EXPECT_EQ(At(1, 1)->_blockData._iceBlockCount, 0);
+    EXPECT_FALSE(At(1, 1)->_iceShown);
     EXPECT_EQ(board->blockCount(), 64);
     EXPECT_EQ(Anchors(), (std::vector<int>{0}));
-
-    // Without ice it changes nothing but still runs the merge pass.
-    SetLayout(
-        {"BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "GGBGBGBG", "GGGBGBGB"},
-        false);
-    board->UseItemBreakLock();
-    EXPECT_EQ(Anchors(), (std::vector<int>{0}));
+    EXPECT_TRUE(board->IsAtRest()) << "nothing falls: the board rests with the square merged";
 }
 
 TEST_F(ItemTest, MakeBigBlockMakesTwoOnACheckerboardAndNothingOnAFullBoardOfBigBlocks) {
     StartPlay();
-    SetLayout(Checkerboard());
-    At(3, 3)->_blockData._type = BlockData::Type::Star;
-    At(3, 3)->_blockData._color = BlockData::Color::Star;
-    board->UseItemMakeBigBlock(factor);
+    std::vector<std::string> rows = Checkerboard();
+    rows[7 - 3][3] = 'S';
+    SetLayout(rows);
+    ASSERT_TRUE(board->UseItem(BoardCore::Item::MakeBigBlock));
     EXPECT_EQ(Anchors().size(), 2u);
     for (int anchor : Anchors()) {
         EXPECT_EQ(board->FindBlock(anchor)->_blockData._type, BlockData::Type::Normal);
@@ -125,7 +114,7 @@ TEST_F(ItemTest, MakeBigBlockMakesTwoOnACheckerboardAndNothingOnAFullBoardOfBigB
         {"RRGGBBRR", "RRGGBBRR", "BBRRGGBB", "BBRRGGBB", "GGBBRRGG", "GGBBRRGG", "RRGGBBRR", "RRGGBBRR"});
     ASSERT_EQ(Anchors().size(), 16u);
     const std::vector<int> before = Anchors();
-    board->UseItemMakeBigBlock(factor);
+    ASSERT_TRUE(board->UseItem(BoardCore::Item::MakeBigBlock));
     EXPECT_EQ(Anchors(), before);
 }
 

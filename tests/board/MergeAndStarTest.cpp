@@ -71,38 +71,29 @@ INSTANTIATE_TEST_SUITE_P(Cases, MergeTest, ::testing::ValuesIn(MergeCases()),
 
 class MergeFallTest : public BoardFixture {};
 
-TEST_F(MergeFallTest, FallingUpperBlockWaitsButAFallingLowerLeftBlockMergesAndLands) {
+TEST_F(MergeFallTest, ASquareTheValueMergedJoinsWhenItsBlocksHaveLandedWithTheirHeartsOnTheAnchor) {
     StartPlay();
+    // Tapping the red block at (1,0) lets the green above it fall into the
+    // square (0..1, 0..1) of greens; (0,1) and (1,1) carry hearts.
     SetLayout(
-        {"BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "GGBGBGBG", "GGGBGBGB"},
-        false);
-    At(1, 1)->_blockData._isDrop = true;  // the top-right block still falls
-    board->CheckBigBlock();
-    EXPECT_TRUE(Anchors().empty());
+        {"GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "BGBGBGBG", "GBBGBGBG", "RGGBGBGB", "GGBGBGBG"},
+        [](nlohmann::json& j) {
+            j["cells"][8][3] = 1;
+            j["cells"][9][3] = 2;
+        });
+    ASSERT_TRUE(Anchors().empty());
 
-    At(1, 1)->_blockData._isDrop = false;
-    Block* lowerLeft = At(0, 0);
-    lowerLeft->SetPosition(glm::vec3(0.0f, 400.0f, 0.0f));
-    lowerLeft->SetDrop(
-        glm::vec3(0.0f, 0.0f, 0.0f), [] {}, false);
-    board->CheckBigBlock();
+    board->OnTouchBlock(1);
+    EXPECT_TRUE(board->core().cell(0).big()) << "the value merged the square at the tap";
+    EXPECT_TRUE(Anchors().empty()) << "the blocks show it when they have landed";
+    EXPECT_FALSE(board->IsAtRest());
+
+    ASSERT_TRUE(RunUntilSettled());
     EXPECT_EQ(Anchors(), (std::vector<int>{0}));
-    EXPECT_EQ(lowerLeft->gameObject()->transform().localPosition, glm::vec3(40.0f, 40.0f, 0.0f));
-    app.Step(2);
-    EXPECT_FALSE(lowerLeft->_blockData._isDrop);
-}
-
-TEST_F(MergeFallTest, HeartsMoveToTheAnchorAndHighDropPicksTheGoodMerge) {
-    StartPlay();
-    SetLayout(
-        {"BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "GGBGBGBG", "GGGBGBGB"},
-        false);
-    At(0, 1)->_blockData._heartCount = 1;
-    At(1, 1)->_blockData._heartCount = 2;
-    board->CheckBigBlock();
     EXPECT_EQ(At(0, 0)->_blockData._heartCount, 3);
     EXPECT_EQ(At(0, 1)->_blockData._heartCount, 0);
     EXPECT_EQ(At(1, 1)->_blockData._heartCount, 0);
+    EXPECT_EQ(At(0, 0)->gameObject()->transform().localPosition, glm::vec3(40.0f, 40.0f, 0.0f));
 }
 
 class StarTest : public BoardFixture {};
@@ -134,9 +125,9 @@ TEST_F(StarTest, TwoCompletableSquaresGiveEitherColour) {
     int red = 0, blue = 0;
     for (int i = 0; i < 40; ++i) {
         // Top-left square of the star is three reds, bottom-right three blues; the other two are incomplete.
+        layoutSeed = 1000u + static_cast<uint32_t>(i);  // each value draws its own coin
         SetLayout(
-            {"BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "RRGBGBGB", "RSBGBGBG", "GBBGBGBG"},
-            false);
+            {"BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "RRGBGBGB", "RSBGBGBG", "GBBGBGBG"});
         board->OnTouchBlock(board->GetBlockIndex(1, 1));
         const Color c = At(1, 1)->_blockData._color;
         ASSERT_TRUE(c == Color::Red || c == Color::Blue);
@@ -152,13 +143,13 @@ TEST_F(StarTest, StarWithNoNeighboursTakesAColourOfTheLevel) {
     StartPlay();
     SetLayout(
         {"BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBG...GB", "BGB.S.BG", "GBG...GB"});
-    BlockCollector* collector = board->blockCollector();
+    const nlohmann::json colors = board->core().ToJson()["generator"]["colors"];
     board->OnTouchBlock(board->GetBlockIndex(1, 4));
     Block* made = At(1, 4);
     ASSERT_NE(made, nullptr);
     // Level 1 only yields the first two colour slots.
-    EXPECT_TRUE(made->_blockData._color == collector->_color1 ||
-                made->_blockData._color == collector->_color2);
+    const int color = static_cast<int>(made->_blockData._color);
+    EXPECT_TRUE(color == colors[0].get<int>() || color == colors[1].get<int>());
 }
 
 TEST_F(StarTest, BigStarClearsTheWholeBoardWithoutRefillEventAndRefillsLater) {
@@ -166,7 +157,6 @@ TEST_F(StarTest, BigStarClearsTheWholeBoardWithoutRefillEventAndRefillsLater) {
     SetLayout(
         {"bGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGb", "BGSSBGBG", "GBSSGBGB"});
     ASSERT_EQ(Anchors(), (std::vector<int>{16}));
-    Block* iced = At(7, 0);
 
     board->OnTouchBlock(16);
 
@@ -174,10 +164,9 @@ TEST_F(StarTest, BigStarClearsTheWholeBoardWithoutRefillEventAndRefillsLater) {
     EXPECT_EQ(events[0].score, 100);
     EXPECT_FALSE(events[0].hasHeartList);
     EXPECT_TRUE(refills.empty());
-    EXPECT_EQ(board->blockCount(), 0);  // ice removed first, so everything went
-    EXPECT_EQ(iced->_blockData._iceBlockCount, -1);
+    EXPECT_EQ(board->blockCount(), 0);  // iced blocks too: everything went
     EXPECT_EQ(board->boardState(), BoardManager::BoardState::None);
-    EXPECT_TRUE(board->_isStarBlockClear);
+    EXPECT_FALSE(board->IsAtRest()) << "the value's refill is still to show";
     EXPECT_FLOAT_EQ(board->_boardClearBoardTime, 0.7f);
 
     app.RunSeconds(0.6f);
@@ -187,7 +176,6 @@ TEST_F(StarTest, BigStarClearsTheWholeBoardWithoutRefillEventAndRefillsLater) {
     EXPECT_EQ(board->_refillBlockCount, 64);
     ASSERT_TRUE(RunUntilSettled());
     EXPECT_EQ(board->_refillBlockCount, 0);
-    EXPECT_FALSE(board->_isStarBlockClear);
 }
 
 }  // namespace

@@ -63,10 +63,11 @@ class ScoreTest : public BoardFixture, public ::testing::WithParamInterface<Scor
 TEST_P(ScoreTest, BigTapScoresRaisesComboAndSchedulesTheDrop) {
     const ScoreCase& c = GetParam();
     StartPlay();
-    SetLayout(c.rows);
+    SetLayout(c.rows, [&c](nlohmann::json& j) {
+        j["counters"]["combo"] = c.comboBefore;
+        j["counters"]["countedTaps"] = c.accumBefore;
+    });
     ASSERT_TRUE(At(0, 0)->_blockData._isBig);
-    data->_combo = c.comboBefore;
-    data->_accumPlayCount = c.accumBefore;
 
     board->OnTouchBlock(c.tap);
 
@@ -96,11 +97,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScoreTest, ::testing::ValuesIn(Cases()),
 class TouchMultipleTest : public BoardFixture {};
 
 TEST_F(TouchMultipleTest, StepsEveryTenTapsWithoutLimit) {
-    InitBoard();
+    StartPlay();
+    SetLayout(Checkerboard());
     const std::pair<int, float> table[] = {{0, 1.0f},  {9, 1.0f},  {10, 1.4f},  {19, 1.4f},
                                            {20, 1.8f}, {25, 1.8f}, {100, 5.0f}, {1000, 41.0f}};
     for (auto [taps, multiple] : table) {
-        data->_accumPlayCount = taps;
+        SetCounter("countedTaps", taps);
         EXPECT_NEAR(board->GetTouchMultiple(), multiple, 1e-4f) << taps << " taps";
     }
 }
@@ -161,15 +163,17 @@ class HugeScoreTest : public BoardFixture {};
 // long game: the tap's score is capped instead of wrapping round.
 TEST_F(HugeScoreTest, TapScoreIsCappedInsteadOfOverflowing) {
     StartPlay();
-    SetLayout(
-        {"BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "RRGBRRGB", "RRRRRRRR"});
     factor->_scoreBigBlock = 2000000000;
     factor->_scoreLinkBlock = 2000000000;
-    data->_combo = 1000000;
-    data->_accumPlayCount = 100000;
+    SetLayout(
+        {"BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "RRGBRRGB", "RRRRRRRR"},
+        [](nlohmann::json& j) {
+            j["counters"]["combo"] = 1000000;
+            j["counters"]["countedTaps"] = 100000;
+        });
     board->OnTouchBlock(0);
     ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(events[0].score, BoardManager::kMaxTapScore);
+    EXPECT_EQ(events[0].score, BoardCore::kMaxTapScore);
 }
 
 TEST(GameFactorFieldsTest, ScoresAndPlaysOutOfRangeKeepTheirDefaults) {

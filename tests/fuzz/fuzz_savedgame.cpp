@@ -13,10 +13,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (document.is_discarded()) return 0;
     SavedGame game;
     std::string error;
-    if (SavedGame::FromJson(document, 8, 8, 8, game, error)) {
+    if (SavedGame::FromJson(document, game, error)) {
         // What was taken writes back to a document that reads the same.
         SavedGame again;
-        if (!SavedGame::FromJson(game.ToJson(), 8, 8, 8, again, error)) __builtin_trap();
+        if (!SavedGame::FromJson(game.ToJson(), again, error)) __builtin_trap();
     }
     return 0;
 }

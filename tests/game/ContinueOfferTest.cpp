@@ -45,7 +45,7 @@ TEST_F(ContinueOfferTest, LastPlayOpensTheOfferOnlyWithAnAdvertisementAndContinu
         SetReady(kRewarded, c.rewardedReady);
         Scene()->EndGray();
         Scene()->isGray = false;
-        Data()->_accumContinueCount = c.continuesUsed;
+        SetCounter("continuesUsed", c.continuesUsed);
         SpendLastPlay();
         EXPECT_EQ(Data()->_playCount, 0);
         EXPECT_EQ(Open<PopupContinue>() != nullptr, c.offered);
@@ -63,7 +63,7 @@ TEST_F(ContinueOfferTest, LastPlayOpensTheOfferOnlyWithAnAdvertisementAndContinu
 
 TEST_F(ContinueOfferTest, ScoreShowsThousandsSeparators) {
     StartReady();
-    Data()->_score = 1234567;
+    SetCounter("score", 1234567);
     SpendLastPlay();
     EXPECT_EQ(LabelText(Open<PopupContinue>(), "Score"), "[I]1,234,567[-]");
 }

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "board/Block.h"
-#include "board/BlockCollector.h"
 #include "engine/Prefs.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/backend/headless/RecordingAudioBackend.h"
@@ -157,7 +156,7 @@ TEST_F(GameItemTest, ButtonsDoNothingBeforeTheFirstSettleWasHandled) {
 TEST_F(GameItemTest, HeartPlusPreviewAndUseTakeFourPlaysToSeven) {
     StartWithHighScore(kAllOpen);
     ASSERT_EQ(Factor()._itemHeartPlusPlayCount, 3);
-    Data()._playCount = 4;
+    SetCounter("plays", 4);
     ClickItem(eItem::HeartPlus);
     auto* popup = Popup<PopupItemHeartPlus>();
     ASSERT_NE(popup, nullptr);
@@ -285,21 +284,32 @@ TEST_F(GameItemTest, MakeBigBlockMergesWhenItsEffectEndsAndIsUsedFromThePress) {
 TEST_F(GameItemTest, BreakLockTakesTheIceOffWhenItsEffectEnds) {
     StartWithHighScore(kAllOpen);
     BoardManager* board = Board();
-    // Freeze a few small blocks.
+    // Freeze a few small normal blocks of the value.
+    nlohmann::json j = board->core().ToJson();
     int frozen = 0;
-    for (int i = 0; i < board->_maxBlockCount && frozen < 3; ++i)
-        if (Block* b = board->FindBlock(i); b && !b->_blockData._isBig && b->_blockData._bigLinkIndex < 0) {
-            b->_blockData._iceBlockCount = 1;
+    for (int i = 0; i < board->_maxBlockCount && frozen < 3; ++i) {
+        nlohmann::json& c = j["cells"][i];  // [kind, colour, ice, hearts, role, anchor]
+        if (c[0] == 1 && c[4] == 0 && c[2] != 1) {
+            c[2] = 1;
+            c[3] = 0;
             ++frozen;
         }
-    ASSERT_EQ(CountIce(board), 3);
+    }
+    BoardCore frozenValue = board->core();
+    std::string error;
+    ASSERT_TRUE(BoardCore::FromJson(j, frozenValue, error)) << error;
+    ASSERT_TRUE(board->ShowValue(frozenValue));
+    ASSERT_EQ(frozen, 3);
+    const int ice = CountIce(board);
+    ASSERT_GE(ice, 3);
     ClickItem(eItem::BreakLock);
     Settle(0.5f);
     ClickIn(Popup<PopupItemBreakLock>(), "Ads");
     EXPECT_TRUE(Data()._isUsedItemBreakLock);
     EXPECT_EQ(Stock(eItem::BreakLock), 2);
+    EXPECT_EQ(board->core().ToJson()["cells"][0][2] == 1, false) << "the value broke the ice at the press";
     app.RunSeconds(0.3f);
-    EXPECT_EQ(CountIce(board), 3);
+    EXPECT_EQ(CountIce(board), ice) << "the blocks show it when the effect ends";
     app.RunSeconds(1.0f);
     EXPECT_EQ(CountIce(board), 0);
     EXPECT_EQ(board->blockCount(), 64);

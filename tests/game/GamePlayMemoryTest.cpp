@@ -37,7 +37,7 @@ class GamePlayMemoryTest : public GameSceneFixture {
         }
         GameScene* scene = Scene();
         if (!scene || !scene->_inGameData.Get()) return false;
-        scene->_inGameData.Get()->_playCount = 1;
+        SetCounter("plays", 1);
         const int last = FindSmallNormalBlock();
         if (last < 0) return false;
         TapCell(last);

@@ -94,8 +94,8 @@ TEST_F(GameReplayTest, ItemsContinuesAndChancesAreRecordedAsTheBoardValueNamesTh
          [this] { Scene()->SpecialChanceGame(); },
          {Action::Plays, data->_specialChancePlayCount}},
         {"continue",
-         [this, data] {
-             data->_playCount = 0;
+         [this] {
+             SetCounter("plays", 0);
              Scene()->ContinueGame();
          },
          {Action::Continue, 0}},
@@ -132,7 +132,7 @@ TEST_F(GameReplayTest, TheRecordTravelsWithTheSavedGameAndAnOlderSaveResumesWith
 
     // A save an earlier version wrote has no record: the game resumes all the same.
     json old = Saved();
-    const int score = old["counters"]["_score"];
+    const int score = old["board"]["counters"]["score"];
     old.erase("replay");
     WriteSave(old);
     {
@@ -165,7 +165,7 @@ TEST_F(GameReplayTest, AFinishedGameLeavesItsReplayInTheDataFolder) {
     ASSERT_TRUE(app.StepUntil([this] { return Scene()->LastReplay() != nullptr; }, 600));
     const Replay& last = *Scene()->LastReplay();
     EXPECT_EQ(last.score, Data()->_score);
-    EXPECT_EQ(last.steps.size(), 1u) << "the reported tap was no touch the board took";
+    EXPECT_EQ(last.steps.size(), 2u) << "both taps the board value took, the last play's too";
 
     app.engine().fileWriter().WaitAll();
     const std::string folder = app.dataDir().file(GameReplayRecorder::kFolder);

@@ -2,6 +2,8 @@
 // score effects, shaking, flying hearts, haptic feedback and the gray-out.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,37 @@ class GameSceneBoardEventTest : public GameSceneFixture {
         board = Board();
     }
     Shaking* Shaker() const { return board->_boardClipping->shaking(); }
+    // A small block tapped as soon as the board takes taps again.
+    void TapSmallWhenTaken() {
+        ASSERT_TRUE(
+            app.StepUntil([this] { return board->boardState() == BoardManager::BoardState::None; }, 600));
+        const int index = FindSmallNormalBlock();
+        ASSERT_GE(index, 0);
+        board->OnTouchBlock(index);
+    }
+    // A set piece on the board: a big red block at the bottom left whose group
+    // holds two small red blocks of two hearts each, checkerboard elsewhere.
+    void ShowHeartGroup(int plays) {
+        std::array<CoreCell, BoardCore::kCells> cells{};
+        for (int i = 0; i < BoardCore::kCells; ++i) {
+            const int r = BoardCore::RowOf(i), c = BoardCore::ColOf(i);
+            cells[i].kind = CoreCell::Kind::Normal;
+            cells[i].color = (r + c) % 2 == 0 ? CoreCell::Blue : CoreCell::Green;
+        }
+        for (int i : {0, 1, 8, 9, 16, 24}) cells[i].color = CoreCell::Red;
+        cells[16].hearts = 2;
+        cells[24].hearts = 2;
+        BoardCore value = BoardCore::Arranged(factor->CoreTuningOf(), 7, cells);
+        nlohmann::json j = value.ToJson();
+        j["counters"]["plays"] = plays;
+        std::string error;
+        ASSERT_TRUE(BoardCore::FromJson(j, value, error)) << error;
+        ASSERT_TRUE(board->ShowValue(value));
+        scene->SyncCounters();
+        scene->UpdateUI();
+        ASSERT_TRUE(board->core().cell(0).big());
+        ASSERT_EQ(board->core().TapHearts(0), 4);
+    }
     GameObject* FxChild(GameObject* layer, const std::string& name) const {
         for (size_t i = 0; i < layer->childCount(); ++i)
             if (GameObject* c = layer->GetChild(i); !c->IsDestroyed() && c->name() == name) return c;
@@ -117,17 +150,17 @@ TEST_F(GameSceneBoardEventTest, NoHapticFeedbackWithTheVibrationSwitchOff) {
 }
 
 TEST_F(GameSceneBoardEventTest, PlainTapsShakeTheBoardFromFivePlaysLeftDown) {
-    const int index = FindSmallNormalBlock();
-    ASSERT_GE(index, 0);
     struct Case {
         int before;
         bool shakes;
     } cases[] = {{7, false}, {6, true}, {3, true}, {1, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.before);
+        ASSERT_TRUE(
+            app.StepUntil([this] { return board->boardState() == BoardManager::BoardState::None; }, 600));
         Shaker()->StopShaking();
-        data->_playCount = c.before;
-        scene->BoardDelegate(index, 0, nullptr, 1);
+        SetCounter("plays", c.before);
+        TapSmallWhenTaken();
         EXPECT_EQ(data->_playCount, c.before - 1);
         EXPECT_EQ(Shaker()->_shaking, c.shakes);
         if (c.shakes) {
@@ -137,19 +170,11 @@ TEST_F(GameSceneBoardEventTest, PlainTapsShakeTheBoardFromFivePlaysLeftDown) {
 }
 
 TEST_F(GameSceneBoardEventTest, HeartsGiveTheirPlaysAtTheClearAndTheCounterCountsUpAsEachLands) {
-    // Two heart blocks of two hearts each.
-    std::vector<Handle<Block>> hearts;
-    for (int i = 0; i < board->_maxBlockCount && hearts.size() < 2; ++i)
-        if (Block* b = board->FindBlock(i); b && b->_blockData._active) {
-            b->_blockData._heartCount = 2;
-            hearts.emplace_back(b);
-        }
-    ASSERT_EQ(hearts.size(), 2u);
-    const int big = FindBigNormalBlock();
-    ASSERT_GE(big, 0);
+    ShowHeartGroup(20);
     const int before = data->_playCount;
-    scene->BoardDelegate(big, 10, &hearts, 0);
+    board->OnTouchBlock(0);
     EXPECT_EQ(data->_playCount, before + 4) << "the plays are the player's as the group clears";
+    EXPECT_EQ(board->core().counters().plays, before + 4) << "in the value too, and so in its save";
     EXPECT_EQ(GameSceneProbe::Labels()["playCount"], std::to_string(before)) << "the counter waits for them";
     // Flights of 0.6 s leaving at 0, 0.2, 0.4 and 0.6 s land at 0.6, 0.8, 1.0 and 1.2 s.
     std::vector<int> landedAt;
@@ -168,25 +193,15 @@ TEST_F(GameSceneBoardEventTest, HeartsGiveTheirPlaysAtTheClearAndTheCounterCount
 }
 
 TEST_F(GameSceneBoardEventTest, TheLastPlaySpentWhileHeartsFlyDoesNotEndTheGame) {
-    Block* heartBlock = board->FindBlock(FindSmallNormalBlock());
-    ASSERT_NE(heartBlock, nullptr);
-    heartBlock->_blockData._heartCount = 2;
-    std::vector<Handle<Block>> hearts{Handle<Block>(heartBlock)};
-    data->_playCount = 1;
-    scene->BoardDelegate(FindBigNormalBlock(), 10, &hearts, 0);
-    app.Step();
+    ShowHeartGroup(1);
+    board->OnTouchBlock(0);
     // A small tap before the hearts land: it spends one of their plays, not the last one.
-    int small = -1;
-    for (int i = 0; i < board->_maxBlockCount && small < 0; ++i)
-        if (Block* b = board->FindBlock(i);
-            b && b != heartBlock && b->_blockData._active && !b->_blockData._isBig)
-            small = i;
-    ASSERT_GE(small, 0);
-    scene->BoardDelegate(small, 0, nullptr, 1);
-    EXPECT_EQ(data->_playCount, 2);
+    TapSmallWhenTaken();
+    EXPECT_LT(std::stoi(GameSceneProbe::Labels()["playCount"].get<std::string>()), 4) << "hearts still fly";
+    EXPECT_EQ(data->_playCount, 4);
     EXPECT_FALSE(scene->IsGrayRunning());
     app.RunSeconds(1.5f);
-    EXPECT_EQ(GameSceneProbe::Labels()["playCount"], "2") << "the counter caught up with the plays";
+    EXPECT_EQ(GameSceneProbe::Labels()["playCount"], "4") << "the counter caught up with the plays";
 }
 
 TEST_F(GameSceneBoardEventTest, HeartsStartFromTheirBlockNotFromWhereTheyWaited) {
@@ -209,7 +224,7 @@ TEST_F(GameSceneBoardEventTest, HeartsStartFromTheirBlockNotFromWhereTheyWaited)
 TEST_F(GameSceneBoardEventTest, LastPlayDarkensTheScreenCatchesTapsAndStartsTheNextGame) {
     const int index = FindSmallNormalBlock();
     ASSERT_GE(index, 0);
-    data->_playCount = 1;
+    SetCounter("plays", 1);
     TapCell(index);
     EXPECT_EQ(data->_playCount, 0);
     EXPECT_TRUE(scene->IsGrayRunning());

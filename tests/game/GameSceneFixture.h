@@ -7,6 +7,8 @@
 
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
 #include <vector>
 
 #include "board/Block.h"
@@ -121,6 +123,21 @@ class GameSceneFixture : public ::testing::Test {
                 b->_blockData._type == BlockData::Type::Normal && b->_blockData._iceBlockCount <= 0)
                 return i;
         return -1;
+    }
+    // A counter of the board value changed in place, as a game that has come
+    // that far would hold it (JSON names: plays, score, combo, countedTaps,
+    // continuesUsed); the game's counters and labels follow.
+    void SetCounter(const char* name, int value) {
+        BoardManager* board = Board();
+        ASSERT_TRUE(board && board->hasValue());
+        nlohmann::json j = board->core().ToJson();
+        j["counters"][name] = value;
+        BoardCore changed = board->core();
+        std::string error;
+        ASSERT_TRUE(BoardCore::FromJson(j, changed, error)) << error;
+        ASSERT_TRUE(board->ReplaceCounters(changed));
+        Scene()->SyncCounters();
+        Scene()->UpdateUI();
     }
     // Taps the block of a cell where it is drawn.
     void TapCell(int index) {

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "board/Block.h"
-#include "board/BlockCollector.h"
 #include "board/InGameData.h"
 #include "tests/game/GameSceneFixture.h"
 

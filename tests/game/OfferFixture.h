@@ -92,22 +92,21 @@ class OfferFixture : public GameSceneFixture {
     }
 
     // A board index holding a small block, or -1.
-    int SmallBlockIndex() const {
-        BoardManager* board = Board();
-        for (int i = 0; board && i < 64; ++i)
-            if (Block* b = board->FindBlock(i); b && !b->_blockData._isBig) return i;
-        return -1;
-    }
-    // What the board reports for a tap on a small block: one play spent, no score.
+    int SmallBlockIndex() const { return FindSmallNormalBlock(); }
+    // A tap the board takes on a small block: one play spent, no score.
     void PlainTap() {
+        // Between landings the board takes no tap: wait for it as a player would.
+        ASSERT_TRUE(app.StepUntil(
+            [this] { return Board() && Board()->boardState() == BoardManager::BoardState::None; }, 600));
         const int index = SmallBlockIndex();
         ASSERT_GE(index, 0);
-        Scene()->BoardDelegate(index, 0, nullptr, 1);
+        ASSERT_TRUE(Board()->core().CanTap(index));
+        Board()->OnTouchBlock(index);
     }
     // Leaves the game at one play and spends it.
     void SpendLastPlay() {
         ASSERT_NE(Data(), nullptr);
-        Data()->_playCount = 1;
+        SetCounter("plays", 1);
         PlainTap();
     }
 };

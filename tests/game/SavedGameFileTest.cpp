@@ -128,7 +128,7 @@ TEST_F(SavedGameFileTest, AnUnreadableSaveIsLeftUntilTheNewGameIsPlayedThenKeptA
         EXPECT_EQ(IdentityOf(Aside()), unreadable) << "kept aside whole";
         const json saved = ReadJson(SavePath());
         ASSERT_FALSE(saved.is_discarded());
-        EXPECT_EQ(saved["counters"]["_accumPlayCount"], 1);
+        EXPECT_EQ(saved["board"]["counters"]["countedTaps"], 1);
         EXPECT_EQ(CannotSaveShown(), 0) << "nothing failed to be saved";
         fs::remove(Aside());
         SavedGameStore::InDataFolder().Drop();

@@ -1,6 +1,7 @@
-// The saved game inside a running game: written at each settle (what a crash
-// leaves), on pause, resumed by the next start; a damaged or foreign save is
-// dropped with a log line for a new game; a finished or reset game leaves none.
+// The saved game inside a running game: the board value written at each
+// accepted tap (what a crash leaves), on pause, resumed by the next start; a
+// damaged, foreign or earlier-format save is dropped with a log line for a new
+// game; a finished or reset game leaves none.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -75,12 +76,12 @@ class SavedGameTest : public OfferFixture {
     }
 };
 
-TEST_F(SavedGameTest, EachSettleWritesTheGameAndTheNextStartResumesItIgnoringAnUnfinishedWrite) {
+TEST_F(SavedGameTest, EachTapWritesTheGameAndTheNextStartResumesItIgnoringAnUnfinishedWrite) {
     ASSERT_TRUE(StartAndSettle());
     EXPECT_TRUE(SaveExists()) << "the first fill is saved";
     TapSmallAndSettle();
-    // Written at the settle, with no pause or quit: what a crash or kill leaves behind.
-    EXPECT_EQ(Saved()["counters"]["_accumPlayCount"], 1);
+    // Written at the tap, with no pause or quit: what a crash or kill leaves behind.
+    EXPECT_EQ(Saved()["board"]["counters"]["countedTaps"], 1);
     const json before = GameState();
     const int games = PopupPause::GameCount();
 
@@ -120,12 +121,13 @@ TEST_F(SavedGameTest, ASaveThatDoesNotCheckOutIsDroppedWithALogLineAndANewGameSt
             return j.dump();
         };
     };
-    // Impossible boards are made from cells of the valid one: a column whose
+    // Impossible boards are made from cells of the valid one (an emptied cell
+    // has no time it came onto the board either): a column whose
     // two lowest cells are small blocks and one whose top cell is.
     const json& validCells = valid["board"]["cells"];
     auto small = [&validCells](int row, int col) {
-        const json& c = validCells[row + col * 8];
-        return c.is_object() && !c["isBig"].get<bool>() && c["bigLink"] == 0;
+        const json& c = validCells[row + col * 8];  // [kind, colour, ice, hearts, role, anchor]
+        return c[0] != 0 && c[4] == 0;
     };
     int stackCol = -1, topCol = -1;
     for (int col = 0; col < 8; ++col) {
@@ -134,48 +136,50 @@ TEST_F(SavedGameTest, ASaveThatDoesNotCheckOutIsDroppedWithALogLineAndANewGameSt
     }
     ASSERT_GE(stackCol, 0);
     ASSERT_GE(topCol, 0);
+    const json emptyCell = {0, 0, -1, 0, 0, -1};
     const Case cases[] = {
         {"truncated", [&] { return good.substr(0, good.size() * 2 / 3); }, "not a JSON document"},
         {"empty file", [] { return std::string(); }, "not a JSON document"},
-        {"older version", edited([](json& j) { j["version"] = 0; }), "version 0 is not 1"},
-        {"other board size", edited([](json& j) { j["board"]["rows"] = 9; }), "the board is 9 x 8"},
-        {"cells missing", edited([](json& j) { j["board"]["cells"].erase(0); }), "63 cells"},
-        {"plays below zero", edited([](json& j) { j["counters"]["_playCount"] = -3; }), "_playCount is -3"},
-        {"unknown colour", edited([](json& j) { j["board"]["cells"][0]["color"] = 9; }), "color is 9"},
+        {"earlier release", edited([](json& j) { j["version"] = 1; }), "version 1 is not 2"},
+        {"not a save", edited([](json& j) { j.erase("format"); }), "is not 2"},
+        {"cells missing", edited([](json& j) { j["board"]["cells"].erase(0); }), "no 64 cells"},
+        {"plays below zero", edited([](json& j) { j["board"]["counters"]["plays"] = -3; }), "out of range"},
+        {"unknown colour", edited([](json& j) { j["board"]["cells"][0][1] = 9; }), "cell 0 out of range"},
         {"big block off the board", edited([](json& j) {
-             json& top = j["board"]["cells"][7];  // row 7: no room for a square above it
-             top = {{"type", 0},         {"color", 1},     {"isBig", true}, {"bigLink", 1},
-                    {"bigLinkIndex", 7}, {"active", true}, {"ice", -1},     {"hearts", 0}};
+             j["board"]["cells"][7] = {1, 1, -1, 0, 1, 7};  // row 7: no room for a square above it
          }),
-         "big block at row 7"},
-        {"queue outside its pool", edited([](json& j) { j["generator"]["queue"][0][1] = 99999; }), "queue 0"},
+         "past the edge"},
+        {"queue outside its pool", edited([](json& j) { j["board"]["generator"]["queue"][0][1] = 9999; }),
+         "queue entry outside the pools"},
         {"random state all zero", edited([](json& j) {
-             j["random"] = {0, 0, 0, 0};
+             j["board"]["random"] = {0, 0, 0, 0};
          }),
-         "random is all zero"},
+         "the random state is zero"},
         // A board the game never rests on: nothing refills it and nothing can be tapped.
-        {"empty board", edited([](json& j) {
-             for (json& c : j["board"]["cells"]) c = nullptr;
+        {"empty board", edited([&emptyCell](json& j) {
+             for (json& c : j["board"]["cells"]) c = emptyCell;
+             for (json& e : j["board"]["entered"]) e = 0;
          }),
          "the board is empty"},
-        {"block over a hole", edited([stackCol](json& j) { j["board"]["cells"][stackCol * 8] = nullptr; }),
+        {"block over a hole", edited([stackCol, &emptyCell](json& j) {
+             j["board"]["cells"][stackCol * 8] = emptyCell;
+             j["board"]["entered"][stackCol * 8] = 0;
+         }),
          "floats over an empty cell"},
-        {"column never refilled",
-         edited([topCol](json& j) { j["board"]["cells"][7 + topCol * 8] = nullptr; }), "is empty at the top"},
-        {"ice past one layer", edited([stackCol](json& j) { j["board"]["cells"][stackCol * 8]["ice"] = 5; }),
-         "ice is 5"},
-        {"queue of seven", edited([](json& j) {
-             j["generator"]["spareCount"] = 7;
-             j["generator"]["queue"].erase(0);
+        {"column never refilled", edited([topCol, &emptyCell](json& j) {
+             j["board"]["cells"][7 + topCol * 8] = emptyCell;
+             j["board"]["entered"][7 + topCol * 8] = 0;
          }),
-         "spareCount is 7"},
-        {"more continues used than the game has", edited([](json& j) {
-             j["counters"]["_accumContinueCount"] = j["counters"]["_continueCount"].get<int>() + 1;
-         }),
-         "more than the"},
+         "is empty at the top"},
+        {"ice past one layer", edited([stackCol](json& j) { j["board"]["cells"][stackCol * 8][2] = 5; }),
+         "out of range"},
+        {"queue of seven", edited([](json& j) { j["board"]["generator"]["queue"].erase(0); }),
+         "the queue is not 8 long"},
+        {"more continues used than the game has",
+         edited([](json& j) { j["board"]["counters"]["continuesUsed"] = 4; }), "a counter out of range"},
         {"taps counted up to the last int",
-         edited([](json& j) { j["counters"]["_accumPlayCount"] = 2147483647; }),
-         "_accumPlayCount is 2147483647"},
+         edited([](json& j) { j["board"]["counters"]["countedTaps"] = 2147483647; }), "out of range"},
+        {"no high score", edited([](json& j) { j["scores"].erase("highScore"); }), "highScore"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -191,8 +195,8 @@ TEST_F(SavedGameTest, ASaveThatDoesNotCheckOutIsDroppedWithALogLineAndANewGameSt
         EXPECT_FALSE(log.Contains("resuming"));
         EXPECT_EQ(Data()->_accumPlayCount, 0);
         EXPECT_EQ(Data()->_playCount, Factor()->_playCount);
-        // The new game's first settle has replaced the damaged file.
-        EXPECT_EQ(Saved()["counters"]["_accumPlayCount"], 0);
+        // The new game's deal has replaced the damaged file.
+        EXPECT_EQ(Saved()["board"]["counters"]["countedTaps"], 0);
     }
 }
 
@@ -200,11 +204,11 @@ TEST_F(SavedGameTest, ASaveAtTheTopOfItsCountersPlaysOnWithoutWrappingRound) {
     ASSERT_TRUE(StartAndSettle());
     TapSmallAndSettle();
     json j = Saved();
-    json& c = j["counters"];
-    c["_score"] = INT_MAX - 1;
-    c["_highScore"] = INT_MAX - 1;
-    c["_combo"] = INT_MAX;
-    c["_accumPlayCount"] = 100000000;  // the most taps a save may have counted
+    json& c = j["board"]["counters"];
+    c["score"] = INT_MAX - 1;
+    j["scores"]["highScore"] = INT_MAX - 1;
+    c["combo"] = INT_MAX;
+    c["countedTaps"] = 100000000;  // the most taps a save may have counted
     WriteSave(j.dump());
     LogCapture log;
     ASSERT_TRUE(Restart());
@@ -232,7 +236,7 @@ TEST_F(SavedGameTest, ASaveAtTheTopOfItsCountersPlaysOnWithoutWrappingRound) {
 TEST_F(SavedGameTest, AFinishedGameLeavesNoSaveAndResetReplacesIt) {
     SetReady(kRewarded, false);  // no continue: the last play ends the game
     ASSERT_TRUE(StartAndSettle());
-    Data()->_playCount = 1;
+    SetCounter("plays", 1);
     TapSmallAndSettle();
     EXPECT_TRUE(Scene()->IsGrayRunning());
     EXPECT_FALSE(SaveExists());
@@ -245,7 +249,7 @@ TEST_F(SavedGameTest, AFinishedGameLeavesNoSaveAndResetReplacesIt) {
     ASSERT_TRUE(Restart());
     EXPECT_EQ(Data()->_accumPlayCount, 0);
     TapSmallAndSettle();
-    EXPECT_EQ(Saved()["counters"]["_accumPlayCount"], 1);
+    EXPECT_EQ(Saved()["board"]["counters"]["countedTaps"], 1);
     PressPauseThenReset();
     app.RunSeconds(PopupPause::kResetDelay + 0.1f);  // the reset waits behind an interstitial
     EXPECT_FALSE(SaveExists());
@@ -258,13 +262,13 @@ TEST_F(SavedGameTest, AFinishedGameLeavesNoSaveAndResetReplacesIt) {
         },
         1200));
     EXPECT_EQ(Data()->_accumPlayCount, 0);
-    EXPECT_EQ(Saved()["counters"]["_accumPlayCount"], 0);
+    EXPECT_EQ(Saved()["board"]["counters"]["countedTaps"], 0);
 }
 
 TEST_F(SavedGameTest, AResumedGameTakesTheHigherOfTheStoredAndTheSavedHighScore) {
     ASSERT_TRUE(StartAndSettle());
     TapSmallAndSettle();
-    ASSERT_EQ(Saved()["counters"]["_highScore"], 0);
+    ASSERT_EQ(Saved()["scores"]["highScore"], 0);
     // The stored high score rose after the save was written, as when the
     // program quits one frame after a scoring tap.
     Global::Instance().SetOption(Global::OPTION::HighScore, "5000");
@@ -296,30 +300,25 @@ TEST_F(SavedGameTest, AQuitRightAfterATapResumesTheGameAfterThatTap) {
         TapCell(index);
         app.Step(1);  // blocks are still falling
         ASSERT_FALSE(GameSceneProbe::IsBoardSettled());
-        const int score = Data()->_score, taps = Data()->_accumPlayCount;
-        const int plays = big ? -1 : Data()->_playCount;
-        ASSERT_TRUE(Saved()["pendingTaps"].is_array());
-        EXPECT_EQ(Saved()["pendingTaps"].back(), index);
+        const int score = Data()->_score, taps = Data()->_accumPlayCount, plays = Data()->_playCount;
+        const json onDisk = Saved();
+        EXPECT_EQ(onDisk["board"]["counters"]["countedTaps"], taps) << "the value after the tap";
+        EXPECT_EQ(onDisk["board"]["counters"]["score"], score);
         ASSERT_TRUE(Restart());
-        ASSERT_TRUE(app.StepUntil(
-            [&] { return Data()->_accumPlayCount == taps && GameSceneProbe::IsBoardSettled(); }, 1200))
-            << (big ? "big" : "small") << ": the tap is made again";
+        EXPECT_EQ(Data()->_accumPlayCount, taps) << (big ? "big" : "small") << ": resumed after the tap";
         EXPECT_EQ(Data()->_score, score) << (big ? "big" : "small");
-        if (plays >= 0) {
-            EXPECT_EQ(Data()->_playCount, plays);
-        }
-        app.RunSeconds(2.0f);
-        EXPECT_EQ(Saved()["counters"]["_accumPlayCount"], taps) << "the resumed game saved itself at rest";
+        EXPECT_EQ(Data()->_playCount, plays) << "hearts' plays are in the value from the clear";
+        EXPECT_EQ(Saved()["board"], onDisk["board"]) << "the resumed game is the saved value";
     }
 }
 
 TEST_F(SavedGameTest, AGameSavedAsItsLastPlayWentOffersTheContinueAgain) {
     SetReady(kRewarded, true);
     ASSERT_TRUE(StartAndSettle());
-    Data()->_playCount = 1;
+    SetCounter("plays", 1);
     TapSmallAndSettle();
     ASSERT_NE(Open<PopupContinue>(), nullptr);
-    EXPECT_EQ(Saved()["counters"]["_playCount"], 0);
+    EXPECT_EQ(Saved()["board"]["counters"]["plays"], 0);
 
     ASSERT_TRUE(Restart());
     EXPECT_EQ(Data()->_playCount, 0);

@@ -66,13 +66,15 @@ class TutorialBoardTest : public BoardFixture {
     // A board whose first placed subject is a star (row 0), with an ice block
     // and a heart block placed after it.
     void FillWithStarIceAndHeart() {
+        const int plays = fillPlays;
         SetLayout(
-            {"BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBG.", "BGBGBGBG", "SbGBGBGB"});
-        BlockData heart;
-        heart._color = BlockData::Color::Red;
-        heart._heartCount = 2;
-        ASSERT_NE(board->CreateBlock(2, 7, heart), nullptr);
+            {"BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGR", "BGBGBGBG", "SbGBGBGB"},
+            [plays](nlohmann::json& j) {
+                j["cells"][2 + 7 * 8][3] = 2;  // the red heart block, placed last
+                j["counters"]["plays"] = plays;
+            });
     }
+    int fillPlays = 50;
     void ClosePage() {
         CompTutorial* page = OpenPage();
         ASSERT_NE(page, nullptr);
@@ -115,13 +117,13 @@ TEST_F(TutorialBoardTest, FirstPlacedSubjectWinsAndTheOthersWaitForALaterBlock) 
 
 TEST_F(TutorialBoardTest, NoPageOpensWhileThePlaysAreGone) {
     InitBoard();
-    data->_playCount = 0;
+    fillPlays = 0;
     FillWithStarIceAndHeart();
     EXPECT_EQ(OpenPage(), nullptr);
     EXPECT_EQ(PageCount(), 0);
     for (int i = 0; i < Tutorial::kCount; ++i) EXPECT_FALSE(Prefs::HasKey(Key(static_cast<eTutorial>(i))));
 
-    data->_playCount = 1;
+    fillPlays = 1;
     FillWithStarIceAndHeart();
     ASSERT_NE(OpenPage(), nullptr);
     EXPECT_EQ(OpenPage()->GetTutorial(), eTutorial::Prefab_Tutorial_Balloon);

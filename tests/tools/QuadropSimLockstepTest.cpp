@@ -63,18 +63,15 @@ TEST(Lockstep, TheBoardValuePlaysTheEnginesGameTapForTap) {
     }
 }
 
-TEST(Lockstep, AFallThatEndsExactlyOnAFrameIsWhereTheEngineStillParts) {
-    // At 1/60 s a one-row fall ends exactly as a frame ends; rounding lands the
-    // blocks near the bottom a frame before the others, which no order of the
-    // value can know. The comparison names the tap and the cells.
+TEST(Lockstep, AFallThatEndsExactlyOnAFrameNoLongerPartsTheGames) {
+    // At 1/60 s a one-row fall ends exactly as a frame ends, and rounding lands
+    // the blocks near the bottom a frame before the others. The board's views
+    // only show the value's result, so the game stays the value's.
     std::unique_ptr<SimGame> game = GameOf({"plain", SimSettings{}, {}});
     std::unique_ptr<Player> player = Player::Make("random");
     const LockstepReport r = Lockstep::Play(*game, 1252, *player);
-    ASSERT_FALSE(r.same());
-    EXPECT_EQ(r.parted, 1);
-    EXPECT_NE(r.action.find("small"), std::string::npos) << r.action;
-    EXPECT_EQ(r.what.rfind("cells:", 0), 0u) << r.what;
-    EXPECT_NE(r.pictures.find("engine"), std::string::npos);
+    EXPECT_TRUE(r.same()) << "parted after action " << r.parted << " (" << r.action << ")\n" << r.what;
+    EXPECT_EQ(r.engineScore, r.valueScore);
 }
 
 }  // namespace

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "board/Block.h"
-#include "board/BlockCollector.h"
 #include "board/BoardManager.h"
 #include "board/GameFactor.h"
 #include "board/core/BoardCore.h"
@@ -343,8 +342,7 @@ TEST(SimPlayersTest, TheBoardValueDealsTheFirstBoardAndQueueTheEngineGameDealsFo
                                   : std::vector<int>{-1});
                 hearts += b ? b->_blockData._heartCount : 0;
             }
-            for (const BlockData* d : board->blockCollector()->spareList())
-                queue.push_back({static_cast<int>(d->_color), d->_iceBlockCount, d->_heartCount});
+            for (const CoreRecord& r : board->Queue()) queue.push_back({r.color, r.ice, r.hearts});
             return -1;
         }
         std::vector<std::vector<int>> cells, queue;

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "board/Block.h"
-#include "board/BlockCollector.h"
 #include "board/BoardManager.h"
 #include "board/GameFactor.h"
 #include "board/InGameData.h"
@@ -229,17 +228,15 @@ std::string Lockstep::Differences(const BoardManager& board, const InGameData& d
             out << " " << i << " [" << CellText(engineCells[i]) << "|" << CellText(value.cell(i)) << "]";
         out << "\n";
     }
-    if (const BlockCollector* collector = board.blockCollector()) {
+    if (board.hasValue()) {
+        const auto engineQueue = board.core().Queue();
         const auto queue = value.Queue();
-        std::string engineQueue, valueQueue;
-        bool differs = collector->spareList().size() != queue.size();
-        for (size_t i = 0; i < collector->spareList().size(); ++i) {
-            const CoreRecord r = RecordOf(*collector->spareList()[i]);
-            engineQueue += RecordText(r);
-            if (i < queue.size()) differs = differs || !(r == queue[i]);
+        if (engineQueue != queue) {
+            std::string e, v;
+            for (const CoreRecord& r : engineQueue) e += RecordText(r);
+            for (const CoreRecord& r : queue) v += RecordText(r);
+            out << "queue: engine [" << e << "], value [" << v << "]\n";
         }
-        for (const CoreRecord& r : queue) valueQueue += RecordText(r);
-        if (differs) out << "queue: engine [" << engineQueue << "], value [" << valueQueue << "]\n";
     }
     const CoreCounters& c = value.counters();
     auto counter = [&out](const char* name, int engine, int v) {
@@ -250,13 +247,8 @@ std::string Lockstep::Differences(const BoardManager& board, const InGameData& d
     counter("taps", data._accumPlayCount, c.countedTaps);
     counter("combo", data._combo, c.combo);
     counter("continues", data._accumContinueCount, c.continuesUsed);
-    if (Engine::HasCurrent()) {
-        const auto engineRandom = Engine::Current().random().State();
-        const nlohmann::json v = value.ToJson()["random"];
-        bool same = true;
-        for (int k = 0; k < 4; ++k) same = same && v[k].get<uint32_t>() == engineRandom[k];
-        if (!same) out << "random stream: the rules have drawn other numbers\n";
-    }
+    if (board.hasValue() && board.core().ToJson()["random"] != value.ToJson()["random"])
+        out << "random stream: the rules have drawn other numbers\n";
     return out.str();
 }
 

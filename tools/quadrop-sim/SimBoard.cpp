@@ -2,7 +2,6 @@
 
 #include "board/Block.h"
 #include "board/BoardManager.h"
-#include "board/GameFactor.h"
 #include "board/InGameData.h"
 #include "board/core/BoardCore.h"
 
@@ -47,30 +46,13 @@ SimBoard::Kind SimBoard::KindOf(int index) const {
 
 int SimBoard::TapScore(int index) const {
     if (_core) return _core->TapScore(index);
-    const Block* b = At(index);
-    if (!b || !_data) return 0;
-    switch (KindOf(index)) {
-        case Kind::BigStar: {
-            const GameFactor* f = _data->gameFactor();
-            return f ? f->_scoreBigStar : 0;
-        }
-        case Kind::Big: {
-            // The board raises the combo before it scores the group.
-            _data->_combo += 1;
-            const int score = _board->GetScore(b->_blockData._linkBlockList);
-            _data->_combo -= 1;
-            return score;
-        }
-        default:
-            return 0;
-    }
+    // The board's own value answers, as it will when the tap is made.
+    return _board && At(index) ? _board->core().TapScore(index) : 0;
 }
 
 int SimBoard::TapHearts(int index) const {
     if (_core) return _core->TapHearts(index);
-    const Block* b = At(index);
-    if (!b || KindOf(index) != Kind::Big) return 0;
-    return BoardManager::FindHeartCount(b->_blockData._linkBlockList);
+    return _board && At(index) ? _board->core().TapHearts(index) : 0;
 }
 
 int SimBoard::HeartsOn(int index) const {

@@ -8,7 +8,6 @@
 #include <system_error>
 
 #include "board/Block.h"
-#include "board/BlockCollector.h"
 #include "board/BoardClipping.h"
 #include "board/BoardHost.h"
 #include "board/BoardManager.h"
@@ -71,13 +70,11 @@ bool SimGame::UseItems(BoardManager* board, SimRules* rules, InGameData* data, G
     for (eItem item : {eItem::Refresh, eItem::MakeBigBlock, eItem::BreakLock}) {
         if (GameItem::IsUsed(*data, item) || data->_highScore < GameItem::UnlockScore(*_factor, item))
             continue;
-        GameItem::SetUsed(*data, item);
-        if (item == eItem::Refresh)
-            board->UseItemRefresh();
-        else if (item == eItem::MakeBigBlock)
-            board->UseItemMakeBigBlock(_factor);
-        else
-            board->UseItemBreakLock();
+        const BoardCore::Item coreItem = item == eItem::Refresh        ? BoardCore::Item::Refresh
+                                         : item == eItem::MakeBigBlock ? BoardCore::Item::MakeBigBlock
+                                                                       : BoardCore::Item::BreakLock;
+        if (!board->UseItem(coreItem)) continue;
+        data->SyncFrom(board->core());
         r.itemsUsed |= 1u << GameItem::Index(item);
         return true;
     }
@@ -119,6 +116,7 @@ GameResult SimGame::Play(unsigned seed, Player& player, std::vector<TapRecord>* 
         },
         std::move(host));
     board->ClearBoard();
+    data->SyncFrom(board->core());
 
     SimBoard view(board, data);
     view.whatIf = [this, board, rules, &view](int index, const std::function<int(SimBoard&)>& probe,
@@ -203,8 +201,7 @@ GameResult SimGame::Play(unsigned seed, Player& player, std::vector<TapRecord>* 
     r.score = data->_score;
     r.counted = data->_accumPlayCount;
     r.continuesUsed = data->_accumContinueCount;
-    if (BlockCollector* collector = board->blockCollector())
-        r.level = collector->FindLevel_PlayCount(data->_accumPlayCount);
+    r.level = board->core().level();
     r.frames = frames;
     r.seconds = static_cast<double>(frames) * _settings.frameTime;
 

@@ -39,7 +39,10 @@ void SimRules::InvokeFirstEndDrop() {
         using Offer = GameRules::FirstEndDropOffer;
         switch (GameRules::ChooseFirstEndDropOffer(*factor, *data, std::numeric_limits<int>::max())) {
             case Offer::SpecialChance:
-                _rules.GrantSpecialChance();
+                if (BoardManager* board = _board.Get()) {
+                    board->GrantPlays(std::max(data->_specialChancePlayCount, 0));
+                    _rules.data()->SyncFrom(board->core());
+                }
                 _result->specialChances += 1;
                 break;
             case Offer::AdItemChance:
@@ -52,36 +55,36 @@ void SimRules::InvokeFirstEndDrop() {
     _firstEndDropAnswered = true;
 }
 
-void SimRules::BoardDelegate(int index, int score, const BoardManager::BlockList* heartBlock, int playCount) {
+void SimRules::BoardDelegate(int index, int /*score*/, const BoardManager::BlockList* heartBlock,
+                             int /*playCount*/) {
     BoardManager* board = _board.Get();
     InGameData* data = _rules.data();
     const GameFactor* factor = _rules.factor();
-    const Block* block = board ? board->FindBlock(index) : nullptr;
-    const bool big = block && block->_blockData._isBig;
-    const GameRules::TapOutcome tap = _rules.OnBoardTap(score, playCount, big, [] { return true; });
-    if (!tap.counted || !board || !data || !factor) return;
+    if (!board || !data || !factor) return;
+    // The board's value has played the tap: its counters are the game's.
+    data->SyncFrom(board->core());
+    const BoardResult& result = board->lastResult();
+    const Block* block = board->FindBlock(index);
 
-    if (tap.spentPlay) {
-        if (tap.end == GameRules::PlaysEnd::OfferContinue) {
-            if (data->_accumContinueCount >= _continues || !_rules.Continue()) _over = true;
-        } else if (tap.end == GameRules::PlaysEnd::GameOver) {
-            _over = true;
+    if (result.spentPlay) {
+        if (result.playsOut) {
+            if (_rules.OutOfPlays([] { return true; }) == GameRules::PlaysEnd::OfferContinue &&
+                data->_accumContinueCount < _continues && board->Continue())
+                data->SyncFrom(board->core());
+            else
+                _over = true;
         }
-        if (tap.shake)
+        if (data->_playCount <= GameRules::kShakePlayCount)
             if (BoardClipping* clipping = board->_boardClipping.Get())
                 if (Shaking* shaker = clipping->shaking())
                     shaker->StartShaking(factor->_boardShakingTime, factor->_boardShakingAmount);
-    } else if (block->_blockData._type == BlockData::Type::Normal && _result) {
+    } else if (block && block->_blockData._type == BlockData::Type::Normal && _result) {
         if (data->_combo > 1) _result->comboTaps += 1;
         _result->maxCombo = std::max(_result->maxCombo, data->_combo);
     }
     if (heartBlock && !_over) {
         // As in the game: the plays are the player's as the group clears.
-        int hearts = 0;
-        for (const Handle<Block>& h : *heartBlock)
-            if (const Block* b = h.Get()) hearts += std::max(0, b->_blockData._heartCount);
-        _rules.GrantHearts(hearts);
-        if (_result) _result->heartsGained += hearts;
+        if (_result) _result->heartsGained += result.heartsGained;
         HeartFlights(*heartBlock);
     }
 }
