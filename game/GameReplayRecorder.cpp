@@ -36,27 +36,7 @@ bool IsReplayFileName(const std::string& name) {
 }  // namespace
 
 CoreTuning GameReplayRecorder::TuningOf(const GameFactor& f) {
-    CoreTuning t;
-    t.playCount = f._playCount;
-    t.continuePlayCount = f._continuePlayCount;
-    t.continueCount = f._continueCount;
-    t.scoreBigStar = f._scoreBigStar;
-    t.scoreBigBlock = f._scoreBigBlock;
-    t.scoreLinkBlock = f._scoreLinkBlock;
-    t.scorePlayCountMultiple = f._scorePlayCountMultiple;
-    t.scorePlayCountMultipleStep = f._scorePlayCountMultipleStep;
-    t.scorePlayCountMultipleStepValue = f._scorePlayCountMultipleStepValue;
-    t.specialChancePlayCount = f._specialChancePlayCount;
-    t.itemHeartPlusPlayCount = f._itemHeartPlusPlayCount;
-    t.itemMakeBigBlockCount = f._itemMakeBigBlockCount;
-    t.itemMakeBigBlockCheckLimit = f._itemMakeBigBlockCheckLimit;
-    for (int level = 1; level <= CoreTuning::kLevels; ++level) {
-        GameFactor::LevelFactor lf;
-        if (!f.GetLevelFactor(level, lf)) continue;
-        t.levels[level - 1] = {lf._score,    lf._rateColor.x,   lf._rateColor.y, lf._rateColor.z,
-                               lf._rateStar, lf._ratePlayCount, lf._rateIce,     lf._blockCollectorCount};
-    }
-    return t;
+    return f.CoreTuningOf();
 }
 
 uint32_t GameReplayRecorder::ChooseSeed(RandomGenerator& random, std::optional<uint32_t> forcedSeed) {
