@@ -387,10 +387,9 @@ void Block::SetDrop(const glm::vec3& dropPos, std::function<void()> del, bool is
 
 void Block::Update() {
     const float dt = Time::deltaTime();
-    if (_keepEffectTime > 0.0f) {
-        _keepEffectTime = std::max(0.0f, _keepEffectTime - dt);
-        Time::KeepAwake(_keepEffectTime);
-    }
+    // The idle wave's time draws nothing, so it counts down on the frames that
+    // run anyway and keeps no frame coming of its own.
+    if (_keepEffectTime > 0.0f) _keepEffectTime = std::max(0.0f, _keepEffectTime - dt);
     if (_blockData._isDrop) {
         if (_dropDelayTime > 0.0f) {
             _dropDelayTime = std::max(0.0f, _dropDelayTime - dt);
