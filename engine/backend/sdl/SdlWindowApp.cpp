@@ -17,6 +17,9 @@
 #include "engine/Prefs.h"
 #include "engine/backend/sdl/DrawListRenderer.h"
 #include "engine/backend/sdl/SoftwareCanvas.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/backend/sdl/web/PageCanvas.h"
+#endif
 
 namespace {
 KeyCode MapKey(SDL_Keycode k) {
@@ -141,6 +144,9 @@ SdlWindowApp::~SdlWindowApp() {
     _engine.draw = nullptr;
     _drawer.reset();
     _canvas.reset();
+#ifdef __EMSCRIPTEN__
+    _page.reset();
+#endif
     if (_target) SDL_DestroyTexture(_target);
     if (_renderer) SDL_DestroyRenderer(_renderer);
     if (_window) SDL_DestroyWindow(_window);
@@ -221,7 +227,10 @@ bool SdlWindowApp::Open() {
     if (!CreateRenderer(choice)) return false;
     if (!_renderer) {
         _canvas = std::make_unique<SoftwareCanvas>();
-        if (!_canvas->ok() || !SDL_GetWindowSurface(_window)) {
+#ifdef __EMSCRIPTEN__
+        _page = std::make_unique<PageCanvas>();
+#endif
+        if (!_canvas->ok() || !ShownSurface()) {
             Debug::LogError(std::string("No window surface to draw into: ") + SDL_GetError());
             return false;
         }
@@ -284,6 +293,17 @@ WindowConfig::Renderer SdlWindowApp::RendererChoice() const {
         if (v == "accelerated") choice = WindowConfig::Renderer::Accelerated;
         if (v == "auto") choice = WindowConfig::Renderer::Auto;
     }
+#ifdef __EMSCRIPTEN__
+    // A page's canvas takes one kind of context only: a software WebGL is found
+    // out before SDL makes its renderer on the canvas, not after as below.
+    if (choice == WindowConfig::Renderer::Auto) {
+        const std::string soft = PageCanvas::SoftwareWebGl();
+        if (!soft.empty()) {
+            Debug::Log("Window renderer: WebGL is software (" + soft + "), drawing in software");
+            choice = WindowConfig::Renderer::Software;
+        }
+    }
+#endif
     if (choice == WindowConfig::Renderer::Auto && !HasGpuDevice()) {
         // Any GL here is a software one; not even loading it saves its memory.
         Debug::Log("Window renderer: no GPU device, drawing in software");
@@ -496,7 +516,7 @@ void SdlWindowApp::DrawFrame() {
 void SdlWindowApp::PresentSoftware(const DrawList& list) {
     const std::vector<DamageRect>& redrawn = _canvas->Redraw(list);
     _presentedVersion = list.version();
-    SDL_Surface* surface = SDL_GetWindowSurface(_window);  // a new one after a resize
+    SDL_Surface* surface = ShownSurface();  // a new one after a resize
     if (!surface) {
         Debug::LogWarning(std::string("Window surface lost: ") + SDL_GetError());
         return;
@@ -522,9 +542,24 @@ void SdlWindowApp::PresentSoftware(const DrawList& list) {
                 _updates.push_back(out);
     }
     if (_updates.empty()) return;
+#ifdef __EMSCRIPTEN__
+    _page->Show(_updates.data(), static_cast<int>(_updates.size()));
+#else
     SDL_UpdateWindowSurfaceRects(_window, _updates.data(), static_cast<int>(_updates.size()));
+#endif
     _frameChanged = true;
     ++_presented;
+}
+
+SDL_Surface* SdlWindowApp::ShownSurface() {
+#ifdef __EMSCRIPTEN__
+    // The page's canvas is the window's size times the device pixel ratio.
+    int w = 0, h = 0;
+    SDL_GetWindowSizeInPixels(_window, &w, &h);
+    return _page ? _page->Surface(w, h) : nullptr;
+#else
+    return SDL_GetWindowSurface(_window);
+#endif
 }
 
 bool SdlWindowApp::Rest(double budget) {
@@ -610,7 +645,7 @@ SDL_Surface* SdlWindowApp::ReadWindow() {
     bool ok = false;
     if (_canvas) {
         // What the last frames put into the window's surface, as the display was sent it.
-        SDL_Surface* surface = SDL_GetWindowSurface(_window);
+        SDL_Surface* surface = ShownSurface();
         if (surface) {
             SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
             SDL_Rect src = box;

@@ -48,6 +48,7 @@ class Engine;
 class InputState;
 class DrawListRenderer;
 class SoftwareCanvas;
+class PageCanvas;
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -141,6 +142,8 @@ class SdlWindowApp {
     bool Rest(double budget);
     // The window's pixels of the design area as an RGBA32 surface (caller frees it).
     SDL_Surface* ReadWindow();
+    // Software: the surface frames are scaled into, the window's own (on a page, the canvas's).
+    SDL_Surface* ShownSurface();
 
     Engine& _engine;
     DrawListSource* _source;
@@ -150,6 +153,9 @@ class SdlWindowApp {
     SDL_Texture* _target = nullptr;
     std::unique_ptr<DrawListRenderer> _drawer;
     std::unique_ptr<SoftwareCanvas> _canvas;  // software: frames drawn here, then scaled into the window
+#ifdef __EMSCRIPTEN__
+    std::unique_ptr<PageCanvas> _page;  // software on a page: the canvas's pixels
+#endif
     SurfaceScaler _scaler;
     // The bars around the design area show the game's background, extended.
     static constexpr const char* kBarPicture = "InGame/Game_Background.png";

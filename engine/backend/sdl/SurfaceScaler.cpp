@@ -17,6 +17,15 @@ inline uint32_t Lerp(uint32_t a, uint32_t b, uint32_t f) {
 bool IsXrgb(const SDL_PixelFormat* f) {
     return f->BytesPerPixel == 4 && f->Rmask == 0xFF0000u && f->Gmask == 0xFF00u && f->Bmask == 0xFFu;
 }
+
+// Red and blue the other way round: the byte order of a page's canvas pixels.
+bool IsXbgr(const SDL_PixelFormat* f) {
+    return f->BytesPerPixel == 4 && f->Rmask == 0xFFu && f->Gmask == 0xFF00u && f->Bmask == 0xFF0000u;
+}
+
+inline uint32_t SwapRedBlue(uint32_t v) {
+    return (v & 0xFF00FF00u) | ((v & 0xFFu) << 16) | ((v >> 16) & 0xFFu);
+}
 }  // namespace
 
 void SurfaceScaler::Map(std::vector<Tap>& taps, int boxSize, int frameSize) {
@@ -63,7 +72,8 @@ bool SurfaceScaler::Put(const SDL_Surface* frame, SDL_Surface* dst, const Damage
     if (bx0 >= bx1 || by0 >= by1) return true;
     out = SDL_Rect{_boxX + bx0, _boxY + by0, bx1 - bx0, by1 - by0};
     if (frame->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
-    if (!IsXrgb(dst->format)) {
+    const bool swap = IsXbgr(dst->format);
+    if (!swap && !IsXrgb(dst->format)) {
         // Some other layout: SDL converts (nearest texel; not the case on X11 or the dummy driver).
         SDL_Rect whole{_boxX, _boxY, _boxW, _boxH};
         SDL_Rect clip = out;
@@ -92,7 +102,7 @@ bool SurfaceScaler::Put(const SDL_Surface* frame, SDL_Surface* dst, const Damage
                 const uint32_t bottom = c.fraction ? Lerp(r1[c.index], r1[x1], c.fraction) : r1[c.index];
                 top = Lerp(top, bottom, row.fraction);
             }
-            d[i] = top | 0xFF000000u;
+            d[i] = (swap ? SwapRedBlue(top) : top) | 0xFF000000u;
         }
     }
     if (locked) SDL_UnlockSurface(dst);

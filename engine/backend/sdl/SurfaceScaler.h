@@ -18,7 +18,8 @@ class SurfaceScaler {
     // `box`: where the frame goes in the destination, in whole pixels.
     void SetLayout(int frameWidth, int frameHeight, int boxX, int boxY, int boxWidth, int boxHeight);
     // Scales the destination pixels that frame rectangle `part` reaches (inside the box);
-    // returns them in `out`. ARGB / XRGB destinations are written directly, others through SDL.
+    // returns them in `out`. ARGB / XRGB destinations (and ABGR / XBGR, a page's canvas
+    // order) are written directly, others through SDL.
     bool Put(const SDL_Surface* frame, SDL_Surface* dst, const DamageRect& part, SDL_Rect& out);
     // Clears everything outside the box to black.
     void ClearBars(SDL_Surface* dst) const;
