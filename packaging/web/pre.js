@@ -73,5 +73,7 @@ Module.locate = function (target) {
 };
 // The text the label at `path` shows ("" when there is none).
 Module.text = function (path) { return UTF8ToString(ccall('qd_web_text', 'number', ['string'], [path])); };
+// Frames the game's loop ran and rests it took (it rests when nothing moves).
+Module.loop = function () { return { frames: Module._qd_web_frames(), rests: Module._qd_web_rests() }; };
 // The page's back action: the game's back key.
 Module.back = function () { Module._qd_web_back(); };

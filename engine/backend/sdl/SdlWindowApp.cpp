@@ -562,19 +562,31 @@ SDL_Surface* SdlWindowApp::ShownSurface() {
 #endif
 }
 
-bool SdlWindowApp::Rest(double budget) {
+double SdlWindowApp::RestAllowed(double budget) {
     // A few quiet frames first: what one frame changes, the next may still act on.
     constexpr int kQuietFramesBeforeRest = 3;
     _quietFrames = (_frameChanged || _hadEvents) ? 0 : _quietFrames + 1;
-    if (_quietFrames < kQuietFramesBeforeRest || _repaint || _pinch.active()) return false;
+    if (_quietFrames < kQuietFramesBeforeRest || _repaint || _pinch.active()) return 0.0;
     const double idle = _engine.IdleSeconds();
-    if (idle <= 2 * budget) return false;
+    if (idle <= 2 * budget) return 0.0;
     // Long rests wake now and then anyway: cheap, and a safety net for a countdown
     // that forgot to say when it ends.
     constexpr double kLongestRest = 2.0;
-    const int ms = static_cast<int>(std::min(idle, kLongestRest) * 1000.0);
-    SDL_WaitEventTimeout(nullptr, std::max(1, ms));
     ++_rests;
+    return std::min(idle, kLongestRest);
+}
+
+void SdlWindowApp::StepAfterRest(float dt) {
+    _holdInput = true;
+    _engine.Step(dt);
+    _holdInput = false;
+    _hadEvents = true;  // straight on to the frame that takes the input
+}
+
+bool SdlWindowApp::Rest(double budget) {
+    const double seconds = RestAllowed(budget);
+    if (seconds <= 0.0) return false;
+    SDL_WaitEventTimeout(nullptr, std::max(1, static_cast<int>(seconds * 1000.0)));
     return true;
 }
 
@@ -594,15 +606,12 @@ int SdlWindowApp::Run() {
         // of its own (so that what it starts is not skipped by a long step).
         const double limit = restLimit > 0.0 ? restLimit : 0.1;
         const float dt = static_cast<float>(std::clamp(elapsed, 0.0, limit));
-        _holdInput = restLimit > 0.0;
-        _engine.Step(dt);
-        _holdInput = false;
         if (restLimit > 0.0) {
-            // The catch-up frame: straight on to the frame that takes the input.
+            StepAfterRest(dt);
             restLimit = 0.0;
-            _hadEvents = true;
             continue;
         }
+        _engine.Step(dt);
         const int fps = _engine.targetFrameRate();
         const double budget = fps > 0 ? 1.0 / fps : 0.0;
         if (Rest(budget)) {

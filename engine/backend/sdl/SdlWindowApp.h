@@ -95,6 +95,14 @@ class SdlWindowApp {
     static bool ShowError(const std::string& title, const std::string& text);
     // Runs frames until the engine asks to quit or the window closes; returns the exit code.
     int Run();
+    // Whether the loop may rest after this frame and for how long (seconds; 0: not):
+    // a few frames in a row with no input and nothing drawn, and nothing due in the
+    // engine for more than two frames of `budget`. Called once a frame; Run sleeps on
+    // the event queue for it, the browser's loop pauses.
+    double RestAllowed(double budget);
+    // The frame after a rest: game time steps by `dt` (the time rested, up to the
+    // engine's next due work); input that woke the loop waits for the next frame.
+    void StepAfterRest(float dt);
     // Runs `frames` frames at once, without waiting for the frame rate (tests, scripted runs).
     void StepFrames(int frames, float frameTime = 1.0f / 60.0f);
     // One frame of a scripted run: a fixed step of game time (with the engine's
