@@ -75,5 +75,22 @@ Module.locate = function (target) {
 Module.text = function (path) { return UTF8ToString(ccall('qd_web_text', 'number', ['string'], [path])); };
 // Frames the game's loop ran and rests it took (it rests when nothing moves).
 Module.loop = function () { return { frames: Module._qd_web_frames(), rests: Module._qd_web_rests() }; };
+// A GET through the game's own HTTP client, with its limits (seconds, bytes):
+// a promise of { ok, status, error, bytes }.
+Module.request = function (url, limits) {
+  limits = limits || {};
+  var id = (Module.requestCount = (Module.requestCount || 0) + 1);
+  var waiting = Module.requestsWaiting || (Module.requestsWaiting = {});
+  Module.onRequestDone = function (n, result) {
+    var done = waiting[n];
+    delete waiting[n];
+    if (done) done(result);
+  };
+  return new Promise(function (done) {
+    waiting[id] = done;
+    ccall('qd_web_request', null, ['number', 'string', 'number', 'number', 'number'],
+          [id, url, limits.requestTimeout || 600, limits.transferTimeout || 30, limits.maxBodyBytes || 268435456]);
+  });
+};
 // The page's back action: the game's back key.
 Module.back = function () { Module._qd_web_back(); };

@@ -6,6 +6,7 @@
 //   QD_WEB_URL=http://127.0.0.1:PORT/ node --test tests/web/   (scripts/web-test.sh serves and runs them)
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
+import { createServer } from 'node:http';
 import { chromium } from 'playwright-core';
 
 const url = process.env.QD_WEB_URL || 'http://127.0.0.1:8765/';
@@ -276,4 +277,86 @@ test('a two-finger pinch in the widget gallery zooms the picture', async () => {
   assert.ok(scale > 1.1, 'zoomed in: ' + text);
   assert.deepEqual(page.errors, []);
   await context.close();
+});
+
+// A server that misbehaves, on another origin than the page (it sends the CORS
+// header, so what fails is the server, not the browser's rule).
+async function misbehavingServer() {
+  const sent = {};
+  const server = createServer((req, res) => {
+    const cors = { 'Access-Control-Allow-Origin': '*', 'Cache-Control': 'no-store' };
+    const path = new URL(req.url, 'http://x').pathname;
+    sent[path] = 0;
+    const send = (bytes) => { sent[path] += bytes.length; return res.write(bytes); };
+    if (path === '/ok') {
+      res.writeHead(200, { ...cors, 'Content-Type': 'text/plain' });
+      res.end('hello');
+    } else if (path === '/silent') {
+      // takes the connection, never answers
+    } else if (path === '/stall') {
+      res.writeHead(200, { ...cors, 'Content-Length': '1000' });
+      send(Buffer.alloc(10, 65));  // then nothing more
+    } else if (path === '/trickle') {
+      // a little now and then, for ever: never stalls, never ends
+      res.writeHead(200, { ...cors, 'Content-Type': 'application/octet-stream' });
+      const timer = setInterval(() => send(Buffer.alloc(1024, 120)), 100);
+      res.on('close', () => clearInterval(timer));
+    } else if (path === '/endless') {
+      res.writeHead(200, { ...cors, 'Content-Type': 'application/octet-stream' });
+      const chunk = Buffer.alloc(256 * 1024, 66);
+      const pump = () => { while (!res.destroyed && send(chunk)); };
+      res.on('drain', pump);
+      pump();
+    } else if (path === '/announced') {
+      res.writeHead(200, { ...cors, 'Content-Length': String(64 * 1024 * 1024) });
+      send(Buffer.alloc(1024, 67));  // says 64 MiB are coming
+    }
+  });
+  await new Promise((done) => server.listen(0, '127.0.0.1', done));
+  return { server, sent, url: `http://127.0.0.1:${server.address().port}` };
+}
+
+test('the game\'s HTTP client ends requests a server stalls, drags out or overfills', async () => {
+  const bad = await misbehavingServer();
+  const context = await browser.newContext(phone);
+  const page = await open(context);
+  await page.goto(url);
+  await started(page);
+  const MiB = 1024 * 1024;
+  const cases = [
+    { path: '/ok', limits: {}, ok: true, bytes: 5 },
+    { path: '/silent', limits: { transferTimeout: 1 }, error: /no data for 1 s/ },
+    { path: '/stall', limits: { transferTimeout: 1 }, error: /no data for 1 s/ },
+    { path: '/trickle', limits: { requestTimeout: 2, transferTimeout: 1 }, error: /took longer than 2 s/ },
+    { path: '/endless', limits: { maxBodyBytes: MiB }, error: /larger than 1048576 bytes/ },
+    { path: '/announced', limits: { maxBodyBytes: MiB }, error: /larger than 1048576 bytes/ },
+  ];
+  // All at once, as the game's own requests may be.
+  const t0 = Date.now();
+  const results = await page.evaluate(({ base, cases }) => Promise.all(cases.map(async (c) => {
+    const start = performance.now();
+    const r = await Module.request(base + c.path, c.limits);
+    return { ...r, ms: performance.now() - start };
+  })), { base: bad.url, cases });
+  const took = Date.now() - t0;
+  cases.forEach((c, i) => {
+    const r = results[i];
+    if (c.ok) {
+      assert.ok(r.ok, `${c.path}: ${JSON.stringify(r)}`);
+      assert.equal(r.bytes, c.bytes);
+    } else {
+      assert.ok(!r.ok, `${c.path} failed: ${JSON.stringify(r)}`);
+      assert.match(r.error, c.error, c.path);
+    }
+  });
+  assert.ok(took < 10000, `every request ended within 10 s (took ${took} ms)`);
+  // The overfilled body was cut off on its way, not taken whole.
+  assert.ok(bad.sent['/endless'] < 64 * MiB, `the endless body stopped early (${bad.sent['/endless']} bytes sent)`);
+  // The game goes on.
+  const d = await dump(page);
+  assert.equal(d.scene, 'Game');
+  console.log('# ' + cases.map((c, i) => `${c.path} ${results[i].ms.toFixed(0)} ms`).join(', '));
+  await context.close();
+  bad.server.closeAllConnections?.();
+  bad.server.close();
 });

@@ -6,11 +6,14 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "engine/Debug.h"
 #include "engine/DesignSize.h"
 #include "engine/Engine.h"
 #include "engine/backend/sdl/SdlWindowApp.h"
+#include "engine/http/HttpRequest.h"
 
 std::function<std::string()> WebLoop::dump;
 std::function<bool(const std::string&, glm::vec2&)> WebLoop::locate;
@@ -27,6 +30,8 @@ struct LoopState {
     long timer = 0;          // the timeout that ends the rest
     double restLimit = 0.0;  // after a rest: the longest step that skips nothing due
     uint32_t frames = 0, rests = 0;
+    // Requests the page made through qd_web_request, by the page's number.
+    std::vector<std::pair<int, HttpRequestPtr>> pageRequests;
 };
 LoopState g_loop;
 
@@ -54,6 +59,26 @@ void Rest(double seconds) {
     g_loop.timer = emscripten_set_timeout(Wake, seconds * 1000.0, nullptr);
 }
 
+// Tells the page how its requests ended: Module.onRequestDone(id, result).
+void TellRequests() {
+    auto& list = g_loop.pageRequests;
+    for (size_t i = 0; i < list.size();) {
+        const HttpRequestPtr r = list[i].second;
+        if (!r->isDone()) {
+            ++i;
+            continue;
+        }
+        const int id = list[i].first;
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+        EM_ASM(
+            {
+                if (Module.onRequestDone)
+                    Module.onRequestDone($0, {ok : !$1, status : $2, error : UTF8ToString($3), bytes : $4});
+            },
+            id, r->failed(), int(r->responseCode()), r->error().c_str(), double(r->downloadedBytes()));
+    }
+}
+
 void Frame() {
     Engine& engine = *g_loop.engine;
     const double now = emscripten_get_now() / 1000.0;
@@ -72,6 +97,7 @@ void Frame() {
             engine.quitRequested() ? 0.0 : g_loop.app->RestAllowed(fps > 0 ? 1.0 / fps : 1.0 / 60.0);
         if (rest > 0.0) Rest(rest);
     }
+    if (!g_loop.pageRequests.empty()) TellRequests();
     if (!g_loop.firstFrameTold && g_loop.app->presentedFrames() > 0) {
         g_loop.firstFrameTold = true;
         EM_ASM({
@@ -130,6 +156,19 @@ EMSCRIPTEN_KEEPALIVE uint32_t qd_web_frames() {
 }
 EMSCRIPTEN_KEEPALIVE uint32_t qd_web_rests() {
     return g_loop.rests;
+}
+
+// A GET through the game's own HTTP client with these limits (seconds, bytes),
+// as the game's requests go; the page hears the end through Module.onRequestDone.
+EMSCRIPTEN_KEEPALIVE void qd_web_request(int id, const char* url, double requestTimeout,
+                                         double transferTimeout, double maxBodyBytes) {
+    HttpRequestPtr r = HttpRequest::Get(url);
+    r->limits.requestTimeout = static_cast<float>(requestTimeout);
+    r->limits.transferTimeout = static_cast<float>(transferTimeout);
+    r->limits.maxBodyBytes = static_cast<int64_t>(maxBodyBytes);
+    g_loop.pageRequests.emplace_back(id, r);
+    r->Send();
+    Wake();  // the frames that carry it
 }
 
 EMSCRIPTEN_KEEPALIVE void qd_web_back() {
