@@ -73,8 +73,14 @@ Module.locate = function (target) {
 };
 // The text the label at `path` shows ("" when there is none).
 Module.text = function (path) { return UTF8ToString(ccall('qd_web_text', 'number', ['string'], [path])); };
-// Frames the game's loop ran and rests it took (it rests when nothing moves).
-Module.loop = function () { return { frames: Module._qd_web_frames(), rests: Module._qd_web_rests() }; };
+// Frames the game's loop ran and rests it took (it rests when nothing moves),
+// whether the game is paused, and the state of its sound ("suspended" until
+// the page has been touched, then "running").
+Module.loop = function () {
+  var audio = Module.SDL2 && Module.SDL2.audioContext;
+  return { frames: Module._qd_web_frames(), rests: Module._qd_web_rests(), paused: !!Module._qd_web_paused(),
+           audio: audio ? audio.state : 'none' };
+};
 // A GET through the game's own HTTP client, with its limits (seconds, bytes):
 // a promise of { ok, status, error, bytes }.
 Module.request = function (url, limits) {

@@ -87,6 +87,10 @@ async function toBoard(page) {
   await shot(page, 'terms');
   await tap(page, 'Agree1/cb');
   await tap(page, 'Agree2/cb');
+  return toBoardAfterTerms(page);
+}
+
+async function toBoardAfterTerms(page) {
   await until(page, 'the tutorial', (d) => d.tutorials.length > 0 || d.popups.some((p) => /Tutorial/.test(p)));
   // The basic pages, then the pages of the kinds of block the first board
   // shows, each opening a moment after the last one closed.
@@ -359,4 +363,114 @@ test('the game\'s HTTP client ends requests a server stalls, drags out or overfi
   await context.close();
   bad.server.closeAllConnections?.();
   bad.server.close();
+});
+
+// The page as the browser hides it (another tab, the phone's home screen):
+// what a hidden page reads, and the event it gets.
+async function setHidden(page, hidden) {
+  await page.evaluate((hidden) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => hidden });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (hidden ? 'hidden' : 'visible') });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await page.waitForTimeout(300);
+}
+
+test('at rest the page runs no frames; sound starts at the first tap; the back action, Escape and hiding the page', async () => {
+  const context = await browser.newContext(phone);
+  const page = await open(context);
+  await page.goto(url + '?seed=11');
+  await started(page);
+  await until(page, 'the terms', (d) => d.popups.includes('Agreement'));
+  await page.waitForTimeout(2500);  // the popup's opening is over
+  // Nothing moves on the terms: a few frames a few seconds at most (a rest wakes after 2 s).
+  let a = await page.evaluate(() => Module.loop());
+  await page.waitForTimeout(3000);
+  let b = await page.evaluate(() => Module.loop());
+  console.log(`# at rest: ${b.frames - a.frames} frames and ${b.rests - a.rests} rests in 3 s`);
+  assert.ok(b.frames - a.frames <= 10, `frames at rest: ${b.frames - a.frames}`);
+  assert.ok(b.rests > a.rests, 'the loop rested');
+  // A phone's browser lets a page sound only after a touch; headless Chromium
+  // lets it at once, so the sound is held here as a phone holds it.
+  assert.notEqual(a.audio, 'none', 'the game opened its sound');
+  await page.evaluate(() => Module.SDL2.audioContext.suspend());
+  assert.equal((await page.evaluate(() => Module.loop())).audio, 'suspended');
+  // A tap wakes the loop at once and takes effect.
+  await tap(page, 'Agree1/cb');
+  a = await page.evaluate(() => Module.loop());
+  assert.equal(a.audio, 'running', 'sound after the first tap');
+  await tap(page, 'Agree2/cb');
+  await until(page, 'the terms closed', (d) => !d.popups.includes('Agreement'));
+  await toBoardAfterTerms(page);
+
+  // The page's back action is the back key: over the board it asks whether to quit ...
+  await page.evaluate(() => history.back());
+  await until(page, 'the quit question', (d) => d.popups.some((p) => /Quit/.test(p)), 10);
+  // ... and Escape, the back key too, takes the question away again.
+  await page.keyboard.press('Escape');
+  await until(page, 'the question closed', (d) => !d.popups.some((p) => /Quit/.test(p)), 10);
+  // The page can still go back after that: history keeps one entry before the game.
+  assert.equal(await page.evaluate(() => history.state && history.state.quadrop), true);
+
+  // Hidden, the game pauses as a desktop window without focus does; game time stands still.
+  await setHidden(page, true);
+  const hidden = await page.evaluate(() => ({ loop: Module.loop(), time: Module.dump().time }));
+  assert.equal(hidden.loop.paused, true, 'paused while hidden');
+  await page.waitForTimeout(1000);
+  const later = await page.evaluate(() => Module.dump().time);
+  assert.ok(later - hidden.time < 0.2, `game time while hidden: ${hidden.time} -> ${later}`);
+  await setHidden(page, false);
+  assert.equal((await page.evaluate(() => Module.loop())).paused, false, 'playing again once shown');
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
+// The picture fills the viewport at the device's pixel ratio, the design area
+// letterboxed in it, and all of it drawn: a phone upright, a tablet on its
+// side, a desktop browser.
+test('the canvas fits a phone, a landscape tablet and a desktop window at their pixel ratios', async () => {
+  const screens = [
+    { name: 'phone', viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+    { name: 'tablet', viewport: { width: 1180, height: 820 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
+    { name: 'desktop', viewport: { width: 1280, height: 720 }, deviceScaleFactor: 1, isMobile: false, hasTouch: false },
+  ];
+  for (const s of screens) {
+    const context = await browser.newContext(s);
+    const page = await open(context);
+    await page.goto(url);
+    await started(page);
+    await until(page, 'the terms', (d) => d.popups.includes('Agreement'));
+    await page.waitForTimeout(1500);
+    const seen = await page.evaluate(() => {
+      const c = Module.canvas;
+      // The design area: 720 x 1280 scaled to fit, centred.
+      const scale = Math.min(innerWidth / 720, innerHeight / 1280);
+      const box = { x: (innerWidth - 720 * scale) / 2, y: (innerHeight - 1280 * scale) / 2, w: 720 * scale, h: 1280 * scale };
+      const ctx = c.getContext('2d');  // the page draws in software here (no GPU)
+      const px = (fx, fy) => {
+        const x = Math.floor((box.x + box.w * fx) * devicePixelRatio), y = Math.floor((box.y + box.h * fy) * devicePixelRatio);
+        return ctx ? Array.from(ctx.getImageData(x, y, 1, 1).data) : null;
+      };
+      const at = (fx, fy) => ctx ? Array.from(ctx.getImageData(Math.floor(c.width * fx), Math.floor(c.height * fy), 1, 1).data) : null;
+      return { width: c.width, height: c.height, css: [c.clientWidth, c.clientHeight], dpr: devicePixelRatio,
+               inner: [innerWidth, innerHeight], box, checkbox: Module.locate('Agree1/cb'), centre: px(0.5, 0.5),
+               corners: [at(0.01, 0.01), at(0.99, 0.01), at(0.01, 0.99), at(0.99, 0.99)] };
+    });
+    const where = `${s.name}: ${JSON.stringify(seen)}`;
+    assert.equal(seen.width, s.viewport.width * s.deviceScaleFactor, where);
+    assert.equal(seen.height, s.viewport.height * s.deviceScaleFactor, where);
+    assert.deepEqual(seen.css, [s.viewport.width, s.viewport.height], where);
+    // A button lies where the letterboxed design puts it: inside the box.
+    const cb = seen.checkbox;
+    assert.ok(cb && cb.x > seen.box.x && cb.x < seen.box.x + seen.box.w && cb.y > seen.box.y && cb.y < seen.box.y + seen.box.h, where);
+    // All of the canvas is drawn, opaque: the popup in the middle, the game's
+    // background extended into the bars at every corner (not a part of it only).
+    for (const [k, [r, g, b, alpha]] of [['centre', seen.centre], ...seen.corners.map((p, i) => [`corner ${i}`, p])]) {
+      assert.equal(alpha, 255, `${k} opaque; ${where}`);
+      assert.ok(r + g + b > 60, `${k} drawn; ${where}`);
+    }
+    await shot(page, `fit-${s.name}`);
+    assert.deepEqual(page.errors, []);
+    await context.close();
+  }
 });

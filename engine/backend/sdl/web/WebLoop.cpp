@@ -157,6 +157,10 @@ EMSCRIPTEN_KEEPALIVE uint32_t qd_web_frames() {
 EMSCRIPTEN_KEEPALIVE uint32_t qd_web_rests() {
     return g_loop.rests;
 }
+// Whether the game is paused (the page hidden, or the window without focus).
+EMSCRIPTEN_KEEPALIVE int qd_web_paused() {
+    return g_loop.engine && g_loop.engine->paused() ? 1 : 0;
+}
 
 // A GET through the game's own HTTP client with these limits (seconds, bytes),
 // as the game's requests go; the page hears the end through Module.onRequestDone.

@@ -14,7 +14,7 @@
 //   qd_web_locate(target)  "x,y": where in the page (CSS pixels) the object
 //                  or button `target` is drawn, as a finger would tap it; "" when absent
 //   qd_web_text(path)  the text the label at `path` shows
-//   qd_web_frames(), qd_web_rests()  frames run and rests taken so far
+//   qd_web_frames(), qd_web_rests()  frames run and rests taken so far; qd_web_paused()
 //   qd_web_request(id, url, ...)  a GET through the game's HTTP client, with its
 //                  limits; the end goes to Module.onRequestDone(id, result)
 // and is told through Module hooks: Module.onFirstFrame(ms) once the first
