@@ -31,19 +31,24 @@ Module.preRun.push(function () {
     removeRunDependency('quadrop-data');
   });
 
-  var syncing = false, again = false, scheduled = false;
+  var syncing = false, again = false, scheduled = false, waiting = [];
   Module.dataSyncs = 0;
   function sync() {
     scheduled = false;
     if (syncing) { again = true; return; }
     syncing = true;
+    var told = waiting;  // what was asked for before this sync began
+    waiting = [];
     FS.syncfs(false, function (err) {
       syncing = false;
       Module.dataSyncs++;
       if (err) console.warn('Quadrop: the data folder could not be saved (' + err + ')');
-      if (again) { again = false; sync(); }
+      told.forEach(function (done) { done(); });
+      if (again || waiting.length) { again = false; sync(); }
     });
   }
+  // A promise kept once everything written so far is in IndexedDB.
+  Module.flushData = function () { return new Promise(function (done) { waiting.push(done); sync(); }); };
   function changed(path) {
     if (typeof path !== 'string' || path.indexOf('/data/') !== 0 || scheduled) return;
     scheduled = true;

@@ -6,7 +6,11 @@
 //   QD_WEB_URL=http://127.0.0.1:PORT/ node --test tests/web/   (scripts/web-test.sh serves and runs them)
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
+import { spawn } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
 import { createServer } from 'node:http';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
 import { chromium } from 'playwright-core';
 
 const url = process.env.QD_WEB_URL || 'http://127.0.0.1:8765/';
@@ -472,5 +476,111 @@ test('the canvas fits a phone, a landscape tablet and a desktop window at their 
     await shot(page, `fit-${s.name}`);
     assert.deepEqual(page.errors, []);
     await context.close();
+  }
+});
+
+// Deployment settings for the page: the data folder's settings.xml (IndexedDB),
+// read at the next start, as a desktop player drops one into the data folder.
+async function withSettings(page, settings) {
+  const xml = '<settings>' + Object.entries(settings).map(([k, v]) => `<setting key="${k}" value="${v}"/>`).join('') +
+              '</settings>';
+  await page.evaluate((xml) => { FS.writeFile('/data/settings.xml', xml); return Module.flushData(); }, xml);
+  await page.reload();
+  await started(page);
+}
+
+const freePort = () => new Promise((done) => {
+  const s = createServer();
+  s.listen(0, '127.0.0.1', () => { const p = s.address().port; s.close(() => done(p)); });
+});
+
+// A program of the native build (scripts/web-test.sh names them), with its output kept.
+function program(bin, args) {
+  const child = spawn(bin, args, { stdio: ['ignore', 'pipe', 'pipe'] });
+  child.output = '';
+  child.stdout.on('data', (d) => { child.output += d; });
+  child.stderr.on('data', (d) => { child.output += d; });
+  return child;
+}
+
+test('the leaderboard registers with a game server of another origin that allows the page', async () => {
+  const bin = process.env.QD_SERVER_BIN;
+  assert.ok(bin, 'QD_SERVER_BIN names quadrop-server (scripts/web-test.sh sets it)');
+  const data = mkdtempSync(path.join(tmpdir(), 'qd-web-server-'));
+  const port = await freePort();
+  const origin = new URL(url).origin;
+  const server = program(bin, ['--port', String(port), '--host', '127.0.0.1', '--data', data,
+                               '--allow-shipped-key', '--cors-origin', origin]);
+  try {
+    const context = await browser.newContext(phone);
+    const page = await open(context);
+    const answers = [];
+    page.on('response', (r) => { if (r.url().includes(`:${port}/`)) answers.push(`${r.request().method()} ${r.status()}`); });
+    await page.goto(url);
+    await started(page);
+    await withSettings(page, { 'server.host': '127.0.0.1', 'server.port': port });
+    // The game asks for a player at start: a form post, which the browser sends
+    // only after the server's preflight allowed this origin.
+    await until(page, 'a registered player', (d) => d.leaderboard.enabled &&
+      answers.some((a) => a === 'POST 200'), 20);
+    await page.waitForTimeout(500);
+    assert.deepEqual(page.errors, [], 'no CORS refusal or other error');
+    // The player the server made is what the game keeps.
+    const prefs = (await dump(page)).prefs;
+    assert.ok(prefs.Leaderboard_Id && prefs.Leaderboard_Secret, 'the game keeps its player: ' + Object.keys(prefs));
+    await context.close();
+  } finally {
+    server.kill();
+    rmSync(data, { recursive: true, force: true });
+  }
+});
+
+test('a content update comes from a content server of another origin that allows the page', async () => {
+  const publish = process.env.QD_PUBLISH_BIN;
+  assert.ok(publish, 'QD_PUBLISH_BIN names quadrop-publish (scripts/web-test.sh sets it)');
+  const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
+  const out = mkdtempSync(path.join(tmpdir(), 'qd-web-content-'));
+  // The README's recipe: a resource tree published into bundles and a manifest.
+  const pub = program(publish, ['--source', path.join(root, 'assets'), '--out', out, '--only', 'Popup']);
+  const code = await new Promise((done) => pub.on('exit', done));
+  assert.equal(code, 0, pub.output);
+  // A static server that adds the headers: the page's origin allowed, and the
+  // game's "Cache-Control: no-store" request header allowed in the preflight.
+  const requests = [];
+  const content = createServer((req, res) => {
+    const file = path.join(out, decodeURIComponent(new URL(req.url, 'http://x').pathname));
+    requests.push(req.method + ' ' + req.url);
+    if (req.method === 'OPTIONS') {
+      res.writeHead(204, { 'Access-Control-Allow-Origin': '*', 'Access-Control-Allow-Headers': 'Cache-Control',
+                           'Access-Control-Allow-Methods': 'GET, HEAD' });
+      res.end();
+      return;
+    }
+    if (!file.startsWith(out + path.sep)) { res.writeHead(404); res.end(); return; }
+    try {
+      const body = readFileSync(file);
+      res.writeHead(200, { 'Access-Control-Allow-Origin': '*', 'Content-Length': statSync(file).size });
+      res.end(req.method === 'HEAD' ? undefined : body);
+    } catch {
+      res.writeHead(404, { 'Access-Control-Allow-Origin': '*' });
+      res.end();
+    }
+  });
+  await new Promise((done) => content.listen(0, '127.0.0.1', done));
+  try {
+    const context = await browser.newContext(phone);
+    const page = await open(context);
+    await page.goto(url);
+    await started(page);
+    await withSettings(page, { 'content.baseUrl': `http://127.0.0.1:${content.address().port}/` });
+    let last;
+    const d = await until(page, 'the published bundle in use', (x) => { last = x.content; return x.content.bundles.includes('popup.zip'); }, 30).catch((e) => { throw new Error(e.message + ' content ' + JSON.stringify(last) + ' requests ' + requests.join(', ')); });
+    assert.equal(d.content.local, false, JSON.stringify(d.content));
+    assert.ok(requests.includes('GET /desktop/popup.zip'), 'the bundle came from the content server: ' + requests.join(', '));
+    assert.deepEqual(page.errors, []);
+    await context.close();
+  } finally {
+    content.close();
+    rmSync(out, { recursive: true, force: true });
   }
 });
