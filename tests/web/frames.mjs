@@ -7,6 +7,7 @@
 //   console.log(frameSummary(times));
 export function recordFrames(page, ms) {
   return page.evaluate((ms) => new Promise((done) => {
+    const requestAnimationFrame = window.qdPlainAnimationFrame || window.requestAnimationFrame;
     const times = [];
     let last = -1;
     const end = performance.now() + ms;
@@ -33,4 +34,32 @@ export function frameSummary(times) {
 export function describeFrames(s) {
   return `${s.frames} frames, ${s.fps.toFixed(1)} frames/s on average, median ${s.median.toFixed(1)} ms, ` +
          `95th percentile ${s.p95.toFixed(1)} ms, slowest ${s.slowest.toFixed(1)} ms`;
+}
+
+// The time the page's own animation-frame callbacks take (the game's frame:
+// its step, drawing and the canvas update), in ms per callback. Installed
+// before the page loads; taken (and cleared) by takeCallbackTimes.
+export function timeCallbacks(page) {
+  return page.addInitScript(() => {
+    const plain = window.requestAnimationFrame.bind(window);
+    window.qdPlainAnimationFrame = plain;
+    window.qdCallbackMs = [];
+    window.requestAnimationFrame = (callback) => plain((now) => {
+      const start = performance.now();
+      try { callback(now); } finally { window.qdCallbackMs.push(performance.now() - start); }
+    });
+  });
+}
+export function takeCallbackTimes(page) {
+  return page.evaluate(() => { const t = window.qdCallbackMs || []; window.qdCallbackMs = []; return t; });
+}
+
+// The median, 95th percentile and slowest of a list of durations (ms).
+export function describeDurations(times) {
+  const sorted = [...times].sort((a, b) => a - b);
+  const n = sorted.length;
+  if (!n) return 'none';
+  const mean = sorted.reduce((a, b) => a + b, 0) / n;
+  return `${n} frames, mean ${mean.toFixed(1)} ms, median ${sorted[n >> 1].toFixed(1)} ms, ` +
+         `95th percentile ${sorted[Math.floor(n * 0.95)].toFixed(1)} ms, slowest ${sorted[n - 1].toFixed(1)} ms`;
 }

@@ -5,7 +5,8 @@
 //
 //   node tests/web/measure.mjs URL [MINUTES]    (scripts/web.sh --serve gives the URL)
 import { chromium } from 'playwright-core';
-import { describeFrames, frameSummary, recordFrames } from './frames.mjs';
+import { describeDurations, describeFrames, frameSummary, recordFrames, takeCallbackTimes, timeCallbacks }
+  from './frames.mjs';
 
 const url = process.argv[2] || 'http://127.0.0.1:8765/';
 const minutes = Number(process.argv[3] ?? 10);
@@ -23,6 +24,7 @@ page.on('console', (m) => {
   if (r) renderer = r[1];
 });
 const cdp = await context.newCDPSession(page);
+await timeCallbacks(page);
 await cdp.send('Performance.enable');
 let bytes = 0;
 page.on('requestfinished', async (r) => {
@@ -80,7 +82,7 @@ async function play() {
             d.board.cells.find((x) => x.type === 'Normal' && noIce(x) && x.active !== false);
   if (c) await tap(`cell ${c.row} ${c.col}`);
 }
-const falls = [];
+const falls = [], costs = [];
 let busy = 0;
 for (let i = 0; i < 5; i++) {
   let d = await waitFor(settled);
@@ -88,13 +90,17 @@ for (let i = 0; i < 5; i++) {
   const c = d.board.cells.find((x) => x.isBig && noIce(x)) ||
             d.board.cells.find((x) => x.type === 'Normal' && noIce(x) && x.active !== false);
   const before = await taskSeconds();
+  await takeCallbackTimes(page);
   const measuring = recordFrames(page, 1500);
   await tap(`cell ${c.row} ${c.col}`);
   falls.push(...(await measuring));
+  costs.push(...(await takeCallbackTimes(page)));
   busy += (await taskSeconds()) - before;
 }
-console.log(`while blocks fall (renderer ${renderer}): ${describeFrames(frameSummary(falls))}; ` +
+const canvas = await page.evaluate(() => `${Module.canvas.width} x ${Module.canvas.height}`);
+console.log(`while blocks fall (renderer ${renderer}, canvas ${canvas}): ${describeFrames(frameSummary(falls))}; ` +
             `main thread busy ${(busy * 1000 / falls.length).toFixed(1)} ms per frame`);
+console.log(`the game's frame (its animation-frame callback): ${describeDurations(costs)}`);
 
 // Memory over a stretch of play.
 async function memory() {
