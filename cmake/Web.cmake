@@ -49,7 +49,7 @@ function(qd_web_program target)
     # SDL's audio resumes the page's audio at the first tap through these.
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/packaging/web/library-funcs.json
     "-sEXPORTED_RUNTIME_METHODS=[ccall,cwrap,FS,UTF8ToString,addRunDependency,removeRunDependency]"
-    "-sEXPORTED_FUNCTIONS=[_main,_qd_web_dump,_qd_web_back,_qd_web_locate,_qd_web_text]"
+    "-sEXPORTED_FUNCTIONS=[_main,_qd_web_dump,_qd_web_back,_qd_web_locate,_qd_web_text,_qd_web_frames,_qd_web_rests,_qd_web_paused,_qd_web_request]"
     --pre-js ${CMAKE_SOURCE_DIR}/packaging/web/pre.js)
   set_target_properties(${target} PROPERTIES SUFFIX ".js"
                         LINK_DEPENDS ${CMAKE_SOURCE_DIR}/packaging/web/pre.js)

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the browser build (scripts/web.sh), serves it on 127.0.0.1 and runs
-# tests/web/ against it in Debian's Chromium through playwright-core (npm).
+# tests/web/ against it in Debian's Chromium through playwright-core (npm),
+# with quadrop-server and quadrop-publish of the native build for the tests
+# across origins (QD_SERVER_BIN, QD_PUBLISH_BIN name others).
 # QD_WEB_SHOTS=DIR also saves phone-size screenshots there.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -10,6 +12,15 @@ qd_install "${QD_WEB_PACKAGES[@]}"
 command -v node >/dev/null || qd_install nodejs
 command -v npm >/dev/null || qd_install npm
 bash "$root/scripts/web.sh"
+# The reference game server and the content publisher of the native build, for
+# the tests that talk to servers of another origin (scripts/test.sh built them).
+native="$root/build/test"
+export QD_SERVER_BIN="${QD_SERVER_BIN:-$native/quadrop-server}" QD_PUBLISH_BIN="${QD_PUBLISH_BIN:-$native/quadrop-publish}"
+if [ ! -x "$QD_SERVER_BIN" ] || [ ! -x "$QD_PUBLISH_BIN" ]; then
+  [ -f "$native/CMakeCache.txt" ] ||
+    cmake -S "$root" -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQD_BUILD_BENCH=OFF >/dev/null
+  cmake --build "$native" --target quadrop-server quadrop-publish -j "$(qd_jobs)"
+fi
 (cd "$root/tests/web" && npm ci --no-audit --no-fund --silent)
 log="$(mktemp)"
 node "$root/packaging/web/serve.mjs" "$root/build/web/site" 0 >"$log" 2>&1 &

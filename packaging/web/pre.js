@@ -31,19 +31,24 @@ Module.preRun.push(function () {
     removeRunDependency('quadrop-data');
   });
 
-  var syncing = false, again = false, scheduled = false;
+  var syncing = false, again = false, scheduled = false, waiting = [];
   Module.dataSyncs = 0;
   function sync() {
     scheduled = false;
     if (syncing) { again = true; return; }
     syncing = true;
+    var told = waiting;  // what was asked for before this sync began
+    waiting = [];
     FS.syncfs(false, function (err) {
       syncing = false;
       Module.dataSyncs++;
       if (err) console.warn('Quadrop: the data folder could not be saved (' + err + ')');
-      if (again) { again = false; sync(); }
+      told.forEach(function (done) { done(); });
+      if (again || waiting.length) { again = false; sync(); }
     });
   }
+  // A promise kept once everything written so far is in IndexedDB.
+  Module.flushData = function () { return new Promise(function (done) { waiting.push(done); sync(); }); };
   function changed(path) {
     if (typeof path !== 'string' || path.indexOf('/data/') !== 0 || scheduled) return;
     scheduled = true;
@@ -73,5 +78,30 @@ Module.locate = function (target) {
 };
 // The text the label at `path` shows ("" when there is none).
 Module.text = function (path) { return UTF8ToString(ccall('qd_web_text', 'number', ['string'], [path])); };
+// Frames the game's loop ran and rests it took (it rests when nothing moves),
+// whether the game is paused, and the state of its sound ("suspended" until
+// the page has been touched, then "running").
+Module.loop = function () {
+  var audio = Module.SDL2 && Module.SDL2.audioContext;
+  return { frames: Module._qd_web_frames(), rests: Module._qd_web_rests(), paused: !!Module._qd_web_paused(),
+           audio: audio ? audio.state : 'none' };
+};
+// A GET through the game's own HTTP client, with its limits (seconds, bytes):
+// a promise of { ok, status, error, bytes }.
+Module.request = function (url, limits) {
+  limits = limits || {};
+  var id = (Module.requestCount = (Module.requestCount || 0) + 1);
+  var waiting = Module.requestsWaiting || (Module.requestsWaiting = {});
+  Module.onRequestDone = function (n, result) {
+    var done = waiting[n];
+    delete waiting[n];
+    if (done) done(result);
+  };
+  return new Promise(function (done) {
+    waiting[id] = done;
+    ccall('qd_web_request', null, ['number', 'string', 'number', 'number', 'number'],
+          [id, url, limits.requestTimeout || 600, limits.transferTimeout || 30, limits.maxBodyBytes || 268435456]);
+  });
+};
 // The page's back action: the game's back key.
 Module.back = function () { Module._qd_web_back(); };

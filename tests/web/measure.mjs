@@ -5,6 +5,8 @@
 //
 //   node tests/web/measure.mjs URL [MINUTES]    (scripts/web.sh --serve gives the URL)
 import { chromium } from 'playwright-core';
+import { describeDurations, describeFrames, frameSummary, recordFrames, takeCallbackTimes, timeCallbacks }
+  from './frames.mjs';
 
 const url = process.argv[2] || 'http://127.0.0.1:8765/';
 const minutes = Number(process.argv[3] ?? 10);
@@ -16,7 +18,13 @@ const browser = await chromium.launch({
 });
 const context = await browser.newContext(phone);
 const page = await context.newPage();
+let renderer = '?';
+page.on('console', (m) => {
+  const r = /Window renderer: (.*)/.exec(m.text());
+  if (r) renderer = r[1];
+});
 const cdp = await context.newCDPSession(page);
+await timeCallbacks(page);
 await cdp.send('Performance.enable');
 let bytes = 0;
 page.on('requestfinished', async (r) => {
@@ -58,20 +66,11 @@ for (let i = 0, quiet = 0; i < 20 && quiet < 2; i++) {
 }
 await waitFor(settled);
 
-// Frame times while blocks fall: a tap clears blocks, those above fall.
-async function frameTimes(ms) {
-  return page.evaluate((ms) => new Promise((done) => {
-    const times = [];
-    let last = performance.now();
-    const end = last + ms;
-    function frame(now) {
-      times.push(now - last);
-      last = now;
-      if (now < end) requestAnimationFrame(frame); else done(times);
-    }
-    requestAnimationFrame(frame);
-  }), ms);
-}
+// Frame times while blocks fall: a tap clears blocks, those above fall. The
+// main thread's busy time (CDP's TaskDuration) over the same stretch says what
+// a frame costs the page, which the frame rate alone hides while it keeps up.
+const taskSeconds = async () =>
+  (await cdp.send('Performance.getMetrics')).metrics.find((x) => x.name === 'TaskDuration').value;
 const noIce = (c) => !(c.ice > 0);
 async function play() {
   const d = await dump();
@@ -83,21 +82,25 @@ async function play() {
             d.board.cells.find((x) => x.type === 'Normal' && noIce(x) && x.active !== false);
   if (c) await tap(`cell ${c.row} ${c.col}`);
 }
-const falls = [];
+const falls = [], costs = [];
+let busy = 0;
 for (let i = 0; i < 5; i++) {
   let d = await waitFor(settled);
   while (d.tutorials.length) { await tap('Close'); await page.waitForTimeout(800); d = await dump(); }
   const c = d.board.cells.find((x) => x.isBig && noIce(x)) ||
             d.board.cells.find((x) => x.type === 'Normal' && noIce(x) && x.active !== false);
-  const measuring = frameTimes(1500);
+  const before = await taskSeconds();
+  await takeCallbackTimes(page);
+  const measuring = recordFrames(page, 1500);
   await tap(`cell ${c.row} ${c.col}`);
-  falls.push(...(await measuring).slice(1));
+  falls.push(...(await measuring));
+  costs.push(...(await takeCallbackTimes(page)));
+  busy += (await taskSeconds()) - before;
 }
-falls.sort((a, b) => a - b);
-const mean = falls.reduce((a, b) => a + b, 0) / falls.length;
-console.log(`while blocks fall: ${falls.length} frames, ${(1000 / mean).toFixed(1)} frames/s on average, ` +
-            `median ${falls[falls.length >> 1].toFixed(1)} ms, 95th percentile ` +
-            `${falls[Math.floor(falls.length * 0.95)].toFixed(1)} ms, slowest ${falls[falls.length - 1].toFixed(1)} ms`);
+const canvas = await page.evaluate(() => `${Module.canvas.width} x ${Module.canvas.height}`);
+console.log(`while blocks fall (renderer ${renderer}, canvas ${canvas}): ${describeFrames(frameSummary(falls))}; ` +
+            `main thread busy ${(busy * 1000 / falls.length).toFixed(1)} ms per frame`);
+console.log(`the game's frame (its animation-frame callback): ${describeDurations(costs)}`);
 
 // Memory over a stretch of play.
 async function memory() {

@@ -6,6 +6,11 @@
 //   QD_WEB_URL=http://127.0.0.1:PORT/ node --test tests/web/   (scripts/web-test.sh serves and runs them)
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
+import { spawn } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
 import { chromium } from 'playwright-core';
 
 const url = process.env.QD_WEB_URL || 'http://127.0.0.1:8765/';
@@ -86,6 +91,10 @@ async function toBoard(page) {
   await shot(page, 'terms');
   await tap(page, 'Agree1/cb');
   await tap(page, 'Agree2/cb');
+  return toBoardAfterTerms(page);
+}
+
+async function toBoardAfterTerms(page) {
   await until(page, 'the tutorial', (d) => d.tutorials.length > 0 || d.popups.some((p) => /Tutorial/.test(p)));
   // The basic pages, then the pages of the kinds of block the first board
   // shows, each opening a moment after the last one closed.
@@ -276,4 +285,302 @@ test('a two-finger pinch in the widget gallery zooms the picture', async () => {
   assert.ok(scale > 1.1, 'zoomed in: ' + text);
   assert.deepEqual(page.errors, []);
   await context.close();
+});
+
+// A server that misbehaves, on another origin than the page (it sends the CORS
+// header, so what fails is the server, not the browser's rule).
+async function misbehavingServer() {
+  const sent = {};
+  const server = createServer((req, res) => {
+    const cors = { 'Access-Control-Allow-Origin': '*', 'Cache-Control': 'no-store' };
+    const path = new URL(req.url, 'http://x').pathname;
+    sent[path] = 0;
+    const send = (bytes) => { sent[path] += bytes.length; return res.write(bytes); };
+    if (path === '/ok') {
+      res.writeHead(200, { ...cors, 'Content-Type': 'text/plain' });
+      res.end('hello');
+    } else if (path === '/silent') {
+      // takes the connection, never answers
+    } else if (path === '/stall') {
+      res.writeHead(200, { ...cors, 'Content-Length': '1000' });
+      send(Buffer.alloc(10, 65));  // then nothing more
+    } else if (path === '/trickle') {
+      // a little now and then, for ever: never stalls, never ends
+      res.writeHead(200, { ...cors, 'Content-Type': 'application/octet-stream' });
+      const timer = setInterval(() => send(Buffer.alloc(1024, 120)), 100);
+      res.on('close', () => clearInterval(timer));
+    } else if (path === '/endless') {
+      res.writeHead(200, { ...cors, 'Content-Type': 'application/octet-stream' });
+      const chunk = Buffer.alloc(256 * 1024, 66);
+      const pump = () => { while (!res.destroyed && send(chunk)); };
+      res.on('drain', pump);
+      pump();
+    } else if (path === '/announced') {
+      res.writeHead(200, { ...cors, 'Content-Length': String(64 * 1024 * 1024) });
+      send(Buffer.alloc(1024, 67));  // says 64 MiB are coming
+    }
+  });
+  await new Promise((done) => server.listen(0, '127.0.0.1', done));
+  return { server, sent, url: `http://127.0.0.1:${server.address().port}` };
+}
+
+test('the game\'s HTTP client ends requests a server stalls, drags out or overfills', async () => {
+  const bad = await misbehavingServer();
+  const context = await browser.newContext(phone);
+  const page = await open(context);
+  await page.goto(url);
+  await started(page);
+  const MiB = 1024 * 1024;
+  const cases = [
+    { path: '/ok', limits: {}, ok: true, bytes: 5 },
+    { path: '/silent', limits: { transferTimeout: 1 }, error: /no data for 1 s/ },
+    { path: '/stall', limits: { transferTimeout: 1 }, error: /no data for 1 s/ },
+    { path: '/trickle', limits: { requestTimeout: 2, transferTimeout: 1 }, error: /took longer than 2 s/ },
+    { path: '/endless', limits: { maxBodyBytes: MiB }, error: /larger than 1048576 bytes/ },
+    { path: '/announced', limits: { maxBodyBytes: MiB }, error: /larger than 1048576 bytes/ },
+  ];
+  // All at once, as the game's own requests may be.
+  const t0 = Date.now();
+  const results = await page.evaluate(({ base, cases }) => Promise.all(cases.map(async (c) => {
+    const start = performance.now();
+    const r = await Module.request(base + c.path, c.limits);
+    return { ...r, ms: performance.now() - start };
+  })), { base: bad.url, cases });
+  const took = Date.now() - t0;
+  cases.forEach((c, i) => {
+    const r = results[i];
+    if (c.ok) {
+      assert.ok(r.ok, `${c.path}: ${JSON.stringify(r)}`);
+      assert.equal(r.bytes, c.bytes);
+    } else {
+      assert.ok(!r.ok, `${c.path} failed: ${JSON.stringify(r)}`);
+      assert.match(r.error, c.error, c.path);
+    }
+  });
+  assert.ok(took < 10000, `every request ended within 10 s (took ${took} ms)`);
+  // The overfilled body was cut off on its way, not taken whole.
+  assert.ok(bad.sent['/endless'] < 64 * MiB, `the endless body stopped early (${bad.sent['/endless']} bytes sent)`);
+  // The game goes on.
+  const d = await dump(page);
+  assert.equal(d.scene, 'Game');
+  console.log('# ' + cases.map((c, i) => `${c.path} ${results[i].ms.toFixed(0)} ms`).join(', '));
+  await context.close();
+  bad.server.closeAllConnections?.();
+  bad.server.close();
+});
+
+// The page as the browser hides it (another tab, the phone's home screen):
+// what a hidden page reads, and the event it gets.
+async function setHidden(page, hidden) {
+  await page.evaluate((hidden) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => hidden });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (hidden ? 'hidden' : 'visible') });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await page.waitForTimeout(300);
+}
+
+test('at rest the page runs no frames; sound starts at the first tap; the back action, Escape and hiding the page', async () => {
+  const context = await browser.newContext(phone);
+  const page = await open(context);
+  await page.goto(url + '?seed=11');
+  await started(page);
+  await until(page, 'the terms', (d) => d.popups.includes('Agreement'));
+  await page.waitForTimeout(2500);  // the popup's opening is over
+  // Nothing moves on the terms: a few frames a few seconds at most (a rest wakes after 2 s).
+  let a = await page.evaluate(() => Module.loop());
+  await page.waitForTimeout(3000);
+  let b = await page.evaluate(() => Module.loop());
+  console.log(`# at rest: ${b.frames - a.frames} frames and ${b.rests - a.rests} rests in 3 s`);
+  assert.ok(b.frames - a.frames <= 10, `frames at rest: ${b.frames - a.frames}`);
+  assert.ok(b.rests > a.rests, 'the loop rested');
+  // A phone's browser lets a page sound only after a touch; headless Chromium
+  // lets it at once, so the sound is held here as a phone holds it.
+  assert.notEqual(a.audio, 'none', 'the game opened its sound');
+  await page.evaluate(() => Module.SDL2.audioContext.suspend());
+  assert.equal((await page.evaluate(() => Module.loop())).audio, 'suspended');
+  // A tap wakes the loop at once and takes effect.
+  await tap(page, 'Agree1/cb');
+  a = await page.evaluate(() => Module.loop());
+  assert.equal(a.audio, 'running', 'sound after the first tap');
+  await tap(page, 'Agree2/cb');
+  await until(page, 'the terms closed', (d) => !d.popups.includes('Agreement'));
+  await toBoardAfterTerms(page);
+
+  // The page's back action is the back key: over the board it asks whether to quit ...
+  await page.evaluate(() => history.back());
+  await until(page, 'the quit question', (d) => d.popups.some((p) => /Quit/.test(p)), 10);
+  // ... and Escape, the back key too, takes the question away again.
+  await page.keyboard.press('Escape');
+  await until(page, 'the question closed', (d) => !d.popups.some((p) => /Quit/.test(p)), 10);
+  // The page can still go back after that: history keeps one entry before the game.
+  assert.equal(await page.evaluate(() => history.state && history.state.quadrop), true);
+
+  // Hidden, the game pauses as a desktop window without focus does; game time stands still.
+  await setHidden(page, true);
+  const hidden = await page.evaluate(() => ({ loop: Module.loop(), time: Module.dump().time }));
+  assert.equal(hidden.loop.paused, true, 'paused while hidden');
+  await page.waitForTimeout(1000);
+  const later = await page.evaluate(() => Module.dump().time);
+  assert.ok(later - hidden.time < 0.2, `game time while hidden: ${hidden.time} -> ${later}`);
+  await setHidden(page, false);
+  assert.equal((await page.evaluate(() => Module.loop())).paused, false, 'playing again once shown');
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
+// The picture fills the viewport at the device's pixel ratio, the design area
+// letterboxed in it, and all of it drawn: a phone upright, a tablet on its
+// side, a desktop browser.
+test('the canvas fits a phone, a landscape tablet and a desktop window at their pixel ratios', async () => {
+  const screens = [
+    { name: 'phone', viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+    { name: 'tablet', viewport: { width: 1180, height: 820 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
+    { name: 'desktop', viewport: { width: 1280, height: 720 }, deviceScaleFactor: 1, isMobile: false, hasTouch: false },
+  ];
+  for (const s of screens) {
+    const context = await browser.newContext(s);
+    const page = await open(context);
+    await page.goto(url);
+    await started(page);
+    await until(page, 'the terms', (d) => d.popups.includes('Agreement'));
+    await page.waitForTimeout(1500);
+    const seen = await page.evaluate(() => {
+      const c = Module.canvas;
+      // The design area: 720 x 1280 scaled to fit, centred.
+      const scale = Math.min(innerWidth / 720, innerHeight / 1280);
+      const box = { x: (innerWidth - 720 * scale) / 2, y: (innerHeight - 1280 * scale) / 2, w: 720 * scale, h: 1280 * scale };
+      const ctx = c.getContext('2d');  // the page draws in software here (no GPU)
+      const px = (fx, fy) => {
+        const x = Math.floor((box.x + box.w * fx) * devicePixelRatio), y = Math.floor((box.y + box.h * fy) * devicePixelRatio);
+        return ctx ? Array.from(ctx.getImageData(x, y, 1, 1).data) : null;
+      };
+      const at = (fx, fy) => ctx ? Array.from(ctx.getImageData(Math.floor(c.width * fx), Math.floor(c.height * fy), 1, 1).data) : null;
+      return { width: c.width, height: c.height, css: [c.clientWidth, c.clientHeight], dpr: devicePixelRatio,
+               inner: [innerWidth, innerHeight], box, checkbox: Module.locate('Agree1/cb'), centre: px(0.5, 0.5),
+               corners: [at(0.01, 0.01), at(0.99, 0.01), at(0.01, 0.99), at(0.99, 0.99)] };
+    });
+    const where = `${s.name}: ${JSON.stringify(seen)}`;
+    assert.equal(seen.width, s.viewport.width * s.deviceScaleFactor, where);
+    assert.equal(seen.height, s.viewport.height * s.deviceScaleFactor, where);
+    assert.deepEqual(seen.css, [s.viewport.width, s.viewport.height], where);
+    // A button lies where the letterboxed design puts it: inside the box.
+    const cb = seen.checkbox;
+    assert.ok(cb && cb.x > seen.box.x && cb.x < seen.box.x + seen.box.w && cb.y > seen.box.y && cb.y < seen.box.y + seen.box.h, where);
+    // All of the canvas is drawn, opaque: the popup in the middle, the game's
+    // background extended into the bars at every corner (not a part of it only).
+    for (const [k, [r, g, b, alpha]] of [['centre', seen.centre], ...seen.corners.map((p, i) => [`corner ${i}`, p])]) {
+      assert.equal(alpha, 255, `${k} opaque; ${where}`);
+      assert.ok(r + g + b > 60, `${k} drawn; ${where}`);
+    }
+    await shot(page, `fit-${s.name}`);
+    assert.deepEqual(page.errors, []);
+    await context.close();
+  }
+});
+
+// Deployment settings for the page: the data folder's settings.xml (IndexedDB),
+// read at the next start, as a desktop player drops one into the data folder.
+async function withSettings(page, settings) {
+  const xml = '<settings>' + Object.entries(settings).map(([k, v]) => `<setting key="${k}" value="${v}"/>`).join('') +
+              '</settings>';
+  await page.evaluate((xml) => { FS.writeFile('/data/settings.xml', xml); return Module.flushData(); }, xml);
+  await page.reload();
+  await started(page);
+}
+
+const freePort = () => new Promise((done) => {
+  const s = createServer();
+  s.listen(0, '127.0.0.1', () => { const p = s.address().port; s.close(() => done(p)); });
+});
+
+// A program of the native build (scripts/web-test.sh names them), with its output kept.
+function program(bin, args) {
+  const child = spawn(bin, args, { stdio: ['ignore', 'pipe', 'pipe'] });
+  child.output = '';
+  child.stdout.on('data', (d) => { child.output += d; });
+  child.stderr.on('data', (d) => { child.output += d; });
+  return child;
+}
+
+test('the leaderboard registers with a game server of another origin that allows the page', async () => {
+  const bin = process.env.QD_SERVER_BIN;
+  assert.ok(bin, 'QD_SERVER_BIN names quadrop-server (scripts/web-test.sh sets it)');
+  const data = mkdtempSync(path.join(tmpdir(), 'qd-web-server-'));
+  const port = await freePort();
+  const origin = new URL(url).origin;
+  const server = program(bin, ['--port', String(port), '--host', '127.0.0.1', '--data', data,
+                               '--allow-shipped-key', '--cors-origin', origin]);
+  try {
+    const context = await browser.newContext(phone);
+    const page = await open(context);
+    const answers = [];
+    page.on('response', (r) => { if (r.url().includes(`:${port}/`)) answers.push(`${r.request().method()} ${r.status()}`); });
+    await page.goto(url);
+    await started(page);
+    await withSettings(page, { 'server.host': '127.0.0.1', 'server.port': port });
+    // The game asks for a player at start: a form post, which the browser sends
+    // only after the server's preflight allowed this origin.
+    await until(page, 'a registered player', (d) => d.leaderboard.enabled &&
+      answers.some((a) => a === 'POST 200'), 20);
+    await page.waitForTimeout(500);
+    assert.deepEqual(page.errors, [], 'no CORS refusal or other error');
+    // The player the server made is what the game keeps.
+    const prefs = (await dump(page)).prefs;
+    assert.ok(prefs.Leaderboard_Id && prefs.Leaderboard_Secret, 'the game keeps its player: ' + Object.keys(prefs));
+    await context.close();
+  } finally {
+    server.kill();
+    rmSync(data, { recursive: true, force: true });
+  }
+});
+
+test('a content update comes from a content server of another origin that allows the page', async () => {
+  const publish = process.env.QD_PUBLISH_BIN;
+  assert.ok(publish, 'QD_PUBLISH_BIN names quadrop-publish (scripts/web-test.sh sets it)');
+  const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
+  const out = mkdtempSync(path.join(tmpdir(), 'qd-web-content-'));
+  // The README's recipe: a resource tree published into bundles and a manifest.
+  const pub = program(publish, ['--source', path.join(root, 'assets'), '--out', out, '--only', 'Popup']);
+  const code = await new Promise((done) => pub.on('exit', done));
+  assert.equal(code, 0, pub.output);
+  // A static server that adds the headers: the page's origin allowed, and the
+  // game's "Cache-Control: no-store" request header allowed in the preflight.
+  const requests = [];
+  const content = createServer((req, res) => {
+    const file = path.join(out, decodeURIComponent(new URL(req.url, 'http://x').pathname));
+    requests.push(req.method + ' ' + req.url);
+    if (req.method === 'OPTIONS') {
+      res.writeHead(204, { 'Access-Control-Allow-Origin': '*', 'Access-Control-Allow-Headers': 'Cache-Control',
+                           'Access-Control-Allow-Methods': 'GET, HEAD' });
+      res.end();
+      return;
+    }
+    if (!file.startsWith(out + path.sep)) { res.writeHead(404); res.end(); return; }
+    try {
+      const body = readFileSync(file);
+      res.writeHead(200, { 'Access-Control-Allow-Origin': '*', 'Content-Length': statSync(file).size });
+      res.end(req.method === 'HEAD' ? undefined : body);
+    } catch {
+      res.writeHead(404, { 'Access-Control-Allow-Origin': '*' });
+      res.end();
+    }
+  });
+  await new Promise((done) => content.listen(0, '127.0.0.1', done));
+  try {
+    const context = await browser.newContext(phone);
+    const page = await open(context);
+    await page.goto(url);
+    await started(page);
+    await withSettings(page, { 'content.baseUrl': `http://127.0.0.1:${content.address().port}/` });
+    let last;
+    const d = await until(page, 'the published bundle in use', (x) => { last = x.content; return x.content.bundles.includes('popup.zip'); }, 30).catch((e) => { throw new Error(e.message + ' content ' + JSON.stringify(last) + ' requests ' + requests.join(', ')); });
+    assert.equal(d.content.local, false, JSON.stringify(d.content));
+    assert.ok(requests.includes('GET /desktop/popup.zip'), 'the bundle came from the content server: ' + requests.join(', '));
+    assert.deepEqual(page.errors, []);
+    await context.close();
+  } finally {
+    content.close();
+    rmSync(out, { recursive: true, force: true });
+  }
 });

@@ -17,6 +17,9 @@
 #include "engine/Prefs.h"
 #include "engine/backend/sdl/DrawListRenderer.h"
 #include "engine/backend/sdl/SoftwareCanvas.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/backend/sdl/web/PageCanvas.h"
+#endif
 
 namespace {
 KeyCode MapKey(SDL_Keycode k) {
@@ -141,6 +144,9 @@ SdlWindowApp::~SdlWindowApp() {
     _engine.draw = nullptr;
     _drawer.reset();
     _canvas.reset();
+#ifdef __EMSCRIPTEN__
+    _page.reset();
+#endif
     if (_target) SDL_DestroyTexture(_target);
     if (_renderer) SDL_DestroyRenderer(_renderer);
     if (_window) SDL_DestroyWindow(_window);
@@ -220,8 +226,11 @@ bool SdlWindowApp::Open() {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     if (!CreateRenderer(choice)) return false;
     if (!_renderer) {
+#ifdef __EMSCRIPTEN__
+        _page = std::make_unique<PageCanvas>();
+#endif
         UpdateLayout();  // makes the canvas at the window's size
-        if (!_canvas || !_canvas->ok() || !SDL_GetWindowSurface(_window)) {
+        if (!_canvas || !_canvas->ok() || !ShownSurface()) {
             Debug::LogError(std::string("No window surface to draw into: ") + SDL_GetError());
             return false;
         }
@@ -284,6 +293,17 @@ WindowConfig::Renderer SdlWindowApp::RendererChoice() const {
         if (v == "accelerated") choice = WindowConfig::Renderer::Accelerated;
         if (v == "auto") choice = WindowConfig::Renderer::Auto;
     }
+#ifdef __EMSCRIPTEN__
+    // A page's canvas takes one kind of context only: a software WebGL is found
+    // out before SDL makes its renderer on the canvas, not after as below.
+    if (choice == WindowConfig::Renderer::Auto) {
+        const std::string soft = PageCanvas::SoftwareWebGl();
+        if (!soft.empty()) {
+            Debug::Log("Window renderer: WebGL is software (" + soft + "), drawing in software");
+            choice = WindowConfig::Renderer::Software;
+        }
+    }
+#endif
     if (choice == WindowConfig::Renderer::Auto && !HasGpuDevice()) {
         // Any GL here is a software one; not even loading it saves its memory.
         Debug::Log("Window renderer: no GPU device, drawing in software");
@@ -306,7 +326,7 @@ bool SdlWindowApp::CreateRenderer(WindowConfig::Renderer choice) {
         }
     }
     if (!_renderer) {
-        // No renderer at all: the canvas is scaled into the window's surface, which
+        // No renderer at all: the canvas is copied into the window's surface, which
         // SDL would otherwise back with a GL texture (see Open).
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         _rendererName = "software";
@@ -330,19 +350,34 @@ void SdlWindowApp::UpdateLayout() {
     _outputBox = ViewportFit::Fit(ow, oh);
     _engine.SetScreenSize(ow, oh);
     if (_renderer) return;
-    // Software: the canvas is the design area at the window's resolution.
+    // Software: the canvas is the design area at the window's resolution (on a
+    // page, at most at the design size).
     _box = Box{int(std::lround(_outputBox.x)), int(std::lround(_outputBox.y)),
                int(std::lround(_outputBox.width)), int(std::lround(_outputBox.height))};
     if (_box.w <= 0 || _box.h <= 0) return;
-    if (_canvas && _canvas->width() == _box.w && _canvas->height() == _box.h &&
-        _canvas->scale() == _outputBox.scale)
-        return;
+    float scale = _outputBox.scale;
+    int cw = _box.w, ch = _box.h;
+#ifdef __EMSCRIPTEN__
+    // A page draws at most the design area's own pixels and scales them up to
+    // its canvas: a phone's canvas at device scale 3 has 3.2 times as many,
+    // which cost the frame rate (56 instead of 60 frames/s while blocks fall)
+    // and add no detail to pictures made at the design size.
+    if (scale > 1.0f) {
+        scale = 1.0f;
+        cw = DesignSize::kWidth;
+        ch = DesignSize::kHeight;
+    }
+#endif
+    if (cw != _box.w || ch != _box.h) _scaler.SetLayout(cw, ch, _box.x, _box.y, _box.w, _box.h);
+    if (_canvas && _canvas->width() == cw && _canvas->height() == ch && _canvas->scale() == scale) return;
     if (!_canvas) _launching = _config.launchPicture && !_config.scripted;
-    _canvas = std::make_unique<SoftwareCanvas>(_box.w, _box.h, _outputBox.scale);
+    _canvas = std::make_unique<SoftwareCanvas>(cw, ch, scale);
     _repaint = true;
 }
 
 bool SdlWindowApp::CopyToWindow(SDL_Surface* dst, const DamageRect& part, SDL_Rect& out) const {
+    if (_canvas->width() != _box.w || _canvas->height() != _box.h)  // smaller: scaled up (a page)
+        return _scaler.Put(_canvas->surface(), dst, part, out) && out.w > 0 && out.h > 0;
     // The part of the canvas, at the box's place, within the window surface.
     const int x0 = std::max(part.x0, -_box.x), y0 = std::max(part.y0, -_box.y);
     const int x1 = std::min({part.x1, _canvas->width(), dst->w - _box.x});
@@ -351,8 +386,13 @@ bool SdlWindowApp::CopyToWindow(SDL_Surface* dst, const DamageRect& part, SDL_Re
     if (out.w <= 0 || out.h <= 0) return false;
     SDL_Surface* frame = _canvas->surface();
     const SDL_PixelFormat* f = dst->format;
-    if (f->BytesPerPixel != 4 || f->Rmask != 0xFF0000u || f->Gmask != 0xFF00u || f->Bmask != 0xFFu) {
-        // Some other layout: SDL converts (not the case on X11 or the dummy driver).
+    const bool same =
+        f->BytesPerPixel == 4 && f->Rmask == 0xFF0000u && f->Gmask == 0xFF00u && f->Bmask == 0xFFu;
+    // Red and blue the other way round: a page's canvas (red first in memory).
+    const bool redFirst =
+        f->BytesPerPixel == 4 && f->Rmask == 0xFFu && f->Gmask == 0xFF00u && f->Bmask == 0xFF0000u;
+    if (!same && !redFirst) {
+        // Some other layout: SDL converts (not the case on X11, the dummy driver or a page).
         SDL_SetSurfaceBlendMode(frame, SDL_BLENDMODE_NONE);
         SDL_Rect src{x0, y0, out.w, out.h}, to = out;
         return SDL_BlitSurface(frame, &src, dst, &to) == 0;
@@ -360,8 +400,18 @@ bool SdlWindowApp::CopyToWindow(SDL_Surface* dst, const DamageRect& part, SDL_Re
     const bool locked = SDL_MUSTLOCK(dst) && SDL_LockSurface(dst) == 0;
     const auto* src = static_cast<const uint8_t*>(frame->pixels) + size_t(y0) * frame->pitch + size_t(x0) * 4;
     auto* d = static_cast<uint8_t*>(dst->pixels) + size_t(out.y) * dst->pitch + size_t(out.x) * 4;
-    for (int y = 0; y < out.h; ++y)
-        std::memcpy(d + size_t(y) * dst->pitch, src + size_t(y) * frame->pitch, size_t(out.w) * 4);
+    for (int y = 0; y < out.h; ++y) {
+        if (same) {
+            std::memcpy(d + size_t(y) * dst->pitch, src + size_t(y) * frame->pitch, size_t(out.w) * 4);
+            continue;
+        }
+        const auto* from = reinterpret_cast<const uint32_t*>(src + size_t(y) * frame->pitch);
+        auto* to = reinterpret_cast<uint32_t*>(d + size_t(y) * dst->pitch);
+        for (int x = 0; x < out.w; ++x) {
+            const uint32_t v = from[x];
+            to[x] = 0xFF000000u | (v & 0xFF00u) | ((v & 0xFFu) << 16) | ((v >> 16) & 0xFFu);
+        }
+    }
     if (locked) SDL_UnlockSurface(dst);
     return true;
 }
@@ -531,7 +581,7 @@ void SdlWindowApp::DrawFrame() {
 void SdlWindowApp::PresentSoftware(const DrawList& list) {
     const std::vector<DamageRect>& redrawn = _canvas->Redraw(list);
     _presentedVersion = list.version();
-    SDL_Surface* surface = SDL_GetWindowSurface(_window);  // a new one after a resize
+    SDL_Surface* surface = ShownSurface();  // a new one after a resize
     if (!surface) {
         Debug::LogWarning(std::string("Window surface lost: ") + SDL_GetError());
         return;
@@ -548,7 +598,8 @@ void SdlWindowApp::PresentSoftware(const DrawList& list) {
             _bars.Fill(surface, _outputBox);
             if (!_bars.FillRect(surface, SDL_Rect{_box.x, _box.y, _box.w, _box.h}))
                 CopyToWindow(surface, DamageRect{0, 0, _canvas->width(), _canvas->height()}, out);
-            SDL_UpdateWindowSurface(_window);
+            const SDL_Rect all{0, 0, surface->w, surface->h};
+            ShowParts(&all, 1);
             _frameChanged = true;
             ++_presented;
             return;
@@ -568,9 +619,17 @@ void SdlWindowApp::PresentSoftware(const DrawList& list) {
             if (CopyToWindow(surface, r, out)) _updates.push_back(out);
     }
     if (_updates.empty()) return;
-    SDL_UpdateWindowSurfaceRects(_window, _updates.data(), static_cast<int>(_updates.size()));
+    ShowParts(_updates.data(), static_cast<int>(_updates.size()));
     _frameChanged = true;
     ++_presented;
+}
+
+void SdlWindowApp::ShowParts(const SDL_Rect* rects, int count) {
+#ifdef __EMSCRIPTEN__
+    _page->Show(rects, count);
+#else
+    SDL_UpdateWindowSurfaceRects(_window, rects, count);
+#endif
 }
 
 bool SdlWindowApp::CanvasIsFlat() const {
@@ -595,19 +654,42 @@ void SdlWindowApp::ClearBars(SDL_Surface* dst) const {
         if (r.w > 0 && r.h > 0) SDL_FillRect(dst, &r, black);
 }
 
-bool SdlWindowApp::Rest(double budget) {
+SDL_Surface* SdlWindowApp::ShownSurface() {
+#ifdef __EMSCRIPTEN__
+    // The page's canvas is the window's size times the device pixel ratio.
+    int w = 0, h = 0;
+    SDL_GetWindowSizeInPixels(_window, &w, &h);
+    return _page ? _page->Surface(w, h) : nullptr;
+#else
+    return SDL_GetWindowSurface(_window);
+#endif
+}
+
+double SdlWindowApp::RestAllowed(double budget) {
     // A few quiet frames first: what one frame changes, the next may still act on.
     constexpr int kQuietFramesBeforeRest = 3;
     _quietFrames = (_frameChanged || _hadEvents) ? 0 : _quietFrames + 1;
-    if (_quietFrames < kQuietFramesBeforeRest || _repaint || _pinch.active()) return false;
+    if (_quietFrames < kQuietFramesBeforeRest || _repaint || _pinch.active()) return 0.0;
     const double idle = _engine.IdleSeconds();
-    if (idle <= 2 * budget) return false;
+    if (idle <= 2 * budget) return 0.0;
     // Long rests wake now and then anyway: cheap, and a safety net for a countdown
     // that forgot to say when it ends.
     constexpr double kLongestRest = 2.0;
-    const int ms = static_cast<int>(std::min(idle, kLongestRest) * 1000.0);
-    SDL_WaitEventTimeout(nullptr, std::max(1, ms));
     ++_rests;
+    return std::min(idle, kLongestRest);
+}
+
+void SdlWindowApp::StepAfterRest(float dt) {
+    _holdInput = true;
+    _engine.Step(dt);
+    _holdInput = false;
+    _hadEvents = true;  // straight on to the frame that takes the input
+}
+
+bool SdlWindowApp::Rest(double budget) {
+    const double seconds = RestAllowed(budget);
+    if (seconds <= 0.0) return false;
+    SDL_WaitEventTimeout(nullptr, std::max(1, static_cast<int>(seconds * 1000.0)));
     return true;
 }
 
@@ -627,15 +709,12 @@ int SdlWindowApp::Run() {
         // of its own (so that what it starts is not skipped by a long step).
         const double limit = restLimit > 0.0 ? restLimit : 0.1;
         const float dt = static_cast<float>(std::clamp(elapsed, 0.0, limit));
-        _holdInput = restLimit > 0.0;
-        _engine.Step(dt);
-        _holdInput = false;
         if (restLimit > 0.0) {
-            // The catch-up frame: straight on to the frame that takes the input.
+            StepAfterRest(dt);
             restLimit = 0.0;
-            _hadEvents = true;
             continue;
         }
+        _engine.Step(dt);
         const int fps = _engine.targetFrameRate();
         const double budget = fps > 0 ? 1.0 / fps : 0.0;
         if (Rest(budget)) {
@@ -678,7 +757,7 @@ SDL_Surface* SdlWindowApp::ReadWindow() {
     bool ok = false;
     if (_canvas) {
         // What the last frames put into the window's surface, as the display was sent it.
-        SDL_Surface* surface = SDL_GetWindowSurface(_window);
+        SDL_Surface* surface = ShownSurface();
         if (surface) {
             SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
             SDL_Rect src = box;

@@ -26,7 +26,8 @@
 // In software, frames are drawn by a SoftwareCanvas (its fast blitter) at the
 // window's own resolution (the design area's scale goes into the quads), which
 // redraws only what changed; those parts are copied into the window's own
-// surface and only they are sent to the display. The accelerated renderer
+// surface (on a page, into a surface of the canvas's pixels, see PageCanvas)
+// and only they are sent to the display. The accelerated renderer
 // draws every changed frame whole into a 720 x 1280 target texture, which the
 // GPU scales into the window.
 #pragma once
@@ -41,6 +42,7 @@
 
 #include "engine/TwoFingerGesture.h"
 #include "engine/backend/sdl/BarFill.h"
+#include "engine/backend/sdl/SurfaceScaler.h"
 #include "engine/render/DrawDamage.h"
 #include "engine/render/DrawListSource.h"
 #include "engine/render/ViewportFit.h"
@@ -49,6 +51,7 @@ class Engine;
 class InputState;
 class DrawListRenderer;
 class SoftwareCanvas;
+class PageCanvas;
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -99,6 +102,14 @@ class SdlWindowApp {
     static bool ShowError(const std::string& title, const std::string& text);
     // Runs frames until the engine asks to quit or the window closes; returns the exit code.
     int Run();
+    // Whether the loop may rest after this frame and for how long (seconds; 0: not):
+    // a few frames in a row with no input and nothing drawn, and nothing due in the
+    // engine for more than two frames of `budget`. Called once a frame; Run sleeps on
+    // the event queue for it, the browser's loop pauses.
+    double RestAllowed(double budget);
+    // The frame after a rest: game time steps by `dt` (the time rested, up to the
+    // engine's next due work); input that woke the loop waits for the next frame.
+    void StepAfterRest(float dt);
     // Runs `frames` frames at once, without waiting for the frame rate (tests, scripted runs).
     void StepFrames(int frames, float frameTime = 1.0f / 60.0f);
     // One frame of a scripted run: a fixed step of game time (with the engine's
@@ -152,6 +163,10 @@ class SdlWindowApp {
     bool Rest(double budget);
     // The window's pixels of the design area as an RGBA32 surface (caller frees it).
     SDL_Surface* ReadWindow();
+    // Software: the surface frames are copied into, the window's own (on a page, the canvas's).
+    SDL_Surface* ShownSurface();
+    // Software: sends these rectangles of that surface to the display (on a page, its canvas).
+    void ShowParts(const SDL_Rect* rects, int count);
 
     Engine& _engine;
     DrawListSource* _source;
@@ -164,7 +179,11 @@ class SdlWindowApp {
     struct Box {
         int x = 0, y = 0, w = 0, h = 0;
     };
-    Box _box;  // software: the design area in the window surface, in whole pixels
+    SurfaceScaler _scaler;  // software on a page: the canvas, when smaller, into the box
+    Box _box;               // software: the design area in the window surface, in whole pixels
+#ifdef __EMSCRIPTEN__
+    std::unique_ptr<PageCanvas> _page;  // software on a page: the canvas's pixels
+#endif
     // The bars around the design area show the game's background, extended.
     static constexpr const char* kBarPicture = "InGame/Game_Background.png";
     BarFill _bars;

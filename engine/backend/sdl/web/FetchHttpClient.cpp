@@ -7,16 +7,34 @@
 // The browser calls back between frames; a callback only records the outcome
 // and Step completes the request inside the engine's frame, as the curl client
 // does.
+//
+// The request's limits hold as on the desktop: the whole request within
+// requestTimeout, no stretch without a byte longer than transferTimeout (from
+// the start on, so a server that takes the connection and never answers fails
+// too), and a body over maxBodyBytes ends the transfer as soon as the browser
+// reports that much (or a Content-Length says it), not after it arrived. The
+// connection itself is the browser's: it has its own connect timeout.
+#include <emscripten.h>
 #include <emscripten/fetch.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "engine/Debug.h"
 #include "engine/http/HttpClient.h"
+
+// This emscripten's emscripten_fetch_close forgets the fetch but leaves its
+// XMLHttpRequest running: a body over the limit would keep coming into the
+// browser's memory. The request is aborted first (its state becomes DONE, so
+// the close that follows calls nothing back).
+EM_JS(void, qd_fetch_abort, (unsigned id), {
+    var xhr = Fetch.xhrs[id - 1];
+    if (xhr) xhr.abort();
+});
 
 struct HttpTransfer {
     HttpRequestPtr request;
@@ -26,9 +44,14 @@ struct HttpTransfer {
     bool finished = false;
     bool ok = false;
     std::string error;
+    double started = emscripten_get_now();  // ms
+    double lastData = started;              // ms: the start, then the last progress with new bytes
+    uint64_t received = 0;
 
     ~HttpTransfer() {
-        if (fetch) emscripten_fetch_close(fetch);
+        if (!fetch) return;
+        if (fetch->readyState != 4) qd_fetch_abort(fetch->id);
+        emscripten_fetch_close(fetch);
     }
 
     static void OnDone(emscripten_fetch_t* f);
@@ -56,6 +79,12 @@ bool BrowserOwned(const std::string& name) {
     return std::any_of(std::begin(kOwned), std::end(kOwned), [&](const char* o) { return n == o; });
 }
 
+std::string Seconds(float s) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", double(s));
+    return text;
+}
+
 void Trim(std::string& s) {
     while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.pop_back();
     size_t b = 0;
@@ -74,7 +103,11 @@ void HttpTransfer::OnDone(emscripten_fetch_t* f) {
     // Status 0: the browser refused or could not reach the server (no
     // connection, CORS, a timeout); it does not say which.
     if (f->status == 0) {
-        t->error = f->statusText[0] ? f->statusText : "network error or refused by the browser (CORS)";
+        const double seconds = (emscripten_get_now() - t->started) / 1000.0;
+        if (seconds >= r.limits.requestTimeout)
+            t->error = "timed out: the request took longer than " + Seconds(r.limits.requestTimeout) + " s";
+        else
+            t->error = f->statusText[0] ? f->statusText : "network error or refused by the browser (CORS)";
         return;
     }
     r._responseHeaders.clear();
@@ -109,9 +142,22 @@ void HttpTransfer::OnDone(emscripten_fetch_t* f) {
 
 void HttpTransfer::OnProgress(emscripten_fetch_t* f) {
     auto* t = static_cast<HttpTransfer*>(f->userData);
-    if (!t || t->finished || f->totalBytes == 0) return;
-    t->request->SetProgress(
-        std::min(1.0f, float(double(f->dataOffset + f->numBytes) / double(f->totalBytes))));
+    if (!t || t->finished) return;
+    const uint64_t loaded = f->dataOffset + f->numBytes;  // what the browser holds so far
+    if (loaded > t->received) {
+        t->received = loaded;
+        t->lastData = emscripten_get_now();
+    }
+    // The body grows in the browser's memory: ended as soon as it is too large,
+    // or as soon as the length the server announces is.
+    const int64_t limit = t->request->limits.maxBodyBytes;
+    if (static_cast<int64_t>(loaded) > limit || static_cast<int64_t>(f->totalBytes) > limit) {
+        t->finished = true;
+        t->error = "response body larger than " + std::to_string(limit) + " bytes";
+        return;
+    }
+    if (f->totalBytes > 0)
+        t->request->SetProgress(std::min(1.0f, float(double(loaded) / double(f->totalBytes))));
 }
 
 HttpClient::HttpClient() = default;
@@ -143,7 +189,12 @@ void HttpClient::Start(const HttpRequestPtr& request) {
     attr.onerror = &HttpTransfer::OnDone;
     attr.onprogress = &HttpTransfer::OnProgress;
     attr.userData = t.get();
-    attr.timeoutMSecs = static_cast<unsigned long>(request->limits.requestTimeout * 1000.0f);
+    // The browser's own timeout backs up the check in Perform, which also runs
+    // the stall timeout (a page's XMLHttpRequest has none).
+    attr.timeoutMSecs = static_cast<unsigned long>(std::clamp(double(request->limits.requestTimeout),
+                                                              double(HttpLimits::kMinSeconds),
+                                                              double(HttpLimits::kMaxRequestSeconds)) *
+                                                   1000.0);
     bool hasType = false;
     for (const auto& [name, value] : request->headers()) {
         if (BrowserOwned(name)) continue;
@@ -185,6 +236,18 @@ void HttpClient::Abort(HttpRequest* request) {
 void HttpClient::AwaitActivity(float) {}  // the browser delivers between frames
 
 void HttpClient::Perform() {
+    const double now = emscripten_get_now();
+    for (const std::unique_ptr<HttpTransfer>& t : _transfers) {
+        if (t->finished) continue;
+        const HttpLimits& limits = t->request->limits;
+        if (now - t->started >= double(limits.requestTimeout) * 1000.0) {
+            t->finished = true;
+            t->error = "timed out: the request took longer than " + Seconds(limits.requestTimeout) + " s";
+        } else if (now - t->lastData >= double(limits.transferTimeout) * 1000.0) {
+            t->finished = true;
+            t->error = "timed out: no data for " + Seconds(limits.transferTimeout) + " s";
+        }
+    }
     for (size_t i = 0; i < _transfers.size();) {
         if (!_transfers[i]->finished) {
             ++i;
