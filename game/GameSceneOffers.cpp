@@ -10,6 +10,7 @@
 #include "engine/GameObject.h"
 #include "framework/PopupManager.h"
 #include "framework/SoundManager.h"
+#include "game/DailyRun.h"
 #include "game/EffectPlay.h"
 #include "game/GameScene.h"
 #include "game/OfferAds.h"
@@ -37,7 +38,8 @@ T* ShowPopup() {
 GameScene::FirstEndDropOffer GameScene::ChooseFirstEndDropOffer() {
     const GameFactor* factor = _gameFactor.Get();
     const InGameData* data = _inGameData.Get();
-    if (!factor || !data || !OfferAds::IsRewardedReady()) return FirstEndDropOffer::None;
+    if (!factor || !data || !OfferAds::IsRewardedReady() || DailyRun::Of(*this))
+        return FirstEndDropOffer::None;
     return GameRules::ChooseFirstEndDropOffer(*factor, *data, PopupPause::GameCount());
 }
 
@@ -58,6 +60,10 @@ void GameScene::OpenFirstEndDropOffer() {
 // ---------------------------------------------------------------- continue
 
 void GameScene::OpenContinuePopup() {
+    if (DailyRun::Of(*this)) {
+        SetGray();  // the day's deal is the same for everyone: no continue
+        return;
+    }
     if (auto* popup = ShowPopup<PopupContinue>()) {
         popup->InitPopup(_inGameData.Get());
         return;
@@ -110,14 +116,17 @@ void GameScene::InvokeAdItemChanceGame(GameObject* obj) {
 
 void GameScene::OpenResultPopup() {
     FinishReplay();
-    if (Leaderboard::IsEnabled())
+    DailyRun* daily = DailyRun::Of(*this);
+    if (!daily && Leaderboard::IsEnabled())
         if (Leaderboard* board = Leaderboard::Instance())
             // The game records no replay of its own yet: the score goes without one.
             board->SubmitScore(_inGameData ? _inGameData->_score : 0, nlohmann::json());
     if (auto* popup = ShowPopup<PopupResult>()) {
         popup->InitPopup(_inGameData.Get());
+        if (daily) daily->Finish(*this, popup);
         return;
     }
+    if (daily) daily->Finish(*this, nullptr);
     // Without its template the next game starts after a short pause, so play never stalls.
     Debug::Log(Format("GameScene: game over with score {0}; the next game starts",
                       _inGameData ? _inGameData->_score : 0));

@@ -15,6 +15,7 @@
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "framework/SavedGameStore.h"
+#include "game/DailyRun.h"
 #include "game/GameScene.h"
 #include "game/Global.h"
 #include "game/OfferAds.h"
@@ -22,8 +23,9 @@
 
 bool GameScene::CanSaveGame() const {
     const BoardManager* board = _boardManager.Get();
-    return _inGameData && board && !_gameEnded && !isGray && !_resume && Global::Instance()._isStartedGame &&
-           board->IsAtRest();
+    // A daily game is not kept: it would come back as a normal one.
+    return _inGameData && board && !DailyRun::Of(*this) && !_gameEnded && !isGray && !_resume &&
+           Global::Instance()._isStartedGame && board->IsAtRest();
 }
 
 void GameScene::SaveGame() {
