@@ -149,7 +149,8 @@ void DailyRun::Finish(GameScene& scene, PopupResult* popup) {
     Leaderboard* board = Leaderboard::IsEnabled() ? Leaderboard::Instance() : nullptr;
     if (popup) {
         GameObject* root = popup->gameObject();
-        // The popup speaks of the day: its best in place of the high score.
+        // The popup speaks of the day: its title, and its best in place of the high score.
+        if (UILabel* title = LabelAt(root, "TitleBar/Title")) title->SetText(kResultTitle);
         if (UILabel* title = LabelAt(root, "Static/Best")) title->SetText(kBestTitle);
         if (UILabel* high = LabelAt(root, "HighScore"))
             high->SetText(Format("[I]{0}[-]", Format("{0:N0}", best)));

@@ -32,6 +32,7 @@ class DailyRun : public Component {
     static constexpr const char* kTagText = "Daily";
     static constexpr const char* kQuestion = "Play the daily challenge?\nThis game is lost.";
     static constexpr const char* kBestTitle = "DAY'S BEST";
+    static constexpr const char* kResultTitle = "DAILY";
 
     // What became of the day's attempt on the server.
     enum class Outcome { Local, Sending, Scored, PlayedAlready, Refused, NotSent };
