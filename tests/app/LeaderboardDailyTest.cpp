@@ -223,26 +223,33 @@ TEST_F(LeaderboardDailyTest, AgainstTheServerTheDaysFirstAttemptIsScoredAndASeco
     // on many games (the board applies rules of its own after the first
     // fall), and the day's deal is new each run: the plan of taps is one
     // whose game the board value plays to the same score.
-    int stride = 0, taps = 0;
+    // Without quadrop-sim to check a plan, the first plan is played as it comes.
+    int stride = 0, taps = 0, firstTaps = 0;
     for (int s : {37, 29, 45, 21, 13, 53, 11, 19, 27, 35, 43, 51, 59, 3, 5, 7}) {
         bool verifies = false;
         const int last = Probe("plan" + std::to_string(s), 7, server.port(), "", s, &verifies);
+        if (s == 37) firstTaps = last;
         if (last > 0 && verifies) {
             stride = s;
             taps = last;
             break;
         }
     }
-    const Outcome first =
-        stride ? PlayDaily("hal", 7, server.port(), "", stride, taps) : PlayDaily("hal", 7, server.port());
+    const bool checked = stride != 0;
+    if (!checked) {
+        stride = 37;
+        taps = firstTaps;
+    }
+    ASSERT_GT(taps, 0) << "the plays never ran out";
+    const Outcome first = PlayDaily("hal", 7, server.port(), "", stride, taps);
     ASSERT_TRUE(HasPopup(first.dump, "Result")) << first.dump["popups"];
     ASSERT_TRUE(first.dump["daily"].is_object());
     EXPECT_EQ(first.dump["daily"]["online"], true) << "the server's deal";
     EXPECT_NE(first.dump["daily"]["seed"], DailyGame::LocalSeed(DailyGame::Today()));
-    if (!stride) {
+    if (first.dump["daily"]["outcome"] == "refused") {
         // No plan fits today's deal: the refusal is then the replay's, said as such, never a wrong seed.
         const std::string log = ServerLog();
-        ASSERT_EQ(first.dump["daily"]["outcome"], "refused") << log;
+        ASSERT_FALSE(checked) << "a plan the board value replays alike was refused:\n" << log;
         ASSERT_EQ(log.find("not the deal of"), std::string::npos) << log;
         EXPECT_TRUE(log.find("is refused by the board") != std::string::npos ||
                     log.find("the replay scores") != std::string::npos)
