@@ -19,6 +19,7 @@
 #include "framework/ContentUpdate.h"
 #include "framework/MsgBox.h"
 #include "framework/PopupManager.h"
+#include "game/DailyRun.h"
 #include "game/GameSceneProbe.h"
 #include "game/PopupResult.h"
 #include "game/Tutorial.h"
@@ -298,6 +299,7 @@ nlohmann::json ScenarioRunner::Dump() const {
         for (GameObject* p : pm->OpenPopups()) popups.push_back(pm->GetPopupName(p));
     j["popups"] = popups;
     j["leaderboard"] = LeaderboardDump();
+    j["daily"] = DailyRun::Dump();
     nlohmann::json boxes = nlohmann::json::array();
     if (MsgBox* mb = MsgBox::Find())
         for (const auto& h : mb->openBoxes())

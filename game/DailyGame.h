@@ -4,10 +4,7 @@
 // not answer, a local deal is made from the date alone, so the day still has
 // one deal on this install. The best score of the day is kept in the
 // preferences ("Daily_Date", "Daily_Best") and starts again on a new day.
-//
-// What is not here yet: the "Daily" button on the title or the pause popup
-// and the game scene playing a deal of a given seed; they take Fetch and
-// KeepBest from here.
+// The game scene plays the deal through game/DailyRun.h.
 #pragma once
 
 #include <cstdint>

@@ -12,6 +12,7 @@
 #include "engine/GameObject.h"
 #include "framework/PopupManager.h"
 #include "framework/SoundManager.h"
+#include "game/DailyRun.h"
 #include "game/EffectPlay.h"
 #include "game/GameScene.h"
 #include "game/OfferAds.h"
@@ -39,7 +40,8 @@ T* ShowPopup() {
 GameScene::FirstEndDropOffer GameScene::ChooseFirstEndDropOffer() {
     const GameFactor* factor = _gameFactor.Get();
     const InGameData* data = _inGameData.Get();
-    if (!factor || !data || !OfferAds::IsRewardedReady()) return FirstEndDropOffer::None;
+    if (!factor || !data || !OfferAds::IsRewardedReady() || DailyRun::Of(*this))
+        return FirstEndDropOffer::None;
     return GameRules::ChooseFirstEndDropOffer(*factor, *data, PopupPause::GameCount());
 }
 
@@ -60,6 +62,10 @@ void GameScene::OpenFirstEndDropOffer() {
 // ---------------------------------------------------------------- continue
 
 void GameScene::OpenContinuePopup() {
+    if (DailyRun::Of(*this)) {
+        SetGray();  // the day's deal is the same for everyone: no continue
+        return;
+    }
     if (auto* popup = ShowPopup<PopupContinue>()) {
         popup->InitPopup(_inGameData.Get());
         return;
@@ -117,15 +123,18 @@ void GameScene::InvokeAdItemChanceGame(GameObject* obj) {
 
 void GameScene::OpenResultPopup() {
     FinishReplay();
-    if (Leaderboard::IsEnabled())
+    DailyRun* daily = DailyRun::Of(*this);
+    if (!daily && Leaderboard::IsEnabled())
         if (Leaderboard* board = Leaderboard::Instance())
             // The server replays the game and keeps the score it computes.
             board->SubmitScore(_inGameData ? _inGameData->_score : 0,
                                _lastReplay ? _lastReplay->ToJson() : nlohmann::json());
     if (auto* popup = ShowPopup<PopupResult>()) {
         popup->InitPopup(_inGameData.Get());
+        if (daily) daily->Finish(*this, popup);
         return;
     }
+    if (daily) daily->Finish(*this, nullptr);
     // Without its template the next game starts after a short pause, so play never stalls.
     Debug::Log(Format("GameScene: game over with score {0}; the next game starts",
                       _inGameData ? _inGameData->_score : 0));

@@ -10,6 +10,7 @@
 #include "engine/Clock.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
+#include "game/DailyRun.h"
 #include "game/GameReplayRecorder.h"
 #include "game/GameScene.h"
 
@@ -20,6 +21,7 @@ void GameScene::StartReplay() {
     if (Engine::HasCurrent()) {
         Engine& engine = Engine::Current();
         seed = GameReplayRecorder::ChooseSeed(engine.random(), engine.config().seed);
+        if (const DailyRun* daily = DailyRun::Begin(*this)) seed = daily->deal().seed;
         // Seeded directly (a forced seed gives way here): the game is the game of its seed.
         engine.random().Seed(seed);
     }

@@ -15,6 +15,7 @@
 #include "board/SavedGame.h"
 #include "engine/Debug.h"
 #include "framework/SavedGameStore.h"
+#include "game/DailyRun.h"
 #include "game/GameScene.h"
 #include "game/Global.h"
 #include "game/OfferAds.h"
@@ -22,8 +23,9 @@
 
 bool GameScene::CanSaveGame() const {
     const BoardManager* board = _boardManager.Get();
-    return _inGameData && board && board->hasValue() && !_gameEnded && !isGray && !_resume &&
-           Global::Instance()._isStartedGame;
+    // A daily game is not kept: it would come back as a normal one.
+    return _inGameData && board && board->hasValue() && !DailyRun::Of(*this) && !_gameEnded && !isGray &&
+           !_resume && Global::Instance()._isStartedGame;
 }
 
 void GameScene::SaveGame() {

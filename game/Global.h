@@ -3,9 +3,11 @@
 // first use and never destroyed (a documented process-wide singleton).
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/Object.h"
+#include "game/DailyGame.h"
 
 class PopupLoading;
 
@@ -49,6 +51,9 @@ class Global {
     bool _gamePause = false;
     // Whether the screen may dim; Init keeps it awake while the game runs.
     bool _screenSleepAllowed = true;
+    // The deal the next game scene plays as the daily challenge (armed by the
+    // "Daily" button, taken by the game that starts on it).
+    std::optional<DailyGame::Deal> _nextDaily;
 
     static inline Handle<PopupLoading> _popupLoading;
 

@@ -16,6 +16,7 @@
 #include "framework/Option.h"
 #include "framework/PopupManager.h"
 #include "framework/SceneDirector.h"
+#include "game/DailyRun.h"
 #include "game/GameScene.h"
 #include "game/Global.h"
 #include "game/LinkOpener.h"
@@ -232,6 +233,8 @@ void PopupPause::Message(GameObject* btn) {
     } else if (name == "Notice") {
         FlipMenu(eMenu::noti);
         SetMenuOnoff(eMenu::noti, IsMenuOn(eMenu::noti));
+    } else if (name == "Daily") {
+        DailyRun::Ask();
     } else if (name == "HowToPlay") {
         // The pages open above this popup, which is still there when they close.
         if (Tutorial* tutorial = Tutorial::Instance())

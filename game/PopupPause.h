@@ -9,7 +9,8 @@
 //
 // The popup: opened by the in-game "Pause" button; version label, the sound,
 // vibration and notification switches, "Reset" (a new game, after an
-// interstitial when advertisements are on), "HowToPlay" (the tutorial pages
+// interstitial when advertisements are on), "Daily" (today's daily challenge,
+// game/DailyRun.h), "HowToPlay" (the tutorial pages
 // again, above this popup), "Help" (support mail), and the
 // purchase that removes advertisements ("Ad") with its restore ("Restore").
 #pragma once
