@@ -61,9 +61,11 @@ class Font : public Asset {
     const std::shared_ptr<Texture>& texture() const;
     // Goes up each time the atlas is retired: cells handed out before are gone.
     uint32_t atlasGeneration() const;
-    // The side the atlas fills up to before it is retired.
+    // The atlas starts square and fills up to kAtlasCapTexels (512 x 1024, the
+    // text of a game's screens and popups) before it is retired; no side
+    // goes past kMaxAtlas.
     static constexpr int kInitialAtlas = 512;
-    static constexpr int kAtlasCap = 1024;
+    static constexpr int64_t kAtlasCapTexels = 512 * 1024;
     static constexpr int kMaxAtlas = 4096;
     // Centre of the white block, in atlas pixels.
     float whiteU() const { return 2.0f; }
@@ -84,10 +86,10 @@ class Font : public Asset {
         std::unordered_map<uint64_t, int> kerning;
         std::shared_ptr<Texture> atlas;
         uint32_t generation = 1;
-        int cap = kAtlasCap;        // the side up to which the atlas grows
-        uint64_t retiredFrame = 0;  // engine frame of the last retirement
-        bool retired = false;       // there was one
-        int shelfLeft = 0;          // left edge of the column being packed
+        int64_t capTexels = kAtlasCapTexels;  // the size up to which the atlas grows
+        uint64_t retiredFrame = 0;            // engine frame of the last retirement
+        bool retired = false;                 // there was one
+        int shelfLeft = 0;                    // left edge of the column being packed
         int shelfX = 0, shelfY = 0, shelfH = 0;
     };
 

@@ -82,8 +82,7 @@ TEST_F(GlyphAtlasCapTest, ManySizesOverManyFramesStayWithinTheCapAndDrawAsAFresh
         UILabel* text = Label(popup, "Text" + std::to_string(round), ascii, size, {0, -100});
         for (int frame = 0; frame < 3; ++frame) Draw();
         const int w = font->texture()->width(), h = font->texture()->height();
-        ASSERT_LE(w, Font::kAtlasCap) << "round " << round;
-        ASSERT_LE(h, Font::kAtlasCap) << "round " << round;
+        ASSERT_LE(int64_t(w) * h, Font::kAtlasCapTexels) << "round " << round << ": " << w << " x " << h;
         const bool retired = font->atlasGeneration() != generation;
         generation = font->atlasGeneration();
         retirements += retired;
@@ -117,7 +116,7 @@ TEST_F(GlyphAtlasCapTest, LabelsWalkedBeforeTheRetirementDrawRightInThatFrame) {
     // Fill the atlas close to its cap with text that then goes.
     GameObject* filler = Panel("Filler", 2);
     int size = 20;
-    while (font->texture()->width() < Font::kAtlasCap || font->texture()->height() < Font::kAtlasCap / 2) {
+    while (int64_t(font->texture()->width()) * font->texture()->height() < Font::kAtlasCapTexels) {
         Label(filler, "Fill" + std::to_string(size), ascii, size, {0, 0});
         Draw();
         size += 6;

@@ -140,9 +140,9 @@ TEST(RenderAssetsTest, GlyphCacheGrowsWithoutMovingOrOverlappingCells) {
             }
         }
     }
-    ASSERT_GE(growths, 2) << "the text did not fill the first atlases";
+    ASSERT_GE(growths, 1) << "the text did not fill the first atlas";
     EXPECT_NE(font->atlasGeneration(), generation) << "the text never filled the atlas to its cap";
-    EXPECT_EQ(lastArea, Font::kAtlasCap * Font::kAtlasCap);
+    EXPECT_EQ(lastArea, Font::kAtlasCapTexels);
     for (size_t i = 0; i < cells.size(); ++i) {
         const FontGlyph& a = cells[i].glyph;
         EXPECT_LE(a.x + a.width, atlas->width());

@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 
 #include "engine/Debug.h"
@@ -189,11 +190,14 @@ bool Font::Pack(int w, int h, int& x, int& y) {
         // so the shelf under way goes on; only at full height (or for a glyph wider
         // than the column) does it double in width and pack a new column beside.
         const int width = face.atlas->width(), height = face.atlas->height();
-        if (face.shelfLeft + w + 1 <= width && height * 2 <= face.cap) {
+        const bool taller = face.shelfLeft + w + 1 <= width && height * 2 <= kMaxAtlas;
+        const bool wider = width * 2 <= kMaxAtlas;
+        const bool withinCap = int64_t(width) * height * 2 <= face.capTexels;
+        if (taller && withinCap) {
             if (!GrowAtlas(face, width, height * 2)) return false;
             continue;
         }
-        if (width * 2 <= face.cap) {
+        if (wider && withinCap) {
             if (!GrowAtlas(face, width * 2, height)) return false;
             face.shelfLeft = width;
             face.shelfX = width;
@@ -201,17 +205,18 @@ bool Font::Pack(int w, int h, int& x, int& y) {
             face.shelfH = 0;
             continue;
         }
+        if (!taller && !wider) return false;
         // Full at the cap. Text laid out last frame may not have been laid out
         // again since a retirement then: what shows does not fit, so the cap goes up.
         const uint64_t frame = Engine::HasCurrent() ? Time::frameCount() : 0;
         const bool justRetired = face.retired && frame <= face.retiredFrame + 1;
-        const bool fitsFresh = w + 1 <= std::max(kInitialAtlas, face.cap / 2) && h + 6 <= face.cap;
+        const bool fitsFresh = w + 1 <= kInitialAtlas && h + 6 <= face.capTexels / kInitialAtlas;
         if (!justRetired && fitsFresh) {
             Retire();
             continue;
         }
-        if (face.cap * 2 > kMaxAtlas) return false;
-        face.cap *= 2;
+        if (face.capTexels >= int64_t(kMaxAtlas) * kMaxAtlas) return false;
+        face.capTexels *= 2;
     }
     x = face.shelfX;
     y = face.shelfY;
