@@ -71,15 +71,24 @@ const DrawList& GUILayer::Compose(const DrawList& widgets, uint64_t frame, int s
     // Every glyph is in its atlas before any quad is made: a glyph added on the way
     // can grow the atlas, and quads made before would address the texels of its
     // old size. The atlases' sizes are part of what the composed list shows.
+    // An atlas retired on the way forgets the glyphs put in before: then they go in again.
     uint64_t key = _hash;
-    Mix(key, widgets.version());
-    for (size_t n = 0; n < _count; ++n) {
-        const Item& item = _items[n];
-        const int size = std::max(1, int(item.fontSize * sy + 0.5f));
-        for (size_t i = 0; i < item.text.size();)
-            item.font->GetGlyph(NextCodepoint(item.text, i), size, Font::Normal);
-        if (const Texture* tex = item.font->texture().get())
-            Mix(key, (uint64_t(tex->width()) << 32) | uint32_t(tex->height()));
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        key = _hash;
+        Mix(key, widgets.version());
+        bool retired = false;
+        for (size_t n = 0; n < _count; ++n) {
+            const Item& item = _items[n];
+            const int size = std::max(1, int(item.fontSize * sy + 0.5f));
+            const uint32_t generation = item.font->atlasGeneration();
+            for (size_t i = 0; i < item.text.size();)
+                item.font->GetGlyph(NextCodepoint(item.text, i), size, Font::Normal);
+            retired |= item.font->atlasGeneration() != generation;
+            if (const Texture* tex = item.font->texture().get())
+                Mix(key, (uint64_t(tex->width()) << 32) | uint32_t(tex->height()));
+            Mix(key, item.font->atlasGeneration());
+        }
+        if (!retired) break;
     }
     if (key == _composedHash) return _composed;
     _composedHash = key;

@@ -211,7 +211,12 @@ bool UILabel::LayoutAt(int size, bool wrap, float maxWidth, float maxHeight, boo
 void UILabel::UpdateLayout() {
     const Font* font = static_cast<const Font*>(
         _font.asset && _font.asset->kind() == AssetKind::Font ? _font.asset.get() : nullptr);
-    if (_layoutVersion == _version && font == _layoutFont) return;
+    if (_layoutVersion == _version && font == _layoutFont &&
+        (!font || font->atlasGeneration() == _layoutGeneration)) {
+        // A grown copy of the atlas holds the same cells.
+        if (font && _layoutAtlas != font->texture()) _layoutAtlas = font->texture();
+        return;
+    }
     _layoutVersion = _version;
     _layoutFont = font;
     _parsed = MarkupText::Parse(_text, _supportEncoding);
@@ -221,26 +226,36 @@ void UILabel::UpdateLayout() {
     _printed = {0, 0};
     _finalSize = _fontSize;
     _lineCount = 0;
+    _layoutAtlas.reset();
+    _layoutGeneration = 0;
     if (!font) return;
 
-    switch (_overflow) {
-        case Overflow::ResizeFreely:
-            LayoutAt(_fontSize, false, 0, 0, false);
-            break;
-        case Overflow::ResizeHeight:
-            LayoutAt(_fontSize, true, float(_width), 0, false);
-            break;
-        case Overflow::ClampContent:
-            LayoutAt(_fontSize, true, float(_width), float(_height), true);
-            break;
-        case Overflow::ShrinkContent: {
-            int size = _fontSize;
-            while (!LayoutAt(size, true, float(_width), float(_height), false, true) && size > 1) --size;
-            if (size == 1) LayoutAt(1, true, float(_width), float(_height), true);
-            _finalSize = size;
-            break;
+    // A glyph that fills the atlas retires it: the cells placed before are gone,
+    // so the text is laid out once more into the fresh atlas.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        _layoutGeneration = font->atlasGeneration();
+        switch (_overflow) {
+            case Overflow::ResizeFreely:
+                LayoutAt(_fontSize, false, 0, 0, false);
+                break;
+            case Overflow::ResizeHeight:
+                LayoutAt(_fontSize, true, float(_width), 0, false);
+                break;
+            case Overflow::ClampContent:
+                LayoutAt(_fontSize, true, float(_width), float(_height), true);
+                break;
+            case Overflow::ShrinkContent: {
+                int size = _fontSize;
+                while (!LayoutAt(size, true, float(_width), float(_height), false, true) && size > 1) --size;
+                if (size == 1) LayoutAt(1, true, float(_width), float(_height), true);
+                _finalSize = size;
+                break;
+            }
         }
+        if (font->atlasGeneration() == _layoutGeneration) break;
     }
+    _layoutAtlas = font->texture();
+    _layoutGeneration = font->atlasGeneration();
     if (_overflow == Overflow::ResizeFreely || _overflow == Overflow::ResizeHeight) {
         const int w = _overflow == Overflow::ResizeFreely ? int(std::ceil(_printed.x)) : _width;
         const int h = int(std::ceil(_printed.y));
@@ -285,7 +300,8 @@ void UILabel::Fill(UIDrawContext& ctx) {
     UpdateLayout();
     if (!_layoutFont || (_glyphs.empty() && _lines.empty())) return;
     Font* font = const_cast<Font*>(_layoutFont);
-    const Texture* tex = font->texture().get();
+    const Texture* tex = _layoutAtlas.get();
+    if (!tex) return;
     const float tw = float(tex->width()), th = float(tex->height());
     const glm::vec2 white(font->whiteU() / tw, font->whiteV() / th);
     auto colorOf = [&](const glm::vec4& c, bool colored) {
@@ -330,11 +346,17 @@ void UILabel::Serialize(FieldArchive& ar) {
 }
 
 uint32_t UILabel::ContentKey() const {
-    // A font assigned straight into the field, or a glyph atlas that grew, changes the quads:
-    // their texture coordinates are fractions of the atlas size, which grows in height as
-    // well as in width, so kept quads of either older size read the wrong texels.
+    // A font assigned straight into the field, a glyph atlas that grew, or a layout into
+    // the next atlas changes the quads: their texture coordinates are fractions of the
+    // atlas size, which grows in height as well as in width, so kept quads of either
+    // older size read the wrong texels.
     const auto f = reinterpret_cast<uintptr_t>(_font.asset.get());
-    const Texture* atlas = _layoutFont ? _layoutFont->texture().get() : nullptr;
+    const Texture* atlas = _layoutAtlas.get();
     const uint32_t size = atlas ? (uint32_t(atlas->width()) << 16) ^ uint32_t(atlas->height()) : 0u;
-    return static_cast<uint32_t>(f ^ (f >> 32)) ^ (size * 2654435761u);
+    return static_cast<uint32_t>(f ^ (f >> 32)) ^ (size * 2654435761u) ^ (_layoutGeneration * 40503u);
+}
+
+void UILabel::OnDisable() {
+    UIWidget::OnDisable();
+    _layoutAtlas.reset();
 }

@@ -57,6 +57,9 @@ class UILabel : public UIWidget {
     void UpdateLayout();
     void UpdateGeometry() override { UpdateLayout(); }
     uint32_t ContentKey() const override;
+    // A hidden label lets go of a retired glyph atlas; shown again, it lays its
+    // text out anew if the atlas it used is gone.
+    void OnDisable() override;
 
   private:
     struct Glyph {
@@ -91,6 +94,10 @@ class UILabel : public UIWidget {
 
     uint32_t _layoutVersion = 0;
     const Font* _layoutFont = nullptr;
+    // The atlas the glyph cells are in and its generation: kept while the font
+    // has retired it since, so the quads stay right until the next layout.
+    std::shared_ptr<Texture> _layoutAtlas;
+    uint32_t _layoutGeneration = 0;
     MarkupText _parsed;
     std::vector<Glyph> _glyphs;
     std::vector<Line> _lines;

@@ -109,7 +109,8 @@ TEST(RenderAssetsTest, MaterialShaderBlurRadiusAndCopies) {
 
 // The glyph cache grows as text of many sizes comes in: cells never overlap,
 // stay inside the atlas and keep their pixels through every growth, and the
-// atlas doubles one side at a time (a square doubling left a quarter unused).
+// atlas doubles one side at a time (a square doubling left a quarter unused),
+// up to its cap, where it is retired.
 TEST(RenderAssetsTest, GlyphCacheGrowsWithoutMovingOrOverlappingCells) {
     auto font = Font::LoadFile(std::string(QD_SOURCE_DIR) + "/assets/Font/Global_Dynamic.ttf");
     ASSERT_TRUE(font);
@@ -120,13 +121,16 @@ TEST(RenderAssetsTest, GlyphCacheGrowsWithoutMovingOrOverlappingCells) {
     std::vector<Cell> cells;
     int lastArea = font->texture()->width() * font->texture()->height();
     int growths = 0;
+    const uint32_t generation = font->atlasGeneration();
+    std::shared_ptr<Texture> atlas = font->texture();  // the last one of the first generation
     const std::string text = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-    for (int size = 12; size <= 160 && growths < 3; size += 4) {
+    for (int size = 12; size <= 160 && growths < 3 && font->atlasGeneration() == generation; size += 4) {
         for (char c : text) {
             const FontGlyph* g = font->GetGlyph(uint32_t(c), size, Font::Normal);
             ASSERT_NE(g, nullptr);
+            if (font->atlasGeneration() != generation) break;  // full at the cap: retired
+            atlas = font->texture();
             if (g->width == 0) continue;
-            const auto& atlas = font->texture();
             cells.push_back({*g, atlas->GetPixel(g->x + g->width / 2, g->y + g->height / 2)});
             const int area = atlas->width() * atlas->height();
             if (area != lastArea) {
@@ -136,8 +140,9 @@ TEST(RenderAssetsTest, GlyphCacheGrowsWithoutMovingOrOverlappingCells) {
             }
         }
     }
-    ASSERT_GE(growths, 2) << "the text did not fill the first atlases";
-    const auto& atlas = font->texture();
+    ASSERT_GE(growths, 1) << "the text did not fill the first atlas";
+    EXPECT_NE(font->atlasGeneration(), generation) << "the text never filled the atlas to its cap";
+    EXPECT_EQ(lastArea, Font::kAtlasCapTexels);
     for (size_t i = 0; i < cells.size(); ++i) {
         const FontGlyph& a = cells[i].glyph;
         EXPECT_LE(a.x + a.width, atlas->width());

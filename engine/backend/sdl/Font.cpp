@@ -3,14 +3,16 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <iterator>
 
 #include "engine/Debug.h"
+#include "engine/Engine.h"
 #include "engine/FileReader.h"
+#include "engine/Time.h"
 
 namespace {
-constexpr int kInitialAtlas = 512;
-constexpr int kMaxAtlas = 4096;
 
 uint64_t GlyphKey(uint32_t cp, int size, int style) {
     return (uint64_t(cp) << 24) | (uint64_t(size & 0xFFFF) << 8) | uint64_t(style & 0xFF);
@@ -44,6 +46,10 @@ const std::shared_ptr<Texture>& Font::texture() const {
     return _face->atlas;
 }
 
+uint32_t Font::atlasGeneration() const {
+    return _face->generation;
+}
+
 size_t Font::glyphCount() const {
     return _face->glyphs.size();
 }
@@ -65,12 +71,56 @@ std::shared_ptr<Font> Font::FromTtf(std::vector<uint8_t> bytes, const std::strin
         Debug::LogError("Font " + name + " could not be opened: " + TTF_GetError());
         return nullptr;
     }
-    face.atlas = Texture::Create(kInitialAtlas, kInitialAtlas, 0x00000000u);
+    StartAtlas(face, kInitialAtlas);
+    if (!face.atlas) {
+        Debug::LogError("Font " + name + ": no memory for its glyph atlas");
+        return nullptr;
+    }
+    return font;
+}
+
+void Font::StartAtlas(Face& face, int side) {
+    face.atlas = Texture::Create(side, side, 0x00000000u);
+    if (!face.atlas) return;
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x) face.atlas->SetPixel(x, y, 0xFFFFFFFFu);
+    face.shelfLeft = 0;
     face.shelfX = 6;
+    face.shelfY = 0;
     face.shelfH = 4;
-    return font;
+}
+
+bool Font::GrowAtlas(Face& face, int width, int height) {
+    // A bigger copy rather than the same texture grown: quads made from the old
+    // one earlier in a frame address its texels by fractions of its size, and
+    // stay right while they hold it.
+    auto grown = Texture::Create(1, 1, 0x00000000u);
+    if (grown) grown->Grow(width, height);  // blank, without a pass over the pixels
+    if (!grown || grown->width() != width || grown->height() != height) return false;
+    SDL_Surface* from = face.atlas->surface();
+    SDL_Rect whole{0, 0, from->w, from->h};
+    SDL_BlitSurface(from, nullptr, grown->surface(), &whole);
+    grown->MarkChanged();
+    face.atlas = std::move(grown);
+    return true;
+}
+
+void Font::Retire() {
+    Face& face = *_face;
+    const std::shared_ptr<Texture> full = face.atlas;
+    StartAtlas(face, kInitialAtlas);
+    if (!face.atlas) {
+        face.atlas = full;  // keep the full one rather than none
+        return;
+    }
+    // Metrics and kerning go too: what still shows is measured again, and what
+    // does not leaves no entry behind.
+    face.glyphs.clear();
+    face.missing.clear();
+    face.kerning.clear();
+    ++face.generation;
+    face.retired = true;
+    face.retiredFrame = Engine::HasCurrent() ? Time::frameCount() : 0;
 }
 
 std::shared_ptr<Font> Font::LoadFile(const std::string& path) {
@@ -140,16 +190,33 @@ bool Font::Pack(int w, int h, int& x, int& y) {
         // so the shelf under way goes on; only at full height (or for a glyph wider
         // than the column) does it double in width and pack a new column beside.
         const int width = face.atlas->width(), height = face.atlas->height();
-        if (face.shelfLeft + w + 1 <= width && height * 2 <= kMaxAtlas) {
-            face.atlas->Grow(width, height * 2);
+        const bool taller = face.shelfLeft + w + 1 <= width && height * 2 <= kMaxAtlas;
+        const bool wider = width * 2 <= kMaxAtlas;
+        const bool withinCap = int64_t(width) * height * 2 <= face.capTexels;
+        if (taller && withinCap) {
+            if (!GrowAtlas(face, width, height * 2)) return false;
             continue;
         }
-        if (width * 2 > kMaxAtlas) return false;
-        face.atlas->Grow(width * 2, height);
-        face.shelfLeft = width;
-        face.shelfX = width;
-        face.shelfY = 0;
-        face.shelfH = 0;
+        if (wider && withinCap) {
+            if (!GrowAtlas(face, width * 2, height)) return false;
+            face.shelfLeft = width;
+            face.shelfX = width;
+            face.shelfY = 0;
+            face.shelfH = 0;
+            continue;
+        }
+        if (!taller && !wider) return false;
+        // Full at the cap. Text laid out last frame may not have been laid out
+        // again since a retirement then: what shows does not fit, so the cap goes up.
+        const uint64_t frame = Engine::HasCurrent() ? Time::frameCount() : 0;
+        const bool justRetired = face.retired && frame <= face.retiredFrame + 1;
+        const bool fitsFresh = w + 1 <= kInitialAtlas && h + 6 <= face.capTexels / kInitialAtlas;
+        if (!justRetired && fitsFresh) {
+            Retire();
+            continue;
+        }
+        if (face.capTexels >= int64_t(kMaxAtlas) * kMaxAtlas) return false;
+        face.capTexels *= 2;
     }
     x = face.shelfX;
     y = face.shelfY;
@@ -186,10 +253,12 @@ const FontGlyph* Font::GetMetrics(uint32_t codepoint, int size, int style) {
 const FontGlyph* Font::GetGlyph(uint32_t codepoint, int size, int style) {
     FontGlyph* found = Metrics(codepoint, size, style);
     if (!found || found->rasterised) return found;
-    FontGlyph& g = *found;
+    // Packing may retire the atlas, which forgets every entry: the glyph is
+    // stored again once it has its cell.
+    FontGlyph g = *found;
     g.rasterised = true;
     TTF_Font* f = SizedFont(size);
-    if (!f) return &g;
+    if (!f) return &(*found = g);
     TTF_SetFontStyle(f, TtfStyle(style));
     SDL_Surface* s = TTF_RenderGlyph32_Blended(f, codepoint, SDL_Color{255, 255, 255, 255});
     TTF_SetFontStyle(f, TTF_STYLE_NORMAL);
@@ -213,5 +282,5 @@ const FontGlyph* Font::GetGlyph(uint32_t codepoint, int size, int style) {
             SDL_FreeSurface(rgba);
         }
     }
-    return &g;
+    return &(_face->glyphs[GlyphKey(codepoint, size, style)] = g);
 }
