@@ -60,7 +60,8 @@ struct Quad {
 class ScaledImagesTest : public ::testing::TestWithParam<Quad> {};
 
 // Frame by frame, over a destination that changes and with a clip that moves
-// (a partial redraw), the kept image draws what sampling does.
+// (a partial redraw), the kept image draws what sampling does, made on the
+// third frame.
 TEST_P(ScaledImagesTest, KeptImagesDrawWhatSamplingDraws) {
     const Quad& q = GetParam();
     auto tex = Pattern();
@@ -83,7 +84,7 @@ TEST_P(ScaledImagesTest, KeptImagesDrawWhatSamplingDraws) {
         EXPECT_TRUE(SamePixels(direct, kept)) << q.name << " frame " << frame;
         ++frame;
     }
-    // From the second frame on the quad came from its kept image.
+    // From the third frame on the quad came from its kept image.
     EXPECT_EQ(keeping.images().images(), 1u) << q.name;
     EXPECT_EQ(keeping.images().texels(),
               size_t(int(q.dx + q.dw) - int(q.dx)) * (int(q.dy + q.dh) - int(q.dy)));
@@ -118,7 +119,7 @@ TEST(ScaledImagesLifetime, SizesThatChangeEveryFrameAreNotKept) {
         blitter.Blit(*tex, 0, 0, 24, 16, 1.0f, 1.0f, w, h, false, false, white, all);
     }
     EXPECT_EQ(blitter.images().images(), 0u);
-    for (int f = 0; f < 2; ++f) {
+    for (int f = 0; f < 3; ++f) {
         blitter.BeginFrame();
         blitter.Blit(*tex, 0, 0, 24, 16, 1.0f, 1.0f, 33.0f, 44.0f, false, false, white, all);
     }
@@ -141,16 +142,16 @@ TEST(ScaledImagesLifetime, RepaintedAndFreedTexturesAreNotDrawnFromOldImages) {
         sampling.Blit(t->surface(), 0, 0, 24, 16, 2.5f, 3.5f, 50.0f, 33.0f, false, false, white, all);
         keeping.Blit(*t, 0, 0, 24, 16, 2.5f, 3.5f, 50.0f, 33.0f, false, false, white, all);
     };
-    frame(tex);
-    frame(tex);
+    for (int f = 0; f < 3; ++f) frame(tex);
     ASSERT_EQ(keeping.images().images(), 1u);
     // New pixels in place, marked changed (SetPixel marks it).
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 24; ++x)
             tex->SetPixel(x, y, 0xFF00FF00u | uint32_t(x * 10) << 16 | uint32_t(y * 15));
-    frame(tex);
-    frame(tex);
-    EXPECT_TRUE(SamePixels(direct, kept));
+    for (int f = 0; f < 3; ++f) {
+        frame(tex);
+        EXPECT_TRUE(SamePixels(direct, kept));
+    }
     tex.reset();
     keeping.PurgeGone();
     EXPECT_EQ(keeping.images().images(), 0u);
@@ -165,8 +166,8 @@ TEST(ScaledImagesLifetime, TheCapHoldsAndTheLeastRecentlyUsedGoFirst) {
     ScaledImages images(4000);
     auto key = [&](int w) { return ScaledImages::Key{tex.get(), tex->version(), 0, 0, 24, 16, w, 30, 0}; };
     bool fill = false;
-    // Sizes 20..29 wide, 30 high (600..870 texels): seen one frame, kept the next.
-    for (int round = 0; round < 2; ++round) {
+    // Sizes 20..29 wide, 30 high (600..870 texels): seen two frames, kept on the third.
+    for (int round = 0; round < 3; ++round) {
         images.NextFrame();
         for (int w = 20; w < 30; ++w)
             if (ScaledImages::Image* e = images.Find(key(w), *tex, fill); e && fill) images.Filled(*e);
@@ -194,7 +195,7 @@ TEST(ScaledImagesLifetime, TheCapHoldsAndTheLeastRecentlyUsedGoFirst) {
     }
 }
 
-// A scaled list drawn twice keeps images for its quads; a new scale (the
+// A scaled list drawn a few times keeps images for its quads; a new scale (the
 // window resized) drops them all.
 TEST(ScaledImagesLifetime, ANewScaleDropsTheImages) {
     auto tex = Pattern();
@@ -214,8 +215,7 @@ TEST(ScaledImagesLifetime, ANewScaleDropsTheImages) {
             list.AddQuad(tex.get(), corners, uv, glm::vec4(1.0f), DrawClip{});
         }
         list.SetVersion(1);
-        drawer.Draw(list);
-        drawer.Draw(list);
+        for (int f = 0; f < 3; ++f) drawer.Draw(list);
         EXPECT_EQ(drawer.scaledImages(), 6u);
         EXPECT_GT(drawer.scaledImageTexels(), 0u);
         drawer.SetScale(0.625f);  // the same scale keeps them

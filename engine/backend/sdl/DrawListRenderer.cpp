@@ -298,6 +298,10 @@ size_t DrawListRenderer::scaledImages() const {
     return _blitter ? _blitter->images().images() : 0;
 }
 
+uint64_t DrawListRenderer::scaledImagesMade() const {
+    return _blitter ? _blitter->images().made() : 0;
+}
+
 size_t DrawListRenderer::scaledImageTexels() const {
     return _blitter ? _blitter->images().texels() : 0;
 }
@@ -351,6 +355,7 @@ bool DrawListRenderer::NoteTextures(const DrawList& list) {
         } else if (it->second != b.texture->version()) {
             it->second = b.texture->version();
             changed = true;
+            if (_blitter) _blitter->DropOldVersions(b.texture, b.texture->version());
         }
     }
     return changed;

@@ -56,6 +56,7 @@ class DrawListRenderer {
     // (SoftBlitter), and the texels they hold in all (capped).
     size_t scaledImages() const;
     size_t scaledImageTexels() const;
+    uint64_t scaledImagesMade() const;
 
   private:
     struct Entry {

@@ -30,6 +30,7 @@ ScaledImages::Image* ScaledImages::Find(const Key& key, const Texture& texture, 
         e->owner = texture.weak_from_this();
         e->owned = !e->owner.expired();
         e->lastFrame = _frame;
+        e->frames = 1;
         return nullptr;
     }
     if (!e) {
@@ -43,6 +44,7 @@ ScaledImages::Image* ScaledImages::Find(const Key& key, const Texture& texture, 
         s.owned = !s.owner.expired();
         s.used = true;
         s.filled = false;
+        s.frames = 1;
         s.lastFrame = _frame;
         ++_used;
         return nullptr;
@@ -51,15 +53,21 @@ ScaledImages::Image* ScaledImages::Find(const Key& key, const Texture& texture, 
         e->lastFrame = _frame;
         return e;
     }
-    // Seen on an earlier frame at this size: worth keeping. Seen only earlier in
+    // Seen on earlier frames at this size: worth keeping. Seen only earlier in
     // this one (the bands of a frame, a row of equal quads), not yet.
     if (e->lastFrame == _frame) return nullptr;
     e->lastFrame = _frame;
-    if (!MakeRoom(n)) return nullptr;
-    e->texels.resize(n + size_t(key.h));
+    if (e->frames < kFramesBeforeKept) {
+        ++e->frames;
+        return nullptr;
+    }
+    const size_t words = n + size_t(key.h);
+    if (!MakeRoom(n, *e)) return nullptr;
+    e->texels.resize(words);
     e->filled = true;
     _texels += n;
     ++_ready;
+    ++_made;
     fill = true;
     return e;
 }
@@ -83,14 +91,18 @@ void ScaledImages::Release(Image& image) {
     std::vector<uint32_t>().swap(image.texels);
 }
 
-bool ScaledImages::MakeRoom(size_t need) {
+bool ScaledImages::MakeRoom(size_t need, Image& into) {
+    const size_t words = need + size_t(into.key.h);
     while (_texels + need > _mostTexels) {
         Image* oldest = nullptr;
         for (Image& e : _slots)
             if (e.used && e.filled && e.lastFrame < _frame && (!oldest || e.lastFrame < oldest->lastFrame))
                 oldest = &e;
         if (!oldest) return false;
-        Release(*oldest);  // its slot stays, as a sighting
+        if (into.texels.capacity() < words && oldest->texels.capacity() >= words &&
+            oldest->texels.capacity() <= 2 * words)
+            into.texels.swap(oldest->texels);  // released below as an empty buffer
+        Release(*oldest);                      // its slot stays, as a sighting
     }
     return true;
 }
@@ -127,6 +139,16 @@ void ScaledImages::PurgeGone() {
     for (size_t i = 0; i < kSlots;) {
         const Image& e = _slots[i];
         if (e.used && e.owned && e.owner.expired())
+            Erase(i);
+        else
+            ++i;
+    }
+}
+
+void ScaledImages::DropOldVersions(const Texture* texture, uint32_t version) {
+    for (size_t i = 0; i < kSlots;) {
+        const Image& e = _slots[i];
+        if (e.used && e.key.texture == texture && e.key.version != version)
             Erase(i);
         else
             ++i;

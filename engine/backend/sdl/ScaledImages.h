@@ -5,12 +5,12 @@
 // a quad blended from one draws exactly what sampling it afresh would, in any
 // colour.
 //
-// An image is made the second frame its quad is seen at that size (a quad
-// whose size animates is never kept); the first sighting only takes a slot.
+// An image is made the third frame its quad is seen at that size (a quad
+// whose size animates is never kept); sightings before only take a slot.
 // Slots are a fixed table made once, so looking up and noting quads does not
 // allocate; images are dropped least recently used first when their texels
 // would pass the cap, when their Texture is gone (PurgeGone) or repainted
-// (its version is part of the key), and all at once on Clear (a new scale).
+// (DropOldVersions), and all at once on Clear (a new scale).
 #pragma once
 
 #include <cstddef>
@@ -36,6 +36,7 @@ class ScaledImages {
         bool owned = false;   // owner set: a freed Texture is told from one at the same address
         bool used = false;    // slot taken
         bool filled = false;  // texels hold the image
+        uint8_t frames = 0;   // frames it was seen in before it was filled
         uint64_t lastFrame = 0;
         // w x h RGBA texels, then one word per row: nonzero when the row is one texel value.
         std::vector<uint32_t> texels;
@@ -57,26 +58,31 @@ class ScaledImages {
     void Filled(Image& image);
     // Drops the images of Textures that are gone.
     void PurgeGone();
+    // Drops the images of `texture` made of other versions of its pixels.
+    void DropOldVersions(const Texture* texture, uint32_t version);
     void Clear();
 
     size_t images() const { return _ready; }
     size_t texels() const { return _texels; }
     size_t mostTexels() const { return _mostTexels; }
+    uint64_t made() const { return _made; }  // images filled so far
 
   private:
     static constexpr size_t kSlots = 4096;  // a power of two
     static constexpr size_t kMostUsed = kSlots / 2;
+    static constexpr int kFramesBeforeKept = 2;
 
     static size_t Hash(const Key& key);
     Image* Lookup(const Key& key);
     void Erase(size_t slot);
-    // Frees images used before this frame, oldest first, until `need` more texels fit.
-    bool MakeRoom(size_t need);
+    // Frees images used before this frame, oldest first, until `need` more
+    // texels fit; a freed buffer big enough passes to `into` (no allocation).
+    bool MakeRoom(size_t need, Image& into);
     // Drops the slots of quads seen once and not this frame.
     void DropSightings();
     void Release(Image& image);
 
     std::vector<Image> _slots;
     size_t _used = 0, _ready = 0, _texels = 0, _mostTexels;
-    uint64_t _frame = 1;
+    uint64_t _frame = 1, _made = 0;
 };

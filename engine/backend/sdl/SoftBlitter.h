@@ -40,6 +40,10 @@ class SoftBlitter {
     void BeginFrame();
     // Drops the resampled images of Textures that are gone.
     void PurgeGone() { _images.PurgeGone(); }
+    // Drops the resampled images of a Texture's earlier pixels.
+    void DropOldVersions(const Texture* texture, uint32_t version) {
+        _images.DropOldVersions(texture, version);
+    }
     // Drops every resampled image (the scale changed).
     void DropImages() { _images.Clear(); }
     const ScaledImages& images() const { return _images; }
