@@ -99,8 +99,19 @@ INSTANTIATE_TEST_SUITE_P(
         Quad{"up_tinted", 0, 0, 24, 16, 1.2f, 5.7f, 61.3f, 47.9f, false, false, {200, 90, 255, 170}},
         Quad{"mirrored", 2, 1, 10, 14, 20.5f, 4.0f, 10.0f, 14.0f, true, false, {255, 255, 255, 255}},
         Quad{"flipped_scaled", 4, 2, 17, 13, 0.0f, 0.0f, 40.0f, 29.6f, true, true, {255, 128, 64, 255}},
-        Quad{"uniform_rows", 12, 0, 12, 16, 30.3f, 9.1f, 52.0f, 60.0f, false, true, {255, 255, 255, 90}},
-        Quad{"one_texel", 5, 5, 1, 1, 60.0f, 60.0f, 13.0f, 9.0f, false, false, {10, 255, 255, 255}},
+        Quad{"mostly_uniform_rows",
+             11,
+             0,
+             13,
+             16,
+             30.3f,
+             9.1f,
+             52.0f,
+             60.0f,
+             false,
+             true,
+             {255, 255, 255, 90}},
+        Quad{"two_texels", 5, 5, 2, 1, 60.0f, 60.0f, 13.0f, 9.0f, false, false, {10, 255, 255, 255}},
         Quad{"partly_off", 0, 0, 24, 16, -9.5f, 70.2f, 44.0f, 30.0f, false, false, {255, 255, 255, 255}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -124,6 +135,22 @@ TEST(ScaledImagesLifetime, SizesThatChangeEveryFrameAreNotKept) {
         blitter.Blit(*tex, 0, 0, 24, 16, 1.0f, 1.0f, 33.0f, 44.0f, false, false, white, all);
     }
     EXPECT_EQ(blitter.images().images(), 1u);
+    SDL_FreeSurface(dst);
+}
+
+// A texel range of one colour a row (a 1 x 1 fill stretched over the screen)
+// samples as cheaply as it blends: not kept, however long it stays.
+TEST(ScaledImagesLifetime, RangesOfOneColourARowAreNotKept) {
+    auto tex = Pattern();
+    SDL_Surface* dst = Canvas(200, 200);
+    SoftBlitter blitter(dst);
+    const uint8_t white[4] = {255, 255, 255, 255};
+    for (int f = 0; f < 10; ++f) {
+        blitter.BeginFrame();
+        blitter.Blit(*tex, 12, 0, 12, 16, 0.0f, 0.0f, 190.0f, 170.0f, false, false, white, {0, 0, 200, 200});
+        blitter.Blit(*tex, 3, 3, 1, 1, 0.0f, 0.0f, 150.0f, 100.0f, false, false, white, {0, 0, 200, 200});
+    }
+    EXPECT_EQ(blitter.images().images(), 0u);
     SDL_FreeSurface(dst);
 }
 
@@ -170,7 +197,8 @@ TEST(ScaledImagesLifetime, TheCapHoldsAndTheLeastRecentlyUsedGoFirst) {
     for (int round = 0; round < 3; ++round) {
         images.NextFrame();
         for (int w = 20; w < 30; ++w)
-            if (ScaledImages::Image* e = images.Find(key(w), *tex, fill); e && fill) images.Filled(*e);
+            if (ScaledImages::Image* e = images.Find(key(w), *tex, fill); e && fill && images.Reserve(*e))
+                images.Filled(*e);
     }
     // 600 + 630 + 660 + 690 + 720 fit; what does not fit waits, as nothing
     // of an earlier frame can make way.
@@ -185,6 +213,7 @@ TEST(ScaledImagesLifetime, TheCapHoldsAndTheLeastRecentlyUsedGoFirst) {
     ScaledImages::Image* e = images.Find(key(29), *tex, fill);
     ASSERT_NE(e, nullptr);
     EXPECT_TRUE(fill);
+    ASSERT_TRUE(images.Reserve(*e));
     images.Filled(*e);
     EXPECT_EQ(images.images(), 5u);
     EXPECT_LE(images.texels(), 4000u);

@@ -57,19 +57,28 @@ ScaledImages::Image* ScaledImages::Find(const Key& key, const Texture& texture, 
     // this one (the bands of a frame, a row of equal quads), not yet.
     if (e->lastFrame == _frame) return nullptr;
     e->lastFrame = _frame;
-    if (e->frames < kFramesBeforeKept) {
+    if (e->frames < kFramesBeforeKept) {  // (kNever is more)
         ++e->frames;
         return nullptr;
     }
-    const size_t words = n + size_t(key.h);
-    if (!MakeRoom(n, *e)) return nullptr;
-    e->texels.resize(words);
-    e->filled = true;
+    if (e->frames == kNever) return nullptr;
+    fill = true;
+    return e;
+}
+
+bool ScaledImages::Reserve(Image& image) {
+    const size_t n = size_t(image.key.w) * image.key.h;
+    if (!MakeRoom(n, image)) return false;
+    image.texels.resize(n + size_t(image.key.h));
+    image.filled = true;
     _texels += n;
     ++_ready;
     ++_made;
-    fill = true;
-    return e;
+    return true;
+}
+
+void ScaledImages::Skip(Image& image) {
+    image.frames = kNever;
 }
 
 void ScaledImages::Filled(Image& image) {

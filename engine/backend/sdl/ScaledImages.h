@@ -50,12 +50,16 @@ class ScaledImages {
 
     // Starts a frame: images seen in it count as used after those of earlier ones.
     void NextFrame() { ++_frame; }
-    // The image for `key`: ready to draw from, or to be filled now (texels
-    // sized for it, `fill` set), or null when the quad is to be sampled directly
-    // (first seen, too big, or the table is full).
+    // The image for `key`: ready to draw from, or worth filling now (`fill`
+    // set: Reserve or Skip it), or null when the quad is to be sampled directly
+    // (first seen, too big, not worth it, or the table is full).
     Image* Find(const Key& key, const Texture& texture, bool& fill);
+    // Sizes the texels of an image to be filled; false when they do not fit.
+    bool Reserve(Image& image);
     // Marks the image filled (its per-row flags from its texels).
     void Filled(Image& image);
+    // Never fills this one: sampled directly it costs no more (its source rows are one colour each).
+    void Skip(Image& image);
     // Drops the images of Textures that are gone.
     void PurgeGone();
     // Drops the images of `texture` made of other versions of its pixels.
@@ -71,6 +75,7 @@ class ScaledImages {
     static constexpr size_t kSlots = 4096;  // a power of two
     static constexpr size_t kMostUsed = kSlots / 2;
     static constexpr int kFramesBeforeKept = 2;
+    static constexpr uint8_t kNever = 255;  // `frames` of a quad not worth keeping
 
     static size_t Hash(const Key& key);
     Image* Lookup(const Key& key);

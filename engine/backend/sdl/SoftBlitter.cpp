@@ -19,6 +19,18 @@ SoftBlitter::SoftBlitter(SDL_Surface* target, PixelSpans spans) : _spans(spans) 
 }
 
 namespace {
+// Every row of the texel range one value: sampled, each drawn row is one colour.
+bool UniformRows(const SDL_Surface* tex, int sx, int sy, int sw, int sh) {
+    for (int y = sy; y < sy + sh; ++y) {
+        const auto* r = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(tex->pixels) +
+                                                          size_t(y) * tex->pitch) +
+                        sx;
+        for (int x = 1; x < sw; ++x)
+            if (r[x] != r[0]) return false;
+    }
+    return true;
+}
+
 // An RGBA texel as the straight-alpha ARGB pixel it blends as, tinted.
 uint32_t Shade(uint32_t t, const uint8_t rgba[4]) {
     if (!(t >> 24)) return 0;
@@ -82,12 +94,20 @@ void SoftBlitter::Draw(const SDL_Surface* tex, const Texture* source, int sx, in
         const ScaledImages::Key key{
             source, source->version(), sx, sy, sw, sh, W, H, (flipX ? 1 : 0) | (flipY ? 2 : 0)};
         bool fill = false;
-        if (ScaledImages::Image* image = _images.Find(key, *source, fill)) {
-            if (fill) {
+        ScaledImages::Image* image = _images.Find(key, *source, fill);
+        if (image && fill) {
+            if (UniformRows(tex, sx, sy, sw, sh)) {
+                _images.Skip(*image);
+                image = nullptr;
+            } else if (!_images.Reserve(*image)) {
+                image = nullptr;
+            } else {
                 ScaledRows(tex, sx, sy, sw, sh, X0, Y0, W, H, flipX, flipY, nullptr, X0, X0 + W, Y0, Y0 + H,
                            image->texels.data(), W, false);
                 _images.Filled(*image);
             }
+        }
+        if (image) {
             for (int y = cy0; y < cy1; ++y) {
                 const uint32_t* r = image->row(y - Y0);
                 uint32_t* d = _pixels + size_t(y) * _stride + cx0;
