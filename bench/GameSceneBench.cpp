@@ -167,8 +167,9 @@ void BM_GameGroupClearWindowFrame(benchmark::State& state) {
             state.ResumeTiming();
         }
         game.Frame();
+        const DrawList& list = game.toolkit->CurrentDrawList();
         const uint64_t before = AllocationCount::Total();
-        canvas.Draw(game.toolkit->CurrentDrawList());
+        canvas.Draw(list);
         allocations += AllocationCount::Total() - before;
     }
     state.counters["drawAllocs"] =
@@ -178,7 +179,8 @@ void BM_GameGroupClearWindowFrame(benchmark::State& state) {
     state.counters["scaledImages"] = double(canvas.drawer().scaledImages());
     state.counters["scaledKB"] = double(canvas.drawer().scaledImageTexels() * 4 / 1024);
 }
-BENCHMARK(BM_GameGroupClearWindowFrame)->Unit(benchmark::kMicrosecond);
+// A fixed number of frames: the same taps and animations whatever the speed.
+BENCHMARK(BM_GameGroupClearWindowFrame)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 
 void BM_GameTapToSettle(benchmark::State& state) {
     BenchGame game(state.range(0) != 0);
