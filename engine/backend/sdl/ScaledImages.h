@@ -44,7 +44,7 @@ class ScaledImages {
         bool uniformRow(int j) const { return texels[size_t(key.w) * key.h + size_t(j)] != 0; }
     };
 
-    static constexpr size_t kDefaultMostTexels = 3u << 20;  // 12 MB
+    static constexpr size_t kDefaultMostTexels = 2u << 20;  // 8 MB
 
     explicit ScaledImages(size_t mostTexels = kDefaultMostTexels);
 
