@@ -144,6 +144,44 @@ void BM_GameGroupClearRefillFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_GameGroupClearRefillFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// The same frames drawn on a 450 x 800 window's software canvas (the design
+// scale folded into the quads): the engine step and the whole canvas, with the
+// allocations of the drawing alone and the scaled quads it keeps resampled.
+void BM_GameGroupClearWindowFrame(benchmark::State& state) {
+    BenchGame game(true);
+    game.StartGame();
+    game.TapBig();
+    const float scale = 450.0f / float(DrawList::kWidth);
+    SoftwareCanvas canvas(450, 800, scale);
+    for (int i = 0; i < 120; ++i) {  // warm-up: the first clears fill the canvas's caches
+        if (GameSceneProbe::IsBoardSettled()) game.TapBig();
+        game.Frame();
+        canvas.Draw(game.toolkit->CurrentDrawList());
+    }
+    uint64_t allocations = 0;
+    const uint64_t made = canvas.drawer().scaledImagesMade();
+    for (auto _ : state) {
+        if (GameSceneProbe::IsBoardSettled()) {
+            state.PauseTiming();
+            game.TapBig();
+            state.ResumeTiming();
+        }
+        game.Frame();
+        const DrawList& list = game.toolkit->CurrentDrawList();
+        const uint64_t before = AllocationCount::Total();
+        canvas.Draw(list);
+        allocations += AllocationCount::Total() - before;
+    }
+    state.counters["drawAllocs"] =
+        benchmark::Counter(double(allocations), benchmark::Counter::kAvgIterations);
+    state.counters["scaledMade"] = benchmark::Counter(double(canvas.drawer().scaledImagesMade() - made),
+                                                      benchmark::Counter::kAvgIterations);
+    state.counters["scaledImages"] = double(canvas.drawer().scaledImages());
+    state.counters["scaledKB"] = double(canvas.drawer().scaledImageTexels() * 4 / 1024);
+}
+// A fixed number of frames: the same taps and animations whatever the speed.
+BENCHMARK(BM_GameGroupClearWindowFrame)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+
 void BM_GameTapToSettle(benchmark::State& state) {
     BenchGame game(state.range(0) != 0);
     game.StartGame();

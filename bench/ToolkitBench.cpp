@@ -102,6 +102,9 @@ void BM_SoftwareFrameInWindow(benchmark::State& state) {
     canvas.Draw(list);
     for (auto _ : state) canvas.Draw(list);
     state.counters["drawCalls"] = double(canvas.drawer().drawCalls());
+    // The scaled quads kept resampled from frame to frame, and their memory.
+    state.counters["scaledImages"] = double(canvas.drawer().scaledImages());
+    state.counters["scaledKB"] = double(canvas.drawer().scaledImageTexels() * 4 / 1024);
 }
 BENCHMARK(BM_SoftwareFrameInWindow)->Arg(450)->Arg(1080)->Unit(benchmark::kMillisecond);
 

@@ -117,7 +117,6 @@ void DrawListRenderer::BlitBatch(const DrawBatch& b, const DrawList& list, const
     (void)list;
     const SDL_Vertex* v = _vertices + b.firstVertex;
     const int quads = static_cast<int>(b.vertexCount / 4);
-    const SDL_Surface* surface = b.texture->surface();
     const int tw = b.texture->width(), th = b.texture->height();
     for (int q = 0; q < quads; ++q) {
         const SDL_Vertex* p = v + q * 4;  // bottom-left, top-left, top-right, bottom-right
@@ -136,7 +135,7 @@ void DrawListRenderer::BlitBatch(const DrawBatch& b, const DrawList& list, const
         if (!ToPlainQuad(p, tw, th, r)) continue;
         FlushSdl();
         const uint8_t rgba[4] = {p[0].color.r, p[0].color.g, p[0].color.b, p[0].color.a};
-        _blitter->Blit(surface, r.sx, r.sy, r.sw, r.sh, r.x, r.y, r.w, r.h, r.flipX, r.flipY, rgba, clip);
+        _blitter->Blit(*b.texture, r.sx, r.sy, r.sw, r.sh, r.x, r.y, r.w, r.h, r.flipX, r.flipY, rgba, clip);
         if (Counted(r.y)) ++_drawCalls;
     }
 }
@@ -285,6 +284,26 @@ void DrawListRenderer::PurgeGone() {
         SDL_DestroyTexture(e.part);
         return true;
     });
+    if (_blitter) _blitter->PurgeGone();
+}
+
+void DrawListRenderer::SetScale(float scale) {
+    scale = scale > 0.0f ? scale : 1.0f;
+    // Images resampled for the old scale are never drawn at the new one.
+    if (scale != _scale && _blitter) _blitter->DropImages();
+    _scale = scale;
+}
+
+size_t DrawListRenderer::scaledImages() const {
+    return _blitter ? _blitter->images().images() : 0;
+}
+
+uint64_t DrawListRenderer::scaledImagesMade() const {
+    return _blitter ? _blitter->images().made() : 0;
+}
+
+size_t DrawListRenderer::scaledImageTexels() const {
+    return _blitter ? _blitter->images().texels() : 0;
 }
 
 SDL_Texture* DrawListRenderer::Resolve(const Texture* texture) {
@@ -336,6 +355,7 @@ bool DrawListRenderer::NoteTextures(const DrawList& list) {
         } else if (it->second != b.texture->version()) {
             it->second = b.texture->version();
             changed = true;
+            if (_blitter) _blitter->DropOldVersions(b.texture, b.texture->version());
         }
     }
     return changed;

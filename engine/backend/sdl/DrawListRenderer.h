@@ -42,7 +42,7 @@ class DrawListRenderer {
     // since the last draw (which the list's damage does not know).
     bool DrawRegions(const DrawList& list, uint32_t clear, const std::vector<DamageRect>& regions);
     // Target pixels per design pixel; regions given to DrawRegions are in target pixels.
-    void SetScale(float scale) { _scale = scale > 0.0f ? scale : 1.0f; }
+    void SetScale(float scale);
     float scale() const { return _scale; }
     SDL_Renderer* renderer() const { return _renderer; }
     // Quads and SDL calls of the last draw, each counted once.
@@ -52,6 +52,11 @@ class DrawListRenderer {
     // are not plain rectangles), and the texels they hold in all.
     size_t cachedParts() const { return _parts.size(); }
     size_t cachedPartTexels() const;
+    // Software: texel ranges kept resampled to the size they are drawn at
+    // (SoftBlitter), and the texels they hold in all (capped).
+    size_t scaledImages() const;
+    size_t scaledImageTexels() const;
+    uint64_t scaledImagesMade() const;
 
   private:
     struct Entry {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/assets/Texture.h"
 #include "engine/backend/sdl/PixelMath.h"
 
 using namespace pixel_math;
@@ -17,8 +18,41 @@ SoftBlitter::SoftBlitter(SDL_Surface* target, PixelSpans spans) : _spans(spans) 
     _stride = target->pitch / 4;
 }
 
+namespace {
+// Every row of the texel range one value: sampled, each drawn row is one colour.
+bool UniformRows(const SDL_Surface* tex, int sx, int sy, int sw, int sh) {
+    for (int y = sy; y < sy + sh; ++y) {
+        const auto* r = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(tex->pixels) +
+                                                          size_t(y) * tex->pitch) +
+                        sx;
+        for (int x = 1; x < sw; ++x)
+            if (r[x] != r[0]) return false;
+    }
+    return true;
+}
+
+// An RGBA texel as the straight-alpha ARGB pixel it blends as, tinted.
+uint32_t Shade(uint32_t t, const uint8_t rgba[4]) {
+    if (!(t >> 24)) return 0;
+    const uint32_t c = ToArgb(t);
+    if ((rgba[0] & rgba[1] & rgba[2] & rgba[3]) == 255) return c;
+    return Modulate(c, rgba[0], rgba[1], rgba[2], rgba[3]);
+}
+}  // namespace
+
 void SoftBlitter::Blit(const SDL_Surface* tex, int sx, int sy, int sw, int sh, float dx, float dy, float dw,
                        float dh, bool flipX, bool flipY, const uint8_t rgba[4], const BlitRect& clip) {
+    Draw(tex, nullptr, sx, sy, sw, sh, dx, dy, dw, dh, flipX, flipY, rgba, clip);
+}
+
+void SoftBlitter::Blit(const Texture& texture, int sx, int sy, int sw, int sh, float dx, float dy, float dw,
+                       float dh, bool flipX, bool flipY, const uint8_t rgba[4], const BlitRect& clip) {
+    Draw(texture.surface(), &texture, sx, sy, sw, sh, dx, dy, dw, dh, flipX, flipY, rgba, clip);
+}
+
+void SoftBlitter::Draw(const SDL_Surface* tex, const Texture* source, int sx, int sy, int sw, int sh,
+                       float dx, float dy, float dw, float dh, bool flipX, bool flipY, const uint8_t rgba[4],
+                       const BlitRect& clip) {
     if (!_pixels || !tex || sw <= 0 || sh <= 0) return;
     if (sx < 0 || sy < 0 || sx + sw > tex->w || sy + sh > tex->h) {
         const int x0 = std::max(sx, 0), y0 = std::max(sy, 0);
@@ -52,6 +86,38 @@ void SoftBlitter::Blit(const SDL_Surface* tex, int sx, int sy, int sw, int sh, f
             _spans.shadeOver(_pixels + size_t(y) * _stride + cx0, src, n, rgba);
         }
         return;
+    }
+
+    // Scaled (or mirrored), from a Texture: resampled once into a kept image of
+    // the texels (the tint applied as they are blended), the same pixels.
+    if (source) {
+        const ScaledImages::Key key{
+            source, source->version(), sx, sy, sw, sh, W, H, (flipX ? 1 : 0) | (flipY ? 2 : 0)};
+        bool fill = false;
+        ScaledImages::Image* image = _images.Find(key, *source, fill);
+        if (image && fill) {
+            if (UniformRows(tex, sx, sy, sw, sh)) {
+                _images.Skip(*image);
+                image = nullptr;
+            } else if (!_images.Reserve(*image)) {
+                image = nullptr;
+            } else {
+                ScaledRows(tex, sx, sy, sw, sh, X0, Y0, W, H, flipX, flipY, nullptr, X0, X0 + W, Y0, Y0 + H,
+                           image->texels.data(), W, false);
+                _images.Filled(*image);
+            }
+        }
+        if (image) {
+            for (int y = cy0; y < cy1; ++y) {
+                const uint32_t* r = image->row(y - Y0);
+                uint32_t* d = _pixels + size_t(y) * _stride + cx0;
+                if (image->uniformRow(y - Y0))
+                    _spans.overConstant(d, Shade(r[0], rgba), n);
+                else
+                    _spans.shadeOver(d, r + (cx0 - X0), n, rgba);
+            }
+            return;
+        }
     }
 
     // Scaled (or mirrored). A quad drawn more than once in a frame at the same
@@ -90,6 +156,7 @@ void SoftBlitter::Blit(const SDL_Surface* tex, int sx, int sy, int sw, int sh, f
 }
 
 void SoftBlitter::BeginFrame() {
+    _images.NextFrame();
     _scaledCount = 0;
     _scaledPixels = 0;
 }
@@ -118,8 +185,11 @@ SoftBlitter::Scaled* SoftBlitter::FindScaled(const SDL_Surface* tex, int sx, int
 }
 
 void SoftBlitter::ScaledRows(const SDL_Surface* tex, int sx, int sy, int sw, int sh, int X0, int Y0, int W,
-                             int H, bool flipX, bool flipY, const uint8_t rgba[4], int cx0, int cx1, int cy0,
+                             int H, bool flipX, bool flipY, const uint8_t* rgba, int cx0, int cx1, int cy0,
                              int cy1, uint32_t* out, int outStride, bool blend) {
+    const bool raw = rgba == nullptr;
+    static constexpr uint8_t kWhite[4] = {255, 255, 255, 255};
+    if (raw) rgba = kWhite;
     const uint32_t cr = rgba[0], cg = rgba[1], cb = rgba[2], ca = rgba[3];
     const bool plain = cr == 255 && cg == 255 && cb == 255 && ca == 255;
     const auto* texels = static_cast<const uint8_t*>(tex->pixels);
@@ -145,6 +215,7 @@ void SoftBlitter::ScaledRows(const SDL_Surface* tex, int sx, int sy, int sw, int
         return k == RowKind::Uniform;
     };
     auto shade = [&](uint32_t t) {
+        if (raw) return t;
         const uint32_t c = ToArgb(t);
         return !(t >> 24) ? 0 : plain ? c : Modulate(c, cr, cg, cb, ca);
     };

@@ -3,7 +3,9 @@
 // Texels come from the Texture's own RGBA pixels (no copy), modulated by one
 // colour and blended over the destination with straight alpha. A texel range
 // drawn at its own size is copied texel for texel; a scaled one is sampled
-// bilinearly at pixel centres, clamped to the range.
+// bilinearly at pixel centres, clamped to the range; from a Texture, a quad
+// scaled to the same size frame after frame is resampled once and kept
+// (ScaledImages), then blended texel for texel.
 #pragma once
 
 #include <cstddef>
@@ -11,8 +13,10 @@
 #include <vector>
 
 #include "engine/backend/sdl/PixelSpans.h"
+#include "engine/backend/sdl/ScaledImages.h"
 
 struct SDL_Surface;
+class Texture;
 
 struct BlitRect {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // pixels, half-open
@@ -28,11 +32,26 @@ class SoftBlitter {
     // rectangle dst (x, y, w, h), flipped as asked, clipped to `clip`.
     void Blit(const SDL_Surface* texture, int sx, int sy, int sw, int sh, float dx, float dy, float dw,
               float dh, bool flipX, bool flipY, const uint8_t rgba[4], const BlitRect& clip);
+    // The same from a Texture's pixels, scaled quads through the kept images.
+    void Blit(const Texture& texture, int sx, int sy, int sw, int sh, float dx, float dy, float dw, float dh,
+              bool flipX, bool flipY, const uint8_t rgba[4], const BlitRect& clip);
     // Starts a frame: shaded images kept from the last one are dropped (the
-    // textures' pixels may have changed since).
+    // textures' pixels may have changed since); resampled ones stay.
     void BeginFrame();
+    // Drops the resampled images of Textures that are gone.
+    void PurgeGone() { _images.PurgeGone(); }
+    // Drops the resampled images of a Texture's earlier pixels.
+    void DropOldVersions(const Texture* texture, uint32_t version) {
+        _images.DropOldVersions(texture, version);
+    }
+    // Drops every resampled image (the scale changed).
+    void DropImages() { _images.Clear(); }
+    const ScaledImages& images() const { return _images; }
 
   private:
+    void Draw(const SDL_Surface* texture, const Texture* source, int sx, int sy, int sw, int sh, float dx,
+              float dy, float dw, float dh, bool flipX, bool flipY, const uint8_t rgba[4],
+              const BlitRect& clip);
     // A scaled quad shaded whole, kept for the rest of the frame.
     struct Scaled {
         const SDL_Surface* texture = nullptr;
@@ -50,9 +69,10 @@ class SoftBlitter {
     Scaled* FindScaled(const SDL_Surface* tex, int sx, int sy, int sw, int sh, int W, int H, bool flipX,
                        bool flipY, const uint8_t rgba[4]);
     // Shades destination rows [cy0, cy1) x columns [cx0, cx1) of the quad at
-    // (X0, Y0) of W x H into `out` (pixel (cx0, cy0)): blended over it, or written.
+    // (X0, Y0) of W x H into `out` (pixel (cx0, cy0)): blended over it, or
+    // written; `rgba` null: written as the sampled texels, not shaded.
     void ScaledRows(const SDL_Surface* tex, int sx, int sy, int sw, int sh, int X0, int Y0, int W, int H,
-                    bool flipX, bool flipY, const uint8_t rgba[4], int cx0, int cx1, int cy0, int cy1,
+                    bool flipX, bool flipY, const uint8_t* rgba, int cx0, int cx1, int cy0, int cy1,
                     uint32_t* out, int outStride, bool blend);
 
     PixelSpans _spans;
@@ -65,4 +85,5 @@ class SoftBlitter {
     std::vector<uint32_t> _line;               // the shaded line of the last source row
     std::vector<Scaled> _scaled;               // this frame's, storage kept
     size_t _scaledCount = 0, _scaledPixels = 0;
+    ScaledImages _images;  // kept across frames
 };
