@@ -303,7 +303,8 @@ void GameScene::BoardDelegate(int index, int score, const BoardManager::BlockLis
     } else if (block && block->_blockData._type == BlockData::Type::Normal) {
         GroupClearEffects(*block, score);
     } else if (block && block->_blockData._type == BlockData::Type::Star) {
-        if (const GameFactor* factor = _gameFactor.Get()) Haptic(factor->_vibrationBigStar);
+        if (const GameFactor* factor = _gameFactor.Get())
+            Haptic(static_cast<Haptics::HapticType>(factor->_vibrationBigStar));
     }
     // The hearts' plays are the player's since the clear; the flights only show them coming.
     if (heartBlock) _heartsInFlight += HeartFlights(*heartBlock);
