@@ -35,6 +35,8 @@ qd_layer(platform DIRS platform DEPS network)
 qd_layer(services DIRS services DEPS platform)
 # The rules of the board as a value: no engine, toolkit or services below it.
 qd_layer(boardcore DIRS board/core LIBS nlohmann_json::nlohmann_json)
-qd_layer(board DIRS board DEPS services boardcore)
-qd_layer(game DIRS game DEPS board widgets)
+# The board's views on the engine and the toolkit alone: what they ask of the
+# game (sounds, haptics, template lookup) goes through board/BoardFeedback.h.
+qd_layer(board DIRS board DEPS toolkit boardcore)
+qd_layer(game DIRS game DEPS board services widgets)
 qd_layer(app DIRS app DEPS game EXCLUDE app/main.cpp)
