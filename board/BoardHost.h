@@ -1,14 +1,16 @@
 // What the board asks of the game that plays on it. The game fills these in
 // and hands them to BoardManager::InitBoard; any of them may be left empty, and
 // a board without a host runs on its own: never paused, no first-settle offer
-// pending, no reaction to special blocks or to coming to rest.
+// pending, no reaction to special blocks or to coming to rest, no sound.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "board/BlockData.h"
+#include "board/BoardFeedback.h"
 
 struct BoardHost {
     // The game is paused: blocks ignore taps and the idle wave waits.
@@ -28,4 +30,7 @@ struct BoardHost {
     // The seed a new board is dealt from, when the game chose one (its replay
     // names it); without it the deal takes the engine's stream as it stands.
     std::function<std::optional<uint32_t>()> dealSeed;
+    // Sounds, haptics and template lookup; without it the board is silent and
+    // takes its templates from the built-in asset tree.
+    std::shared_ptr<BoardFeedback> feedback;
 };

@@ -10,7 +10,6 @@
 #include "board/GameFactor.h"
 #include "board/InGameData.h"
 #include "board/TweenJump.h"
-#include "data/ResManager.h"
 #include "engine/Debug.h"
 #include "engine/DesignSize.h"
 #include "engine/Engine.h"
@@ -21,9 +20,6 @@
 #include "engine/TypeRegistry.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/TemplateAsset.h"
-#include "framework/SoundManager.h"
-#include "platform/Haptics.h"
-#include "platform/Platform.h"
 #include "toolkit/UISprite.h"
 
 namespace {
@@ -49,11 +45,6 @@ BlockData DataOf(const CoreCell& c) {
 void BoardManager::Awake() {
     gameObject()->SetName("Board");
     BlockView::EnsureTypes();
-    const std::string path = _prefabBlockItem.folder + _prefabBlockItem.name;
-    _prefabBlockItem.asset = ResManager::GetObject(_prefabBlockItem.folder, _prefabBlockItem.name);
-    if (!_prefabBlockItem.asset)
-        Debug::LogWarning("block template not found: " + path +
-                          "; block objects are made without their view");
     // The clear effects and their clips come with the board, not with the first
     // clear of each kind in the middle of a game.
     static constexpr const char* kEffects[] = {
@@ -86,6 +77,11 @@ void BoardManager::InitBoard(InGameData* inGameData, GameObject* fxRoot, BoardDe
     _refillDelegate = std::move(refillDelegate);
     _firstEndDropDelegate = std::move(firstEndDropDelegate);
     _host = std::move(host);
+    // The block template through the host's lookup (bundles first in the game).
+    _prefabBlockItem.asset = Feedback().FindTemplate(_prefabBlockItem.folder, _prefabBlockItem.name);
+    if (!_prefabBlockItem.asset)
+        Debug::LogWarning("block template not found: " + _prefabBlockItem.folder + _prefabBlockItem.name +
+                          "; block objects are made without their view");
     _isFirstEndDrop = true;
     _blockSize = 80.0f;
     _blockSizeHalf = 40.0f;
@@ -347,7 +343,7 @@ void BoardManager::OnTouchBlock(int index) {
     if (_host.isFirstEndDropPending && _host.isFirstEndDropPending()) return;
     if (!FindBlock(index) || !_core.CanTap(index)) return;
     _boardNoInputEffectTime = 0.0f;
-    Platform::Haptic().Cancel();
+    Feedback().CancelHaptics();
     // Squares still waiting for a landing join now: the value has them merged.
     MergeLanded(true);
     const CoreCell tapped = _core.cell(index);
@@ -497,9 +493,7 @@ void BoardManager::PlayResult(Op op, const BoardResult& result) {
 void BoardManager::PlayGroupClear(const BoardEvent& clear, const BoardResult& result) {
     Block* tapped = FindBlock(clear.cell);
     if (!tapped) return;
-    // "BigBlock_1" ... "BigBlock_5" are Sound 3 ... 7.
-    const int sound = EffectRandom::Range(1, 6);
-    if (SoundManager* sm = SoundManager::Instance()) sm->PlaySE(static_cast<SoundManager::Sound>(2 + sound));
+    Feedback().PlayGroupClearSound(EffectRandom::Range(1, BoardFeedback::kGroupClearSounds + 1));
     // The group as its links show it, in the order of their walk: the small
     // blocks go one after another in that order.
     BlockList group;
@@ -785,16 +779,22 @@ void BoardManager::ClearWithEffect(Block* block, int score) {
         if (UISprite* shard = crash->GetChild(i)->GetComponent<UISprite>()) shard->SetColor(tint);
 }
 
+BoardFeedback& BoardManager::Feedback() {
+    static BoardFeedback silent;  // stateless
+    return _host.feedback ? *_host.feedback : silent;
+}
+
 GameObject* BoardManager::SpawnFx(const std::string& name, const glm::vec3& pos) {
     // A missing effect template is skipped and named once in the log.
     const std::string path = "InGame/Fx/" + name;
-    AssetPtr tmpl = AssetDatabase::Current().TryLoad(path, AssetKind::Template);
-    if (tmpl) tmpl = ResManager::GetObject("InGame/Fx/", name);  // bundles first
+    std::shared_ptr<TemplateAsset> tmpl;
+    if (AssetDatabase::Current().TryLoad(path, AssetKind::Template))
+        tmpl = Feedback().FindTemplate("InGame/Fx/", name);  // bundles first in the game
     if (!tmpl) {
         if (_missingFx.insert(name).second) Debug::LogWarning("effect template not found: " + path);
         return nullptr;
     }
-    GameObject* fx = ResManager::Instantiate(AssetCast<TemplateAsset>(tmpl), _fxRoot.Get());
+    GameObject* fx = Feedback().InstantiateEffect(tmpl, _fxRoot.Get());
     if (fx) fx->transform().localPosition = pos;
     return fx;
 }

@@ -173,6 +173,8 @@ class BoardManager : public Component {
     void RemoveBlock(Block* block);
     void ReportFirstEndDrop();
     void ReportSettled();
+    // The host's feedback, or the silent one of the built-in asset tree.
+    BoardFeedback& Feedback();
     // An effect template from "InGame/Fx/" under the effect root at `pos`; null when missing.
     GameObject* SpawnFx(const std::string& name, const glm::vec3& pos);
     std::function<void()> EndDropHandler();

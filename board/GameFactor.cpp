@@ -2,10 +2,8 @@
 
 #include <string>
 
-#include "engine/Debug.h"
 #include "engine/FieldArchive.h"
 #include "engine/TypeRegistry.h"
-#include "platform/Platform.h"
 
 namespace {
 // Member pointers of the six fields of each level, so a level is reached by number.
@@ -30,34 +28,6 @@ const LevelFields kLevels[GameFactor::_maxLevel] = {
     QD_LEVEL_FIELDS(5), QD_LEVEL_FIELDS(6), QD_LEVEL_FIELDS(7), QD_LEVEL_FIELDS(8)};
 #undef QD_LEVEL_FIELDS
 }  // namespace
-
-void GameFactor::Awake() {
-    RemoteSettings& remote = Platform::Remote();
-    _remoteHandler = remote.AddFetchCompleted(
-        [this](const RemoteSettings::ConfigResponse& response) { ApplyRemoteSettings(response); });
-    remote.FetchConfigs(userAttributes{}, appAttributes{});
-}
-
-void GameFactor::OnDestroy() {
-    if (_remoteHandler) Platform::Remote().RemoveFetchCompleted(_remoteHandler);
-    _remoteHandler = 0;
-}
-
-void GameFactor::ApplyRemoteSettings(const RemoteSettings::ConfigResponse& configResponse) {
-    switch (configResponse.requestOrigin) {
-        case RemoteSettings::ConfigOrigin::Default:
-            Debug::Log("No settings loaded this session; using default values.");
-            break;
-        case RemoteSettings::ConfigOrigin::Cached:
-            Debug::Log("No settings loaded this session; using cached values from a previous session.");
-            break;
-        case RemoteSettings::ConfigOrigin::Remote:
-            Debug::Log("New settings loaded this session; update values accordingly.");
-            assignmentId = Platform::Remote().AssignmentId();
-            _isEvent1 = Platform::Remote().GetBool("Event1", false);
-            break;
-    }
-}
 
 bool GameFactor::GetLevelFactor(int level, LevelFactor& out) const {
     if (level < 1 || level > _maxLevel) return false;

@@ -1,7 +1,8 @@
 // Every tuning value of the game with its default: plays, continues, scoring,
 // the tap multiplier, chance offers, items, the eight generator levels, effect
 // grades, vibration, board shaking and start-up delays. The game scene's
-// "GameFactor" object may set other values through its fields.
+// "GameFactor" object may set other values through its fields; the remote
+// settings reach it through the game's GameFactorRemote beside it.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -9,15 +10,24 @@
 
 #include "board/core/CoreTuning.h"
 #include "engine/Component.h"
-#include "platform/Haptics.h"
-#include "platform/RemoteSettings.h"
 
 class GameFactor : public Component {
     QD_COMPONENT(GameFactor)
   public:
-    // Attributes handed to the remote settings fetch; the game leaves them at zero.
-    using userAttributes = RemoteUserAttributes;
-    using appAttributes = RemoteAppAttributes;
+    // The haptic kind of a vibration, numbered as the device's haptics number
+    // them (6 = heavy impact): the game hands the number on as it stands.
+    enum class Vibration : int {
+        Selection = 0,
+        Success = 1,
+        Warning = 2,
+        Failure = 3,
+        LightImpact = 4,
+        MediumImpact = 5,
+        HeavyImpact = 6,
+        RigidImpact = 7,
+        SoftImpact = 8,
+        None = 9,
+    };
 
     // The six values of one generator level.
     struct LevelFactor {
@@ -31,11 +41,7 @@ class GameFactor : public Component {
 
     static constexpr int _maxLevel = 8;
 
-    void Awake() override;
-    void OnDestroy() override;
     void Serialize(FieldArchive& ar) override;
-
-    void ApplyRemoteSettings(const RemoteSettings::ConfigResponse& configResponse);
 
     // Level 1 ... 8; false outside.
     bool GetLevelFactor(int level, LevelFactor& out) const;
@@ -132,15 +138,12 @@ class GameFactor : public Component {
 
     int _scoreNormal = 20;
     int _scoreGood = 40;
-    Haptics::HapticType _vibrationNormal = Haptics::HapticType::HeavyImpact;
-    Haptics::HapticType _vibrationBigStar = Haptics::HapticType::HeavyImpact;
+    Vibration _vibrationNormal = Vibration::HeavyImpact;
+    Vibration _vibrationBigStar = Vibration::HeavyImpact;
     float _boardShakingTime = 0.5f;
     float _boardShakingAmount = 10.0f;
     float _firstEndDropDelayTime = 1.0f;
     float _initBoardDelayTime = 1.0f;
     std::string assignmentId;
     bool _isEvent1 = false;
-
-  private:
-    int _remoteHandler = 0;
 };

@@ -30,11 +30,15 @@ qd_layer(data DIRS data DEPS base)
 qd_layer(framework DIRS framework DEPS data)
 qd_layer(widgets DIRS widgets DEPS framework)
 qd_layer(network DIRS network DEPS framework)
-# The stand-ins of the outside services sit right under the services that use them.
-qd_layer(platform DIRS platform DEPS network)
-qd_layer(services DIRS services DEPS platform)
+# The stand-ins of the outside services need only the engine; the services
+# that use them also talk to the game server.
+qd_layer(platform DIRS platform DEPS engine)
+qd_layer(services DIRS services DEPS platform network)
 # The rules of the board as a value: no engine, toolkit or services below it.
 qd_layer(boardcore DIRS board/core LIBS nlohmann_json::nlohmann_json)
-qd_layer(board DIRS board DEPS services boardcore)
-qd_layer(game DIRS game DEPS board widgets)
-qd_layer(app DIRS app DEPS game EXCLUDE app/main.cpp)
+# The board's views on the engine and the toolkit alone: what they ask of the
+# game (sounds, haptics, template lookup) goes through board/BoardFeedback.h.
+qd_layer(board DIRS board DEPS toolkit boardcore)
+qd_layer(game DIRS game DEPS board services)
+# The widget gallery's components are the program's: only app/ includes them.
+qd_layer(app DIRS app DEPS game widgets EXCLUDE app/main.cpp)

@@ -22,6 +22,7 @@
 #include "framework/Option.h"
 #include "framework/PopupManager.h"
 #include "framework/SceneDirector.h"
+#include "game/GameBoardFeedback.h"
 #include "game/GameItem.h"
 #include "game/GameSound.h"
 #include "game/Global.h"
@@ -56,7 +57,8 @@ T* FindPart(GameObject* ui, const char* path) {
 }
 
 // What the board asks of this game: the pause flag, whether the first settle
-// is still unanswered, and the tutorial pages of special blocks.
+// is still unanswered, the tutorial pages of special blocks, and the board's
+// sounds, haptics and templates.
 BoardHost BoardHostFor(Handle<GameScene> self) {
     BoardHost host;
     host.isPaused = [] { return Global::Instance()._gamePause; };
@@ -74,6 +76,7 @@ BoardHost BoardHostFor(Handle<GameScene> self) {
         if (!s || !s->replayRecorder().recording()) return std::nullopt;
         return s->replayRecorder().seed();
     };
+    host.feedback = std::make_shared<GameBoardFeedback>();
     return host;
 }
 }  // namespace
@@ -303,7 +306,8 @@ void GameScene::BoardDelegate(int index, int score, const BoardManager::BlockLis
     } else if (block && block->_blockData._type == BlockData::Type::Normal) {
         GroupClearEffects(*block, score);
     } else if (block && block->_blockData._type == BlockData::Type::Star) {
-        if (const GameFactor* factor = _gameFactor.Get()) Haptic(factor->_vibrationBigStar);
+        if (const GameFactor* factor = _gameFactor.Get())
+            Haptic(static_cast<Haptics::HapticType>(factor->_vibrationBigStar));
     }
     // The hearts' plays are the player's since the clear; the flights only show them coming.
     if (heartBlock) _heartsInFlight += HeartFlights(*heartBlock);

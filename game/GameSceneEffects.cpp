@@ -36,6 +36,11 @@ GameObject* GameScene::MakeFxLayer(const char* name, const glm::vec3& pos, int d
     return layer;
 }
 
+// The tuning's vibrations are the device's haptic kinds by number.
+static_assert(static_cast<int>(GameFactor::Vibration::HeavyImpact) ==
+              static_cast<int>(Haptics::HapticType::HeavyImpact));
+static_assert(static_cast<int>(GameFactor::Vibration::None) == static_cast<int>(Haptics::HapticType::None));
+
 void GameScene::Haptic(Haptics::HapticType kind) {
     if (PopupPause::IsMenuOn(PopupPause::eMenu::wave)) Platform::Haptic().Haptic(kind);
 }
@@ -94,7 +99,7 @@ void GameScene::GroupClearEffects(const Block& block, int score) {
             GameObject::Destroy(fx);
         }
     }
-    Haptic(factor->_vibrationNormal);
+    Haptic(static_cast<Haptics::HapticType>(factor->_vibrationNormal));
 }
 
 int GameScene::HeartFlights(const BoardManager::BlockList& heartBlocks) {

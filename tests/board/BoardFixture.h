@@ -1,6 +1,6 @@
 // A board on its own, with no game scene: tuning factors and counters, the
 // board's frame chain (clipping -> rotation -> board), recorded board callbacks
-// and a host whose answers the test sets; plus a board value set from a
+// and a host whose answers (and feedback) the test sets; plus a board value set from a
 // picture, top row first (squares of one colour merge):
 //   'B' 'G' 'R' blue, green, red; lowercase the same with one ice layer;
 //   'S' star; '.' empty.
@@ -10,6 +10,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@
 
 #include "board/Block.h"
 #include "board/BoardClipping.h"
+#include "board/BoardFeedback.h"
 #include "board/BoardHost.h"
 #include "board/BoardManager.h"
 #include "board/BoardRotation.h"
@@ -61,6 +63,7 @@ class BoardFixture : public ::testing::Test {
         host.isPaused = [this] { return paused; };
         host.isFirstEndDropPending = [this] { return !firstSettleAnswered; };
         host.onSpecialBlockPlaced = onSpecialBlockPlaced;
+        host.feedback = feedback;
         board->InitBoard(
             data, fxRoot,
             [this](int index, int score, const BoardManager::BlockList* heartBlock, int playCount) {
@@ -185,6 +188,8 @@ class BoardFixture : public ::testing::Test {
     bool firstSettleAnswered = false;
     // What the host does with a placed star, heart or ice block (nothing when empty).
     std::function<void(const BlockData&)> onSpecialBlockPlaced;
+    // The board's sounds, haptics and templates (the silent default when empty).
+    std::shared_ptr<BoardFeedback> feedback;
     GameObject* fxRoot = nullptr;
     BoardManager* board = nullptr;
     std::vector<ReportedTap> events;

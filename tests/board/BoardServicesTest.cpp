@@ -2,10 +2,6 @@
 
 #include <vector>
 
-#include "platform/FakeHaptics.h"
-#include "platform/FakePlatform.h"
-#include "platform/FakeRemoteSettings.h"
-#include "platform/Platform.h"
 #include "tests/board/BoardFixture.h"
 
 namespace {
@@ -26,38 +22,6 @@ TEST_F(BoardServicesTest, PlacedStarsHeartsAndIceAreReportedToTheHostUnlessPlays
         {"BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "BGBGBGBG", "GBGBGBGB", "SGBGBGBG", "bBGBGBGB"},
         [](nlohmann::json& j) { j["counters"]["plays"] = 0; });
     EXPECT_TRUE(placed.empty());
-}
-
-TEST_F(BoardServicesTest, RemoteSettingsOnlyChangeTheAssignmentAndEventSwitch) {
-    FakePlatform& fakes = Platform::UseFakes();
-    GameFactor* f = GameObject::Create("OtherFactor")->AddComponent<GameFactor>();
-    EXPECT_EQ(fakes.remote->fetchCount, 1);
-    EXPECT_FALSE(fakes.remote->lastUser.expansionFlag);
-    EXPECT_EQ(fakes.remote->lastApp.level, 0);
-
-    fakes.remote->Complete(RemoteSettings::ConfigOrigin::Cached, "cached-id", {{"Event1", true}});
-    EXPECT_TRUE(f->assignmentId.empty());
-    EXPECT_FALSE(f->_isEvent1);
-
-    const int playCount = f->_playCount;
-    fakes.remote->Complete(RemoteSettings::ConfigOrigin::Remote, "a-17", {{"Event1", true}});
-    EXPECT_EQ(f->assignmentId, "a-17");
-    EXPECT_TRUE(f->_isEvent1);
-    EXPECT_EQ(f->_playCount, playCount);
-
-    GameObject::Destroy(f->gameObject());
-    app.Step();
-    EXPECT_EQ(fakes.remote->handlerCount(), 0u);
-    Platform::UseDesktop();
-}
-
-TEST_F(BoardServicesTest, TapCancelsRunningHapticFeedback) {
-    FakePlatform& fakes = Platform::UseFakes();
-    StartPlay();
-    SetLayout(Checkerboard());
-    board->OnTouchBlock(0);
-    EXPECT_EQ(fakes.haptics->cancels, 1);
-    Platform::UseDesktop();
 }
 
 TEST_F(BoardServicesTest, GameCountersStartFromTheTuningValues) {

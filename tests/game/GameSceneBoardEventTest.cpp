@@ -100,7 +100,7 @@ TEST_F(GameSceneBoardEventTest, TapOnABigBlockScoresRaisesTheComboAndStoresTheHi
     EXPECT_EQ(GameSceneProbe::Labels()["score"], GameSceneProbe::Labels()["highScore"]);
     EXPECT_EQ(FxChild(scene->_fxRoot.Get(), "Prefab_ComboFx"), nullptr);  // combo 1 shows nothing
     ASSERT_EQ(fakes->haptics->pulses.size(), 1u);
-    EXPECT_EQ(fakes->haptics->pulses[0], factor->_vibrationNormal);
+    EXPECT_EQ(static_cast<int>(fakes->haptics->pulses[0]), static_cast<int>(factor->_vibrationNormal));
 }
 
 TEST_F(GameSceneBoardEventTest, ScoreGradeAndComboEffectFollowTheTuningValues) {

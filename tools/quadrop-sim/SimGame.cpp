@@ -17,6 +17,7 @@
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "game/GameBoardFeedback.h"
 #include "game/GameItem.h"
 #include "game/GameRules.h"
 #include "tools/quadrop-sim/Player.h"
@@ -105,6 +106,7 @@ GameResult SimGame::Play(unsigned seed, Player& player, std::vector<TapRecord>* 
         const SimRules* s = hr.Get();
         return s && !s->firstEndDropAnswered();
     };
+    host.feedback = std::make_shared<GameBoardFeedback>();  // as in the game
     board->InitBoard(
         data, fxRoot,
         [hr](int index, int score, const BoardManager::BlockList* heartBlock, int playCount) {
