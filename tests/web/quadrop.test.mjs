@@ -88,6 +88,8 @@ async function shot(page, name) {
 // Terms ticked, tutorial pages closed: the board, settled.
 async function toBoard(page) {
   await until(page, 'the terms', (d) => d.popups.includes('Agreement'));
+  // A tap is aimed where the box is now: wait until the popup has finished opening.
+  await page.waitForTimeout(2500);
   await shot(page, 'terms');
   await tap(page, 'Agree1/cb');
   await tap(page, 'Agree2/cb');
