@@ -292,12 +292,7 @@ void Block::UpdateHeartBlock() {
     GameObject* gridObject = grid->gameObject();
     const bool big = _blockData._isBig;
     if (_view._gridHearts == _shownHearts && _view._gridLit == _heartsLit && _view._gridBig == big) return;
-    for (size_t i = 0; i < gridObject->childCount(); ++i) GameObject::Destroy(gridObject->GetChild(i));
-    GameObject* heart = (_heartsLit ? _view._heart : _view._heartOff).Get();
-    if (heart) {
-        for (int i = 0; i < _shownHearts; ++i)
-            if (GameObject* copy = Instantiate(heart, gridObject)) copy->SetActive(true);
-    }
+    GameObject* heart = ShowHeartCopies(gridObject);
     const float scale = big ? 2.0f : 1.0f;
     gridObject->transform().localScale = glm::vec3(scale, scale, 1.0f);
     const float x0 = -0.5f * grid->cellWidth * static_cast<float>(std::max(0, _shownHearts - 1));
@@ -306,6 +301,31 @@ void Block::UpdateHeartBlock() {
     _view._gridHearts = heart ? _shownHearts : 0;
     _view._gridLit = _heartsLit;
     _view._gridBig = big;
+}
+
+GameObject* Block::ShowHeartCopies(GameObject* gridObject) {
+    // Anything else in the grid (copies a cloned block brought along) goes.
+    for (size_t i = 0; i < gridObject->childCount(); ++i) {
+        GameObject* c = gridObject->GetChild(i);
+        bool ours = false;
+        for (const auto& copies : _view._heartCopies)
+            for (const Handle<GameObject>& h : copies) ours = ours || h.Get() == c;
+        if (!ours) GameObject::Destroy(c);
+    }
+    const int lit = _heartsLit ? 1 : 0;
+    GameObject* heart = (lit ? _view._heart : _view._heartOff).Get();
+    for (int kind = 0; kind < 2; ++kind) {
+        std::vector<Handle<GameObject>>& copies = _view._heartCopies[kind];
+        std::erase_if(copies, [](const Handle<GameObject>& h) { return !h.Get(); });
+        const int wanted = kind == lit && heart ? _shownHearts : 0;
+        while (static_cast<int>(copies.size()) < wanted) {
+            GameObject* copy = Instantiate(heart, gridObject);
+            if (!copy) break;
+            copies.emplace_back(copy);
+        }
+        for (size_t i = 0; i < copies.size(); ++i) ShowObject(copies[i].Get(), static_cast<int>(i) < wanted);
+    }
+    return heart;
 }
 
 void Block::UpdateIceBlock() {

@@ -121,6 +121,9 @@ class Block : public Component {
     void ShowLinkSprites();
     // Keeps the "Link" children on the block's own cell wherever the block rests.
     void PlaceLinkRoot();
+    // Shows the first hearts of the kind wanted in the grid, making copies only when
+    // it holds too few; gives the template shown (none: no heart of that kind).
+    GameObject* ShowHeartCopies(GameObject* gridObject);
     void PlayClear();
     float _makeBigTime = 0.0f;  // merge flash still showing
     Handle<GameObject> _makeBigShown;

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "engine/Object.h"
 
@@ -64,6 +65,9 @@ struct BlockView {
     int _gridHearts = 0;
     bool _gridLit = false;
     bool _gridBig = false;
+    // The grid's heart copies, made once and shown or hidden since: [0] of
+    // "HeartOff", [1] of "Heart".
+    std::array<std::vector<Handle<GameObject>>, 2> _heartCopies;
 
   private:
     bool _bound = false;

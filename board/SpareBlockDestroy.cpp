@@ -9,6 +9,7 @@
 
 void SpareBlockDestroy::DestroyBlock(float delay, float duration) {
     _duration = duration;
+    _alpha = 1.0f;
     if (delay <= 0.0f) {
         SpareMoveEnd();
         return;
@@ -22,9 +23,9 @@ void SpareBlockDestroy::DestroyBlock(float delay, float duration) {
 
 void SpareBlockDestroy::SpareMoveEnd() {
     _depthOffset += 10;
-    std::vector<UISprite*> sprites;
-    gameObject()->GetComponentsInChildren(sprites, true);
-    for (UISprite* sprite : sprites) {
+    _found.clear();
+    gameObject()->GetComponentsInChildren(_found, true);
+    for (UISprite* sprite : _found) {
         sprite->SetDepth(sprite->depth() + 10);
         _sprites.emplace_back(sprite);
         _spriteAlpha.push_back(sprite->color().a);
@@ -37,7 +38,26 @@ void SpareBlockDestroy::SpareMoveEnd() {
 }
 
 void SpareBlockDestroy::SpareDestroy(GameObject* obj) {
-    if (obj) GameObject::Destroy(obj);
+    if (!obj) return;
+    if (_recycle && obj == gameObject()) {
+        PutAway();
+        return;
+    }
+    GameObject::Destroy(obj);
+}
+
+void SpareBlockDestroy::PutAway() {
+    for (size_t i = 0; i < _sprites.size(); ++i)
+        if (UISprite* sprite = _sprites[i].Get()) {
+            sprite->SetDepth(sprite->depth() - _depthOffset);
+            sprite->SetAlpha(_spriteAlpha[i]);
+        }
+    _sprites.clear();
+    _spriteAlpha.clear();
+    _depthOffset = 0;
+    _alpha = 1.0f;
+    _phase = Phase::Idle;
+    gameObject()->SetActive(false);
 }
 
 void SpareBlockDestroy::Update() {

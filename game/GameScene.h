@@ -16,6 +16,7 @@
 #include <glm/glm.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "board/BoardManager.h"
 #include "board/SavedGame.h"
@@ -220,6 +221,7 @@ class GameScene : public SceneBase {
     Handle<GameObject> _heartFinishObject;
     Handle<UILabel> _addPoint;
     Handle<UIGrid> _spareGrid;
+    std::vector<GameObject*> _spareScratch;  // DestroySpare's list, kept for its capacity
     Handle<GameObject> _objGray;
     bool isGray = false;
     bool _isFirstEndDrop = false;

@@ -1,7 +1,6 @@
 // The game scene's interface: the score, high score, play count, level and
 // multiplier labels, and the queue display of upcoming blocks (new items enter
 // at the end of the line, consumed ones slide out and rise away).
-#include <set>
 #include <string>
 #include <vector>
 
@@ -75,27 +74,49 @@ void GameScene::InitSpare() {
     UpdateSpare();
 }
 
+namespace {
+// True when an item named `name` is on show in the line (entering, waiting or
+// leaving); put-away items are inactive and keep a stale name.
+bool SpareShown(GameObject* gridObject, const std::string& name) {
+    for (size_t i = 0; i < gridObject->childCount(); ++i)
+        if (GameObject* c = gridObject->GetChild(i);
+            !c->IsDestroyed() && c->activeSelf() && c->name() == name)
+            return true;
+    return false;
+}
+
+// An item put away by its leaving animation, taken back at the end of the
+// line; or a new one when none waits.
+GameObject* TakeSpareItem(GameObject* gridObject, const AssetPtr& tmpl) {
+    for (size_t i = 0; i < gridObject->childCount(); ++i) {
+        GameObject* c = gridObject->GetChild(i);
+        if (c->IsDestroyed() || c->activeSelf()) continue;
+        const SpareBlockDestroy* leave = c->GetComponent<SpareBlockDestroy>();
+        if (!leave || leave->IsRunning() || !c->GetComponent<Block>()) continue;
+        c->SetAsLastSibling();
+        c->SetActive(true);
+        return c;
+    }
+    GameObject* o = tmpl ? Instantiate(tmpl, gridObject) : GameObject::Create("Block", gridObject);
+    if (o) o->AddComponent<Block>();
+    return o;
+}
+}  // namespace
+
 void GameScene::UpdateSpare() {
     UIGrid* grid = _spareGrid.Get();
     BoardManager* board = _boardManager.Get();
     if (!grid || !board || !board->hasValue()) return;
     GameObject* gridObject = grid->gameObject();
-    std::set<int> shown;
-    for (size_t i = 0; i < gridObject->childCount(); ++i) {
-        GameObject* c = gridObject->GetChild(i);
-        if (c->IsDestroyed()) continue;
-        const std::string& n = c->name();
-        if (!n.empty() && n.find_first_not_of("0123456789-") == std::string::npos) shown.insert(std::stoi(n));
-    }
     AssetPtr tmpl = board->_prefabBlockItem.asset;
     // Each queue entry is named by how many blocks were dealt before it.
     int spareIndex = board->dealtCount();
     for (const CoreRecord& r : board->Queue()) {
-        const int name = spareIndex++;
-        if (shown.count(name)) continue;
-        GameObject* o = tmpl ? Instantiate(tmpl, gridObject) : GameObject::Create("Block", gridObject);
-        if (!o) continue;
-        Block* block = o->AddComponent<Block>();
+        std::string name = std::to_string(spareIndex++);
+        if (SpareShown(gridObject, name)) continue;
+        GameObject* o = TakeSpareItem(gridObject, tmpl);
+        Block* block = o ? o->GetComponent<Block>() : nullptr;
+        if (!block) continue;
         block->_boardManager = board;
         BlockData data;
         data._type = r.kind == CoreCell::Kind::Star ? BlockData::Type::Star : BlockData::Type::Normal;
@@ -104,11 +125,10 @@ void GameScene::UpdateSpare() {
         data._heartCount = r.hearts;
         block->InitBlock(0, data);
         block->SetEnable(false);
-        o->SetName(std::to_string(name));
+        o->SetName(std::move(name));
         // A new item enters at the end of the line.
         o->transform().localPosition =
             glm::vec3(grid->cellWidth * static_cast<float>(BoardCore::kQueueLength), 0.0f, 0.0f);
-        shown.insert(name);
     }
     grid->Reposition();
     Invoke(&GameScene::DestroySpare, 0.0f);
@@ -119,18 +139,27 @@ void GameScene::DestroySpare() {
     BoardManager* board = _boardManager.Get();
     if (!grid || !board) return;
     GameObject* gridObject = grid->gameObject();
-    std::vector<GameObject*> children;
-    for (size_t i = 0; i < gridObject->childCount(); ++i)
-        if (GameObject* c = gridObject->GetChild(i);
-            !c->IsDestroyed() && !c->GetComponent<SpareBlockDestroy>())
-            children.push_back(c);
+    std::vector<GameObject*>& children = _spareScratch;
+    children.clear();
+    for (size_t i = 0; i < gridObject->childCount(); ++i) {
+        GameObject* c = gridObject->GetChild(i);
+        if (c->IsDestroyed() || !c->activeSelf()) continue;
+        if (const SpareBlockDestroy* leave = c->GetComponent<SpareBlockDestroy>();
+            leave && leave->IsRunning())
+            continue;
+        children.push_back(c);
+    }
     const int n = static_cast<int>(children.size());
     const int s = BoardCore::kQueueLength;
     if (s >= n) return;
     const int k = n - s;
-    for (int i = 0; i < k; ++i)
-        children[i]->AddComponent<SpareBlockDestroy>()->DestroyBlock(
-            _spareEffectDelayTime * static_cast<float>(i), _spareEffectTime);
+    for (int i = 0; i < k; ++i) {
+        SpareBlockDestroy* leave = children[i]->GetComponent<SpareBlockDestroy>();
+        if (!leave) leave = children[i]->AddComponent<SpareBlockDestroy>();
+        // The item is kept for the next entry of the line.
+        leave->_recycle = true;
+        leave->DestroyBlock(_spareEffectDelayTime * static_cast<float>(i), _spareEffectTime);
+    }
     for (int j = 0; j + k < n; ++j) {
         GameObject* c = children[j + k];
         const glm::vec3 to(grid->cellWidth * static_cast<float>(j), 0.0f, 0.0f);

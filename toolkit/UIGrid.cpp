@@ -25,10 +25,9 @@ void UIGrid::GetChildList(std::vector<GameObject*>& out) const {
 
 void UIGrid::Reposition() {
     repositionNow = false;
-    std::vector<GameObject*> children;
-    GetChildList(children);
+    GetChildList(_cells);
     int x = 0, y = 0;
-    for (GameObject* c : children) {
+    for (GameObject* c : _cells) {
         const glm::vec3 old = c->transform().localPosition;
         const glm::vec3 pos = isHorizontal() ? glm::vec3(cellWidth * x, -cellHeight * y, old.z)
                                              : glm::vec3(cellWidth * y, -cellHeight * x, old.z);

@@ -35,4 +35,7 @@ class UIGrid : public Component {
     void Start() override;
     void Update() override;
     void Serialize(FieldArchive& ar) override;
+
+  private:
+    std::vector<GameObject*> _cells;  // Reposition's list, kept for its capacity
 };
