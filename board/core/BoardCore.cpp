@@ -37,6 +37,7 @@ void BoardCore::Deal(BoardResult* firstFill) {
     _counters.plays = std::clamp(_tuning.playCount, 0, kMaxPlays);
     BuildGenerator();
     BoardResult scratch;
+    scratch.recordEvents = false;  // nobody reads what the first fill did
     BoardResult& out = firstFill ? *firstFill : scratch;
     out.Clear();
     out.accepted = true;
@@ -63,6 +64,7 @@ BoardCore BoardCore::Arranged(const CoreTuning& tuning, uint32_t seed,
     v._cells = cells;
     v.DefaultEntries();
     BoardResult ignored;
+    ignored.recordEvents = false;
     v.MergeSquares(ignored);
     v.LinkGroups();
     return v;
@@ -129,25 +131,27 @@ void BoardCore::RefillQueue() {
     _gen.prevLevel = level;
     const std::vector<CoreRecord>& pool = _gen.pools[level - 1];
     const int n = static_cast<int>(pool.size());
-    // Past the end of the pool the rest of this refill walks a shuffled order of it.
-    bool shuffled = false;
-    std::vector<uint16_t> order;
+    // Past the end of the pool the rest of this refill walks a shuffled order
+    // of it: positions sorted by a key each, ties in position order. Pools of
+    // usual sizes are shuffled on the stack.
+    constexpr int kStackPool = 256;
+    std::array<std::pair<uint32_t, uint16_t>, kStackPool> stackKeys;
+    std::vector<std::pair<uint32_t, uint16_t>> heapKeys;
+    std::pair<uint32_t, uint16_t>* keyed = nullptr;
     while (static_cast<int>(_gen.queue.size()) < kQueueLength) {
         _gen.curIndex += 1;
         if (_gen.curIndex >= n || _gen.curIndex < 0) {
             _gen.curIndex = 0;
             if (!levelUp) {
                 CoreRandom local(_random.NextU32());
-                std::vector<std::pair<uint32_t, uint16_t>> keyed(static_cast<size_t>(n));
+                if (n > kStackPool) heapKeys.resize(static_cast<size_t>(n));
+                keyed = n > kStackPool ? heapKeys.data() : stackKeys.data();
                 for (int i = 0; i < n; ++i) keyed[i] = {local.NextU32(), static_cast<uint16_t>(i)};
-                std::stable_sort(keyed.begin(), keyed.end(),
-                                 [](const auto& a, const auto& b) { return a.first < b.first; });
-                order.resize(static_cast<size_t>(n));
-                for (int i = 0; i < n; ++i) order[i] = keyed[i].second;
-                shuffled = true;
+                // The pair order (key, then position) is the stable order by key.
+                std::sort(keyed, keyed + n);
             }
         }
-        const uint16_t position = shuffled ? order[_gen.curIndex] : static_cast<uint16_t>(_gen.curIndex);
+        const uint16_t position = keyed ? keyed[_gen.curIndex].second : static_cast<uint16_t>(_gen.curIndex);
         _gen.queue.emplace_back(static_cast<uint8_t>(level), position);
     }
 }
@@ -234,7 +238,7 @@ void BoardCore::PlaceNew(int index, BoardResult& out, int startRow) {
     e.order = static_cast<int16_t>(startRow);
     e.color = r.color;
     e.hearts = r.hearts;
-    out.events.push_back(e);
+    out.Add(e);
 }
 
 void BoardCore::RemoveBlock(int index, int order, BoardResult& out) {
@@ -243,7 +247,7 @@ void BoardCore::RemoveBlock(int index, int order, BoardResult& out) {
     e.cell = static_cast<int8_t>(index);
     e.order = static_cast<int16_t>(order);
     e.color = _cells[index].color;
-    out.events.push_back(e);
+    out.Add(e);
     _cells[index] = CoreCell{};
     _entered[index] = 0;
 }
@@ -304,7 +308,7 @@ bool BoardCore::Gravity(BoardResult& out, Falls& falls) {
                 e.type = BoardEvent::Type::Fell;
                 e.cell = f;
                 e.to = static_cast<int8_t>(t);
-                out.events.push_back(e);
+                out.Add(e);
             }
         }
     _cells = next;
@@ -413,7 +417,7 @@ void BoardCore::TryMerge(int i1, uint64_t falling, int landed, BoardResult& out)
     e.star = b1.kind == Kind::Star;
     e.color = b1.color;
     e.hearts = b1.hearts;
-    out.events.push_back(e);
+    out.Add(e);
 }
 
 // ---------------------------------------------------------------- links and groups
@@ -565,7 +569,7 @@ void BoardCore::Tap(int index, BoardResult& out) {
         e.value = score;
         e.combo = _counters.combo;
         e.multiplier = multiplier();
-        out.events.push_back(e);
+        out.Add(e);
         AddScore(score);
         out.score = score;
         countTap();
@@ -601,7 +605,7 @@ void BoardCore::Tap(int index, BoardResult& out) {
         e.multiplier = multiplier();
         e.hearts = hearts;
         e.color = c.color;
-        out.events.push_back(e);
+        out.Add(e);
         AddScore(score);
         out.score = score;
         countTap();
@@ -615,7 +619,7 @@ void BoardCore::Tap(int index, BoardResult& out) {
             p.type = BoardEvent::Type::PlaysGained;
             p.cell = static_cast<int8_t>(index);
             p.value = hearts;
-            out.events.push_back(p);
+            out.Add(p);
         }
         ClearGroup(group, score, out);
         Settle(out);
@@ -627,7 +631,7 @@ void BoardCore::Tap(int index, BoardResult& out) {
     e.type = BoardEvent::Type::SmallCleared;
     e.cell = static_cast<int8_t>(index);
     e.color = c.color;
-    out.events.push_back(e);
+    out.Add(e);
     countTap();
     _counters.plays -= 1;
     out.spentPlay = true;
@@ -636,7 +640,7 @@ void BoardCore::Tap(int index, BoardResult& out) {
         out.playsOut = true;
         BoardEvent o;
         o.type = BoardEvent::Type::PlaysOut;
-        out.events.push_back(o);
+        out.Add(o);
     }
     RemoveBlock(index, -1, out);
     Settle(out);
@@ -653,7 +657,7 @@ void BoardCore::ClearGroup(int group, int /*score*/, BoardResult& out) {
             BoardEvent e;
             e.type = BoardEvent::Type::IceBroken;
             e.cell = static_cast<int8_t>(i);
-            out.events.push_back(e);
+            out.Add(e);
             continue;
         }
         // Big blocks go with their effect at once; the small ones one after another.
@@ -736,7 +740,7 @@ void BoardCore::TurnStar(int index, BoardResult& out) {
     e.type = BoardEvent::Type::StarTurned;
     e.cell = static_cast<int8_t>(index);
     e.color = c.color;
-    out.events.push_back(e);
+    out.Add(e);
 }
 
 // ---------------------------------------------------------------- items, continue, extra plays
@@ -753,7 +757,7 @@ void BoardCore::UseItem(Item item, BoardResult& out) {
             BoardEvent e;
             e.type = BoardEvent::Type::PlaysGained;
             e.value = plays;
-            out.events.push_back(e);
+            out.Add(e);
             return;
         }
         case Item::BreakLock:
@@ -763,7 +767,7 @@ void BoardCore::UseItem(Item item, BoardResult& out) {
                     BoardEvent e;
                     e.type = BoardEvent::Type::IceBroken;
                     e.cell = static_cast<int8_t>(i);
-                    out.events.push_back(e);
+                    out.Add(e);
                 }
             MergeSquares(out);
             LinkGroups();
@@ -825,7 +829,7 @@ void BoardCore::MakeBigBlocks(BoardResult& out) {
                 e.type = BoardEvent::Type::Recoloured;
                 e.cell = static_cast<int8_t>(i);
                 e.color = b.color;
-                out.events.push_back(e);
+                out.Add(e);
             }
             MergeSquares(out);
             break;
@@ -842,7 +846,7 @@ void BoardCore::Continue(BoardResult& out) {
     BoardEvent e;
     e.type = BoardEvent::Type::PlaysGained;
     e.value = _counters.plays;
-    out.events.push_back(e);
+    out.Add(e);
 }
 
 void BoardCore::GrantPlays(int plays, BoardResult& out) {
@@ -853,7 +857,7 @@ void BoardCore::GrantPlays(int plays, BoardResult& out) {
     BoardEvent e;
     e.type = BoardEvent::Type::PlaysGained;
     e.value = plays;
-    out.events.push_back(e);
+    out.Add(e);
 }
 
 // ---------------------------------------------------------------- checks and JSON
