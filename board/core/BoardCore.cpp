@@ -1,6 +1,7 @@
 #include "board/core/BoardCore.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <utility>
 
@@ -346,16 +347,18 @@ void BoardCore::Land(Falls& falls, int refilled, BoardResult& out) {
     for (int k = 0; k < falls.count; ++k) falling |= uint64_t{1} << falls.cell[k];
     // The shorter fall lands first; of blocks that fall as far, which land
     // together, the one that came onto the board first lands first.
-    auto later = [&](int a, int b) {
-        if (falls.rows[a] != falls.rows[b]) return falls.rows[a] > falls.rows[b];
-        return _entered[falls.cell[a]] > _entered[falls.cell[b]];
-    };
-    if (!falls.staggered)
+    // Sorted by one key per fall: the rows, then the entry.
+    if (!falls.staggered && falls.count > 1) {
+        std::array<uint64_t, kCells> key;
+        for (int k = 0; k < falls.count; ++k)
+            key[k] = static_cast<uint64_t>(falls.rows[k] + 128) << 32 | _entered[falls.cell[k]];
         for (int k = 1; k < falls.count; ++k)
-            for (int j = k; j > 0 && later(j - 1, j); --j) {
+            for (int j = k; j > 0 && key[j - 1] > key[j]; --j) {
+                std::swap(key[j - 1], key[j]);
                 std::swap(falls.rows[j - 1], falls.rows[j]);
                 std::swap(falls.cell[j - 1], falls.cell[j]);
             }
+    }
     // Until as many blocks have landed as came in, a landing merges nothing;
     // from then on each one merges the squares it completes, with the blocks
     // still falling left out. The first merging landing scans the whole board,
@@ -385,8 +388,37 @@ bool BoardCore::CanJoinSquare(const CoreCell& first, const CoreCell& other) cons
 }
 
 void BoardCore::MergeSquares(BoardResult& out, uint64_t falling, int landed) {
+    // The squares that could merge now, as a mask of their anchors: blocks
+    // free to join (small, no ice), by what they join with (stars with
+    // stars, normal blocks by colour), the three upper and right ones not
+    // falling. A merge only takes blocks out of later squares, so a square
+    // left out here would be refused by TryMerge in the scan as well.
+    // A normal block of another colour than the three leaves the whole scan to TryMerge.
+    constexpr uint64_t kAnchors = 0x007F7F7F7F7F7F7Full;  // rows 0-6 of columns 0-6
+    uint64_t free[4] = {0, 0, 0, 0};                      // stars, blue, green, red
+    bool plain = true;
+    for (int i = 0; i < kCells; ++i) {
+        const CoreCell& c = _cells[i];
+        if (c.empty() || c.role != Role::None || c.ice > 0) continue;
+        if (c.kind != Kind::Star && !IsPlainColor(c.color)) plain = false;
+        const int key = c.kind == Kind::Star ? 0 : IsPlainColor(c.color) ? c.color : 0;
+        free[key] |= uint64_t{1} << i;
+    }
+    uint64_t squares = kAnchors;
+    if (plain) {
+        squares = 0;
+        for (const uint64_t f : free) {
+            const uint64_t still = f & ~falling;
+            squares |= f & (still >> kRows) & (still >> 1) & (still >> (kRows + 1));
+        }
+        squares &= kAnchors;
+    }
+    if (squares == 0) return;
     for (int row = 0; row < kRows - 1; ++row)
-        for (int col = 0; col < kCols - 1; ++col) TryMerge(Index(row, col), falling, landed, out);
+        for (int col = 0; col < kCols - 1; ++col) {
+            const int i = Index(row, col);
+            if ((squares >> i) & 1u) TryMerge(i, falling, landed, out);
+        }
 }
 
 void BoardCore::TryMerge(int i1, uint64_t falling, int landed, BoardResult& out) {
@@ -475,9 +507,8 @@ void BoardCore::LinkGroups() {
             LinkWalk(g, row, col, visited);
             Group& stats = _groups[g];
             stats = Group{};
-            for (int k = 0; k < kCells; ++k) {
-                if (!((visited >> k) & 1u)) continue;
-                const CoreCell& m = _cells[k];
+            for (uint64_t left = visited; left != 0; left &= left - 1) {
+                const CoreCell& m = _cells[std::countr_zero(left)];
                 if (m.covered()) continue;
                 if (m.big())
                     stats.bigCount += 1;
