@@ -256,11 +256,20 @@ void BoardCore::RemoveBlock(int index, int order, BoardResult& out) {
 bool BoardCore::Gravity(BoardResult& out, Falls& falls) {
     // The working table names, per cell, the index the block there came from.
     std::array<int8_t, kCells> from{};
-    for (int i = 0; i < kCells; ++i) from[i] = _cells[i].empty() ? -1 : static_cast<int8_t>(i);
+    // A column without an empty cell has nothing that falls (a big block
+    // falls only where both its columns have room) and gets no room from the
+    // pass, so the pass skips it.
+    unsigned roomy = 0;
+    for (int i = 0; i < kCells; ++i) {
+        from[i] = _cells[i].empty() ? -1 : static_cast<int8_t>(i);
+        if (from[i] < 0) roomy |= 1u << ColOf(i);
+    }
+    if (roomy == 0) return false;
     // Every cell the pass names is on the board.
     auto calc = [&](int row, int col) -> int8_t& { return from[static_cast<size_t>(row + col * kRows)]; };
     for (int row = 1; row < kRows; ++row)
         for (int col = 0; col < kCols; ++col) {
+            if (!((roomy >> col) & 1u)) continue;
             const int8_t index = calc(row, col);
             if (index < 0) continue;
             const Role role = _cells[index].role;
