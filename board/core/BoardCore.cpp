@@ -299,21 +299,29 @@ bool BoardCore::Gravity(BoardResult& out, Falls& falls) {
     for (int i = 0; i < kCells; ++i)
         if (from[i] >= 0) newIndex[from[i]] = static_cast<int8_t>(i);
     bool moved = false;
-    std::array<CoreCell, kCells> next{};
-    std::array<uint32_t, kCells> entered{};
-    // Row 0 upwards, columns left to right, as the blocks are re-entered.
+    // Row 0 upwards, columns left to right, as the blocks are re-entered. In
+    // place: blocks only fall, so a cell's block came from its own cell or
+    // one above, which this order has not written yet, and a cell left
+    // empty gave its block to one below, already written.
     for (int row = 0; row < kRows; ++row)
         for (int col = 0; col < kCols; ++col) {
             const int t = Index(row, col);
             const int8_t f = from[t];
-            if (f < 0) continue;
-            next[t] = _cells[f];
-            entered[t] = _entered[f];
-            if (next[t].anchor >= 0) next[t].anchor = newIndex[next[t].anchor];
+            if (f < 0) {
+                _cells[t] = CoreCell{};
+                _entered[t] = 0;
+                continue;
+            }
+            if (f != t) {
+                _cells[t] = _cells[f];
+                _entered[t] = _entered[f];
+            }
+            CoreCell& c = _cells[t];
+            if (c.anchor >= 0) c.anchor = newIndex[c.anchor];
             if (f != t) {
                 moved = true;
                 // A big block falls as one: its covered cells only follow their anchor.
-                if (!next[t].covered()) falls.Add(t, RowOf(f) - RowOf(t));
+                if (!c.covered()) falls.Add(t, RowOf(f) - RowOf(t));
                 BoardEvent e;
                 e.type = BoardEvent::Type::Fell;
                 e.cell = f;
@@ -321,8 +329,6 @@ bool BoardCore::Gravity(BoardResult& out, Falls& falls) {
                 out.Add(e);
             }
         }
-    _cells = next;
-    _entered = entered;
     return moved;
 }
 
