@@ -93,27 +93,46 @@ void BoardCore::BuildGenerator() {
     do _gen.colors[2] = draw();
     while (_gen.colors[2] == _gen.colors[0] || _gen.colors[2] == _gen.colors[1]);
 
+    // A draw is k / 10000 for k in [0, 10000), which grows with k, so "draw
+    // <= rate" is "k <= the largest k whose draw is <= rate": the pools are
+    // dealt on whole numbers, draw for draw as on the quotients.
+    auto atMost = [](float rate) {
+        int lo = -1, hi = 9999;
+        while (lo < hi) {
+            const int mid = (lo + hi + 1) / 2;
+            if (static_cast<float>(mid) / 10000.0f <= rate)
+                lo = mid;
+            else
+                hi = mid - 1;
+        }
+        return lo;
+    };
+    auto draw10000 = [this] { return _random.Range(0, 10000); };
     for (int level = 1; level <= CoreTuning::kLevels; ++level) {
         const CoreTuning::Level& l = LevelRates(level);
         const int n = std::max(l.poolSize, CoreTuning::kMinPoolSize);
+        const int star = l.rateStar > 0.0001f ? atMost(l.rateStar) : -1;
+        const int ice = l.rateIce > 0.0001f ? atMost(l.rateIce) : -1;
+        const int heart = l.rateHeart > 0.0001f ? atMost(l.rateHeart) : -1;
+        const int colorX = atMost(l.rateColorX);
+        const int colorXZ = l.rateColorZ > 0.0001f ? atMost(l.rateColorX + l.rateColorZ) : -1;
         std::vector<CoreRecord>& pool = _gen.pools[level - 1];
         pool.assign(static_cast<size_t>(n), CoreRecord{});
         for (CoreRecord& record : pool) {
-            const float star = DrawRate();
-            if (l.rateStar > 0.0001f && star <= l.rateStar) {
+            if (draw10000() <= star) {
                 record = {Kind::Star, CoreCell::StarColor, -1, 0};
                 continue;
             }
             record.kind = Kind::Normal;
-            record.color = RandomColor(level);
-            const float ice = DrawRate();
-            if (l.rateIce > 0.0001f && ice <= l.rateIce) {
+            // As RandomColor draws it.
+            const int c = draw10000();
+            record.color = c <= colorX ? _gen.colors[0] : c <= colorXZ ? _gen.colors[2] : _gen.colors[1];
+            if (draw10000() <= ice) {
                 record.ice = 1;
                 record.hearts = 0;
             } else {
                 record.ice = -1;
-                const float heart = DrawRate();
-                record.hearts = l.rateHeart > 0.0001f && heart <= l.rateHeart ? 1 : 0;
+                record.hearts = draw10000() <= heart ? 1 : 0;
             }
         }
     }
