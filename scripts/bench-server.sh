@@ -10,7 +10,12 @@
 #   - the ceilings: wrk on the server's own GET /ping and on a static file of
 #     nginx (nginx-light) on the same machine.
 # QD_BENCH_BUILD names an existing build folder to use (default: a Release
-# build in build/bench-server); QD_BENCH_SECONDS the length of each run.
+# build in build/bench-server), or a folder with just the two programs, which
+# are then used as they are (to compare a saved build with the current one);
+# QD_BENCH_SECONDS the length of each run; QD_BENCH_CPUS a CPU list
+# (taskset -c) that the servers, Redis and the load generator all run on, so
+# runs on a busy machine compare; QD_BENCH_ONLY=redis4 runs only the verified
+# rows of four processes on Redis (with the cost of one replay).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/deps.sh"
@@ -21,9 +26,14 @@ build="${QD_BENCH_BUILD:-$root/build/bench-server}"
 if [ -z "${QD_BENCH_BUILD:-}" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQD_BUILD_TESTS=OFF -DQD_BUILD_BENCH=OFF >/dev/null
 fi
-cmake --build "$build" --target quadrop-server quadrop-loadgen -j "$jobs" >/dev/null
+if [ -f "$build/build.ninja" ] || [ -z "${QD_BENCH_BUILD:-}" ]; then
+  cmake --build "$build" --target quadrop-server quadrop-loadgen -j "$jobs" >/dev/null
+fi
+pin=()
+if [ -n "${QD_BENCH_CPUS:-}" ]; then pin=(taskset -c "$QD_BENCH_CPUS"); fi
 server="$build/quadrop-server"
 loadgen="$build/quadrop-loadgen"
+only="${QD_BENCH_ONLY:-}"
 
 work="$(mktemp -d)"
 pids=()
@@ -61,7 +71,7 @@ start_redis() {
   local attempt pid
   for attempt in 1 2 3 4 5; do
     redis_port="$(free_port)"
-    redis-server --port "$redis_port" --bind 127.0.0.1 --save "" --appendonly no --dir "$work" \
+    "${pin[@]}" redis-server --port "$redis_port" --bind 127.0.0.1 --save "" --appendonly no --dir "$work" \
       --loglevel warning >>"$work/redis.log" 2>&1 &
     pid=$!
     if wait_port "$redis_port"; then
@@ -76,19 +86,22 @@ start_redis() {
 }
 # start_servers STORE COUNT: COUNT processes on one port (with $server_flags).
 server_flags=""
+server_pids=()
 start_servers() {
   local attempt i pid
   for attempt in 1 2 3 4 5; do
     port="$(free_port)"
-    "$server" --port "$port" --data "$work/data" --store "$1" --threads 4 --reuse-port \
+    "${pin[@]}" "$server" --port "$port" --data "$work/data" --store "$1" --threads 4 --reuse-port \
       --max-per-address 10000 --registrations 100000000 $server_flags >/dev/null 2>&1 &
     pid=$!
     if wait_port "$port"; then
       pids+=("$pid")
+      server_pids=("$pid")
       for i in $(seq 2 "$2"); do
-        "$server" --port "$port" --data "$work/data" --store "$1" --threads 4 --reuse-port \
+        "${pin[@]}" "$server" --port "$port" --data "$work/data" --store "$1" --threads 4 --reuse-port \
           --max-per-address 10000 --registrations 100000000 $server_flags >/dev/null 2>&1 &
         pids+=($!)
+        server_pids+=($!)
       done
       sleep 0.2
       return 0
@@ -99,36 +112,55 @@ start_servers() {
   echo "quadrop-server did not come up (store $1)" >&2
   return 1
 }
+# The CPU time (clock ticks, user + system) the server processes have used so far.
+server_ticks() {
+  local p total=0
+  for p in "${server_pids[@]}"; do
+    total=$((total + $(awk '{print $14 + $15}' "/proc/$p/stat" 2>/dev/null || echo 0)))
+  done
+  echo "$total"
+}
+# One row: rate, p50, p99, and the servers' CPU per submission over the run
+# (warm-up included, taken at the measured rate).
 load() {  # load CONNECTIONS [loadgen options]
-  local c="$1"
+  local c="$1" before out
   shift
-  "$loadgen" --port "$port" --data "$work/data" --connections "$c" --seconds "$seconds" --warmup 1 "$@" 2>/dev/null |
-    awk -v what="$label" '{printf "| %s | %s | %s | %s | %s |\n", what, $2, $8, $10, $12}' ||
-    echo "| $label | $c | failed | | |"
+  before="$(server_ticks)"
+  if out="$("${pin[@]}" "$loadgen" --port "$port" --data "$work/data" --connections "$c" --seconds "$seconds" \
+    --warmup 1 "$@" 2>/dev/null)"; then
+    echo "$out" | awk -v what="$label" -v ticks="$(($(server_ticks) - before))" -v hz="$(getconf CLK_TCK)" \
+      -v s="$seconds" '{printf "| %s | %s | %s | %s | %s | %.0f |\n", what, $2, $8, $10, $12,
+        ($8 > 0 ? ticks / hz * 1e6 / ($8 * (s + 1)) : 0)}'
+  else
+    echo "| $label | $c | failed | | | |"
+  fi
 }
 
 echo "## What one replay costs (read the replay file and play the game again, one core)"
 echo
-"$loadgen" --replay-cost | awk '{printf "%s us per replay of a greedy game of %s steps (%s bytes of JSON)\n", $2, $4, $6}'
+"${pin[@]}" "$loadgen" --replay-cost | awk '{printf "%s us per replay of a greedy game of %s steps (%s bytes of JSON)\n", $2, $4, $6}'
 echo
 echo "## Verified submissions over loopback ($(nproc) cores; ${seconds} s per run)"
 echo
-echo "| store | connections | submissions/s | p50 ms | p99 ms |"
-echo "|---|---|---|---|---|"
-label="SQLite, 1 process"
-start_servers "sqlite:$work/a.sqlite" 1
-for c in 1 16 64; do load "$c" --replay; done
-stop_all
-start_redis
-label="Redis, 1 process"
-start_servers "redis://127.0.0.1:$redis_port" 1
-for c in 1 16 64; do load "$c" --replay; done
-stop_all
+echo "| store | connections | submissions/s | p50 ms | p99 ms | server CPU us per submission |"
+echo "|---|---|---|---|---|---|"
+if [ "$only" != redis4 ]; then
+  label="SQLite, 1 process"
+  start_servers "sqlite:$work/a.sqlite" 1
+  for c in 1 16 64; do load "$c" --replay; done
+  stop_all
+  start_redis
+  label="Redis, 1 process"
+  start_servers "redis://127.0.0.1:$redis_port" 1
+  for c in 1 16 64; do load "$c" --replay; done
+  stop_all
+fi
 start_redis
 label="Redis, 4 processes"
 start_servers "redis://127.0.0.1:$redis_port" 4
 for c in 1 16 64; do load "$c" --replay; done
 stop_all
+[ "$only" = redis4 ] && exit 0
 start_redis
 label="Redis, 4 processes, bare scores"
 server_flags="--require-replay off"
@@ -139,8 +171,8 @@ stop_all
 echo
 echo "## One submit + rank (1 connection, bare scores) with N players on the board, the player's best in the middle"
 echo
-echo "| store | players | submissions/s | p50 ms | p99 ms |"
-echo "|---|---|---|---|---|"
+echo "| store | players | submissions/s | p50 ms | p99 ms | server CPU us per submission |"
+echo "|---|---|---|---|---|---|"
 for n in 1000 100000 1000000; do
   rm -f "$work"/rank.sqlite*
   start_servers "sqlite:$work/rank.sqlite" 1

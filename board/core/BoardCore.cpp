@@ -1,6 +1,7 @@
 #include "board/core/BoardCore.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <utility>
 
@@ -37,6 +38,7 @@ void BoardCore::Deal(BoardResult* firstFill) {
     _counters.plays = std::clamp(_tuning.playCount, 0, kMaxPlays);
     BuildGenerator();
     BoardResult scratch;
+    scratch.recordEvents = false;  // nobody reads what the first fill did
     BoardResult& out = firstFill ? *firstFill : scratch;
     out.Clear();
     out.accepted = true;
@@ -63,6 +65,7 @@ BoardCore BoardCore::Arranged(const CoreTuning& tuning, uint32_t seed,
     v._cells = cells;
     v.DefaultEntries();
     BoardResult ignored;
+    ignored.recordEvents = false;
     v.MergeSquares(ignored);
     v.LinkGroups();
     return v;
@@ -90,27 +93,46 @@ void BoardCore::BuildGenerator() {
     do _gen.colors[2] = draw();
     while (_gen.colors[2] == _gen.colors[0] || _gen.colors[2] == _gen.colors[1]);
 
+    // A draw is k / 10000 for k in [0, 10000), which grows with k, so "draw
+    // <= rate" is "k <= the largest k whose draw is <= rate": the pools are
+    // dealt on whole numbers, draw for draw as on the quotients.
+    auto atMost = [](float rate) {
+        int lo = -1, hi = 9999;
+        while (lo < hi) {
+            const int mid = (lo + hi + 1) / 2;
+            if (static_cast<float>(mid) / 10000.0f <= rate)
+                lo = mid;
+            else
+                hi = mid - 1;
+        }
+        return lo;
+    };
+    auto draw10000 = [this] { return _random.Range(0, 10000); };
     for (int level = 1; level <= CoreTuning::kLevels; ++level) {
         const CoreTuning::Level& l = LevelRates(level);
         const int n = std::max(l.poolSize, CoreTuning::kMinPoolSize);
+        const int star = l.rateStar > 0.0001f ? atMost(l.rateStar) : -1;
+        const int ice = l.rateIce > 0.0001f ? atMost(l.rateIce) : -1;
+        const int heart = l.rateHeart > 0.0001f ? atMost(l.rateHeart) : -1;
+        const int colorX = atMost(l.rateColorX);
+        const int colorXZ = l.rateColorZ > 0.0001f ? atMost(l.rateColorX + l.rateColorZ) : -1;
         std::vector<CoreRecord>& pool = _gen.pools[level - 1];
         pool.assign(static_cast<size_t>(n), CoreRecord{});
         for (CoreRecord& record : pool) {
-            const float star = DrawRate();
-            if (l.rateStar > 0.0001f && star <= l.rateStar) {
+            if (draw10000() <= star) {
                 record = {Kind::Star, CoreCell::StarColor, -1, 0};
                 continue;
             }
             record.kind = Kind::Normal;
-            record.color = RandomColor(level);
-            const float ice = DrawRate();
-            if (l.rateIce > 0.0001f && ice <= l.rateIce) {
+            // As RandomColor draws it.
+            const int c = draw10000();
+            record.color = c <= colorX ? _gen.colors[0] : c <= colorXZ ? _gen.colors[2] : _gen.colors[1];
+            if (draw10000() <= ice) {
                 record.ice = 1;
                 record.hearts = 0;
             } else {
                 record.ice = -1;
-                const float heart = DrawRate();
-                record.hearts = l.rateHeart > 0.0001f && heart <= l.rateHeart ? 1 : 0;
+                record.hearts = draw10000() <= heart ? 1 : 0;
             }
         }
     }
@@ -129,25 +151,27 @@ void BoardCore::RefillQueue() {
     _gen.prevLevel = level;
     const std::vector<CoreRecord>& pool = _gen.pools[level - 1];
     const int n = static_cast<int>(pool.size());
-    // Past the end of the pool the rest of this refill walks a shuffled order of it.
-    bool shuffled = false;
-    std::vector<uint16_t> order;
+    // Past the end of the pool the rest of this refill walks a shuffled order
+    // of it: positions sorted by a key each, ties in position order. Pools of
+    // usual sizes are shuffled on the stack.
+    constexpr int kStackPool = 256;
+    std::array<std::pair<uint32_t, uint16_t>, kStackPool> stackKeys;
+    std::vector<std::pair<uint32_t, uint16_t>> heapKeys;
+    std::pair<uint32_t, uint16_t>* keyed = nullptr;
     while (static_cast<int>(_gen.queue.size()) < kQueueLength) {
         _gen.curIndex += 1;
         if (_gen.curIndex >= n || _gen.curIndex < 0) {
             _gen.curIndex = 0;
             if (!levelUp) {
                 CoreRandom local(_random.NextU32());
-                std::vector<std::pair<uint32_t, uint16_t>> keyed(static_cast<size_t>(n));
+                if (n > kStackPool) heapKeys.resize(static_cast<size_t>(n));
+                keyed = n > kStackPool ? heapKeys.data() : stackKeys.data();
                 for (int i = 0; i < n; ++i) keyed[i] = {local.NextU32(), static_cast<uint16_t>(i)};
-                std::stable_sort(keyed.begin(), keyed.end(),
-                                 [](const auto& a, const auto& b) { return a.first < b.first; });
-                order.resize(static_cast<size_t>(n));
-                for (int i = 0; i < n; ++i) order[i] = keyed[i].second;
-                shuffled = true;
+                // The pair order (key, then position) is the stable order by key.
+                std::sort(keyed, keyed + n);
             }
         }
-        const uint16_t position = shuffled ? order[_gen.curIndex] : static_cast<uint16_t>(_gen.curIndex);
+        const uint16_t position = keyed ? keyed[_gen.curIndex].second : static_cast<uint16_t>(_gen.curIndex);
         _gen.queue.emplace_back(static_cast<uint8_t>(level), position);
     }
 }
@@ -234,7 +258,7 @@ void BoardCore::PlaceNew(int index, BoardResult& out, int startRow) {
     e.order = static_cast<int16_t>(startRow);
     e.color = r.color;
     e.hearts = r.hearts;
-    out.events.push_back(e);
+    out.Add(e);
 }
 
 void BoardCore::RemoveBlock(int index, int order, BoardResult& out) {
@@ -243,7 +267,7 @@ void BoardCore::RemoveBlock(int index, int order, BoardResult& out) {
     e.cell = static_cast<int8_t>(index);
     e.order = static_cast<int16_t>(order);
     e.color = _cells[index].color;
-    out.events.push_back(e);
+    out.Add(e);
     _cells[index] = CoreCell{};
     _entered[index] = 0;
 }
@@ -251,11 +275,20 @@ void BoardCore::RemoveBlock(int index, int order, BoardResult& out) {
 bool BoardCore::Gravity(BoardResult& out, Falls& falls) {
     // The working table names, per cell, the index the block there came from.
     std::array<int8_t, kCells> from{};
-    for (int i = 0; i < kCells; ++i) from[i] = _cells[i].empty() ? -1 : static_cast<int8_t>(i);
+    // A column without an empty cell has nothing that falls (a big block
+    // falls only where both its columns have room) and gets no room from the
+    // pass, so the pass skips it.
+    unsigned roomy = 0;
+    for (int i = 0; i < kCells; ++i) {
+        from[i] = _cells[i].empty() ? -1 : static_cast<int8_t>(i);
+        if (from[i] < 0) roomy |= 1u << ColOf(i);
+    }
+    if (roomy == 0) return false;
     // Every cell the pass names is on the board.
     auto calc = [&](int row, int col) -> int8_t& { return from[static_cast<size_t>(row + col * kRows)]; };
     for (int row = 1; row < kRows; ++row)
         for (int col = 0; col < kCols; ++col) {
+            if (!((roomy >> col) & 1u)) continue;
             const int8_t index = calc(row, col);
             if (index < 0) continue;
             const Role role = _cells[index].role;
@@ -285,30 +318,36 @@ bool BoardCore::Gravity(BoardResult& out, Falls& falls) {
     for (int i = 0; i < kCells; ++i)
         if (from[i] >= 0) newIndex[from[i]] = static_cast<int8_t>(i);
     bool moved = false;
-    std::array<CoreCell, kCells> next{};
-    std::array<uint32_t, kCells> entered{};
-    // Row 0 upwards, columns left to right, as the blocks are re-entered.
+    // Row 0 upwards, columns left to right, as the blocks are re-entered. In
+    // place: blocks only fall, so a cell's block came from its own cell or
+    // one above, which this order has not written yet, and a cell left
+    // empty gave its block to one below, already written.
     for (int row = 0; row < kRows; ++row)
         for (int col = 0; col < kCols; ++col) {
             const int t = Index(row, col);
             const int8_t f = from[t];
-            if (f < 0) continue;
-            next[t] = _cells[f];
-            entered[t] = _entered[f];
-            if (next[t].anchor >= 0) next[t].anchor = newIndex[next[t].anchor];
+            if (f < 0) {
+                _cells[t] = CoreCell{};
+                _entered[t] = 0;
+                continue;
+            }
+            if (f != t) {
+                _cells[t] = _cells[f];
+                _entered[t] = _entered[f];
+            }
+            CoreCell& c = _cells[t];
+            if (c.anchor >= 0) c.anchor = newIndex[c.anchor];
             if (f != t) {
                 moved = true;
                 // A big block falls as one: its covered cells only follow their anchor.
-                if (!next[t].covered()) falls.Add(t, RowOf(f) - RowOf(t));
+                if (!c.covered()) falls.Add(t, RowOf(f) - RowOf(t));
                 BoardEvent e;
                 e.type = BoardEvent::Type::Fell;
                 e.cell = f;
                 e.to = static_cast<int8_t>(t);
-                out.events.push_back(e);
+                out.Add(e);
             }
         }
-    _cells = next;
-    _entered = entered;
     return moved;
 }
 
@@ -342,16 +381,18 @@ void BoardCore::Land(Falls& falls, int refilled, BoardResult& out) {
     for (int k = 0; k < falls.count; ++k) falling |= uint64_t{1} << falls.cell[k];
     // The shorter fall lands first; of blocks that fall as far, which land
     // together, the one that came onto the board first lands first.
-    auto later = [&](int a, int b) {
-        if (falls.rows[a] != falls.rows[b]) return falls.rows[a] > falls.rows[b];
-        return _entered[falls.cell[a]] > _entered[falls.cell[b]];
-    };
-    if (!falls.staggered)
+    // Sorted by one key per fall: the rows, then the entry.
+    if (!falls.staggered && falls.count > 1) {
+        std::array<uint64_t, kCells> key;
+        for (int k = 0; k < falls.count; ++k)
+            key[k] = static_cast<uint64_t>(falls.rows[k] + 128) << 32 | _entered[falls.cell[k]];
         for (int k = 1; k < falls.count; ++k)
-            for (int j = k; j > 0 && later(j - 1, j); --j) {
+            for (int j = k; j > 0 && key[j - 1] > key[j]; --j) {
+                std::swap(key[j - 1], key[j]);
                 std::swap(falls.rows[j - 1], falls.rows[j]);
                 std::swap(falls.cell[j - 1], falls.cell[j]);
             }
+    }
     // Until as many blocks have landed as came in, a landing merges nothing;
     // from then on each one merges the squares it completes, with the blocks
     // still falling left out. The first merging landing scans the whole board,
@@ -381,8 +422,37 @@ bool BoardCore::CanJoinSquare(const CoreCell& first, const CoreCell& other) cons
 }
 
 void BoardCore::MergeSquares(BoardResult& out, uint64_t falling, int landed) {
+    // The squares that could merge now, as a mask of their anchors: blocks
+    // free to join (small, no ice), by what they join with (stars with
+    // stars, normal blocks by colour), the three upper and right ones not
+    // falling. A merge only takes blocks out of later squares, so a square
+    // left out here would be refused by TryMerge in the scan as well.
+    // A normal block of another colour than the three leaves the whole scan to TryMerge.
+    constexpr uint64_t kAnchors = 0x007F7F7F7F7F7F7Full;  // rows 0-6 of columns 0-6
+    uint64_t free[4] = {0, 0, 0, 0};                      // stars, blue, green, red
+    bool plain = true;
+    for (int i = 0; i < kCells; ++i) {
+        const CoreCell& c = _cells[i];
+        if (c.empty() || c.role != Role::None || c.ice > 0) continue;
+        if (c.kind != Kind::Star && !IsPlainColor(c.color)) plain = false;
+        const int key = c.kind == Kind::Star ? 0 : IsPlainColor(c.color) ? c.color : 0;
+        free[key] |= uint64_t{1} << i;
+    }
+    uint64_t squares = kAnchors;
+    if (plain) {
+        squares = 0;
+        for (const uint64_t f : free) {
+            const uint64_t still = f & ~falling;
+            squares |= f & (still >> kRows) & (still >> 1) & (still >> (kRows + 1));
+        }
+        squares &= kAnchors;
+    }
+    if (squares == 0) return;
     for (int row = 0; row < kRows - 1; ++row)
-        for (int col = 0; col < kCols - 1; ++col) TryMerge(Index(row, col), falling, landed, out);
+        for (int col = 0; col < kCols - 1; ++col) {
+            const int i = Index(row, col);
+            if ((squares >> i) & 1u) TryMerge(i, falling, landed, out);
+        }
 }
 
 void BoardCore::TryMerge(int i1, uint64_t falling, int landed, BoardResult& out) {
@@ -413,7 +483,7 @@ void BoardCore::TryMerge(int i1, uint64_t falling, int landed, BoardResult& out)
     e.star = b1.kind == Kind::Star;
     e.color = b1.color;
     e.hearts = b1.hearts;
-    out.events.push_back(e);
+    out.Add(e);
 }
 
 // ---------------------------------------------------------------- links and groups
@@ -471,9 +541,8 @@ void BoardCore::LinkGroups() {
             LinkWalk(g, row, col, visited);
             Group& stats = _groups[g];
             stats = Group{};
-            for (int k = 0; k < kCells; ++k) {
-                if (!((visited >> k) & 1u)) continue;
-                const CoreCell& m = _cells[k];
+            for (uint64_t left = visited; left != 0; left &= left - 1) {
+                const CoreCell& m = _cells[std::countr_zero(left)];
                 if (m.covered()) continue;
                 if (m.big())
                     stats.bigCount += 1;
@@ -565,7 +634,7 @@ void BoardCore::Tap(int index, BoardResult& out) {
         e.value = score;
         e.combo = _counters.combo;
         e.multiplier = multiplier();
-        out.events.push_back(e);
+        out.Add(e);
         AddScore(score);
         out.score = score;
         countTap();
@@ -601,7 +670,7 @@ void BoardCore::Tap(int index, BoardResult& out) {
         e.multiplier = multiplier();
         e.hearts = hearts;
         e.color = c.color;
-        out.events.push_back(e);
+        out.Add(e);
         AddScore(score);
         out.score = score;
         countTap();
@@ -615,7 +684,7 @@ void BoardCore::Tap(int index, BoardResult& out) {
             p.type = BoardEvent::Type::PlaysGained;
             p.cell = static_cast<int8_t>(index);
             p.value = hearts;
-            out.events.push_back(p);
+            out.Add(p);
         }
         ClearGroup(group, score, out);
         Settle(out);
@@ -627,7 +696,7 @@ void BoardCore::Tap(int index, BoardResult& out) {
     e.type = BoardEvent::Type::SmallCleared;
     e.cell = static_cast<int8_t>(index);
     e.color = c.color;
-    out.events.push_back(e);
+    out.Add(e);
     countTap();
     _counters.plays -= 1;
     out.spentPlay = true;
@@ -636,7 +705,7 @@ void BoardCore::Tap(int index, BoardResult& out) {
         out.playsOut = true;
         BoardEvent o;
         o.type = BoardEvent::Type::PlaysOut;
-        out.events.push_back(o);
+        out.Add(o);
     }
     RemoveBlock(index, -1, out);
     Settle(out);
@@ -653,7 +722,7 @@ void BoardCore::ClearGroup(int group, int /*score*/, BoardResult& out) {
             BoardEvent e;
             e.type = BoardEvent::Type::IceBroken;
             e.cell = static_cast<int8_t>(i);
-            out.events.push_back(e);
+            out.Add(e);
             continue;
         }
         // Big blocks go with their effect at once; the small ones one after another.
@@ -736,7 +805,7 @@ void BoardCore::TurnStar(int index, BoardResult& out) {
     e.type = BoardEvent::Type::StarTurned;
     e.cell = static_cast<int8_t>(index);
     e.color = c.color;
-    out.events.push_back(e);
+    out.Add(e);
 }
 
 // ---------------------------------------------------------------- items, continue, extra plays
@@ -753,7 +822,7 @@ void BoardCore::UseItem(Item item, BoardResult& out) {
             BoardEvent e;
             e.type = BoardEvent::Type::PlaysGained;
             e.value = plays;
-            out.events.push_back(e);
+            out.Add(e);
             return;
         }
         case Item::BreakLock:
@@ -763,7 +832,7 @@ void BoardCore::UseItem(Item item, BoardResult& out) {
                     BoardEvent e;
                     e.type = BoardEvent::Type::IceBroken;
                     e.cell = static_cast<int8_t>(i);
-                    out.events.push_back(e);
+                    out.Add(e);
                 }
             MergeSquares(out);
             LinkGroups();
@@ -825,7 +894,7 @@ void BoardCore::MakeBigBlocks(BoardResult& out) {
                 e.type = BoardEvent::Type::Recoloured;
                 e.cell = static_cast<int8_t>(i);
                 e.color = b.color;
-                out.events.push_back(e);
+                out.Add(e);
             }
             MergeSquares(out);
             break;
@@ -842,7 +911,7 @@ void BoardCore::Continue(BoardResult& out) {
     BoardEvent e;
     e.type = BoardEvent::Type::PlaysGained;
     e.value = _counters.plays;
-    out.events.push_back(e);
+    out.Add(e);
 }
 
 void BoardCore::GrantPlays(int plays, BoardResult& out) {
@@ -853,7 +922,7 @@ void BoardCore::GrantPlays(int plays, BoardResult& out) {
     BoardEvent e;
     e.type = BoardEvent::Type::PlaysGained;
     e.value = plays;
-    out.events.push_back(e);
+    out.Add(e);
 }
 
 // ---------------------------------------------------------------- checks and JSON

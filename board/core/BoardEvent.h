@@ -38,7 +38,10 @@ struct BoardEvent {
     int hearts = 0;
 };
 
-// The outcome of one operation: accepted or not, and what happened.
+// The outcome of one operation: accepted or not, and what happened. A
+// result with `recordEvents` off keeps the outcome's fields but no event
+// list: a checker that only reads the score plays the same game without
+// building the list the views would play back.
 struct BoardResult {
     bool accepted = false;
     int score = 0;           // points the operation added
@@ -46,7 +49,11 @@ struct BoardResult {
     int heartsGained = 0;    // plays given back by the hearts of a cleared group
     bool playsOut = false;   // no play is left after it
     std::vector<BoardEvent> events;
+    bool recordEvents = true;  // kept by Clear
 
+    void Add(const BoardEvent& e) {
+        if (recordEvents) events.push_back(e);
+    }
     void Clear() {
         accepted = false;
         score = 0;

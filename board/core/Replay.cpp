@@ -42,6 +42,7 @@ bool Replay::FromJson(const nlohmann::json& d, Replay& out, std::string& error) 
     r.score = static_cast<int>(d["score"].get<long>());
     if (!d.contains("actions") || !d["actions"].is_array() || d["actions"].size() > kMaxSteps)
         return fail("no list of actions");
+    r.steps.reserve(d["actions"].size());
     for (const nlohmann::json& a : d["actions"]) {
         if (!a.is_array() || a.empty() || a.size() > 2 || !a[0].is_number_integer())
             return fail("a bad action");
@@ -91,6 +92,7 @@ bool Replay::Play(const CoreTuning& tuning, BoardCore& out, std::string& error) 
     }
     BoardCore board(tuning, seed);
     BoardResult result;
+    result.recordEvents = false;  // only the final value is read
     for (size_t i = 0; i < steps.size(); ++i)
         if (!Apply(board, steps[i], result)) {
             error = "step " + std::to_string(i + 1) + " is refused by the board";

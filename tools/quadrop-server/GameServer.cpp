@@ -1,5 +1,6 @@
 #include "GameServer.h"
 
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 
 #include <chrono>
@@ -54,6 +55,21 @@ std::string ApiName(const std::string& path) {
         if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'))
             return "";
     return name;
+}
+
+// RecordSignature::Verify on the record itself: the signature is taken out
+// while the rest is signed again, so a record with a long replay is not
+// copied whole for it, and put back after.
+bool SignatureMatches(nlohmann::json& record, const std::string& secret) {
+    auto it = record.find(RecordSignature::kMac);
+    if (it == record.end() || !it->is_string()) return false;
+    std::string given = std::move(it->get_ref<std::string&>());
+    record.erase(it);
+    const std::string expected = RecordSignature::Mac(record, secret);
+    const bool same = !expected.empty() && given.size() == expected.size() &&
+                      CRYPTO_memcmp(given.data(), expected.data(), expected.size()) == 0;
+    record[RecordSignature::kMac] = std::move(given);
+    return same;
 }
 
 int64_t LocalMilliseconds() {
@@ -360,7 +376,7 @@ void GameServer::Register(const HttpServer::Request& req, nlohmann::json& ack, s
     what = "no player made";
 }
 
-std::optional<std::string> GameServer::Authenticate(const nlohmann::json& input, nlohmann::json& ack,
+std::optional<std::string> GameServer::Authenticate(nlohmann::json& input, nlohmann::json& ack,
                                                     std::string& what) {
     const auto id = input.find("_playerId");
     const auto stamp = input.find(RecordSignature::kStamp);
@@ -377,7 +393,7 @@ std::optional<std::string> GameServer::Authenticate(const nlohmann::json& input,
         what = "unknown player";
         return std::nullopt;
     }
-    if (!RecordSignature::Verify(input, *secret)) {
+    if (!SignatureMatches(input, *secret)) {
         ack["_result"] = kStateNotPermitted;
         what = "signature does not match";
         return std::nullopt;
@@ -409,7 +425,7 @@ std::optional<std::string> GameServer::Authenticate(const nlohmann::json& input,
     return std::nullopt;
 }
 
-void GameServer::Submit(const nlohmann::json& input, nlohmann::json& ack, std::string& what) {
+void GameServer::Submit(nlohmann::json& input, nlohmann::json& ack, std::string& what) {
     ack["_result"] = kStateError;
     if (!_store) {
         what = "no leaderboard";
@@ -474,7 +490,7 @@ void GameServer::Submit(const nlohmann::json& input, nlohmann::json& ack, std::s
     if (verdict.replayed) what = "replayed";
 }
 
-void GameServer::Daily(const nlohmann::json& input, nlohmann::json& ack, std::string& what) {
+void GameServer::Daily(nlohmann::json& input, nlohmann::json& ack, std::string& what) {
     ack["_result"] = kStateError;
     if (!_store || !_daily) {
         what = "no leaderboard";

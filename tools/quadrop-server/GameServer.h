@@ -105,13 +105,12 @@ class GameServer {
     HttpServer::Response Route(const HttpServer::Request& req);
     HttpServer::Response HandleApi(const HttpServer::Request& req, const std::string& name);
     void Register(const HttpServer::Request& req, nlohmann::json& ack, std::string& what);
-    void Submit(const nlohmann::json& input, nlohmann::json& ack, std::string& what);
-    void Daily(const nlohmann::json& input, nlohmann::json& ack, std::string& what);
+    void Submit(nlohmann::json& input, nlohmann::json& ack, std::string& what);
+    void Daily(nlohmann::json& input, nlohmann::json& ack, std::string& what);
     HttpServer::Response DailyPlain();
     // The player of a signed record (id known, MAC, time stamp, fresh nonce);
     // nullopt with the state and reason set in `ack` and `what` otherwise.
-    std::optional<std::string> Authenticate(const nlohmann::json& input, nlohmann::json& ack,
-                                            std::string& what);
+    std::optional<std::string> Authenticate(nlohmann::json& input, nlohmann::json& ack, std::string& what);
     bool MakeVerifier(std::string& error);
     void Log(const std::string& line) const;
 

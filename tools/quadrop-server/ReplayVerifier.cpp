@@ -45,6 +45,7 @@ SubmissionVerifier::Verdict ReplayVerifier::Verify(const nlohmann::json& record,
     auto overBudget = [&] { return std::chrono::steady_clock::now() - start > _limits.budget; };
     BoardCore board(tuning->second, replay.seed);
     BoardResult result;
+    result.recordEvents = false;  // the check reads the final score, not what each step did
     int grants = 0;
     for (size_t i = 0; i < replay.steps.size(); ++i) {
         const Replay::Step& step = replay.steps[i];
