@@ -19,7 +19,7 @@
 #include "engine/SceneLoader.h"
 #include "engine/World.h"
 #include "engine/backend/sdl/SoftwareCanvas.h"
-#include "framework/Option.h"
+#include "framework/base/Option.h"
 #include "game/GameScene.h"
 #include "game/GameSceneProbe.h"
 #include "game/PopupPause.h"

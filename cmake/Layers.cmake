@@ -23,9 +23,9 @@ qd_layer(engine DIRS engine SDL_DIR engine/backend/sdl EXCLUDE ${QD_ENGINE_EXCLU
          WINDOW engine/backend/sdl/SdlWindowApp.cpp engine/backend/sdl/web/WebLoop.cpp
          LIBS PkgConfig::DEPS PkgConfig::VORBIS nlohmann_json::nlohmann_json Threads::Threads)
 qd_layer(toolkit DIRS toolkit DEPS engine)
-# Logging, options and stateless helpers everything uses; they stay in framework/.
-qd_layer(base FILES framework/Log framework/Option framework/Singleton framework/Crypto framework/Util
-         DEPS toolkit)
+# Logging, options and stateless helpers everything uses: a folder of their
+# own inside framework/, which they are part of by name.
+qd_layer(base DIRS framework/base DEPS toolkit)
 qd_layer(data DIRS data DEPS base)
 qd_layer(framework DIRS framework DEPS data)
 qd_layer(widgets DIRS widgets DEPS framework)

@@ -2,7 +2,7 @@
 
 #include <pugixml.hpp>
 
-#include "framework/Log.h"
+#include "framework/base/Log.h"
 
 void Config::Parse(const std::string& text, const char* keyAttribute,
                    std::map<std::string, std::string>& into) {

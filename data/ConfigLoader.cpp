@@ -11,7 +11,7 @@
 #include "engine/TypeRegistry.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/http/HttpRequest.h"
-#include "framework/Log.h"
+#include "framework/base/Log.h"
 
 QD_REGISTER_COMPONENT(ConfigLoader)
 

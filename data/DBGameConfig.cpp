@@ -2,7 +2,7 @@
 
 #include "data/XmlNumber.h"
 #include "engine/Clock.h"
-#include "framework/Log.h"
+#include "framework/base/Log.h"
 
 DBGameConfig::LocalTime DBGameConfig::CurrentTimeLocal() {
     using namespace std::chrono;

@@ -15,8 +15,8 @@
 #include "engine/Time.h"
 #include "engine/TypeRegistry.h"
 #include "engine/http/HttpRequest.h"
-#include "framework/Crypto.h"
-#include "framework/Log.h"
+#include "framework/base/Crypto.h"
+#include "framework/base/Log.h"
 #include "toolkit/Tweens.h"
 #include "toolkit/UITexture.h"
 

@@ -15,7 +15,7 @@
 #include "engine/assets/BundleCache.h"
 #include "engine/assets/BundleManifest.h"
 #include "engine/assets/ContentHash.h"
-#include "framework/Log.h"
+#include "framework/base/Log.h"
 #include "toolkit/UILabel.h"
 #include "toolkit/UISlider.h"
 

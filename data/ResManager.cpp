@@ -17,7 +17,7 @@
 #include "engine/assets/TextAsset.h"
 #include "engine/assets/Texture.h"
 #include "engine/audio/AudioSource.h"
-#include "framework/Option.h"
+#include "framework/base/Option.h"
 #include "toolkit/UILabel.h"
 #include "toolkit/UISprite.h"
 #include "toolkit/UITexture.h"

@@ -4,7 +4,7 @@
 
 #include "engine/TypeRegistry.h"
 #include "engine/assets/TextAsset.h"
-#include "framework/Log.h"
+#include "framework/base/Log.h"
 
 QD_REGISTER_COMPONENT(TableBase)
 

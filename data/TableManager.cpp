@@ -5,7 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/Instantiate.h"
 #include "engine/TypeRegistry.h"
-#include "framework/Option.h"
+#include "framework/base/Option.h"
 
 QD_REGISTER_COMPONENT(TableManager)
 

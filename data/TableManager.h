@@ -25,7 +25,7 @@
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "engine/assets/Asset.h"
-#include "framework/Log.h"
+#include "framework/base/Log.h"
 
 class TableManager : public Component {
     QD_COMPONENT(TableManager)

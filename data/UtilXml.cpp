@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "framework/Log.h"
+#include "framework/base/Log.h"
 
 namespace {
 

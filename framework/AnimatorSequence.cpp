@@ -2,7 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/TypeRegistry.h"
-#include "framework/Log.h"
+#include "framework/base/Log.h"
 
 QD_REGISTER_COMPONENT(AnimatorSequence)
 

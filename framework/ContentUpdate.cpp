@@ -13,8 +13,8 @@
 #include "engine/TypeRegistry.h"
 #include "engine/assets/BundleCache.h"
 #include "framework/InstanceMsg.h"
-#include "framework/Log.h"
 #include "framework/SceneDirector.h"
+#include "framework/base/Log.h"
 
 QD_REGISTER_COMPONENT(ContentUpdate)
 

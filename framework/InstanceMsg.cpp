@@ -6,8 +6,8 @@
 #include "engine/assets/TemplateAsset.h"
 #include "framework/AnimationSequence.h"
 #include "framework/ClipSequence.h"
-#include "framework/Log.h"
 #include "framework/SceneRoot.h"
+#include "framework/base/Log.h"
 #include "toolkit/UILabel.h"
 #include "toolkit/UIPanel.h"
 

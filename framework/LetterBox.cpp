@@ -5,7 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/TypeRegistry.h"
-#include "framework/Option.h"
+#include "framework/base/Option.h"
 #include "toolkit/UIInput.h"
 #include "toolkit/UILabel.h"
 #include "toolkit/UITexture.h"

@@ -9,10 +9,10 @@
 #include "framework/FrameworkHooks.h"
 #include "framework/InstanceMsg.h"
 #include "framework/LetterBox.h"
-#include "framework/Log.h"
 #include "framework/SceneDirector.h"
 #include "framework/UIPlaySound.h"
-#include "framework/Util.h"
+#include "framework/base/Log.h"
+#include "framework/base/Util.h"
 #include "toolkit/UICamera.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "framework/Log.h"
+#include "framework/base/Log.h"
 
 void SequenceBase::PlaySequence(const std::string& aniName) {
     PlaySequence(std::vector<std::string>{aniName}, 0.0f, nullptr);

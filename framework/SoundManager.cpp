@@ -5,9 +5,9 @@
 #include "engine/FindOrCreate.h"
 #include "engine/Format.h"
 #include "engine/GameObject.h"
-#include "framework/Log.h"
-#include "framework/Option.h"
 #include "framework/UIPlaySound.h"
+#include "framework/base/Log.h"
+#include "framework/base/Option.h"
 #include "toolkit/UIButton.h"
 
 std::string_view SoundManager::Name(Sound sound) {

@@ -9,8 +9,8 @@
 #include "engine/Format.h"
 #include "engine/Prefs.h"
 #include "engine/Settings.h"
-#include "framework/Crypto.h"
-#include "framework/Log.h"
+#include "framework/base/Crypto.h"
+#include "framework/base/Log.h"
 
 namespace {
 

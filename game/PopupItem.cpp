@@ -1,9 +1,9 @@
 #include "game/PopupItem.h"
 
 #include "engine/TypeRegistry.h"
-#include "framework/Log.h"
 #include "framework/PopupManager.h"
 #include "framework/SceneDirector.h"
+#include "framework/base/Log.h"
 #include "game/GameScene.h"
 
 void PopupItem::Message(GameObject* btn) {

@@ -3,7 +3,7 @@
 #include "board/InGameData.h"
 #include "engine/Format.h"
 #include "engine/TypeRegistry.h"
-#include "framework/Log.h"
+#include "framework/base/Log.h"
 #include "game/GameScene.h"
 #include "toolkit/UILabel.h"
 

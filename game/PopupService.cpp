@@ -1,8 +1,8 @@
 #include "game/PopupService.h"
 
 #include "engine/GameObject.h"
-#include "framework/Log.h"
 #include "framework/SceneDirector.h"
+#include "framework/base/Log.h"
 #include "game/GameScene.h"
 #include "services/InAppPurchase.h"
 #include "services/ServiceHooks.h"

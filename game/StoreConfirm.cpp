@@ -6,8 +6,8 @@
 #include "engine/GameObject.h"
 #include "engine/Settings.h"
 #include "framework/DefaultFocus.h"
-#include "framework/Log.h"
 #include "framework/MsgBox.h"
+#include "framework/base/Log.h"
 #include "platform/DesktopStore.h"
 #include "platform/Platform.h"
 

@@ -1,6 +1,6 @@
 #include "network/CheckRequestSpanTime.h"
 
-#include "framework/Util.h"
+#include "framework/base/Util.h"
 #include "network/WWWData.h"
 #include "network/WebConnector.h"
 #include "network/WebFormat.h"

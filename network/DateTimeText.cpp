@@ -4,7 +4,7 @@
 #include <chrono>
 #include <cstdio>
 
-#include "framework/Util.h"
+#include "framework/base/Util.h"
 
 namespace {
 

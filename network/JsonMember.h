@@ -9,7 +9,7 @@
 #include <string>
 #include <type_traits>
 
-#include "framework/Log.h"
+#include "framework/base/Log.h"
 #include "network/DateTimeText.h"
 
 namespace json_member {

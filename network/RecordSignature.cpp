@@ -7,7 +7,7 @@
 #include <chrono>
 #include <vector>
 
-#include "framework/Crypto.h"
+#include "framework/base/Crypto.h"
 
 std::string RecordSignature::Mac(const nlohmann::json& record, std::string_view secret) {
     std::string text;

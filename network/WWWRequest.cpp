@@ -7,9 +7,9 @@
 #include "engine/BackgroundTask.h"
 #include "engine/GameObject.h"
 #include "engine/TypeRegistry.h"
-#include "framework/Crypto.h"
-#include "framework/Log.h"
-#include "framework/Util.h"
+#include "framework/base/Crypto.h"
+#include "framework/base/Log.h"
+#include "framework/base/Util.h"
 #include "network/WWWData.h"
 #include "network/WWWLoader.h"
 

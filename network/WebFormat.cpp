@@ -1,6 +1,6 @@
 #include "network/WebFormat.h"
 
-#include "framework/Crypto.h"
+#include "framework/base/Crypto.h"
 #include "network/ReqParam.h"
 
 void WebFormat::SetParam(const ReqParam* param, bool encrypt) {

@@ -5,8 +5,8 @@
 
 #include "engine/TypeRegistry.h"
 #include "engine/http/HttpRequest.h"
-#include "framework/Log.h"
-#include "framework/Util.h"
+#include "framework/base/Log.h"
+#include "framework/base/Util.h"
 #include "network/WWWRequest.h"
 
 QD_REGISTER_COMPONENT(pingChecker)

@@ -4,7 +4,7 @@
 #include "engine/FindOrCreate.h"
 #include "engine/GameObject.h"
 #include "framework/FrameworkHooks.h"
-#include "framework/Log.h"
+#include "framework/base/Log.h"
 #include "services/EngineAnalyticsIntegration.h"
 #include "services/SocialManager.h"
 

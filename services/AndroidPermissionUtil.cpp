@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "framework/Log.h"
-#include "framework/Option.h"
+#include "framework/base/Log.h"
+#include "framework/base/Option.h"
 #include "platform/Permissions.h"
 #include "platform/Platform.h"
 #include "services/ServiceHooks.h"

@@ -2,7 +2,7 @@
 
 #include "engine/Application.h"
 #include "engine/Settings.h"
-#include "framework/Log.h"
+#include "framework/base/Log.h"
 #include "platform/Platform.h"
 #include "services/ServiceHooks.h"
 

@@ -7,7 +7,7 @@
 #include "engine/Settings.h"
 #include "engine/TypeRegistry.h"
 #include "framework/InstanceMsg.h"
-#include "framework/Log.h"
+#include "framework/base/Log.h"
 #include "network/WWWErrorCode.h"
 #include "network/WebConnector.h"
 #include "services/LeaderboardDailyReq.h"

@@ -3,7 +3,7 @@
 #include "engine/Format.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
-#include "framework/Log.h"
+#include "framework/base/Log.h"
 #include "platform/Platform.h"
 #include "services/ServiceHooks.h"
 

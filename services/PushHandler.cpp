@@ -9,7 +9,7 @@
 #include "engine/FindOrCreate.h"
 #include "engine/GameObject.h"
 #include "framework/FrameworkHooks.h"
-#include "framework/Log.h"
+#include "framework/base/Log.h"
 #include "platform/NotificationService.h"
 #include "platform/Platform.h"
 #include "services/ServiceHooks.h"

@@ -2,7 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Settings.h"
-#include "framework/Log.h"
+#include "framework/base/Log.h"
 #include "platform/Platform.h"
 #include "platform/SecondaryAdNetwork.h"
 #include "services/AdsIntegration.h"

@@ -3,7 +3,7 @@
 #include "engine/Format.h"
 #include "engine/Settings.h"
 #include "engine/http/HttpRequest.h"
-#include "framework/Log.h"
+#include "framework/base/Log.h"
 #include "platform/DeviceInfo.h"
 #include "platform/Localization.h"
 #include "platform/Platform.h"

@@ -4,7 +4,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/TypeRegistry.h"
-#include "framework/Option.h"
+#include "framework/base/Option.h"
 
 QD_REGISTER_COMPONENT(AspectRatio43Converter)
 

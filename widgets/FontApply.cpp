@@ -4,7 +4,7 @@
 #include "engine/FieldArchive.h"
 #include "engine/GameObject.h"
 #include "engine/TypeRegistry.h"
-#include "framework/Log.h"
+#include "framework/base/Log.h"
 #include "toolkit/UILabel.h"
 
 QD_REGISTER_COMPONENT(FontApply)

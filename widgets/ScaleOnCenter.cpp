@@ -5,7 +5,7 @@
 #include "engine/FieldArchive.h"
 #include "engine/GameObject.h"
 #include "engine/TypeRegistry.h"
-#include "framework/Util.h"
+#include "framework/base/Util.h"
 #include "toolkit/UICenterOnClick.h"
 #include "toolkit/UIGrid.h"
 #include "toolkit/UIPanel.h"

@@ -7,7 +7,7 @@
 #include "data/TableManager.h"
 #include "engine/GameObject.h"
 #include "engine/TypeRegistry.h"
-#include "framework/Option.h"
+#include "framework/base/Option.h"
 #include "tests/support/AssetTreeApp.h"
 #include "tests/support/LogCapture.h"
 

@@ -2,7 +2,7 @@
 #include <openssl/evp.h>
 
 #include "engine/Settings.h"
-#include "framework/Crypto.h"
+#include "framework/base/Crypto.h"
 #include "tests/support/LogCapture.h"
 
 namespace {

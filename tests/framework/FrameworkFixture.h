@@ -19,7 +19,7 @@
 #include "framework/PopupBase.h"
 #include "framework/SceneBase.h"
 #include "framework/SceneDirector.h"
-#include "framework/Util.h"
+#include "framework/base/Util.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestApp.h"
 #include "toolkit/BoxCollider.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "framework/Log.h"
+#include "framework/base/Log.h"
 #include "tests/support/LogCapture.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <set>
 
 #include "engine/Prefs.h"
-#include "framework/Option.h"
 #include "framework/UserData.h"
+#include "framework/base/Option.h"
 #include "tests/framework/PrefsFixture.h"
 
 using OptionType = Option::OptionType;

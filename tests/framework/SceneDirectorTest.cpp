@@ -9,11 +9,11 @@
 #include "framework/LetterBox.h"
 #include "framework/Loading.h"
 #include "framework/MsgBox.h"
-#include "framework/Option.h"
 #include "framework/PopupLock.h"
 #include "framework/PopupManager.h"
 #include "framework/PopupQuit.h"
 #include "framework/SoundManager.h"
+#include "framework/base/Option.h"
 #include "network/WebConnector.h"
 #include "tests/framework/FrameworkFixture.h"
 

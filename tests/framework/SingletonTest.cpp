@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Debug.h"
-#include "framework/Singleton.h"
+#include "framework/base/Singleton.h"
 #include "tests/support/TestApp.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include "engine/GameObject.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/backend/headless/RecordingAudioBackend.h"
-#include "framework/Option.h"
 #include "framework/SoundManager.h"
+#include "framework/base/Option.h"
 #include "tests/support/AssetTreeApp.h"
 #include "tests/support/LogCapture.h"
 

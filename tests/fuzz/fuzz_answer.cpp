@@ -4,7 +4,7 @@
 // rest encrypted with the fuzz key and quoted first, so that the JSON and
 // the records behind the cipher are reached too.
 #include "engine/Settings.h"
-#include "framework/Crypto.h"
+#include "framework/base/Crypto.h"
 #include "network/AckParam.h"
 #include "network/WWWRequest.h"
 #include "services/LeaderboardDailyAck.h"

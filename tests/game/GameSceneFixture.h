@@ -16,7 +16,7 @@
 #include "engine/GameObject.h"
 #include "engine/SceneLoader.h"
 #include "engine/backend/headless/HeadlessApp.h"
-#include "framework/Option.h"
+#include "framework/base/Option.h"
 #include "game/GameScene.h"
 #include "game/GameSceneProbe.h"
 #include "game/Global.h"

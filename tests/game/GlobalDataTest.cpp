@@ -3,7 +3,7 @@
 #include "engine/Prefs.h"
 #include "engine/PrefsStore.h"
 #include "engine/Settings.h"
-#include "framework/Option.h"
+#include "framework/base/Option.h"
 #include "game/Global.h"
 #include "game/PopupPause.h"
 #include "services/AdsIntegration.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "framework/Crypto.h"
+#include "framework/base/Crypto.h"
 #include "network/AckParam.h"
 #include "network/DateTimeText.h"
 #include "network/ReqParam.h"

@@ -4,7 +4,7 @@
 
 #include "engine/Time.h"
 #include "framework/SceneDirector.h"
-#include "framework/Util.h"
+#include "framework/base/Util.h"
 #include "network/CheckNet.h"
 #include "network/CheckRequestSpanTime.h"
 #include "tests/network/NetworkFixture.h"

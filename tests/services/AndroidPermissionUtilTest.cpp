@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/GameObject.h"
-#include "framework/Option.h"
+#include "framework/base/Option.h"
 #include "services/AndroidPermissionUtil.h"
 #include "tests/services/ServiceFixture.h"
 

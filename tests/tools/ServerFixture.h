@@ -16,7 +16,7 @@
 
 #include "GameServer.h"
 #include "engine/Settings.h"
-#include "framework/Crypto.h"
+#include "framework/base/Crypto.h"
 #include "network/RecordSignature.h"
 #include "tests/support/TempFolder.h"
 

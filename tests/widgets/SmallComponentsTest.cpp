@@ -6,7 +6,7 @@
 #include <tuple>
 
 #include "engine/Camera.h"
-#include "framework/Option.h"
+#include "framework/base/Option.h"
 #include "tests/widgets/WidgetsFixture.h"
 #include "toolkit/UILineRenderer.h"
 #include "widgets/AspectRatio43Converter.h"

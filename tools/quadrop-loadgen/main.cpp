@@ -36,7 +36,7 @@
 #include "board/core/BoardCore.h"
 #include "board/core/Replay.h"
 #include "engine/Settings.h"
-#include "framework/Crypto.h"
+#include "framework/base/Crypto.h"
 #include "network/RecordSignature.h"
 
 namespace {

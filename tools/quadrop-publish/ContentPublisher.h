@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "engine/assets/BundleManifest.h"
-#include "framework/Crypto.h"
+#include "framework/base/Crypto.h"
 
 namespace publish {
 

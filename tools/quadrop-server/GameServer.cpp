@@ -10,8 +10,8 @@
 #include "FormFields.h"
 #include "ReplayVerifier.h"
 #include "TuningFile.h"
-#include "framework/Crypto.h"
-#include "framework/Util.h"
+#include "framework/base/Crypto.h"
+#include "framework/base/Util.h"
 #include "network/DateTimeText.h"
 #include "network/RecordSignature.h"
 

@@ -1,4 +1,4 @@
-#include "framework/Log.h"
+#include "framework/base/Log.h"
 
 void Log::Normal(std::string_view msg) {
     if (_isEnable) Debug::Log(msg);

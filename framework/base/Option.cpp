@@ -1,4 +1,4 @@
-#include "framework/Option.h"
+#include "framework/base/Option.h"
 
 #include <array>
 #include <cctype>
@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "engine/Prefs.h"
-#include "framework/Log.h"
+#include "framework/base/Log.h"
 
 namespace {
 

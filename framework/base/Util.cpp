@@ -1,4 +1,4 @@
-#include "framework/Util.h"
+#include "framework/base/Util.h"
 
 #include "engine/Clock.h"
 #include "engine/GameObject.h"

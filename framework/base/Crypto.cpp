@@ -1,11 +1,11 @@
-#include "framework/Crypto.h"
+#include "framework/base/Crypto.h"
 
 #include <openssl/evp.h>
 
 #include <memory>
 
 #include "engine/Settings.h"
-#include "framework/Log.h"
+#include "framework/base/Log.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "framework/Log.h"
+#include "framework/base/Log.h"
 
 template <class T>
 class Singleton : public Component {
