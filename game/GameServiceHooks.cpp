@@ -6,23 +6,10 @@
 #include "engine/GameObject.h"
 #include "framework/InstanceMsg.h"
 #include "framework/MsgBox.h"
-#include "framework/PopupManager.h"
 #include "framework/SoundManager.h"
 #include "game/Global.h"
-#include "game/PopupPause.h"
-#include "game/PopupResult.h"
 #include "game/StoreConfirm.h"
 #include "services/ServiceHooks.h"
-
-namespace {
-void ShowSwitchOnOpenPopups(PlayerProfile::eMenu menu, bool isOn) {
-    PopupManager* manager = PopupManager::Find();
-    if (!manager) return;
-    if (auto* pause = manager->GetPopupScript<PopupPause>()) pause->SetMenuOnoff(menu, isOn);
-    if (menu == PlayerProfile::eMenu::ad)
-        if (auto* result = manager->GetPopupScript<PopupResult>()) result->SetAdsMenuOnoff(isOn);
-}
-}  // namespace
 
 void GameServiceHooks::Install() {
     ServiceHooks& hooks = ServiceHooks::Get();
@@ -52,5 +39,4 @@ void GameServiceHooks::Install() {
     };
     hooks.ensureTableManager = [] { TableManager::Instance(); };
     StoreConfirm::Install();
-    Global::Instance().showSwitch = ShowSwitchOnOpenPopups;
 }

@@ -1,8 +1,7 @@
 // What the services ask of the game, filled in at each game scene start: the
 // purchase's loading popup and advertisement switch, sound pause and resume,
 // instant messages and message boxes, the table manager, the desktop store's
-// confirmation, and the session's display of a switch on the open pause and
-// result popups (Global::showSwitch).
+// confirmation.
 #pragma once
 
 namespace GameServiceHooks {

@@ -1,5 +1,7 @@
 #include "game/Global.h"
 
+#include <utility>
+
 #include "engine/Clock.h"
 #include "engine/Engine.h"
 #include "framework/PopupLoading.h"
@@ -54,8 +56,12 @@ void Global::SetSwitch(PlayerProfile::eMenu menu, bool isOn) {
     if (static_cast<int>(menu) < 0 || static_cast<int>(menu) >= PlayerProfile::kMenuCount) return;
     _profile.SetOn(menu, isOn);
     // Open popups show the change at once (the purchase may end while one is up).
-    if (showSwitch) showSwitch(menu, isOn);
+    std::erase_if(_switchViews, [&](const SwitchView& view) { return !view(menu, isOn); });
     _profile.SaveSwitches();
+}
+
+void Global::WatchSwitches(SwitchView view) {
+    if (view) _switchViews.push_back(std::move(view));
 }
 
 bool Global::IsAds() {

@@ -4,15 +4,15 @@
 // and never destroyed (a documented process-wide singleton): it outlives each
 // game scene, which clears its flags at every start (Init).
 //
-// It includes nothing of the game's screens: what it must show on them (the
-// loading popup of a purchase, a switch's state on the open popups) goes
-// through the popup manager and `showSwitch`, which the game's service hooks
-// fill in (game/GameServiceHooks.h).
+// It includes nothing of the game's screens: the loading popup of a purchase
+// goes through the popup manager, and a popup that shows a switch asks to be
+// told of its changes (WatchSwitches).
 #pragma once
 
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/Object.h"
 #include "game/DailyGame.h"
@@ -42,11 +42,12 @@ class Global {
     // Writes that preference string and flushes the store at once.
     void SetOption(OPTION option, const std::string& value);
 
-    // Stores a switch, shows it on the open popups, then saves the switches.
+    // Stores a switch, shows it on the popups watching the switches, then saves the switches.
     void SetSwitch(PlayerProfile::eMenu menu, bool isOn);
-    // Shows a switch's new state on the open pause and result popups (set by
-    // the game's service hooks; empty: nothing is shown).
-    std::function<void(PlayerProfile::eMenu, bool)> showSwitch;
+    // Shows a switch's new state; answers false once what it showed on is gone.
+    using SwitchView = std::function<bool(PlayerProfile::eMenu, bool)>;
+    // Called at each SetSwitch until it answers false.
+    void WatchSwitches(SwitchView view);
 
     // The advertisement switch (PlayerProfile::eMenu::ad).
     bool IsAds();
@@ -76,4 +77,5 @@ class Global {
     Global() = default;
 
     PlayerProfile _profile;
+    std::vector<SwitchView> _switchViews;
 };

@@ -108,6 +108,14 @@ void PopupPause::InitPopup() {
     for (int i = 0; i < kMenuCount; ++i)
         menus[i] = Handle<GameObject>(menu ? menu->Find(kMenuButton[i]) : nullptr);
     for (int i = 0; i < kMenuCount; ++i) SetMenuOnoff(static_cast<eMenu>(i), IsMenuOn(static_cast<eMenu>(i)));
+    if (!_watchesSwitches) {
+        _watchesSwitches = true;
+        Global::Instance().WatchSwitches([self = Handle<PopupPause>(this)](eMenu menu, bool isOn) {
+            PopupPause* pause = self.Get();
+            if (pause) pause->SetMenuOnoff(menu, isOn);
+            return pause != nullptr;
+        });
+    }
 }
 
 void PopupPause::SetMenuOnoff(eMenu menu, bool isOn) {

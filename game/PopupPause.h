@@ -83,4 +83,5 @@ class PopupPause : public PopupBase {
     bool isReset = false;
     Handle<GameObject> _resetQuestion;
     bool closeOnCancel = false;  // opened by a key only to ask about a new game
+    bool _watchesSwitches = false;
 };

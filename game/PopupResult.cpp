@@ -69,6 +69,15 @@ void PopupResult::InitPopup(InGameData* data) {
     SetActive(gameObject(), "NewRecord", newRecord);
 
     SetAdsMenuOnoff(Global::Instance().profile().IsOn(PlayerProfile::eMenu::ad));
+    if (!_watchesSwitches) {
+        _watchesSwitches = true;
+        Global::Instance().WatchSwitches(
+            [self = Handle<PopupResult>(this)](PlayerProfile::eMenu menu, bool isOn) {
+                PopupResult* result = self.Get();
+                if (result && menu == PlayerProfile::eMenu::ad) result->SetAdsMenuOnoff(isOn);
+                return result != nullptr;
+            });
+    }
     if (SoundManager* sound = SoundManager::Instance()) sound->PlayBGM(SoundManager::Sound::Result);
 
     if (!Global::Instance().IsAds()) return;
