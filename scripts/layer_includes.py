@@ -5,7 +5,9 @@ beside the DEPS the table allows.  python3 scripts/layer_includes.py
 
 With --circles FOLDER it prints instead the circles among that folder's files:
 each group of files that include each other in a loop, a file being its
-header and its source together (game/Global.h and game/Global.cpp are one).
+header and its source together (game/Global.h and game/Global.cpp are one),
+and a source without a header of its own that includes the header its name
+begins with being part of that file (game/GameSceneHud.cpp is GameScene).
   python3 scripts/layer_includes.py --circles game"""
 import collections
 import pathlib
@@ -51,16 +53,33 @@ def circles(folder):
     """The strongly connected groups (more than one file) of the include graph
     inside folder, each sorted, largest first."""
     prefix = folder.rstrip("/") + "/"
-    graph = collections.defaultdict(set)
-    nodes = set()
-    for f in sources.split():
-        if not f.startswith(prefix):
-            continue
-        nodes.add(stem(f))
+    files = [f for f in sources.split() if f.startswith(prefix)]
+    headers = {stem(f) for f in files if not f.endswith(".cpp")}
+    includes = {}
+    for f in files:
+        found = []
         for line in (root / f).read_text(errors="ignore").splitlines():
             m = re.match(r'\s*#include "([^"]+)"', line)
-            if m and m.group(1).startswith(prefix) and stem(m.group(1)) != stem(f):
-                graph[stem(f)].add(stem(m.group(1)))
+            if m and m.group(1).startswith(prefix):
+                found.append(stem(m.group(1)))
+        includes[f] = found
+
+    def unit(f):
+        s = stem(f)
+        if s in headers:
+            return s
+        # A part file: the longest header its name begins with and that it includes.
+        owners = [h for h in includes.get(f, []) if s.startswith(h) and h in headers]
+        return max(owners, key=len) if owners else s
+
+    graph = collections.defaultdict(set)
+    nodes = set()
+    for f in files:
+        u = unit(f)
+        nodes.add(u)
+        for h in includes[f]:
+            if h != u:
+                graph[u].add(h)
     index, low, stack, on_stack, found = {}, {}, [], set(), []
 
     def visit(v):  # Tarjan's algorithm
