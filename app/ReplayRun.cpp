@@ -50,16 +50,16 @@ bool ReadyForPlay(GameScene* scene) {
            !scene->IsGrayRunning() && !Global::Instance()._gamePause;
 }
 
-PopupPause::eItem GameItemOf(int coreItem) {
+PlayerProfile::eItem GameItemOf(int coreItem) {
     switch (static_cast<BoardCore::Item>(coreItem)) {
         case BoardCore::Item::Refresh:
-            return PopupPause::eItem::Refresh;
+            return PlayerProfile::eItem::Refresh;
         case BoardCore::Item::MakeBigBlock:
-            return PopupPause::eItem::MakeBigBlock;
+            return PlayerProfile::eItem::MakeBigBlock;
         case BoardCore::Item::BreakLock:
-            return PopupPause::eItem::BreakLock;
+            return PlayerProfile::eItem::BreakLock;
         default:
-            return PopupPause::eItem::HeartPlus;
+            return PlayerProfile::eItem::HeartPlus;
     }
 }
 }  // namespace
@@ -150,13 +150,13 @@ bool ReplayRun::Apply(const Replay::Step& step, std::string& error) {
         case Replay::Action::Item:
             // As the item's confirmation grants it.
             switch (GameItemOf(step.argument)) {
-                case PopupPause::eItem::Refresh:
+                case PlayerProfile::eItem::Refresh:
                     scene->ItemRefreshGame();
                     break;
-                case PopupPause::eItem::MakeBigBlock:
+                case PlayerProfile::eItem::MakeBigBlock:
                     scene->ItemMakeBigBlockGame();
                     break;
-                case PopupPause::eItem::BreakLock:
+                case PlayerProfile::eItem::BreakLock:
                     scene->ItemBreakLockGame();
                     break;
                 default:

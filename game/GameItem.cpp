@@ -7,7 +7,7 @@
 
 // The button is named after the item, like its stock key: one list of names.
 const char* GameItem::ButtonName(eItem item) {
-    return PopupPause::Name(item);
+    return PlayerProfile::Name(item);
 }
 
 bool GameItem::FromButtonName(const std::string& name, eItem& out) {

@@ -5,20 +5,20 @@
 
 #include <string>
 
-#include "game/PopupPause.h"
+#include "game/PlayerProfile.h"
 
 class GameFactor;
 class InGameData;
 
 class GameItem {
   public:
-    using eItem = PopupPause::eItem;
-    static constexpr eItem kAll[PopupPause::kItemCount] = {eItem::Refresh, eItem::MakeBigBlock,
-                                                           eItem::BreakLock, eItem::HeartPlus};
+    using eItem = PlayerProfile::eItem;
+    static constexpr eItem kAll[PlayerProfile::kItemCount] = {eItem::Refresh, eItem::MakeBigBlock,
+                                                              eItem::BreakLock, eItem::HeartPlus};
 
     static int Index(eItem item) { return static_cast<int>(item); }
     // The button's object name under "Item" ("Refresh", ...): the item's name
-    // (PopupPause::Name), which is also the stock key's suffix.
+    // (PlayerProfile::Name), which is also the stock key's suffix.
     static const char* ButtonName(eItem item);
     // The item whose button has this name; false for any other name.
     static bool FromButtonName(const std::string& name, eItem& out);

@@ -13,13 +13,13 @@
 #include "engine/Random.h"
 
 namespace {
-BoardCore::Item CoreItemOf(PopupPause::eItem item) {
+BoardCore::Item CoreItemOf(PlayerProfile::eItem item) {
     switch (item) {
-        case PopupPause::eItem::Refresh:
+        case PlayerProfile::eItem::Refresh:
             return BoardCore::Item::Refresh;
-        case PopupPause::eItem::MakeBigBlock:
+        case PlayerProfile::eItem::MakeBigBlock:
             return BoardCore::Item::MakeBigBlock;
-        case PopupPause::eItem::BreakLock:
+        case PlayerProfile::eItem::BreakLock:
             return BoardCore::Item::BreakLock;
         default:
             return BoardCore::Item::HeartPlus;
@@ -80,7 +80,7 @@ void GameReplayRecorder::Tap(int cell) {
     Add(Replay::Action::Tap, cell);
 }
 
-void GameReplayRecorder::Item(PopupPause::eItem item) {
+void GameReplayRecorder::Item(PlayerProfile::eItem item) {
     Add(Replay::Action::Item, static_cast<int>(CoreItemOf(item)));
 }
 

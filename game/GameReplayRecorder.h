@@ -13,7 +13,7 @@
 
 #include "board/core/CoreTuning.h"
 #include "board/core/Replay.h"
-#include "game/PopupPause.h"
+#include "game/PlayerProfile.h"
 
 class GameFactor;
 class RandomGenerator;
@@ -47,7 +47,7 @@ class GameReplayRecorder {
     size_t stepCount() const { return _replay.steps.size(); }
 
     void Tap(int cell);
-    void Item(PopupPause::eItem item);
+    void Item(PlayerProfile::eItem item);
     void Continue();
     void Plays(int plays);
 

@@ -24,8 +24,10 @@
 #include "framework/base/Option.h"
 #include "game/GameBoardFeedback.h"
 #include "game/GameItem.h"
+#include "game/GameServiceHooks.h"
 #include "game/GameSound.h"
 #include "game/Global.h"
+#include "game/HouseAdView.h"
 #include "game/HoverGroup.h"
 #include "game/KeyboardPlay.h"
 #include "game/PopupAgreement.h"
@@ -105,6 +107,8 @@ void GameScene::InitScene() {
         SceneBase::InitSceneEnd();
         return;
     }
+    GameServiceHooks::Install();
+    HouseAdView::Install();
     Global::Instance().Init();
     _sceneRoot = root;
     _gameFactor = factor;
@@ -119,13 +123,17 @@ void GameScene::InitScene() {
     SceneBase::InitSceneEnd();
 }
 
+PlayerProfile& GameScene::profile() {
+    return Global::Instance().profile();
+}
+
 void GameScene::InvokeInitScene() {
     if (AnalyticsIntegration* a = AnalyticsIntegration::Instance()) a->Initialize();
     if (AppPlatformManager* p = AppPlatformManager::Instance()) p->Init();
     if (AnalyticsAgentIntegration* a = AnalyticsAgentIntegration::Instance()) a->Initialize();
     if (AdsIntegration* ads = AdsIntegration::Instance()) ads->Init();
     Leaderboard::StartIfEnabled();
-    AudioListener::SetVolume(PopupPause::IsMenuOn(PopupPause::eMenu::sound) ? 1.0f : 0.0f);
+    AudioListener::SetVolume(profile().IsOn(PlayerProfile::eMenu::sound) ? 1.0f : 0.0f);
     GameSound::PlayBackgroundMusic();
 
     if (Option::GetOption(std::string_view("ServicesPolicy"), short(0)) < kTermsVersion) {
@@ -163,16 +171,16 @@ void GameScene::InitGame() {
     if (!factor || !data) return;
     _isFirstEndDrop = false;
     _gameEnded = false;
-    _rules.StartGame(Global::Instance().StoredHighScore());
+    _rules.StartGame(profile().HighScore());
     // A saved game continues (it was counted when it began); otherwise this is a new game.
     if (LoadSavedGame()) {
         // The stored high score may have risen after the save was written (a
         // quit or kill right after a scoring tap): the resumed game shows,
         // beats and unlocks items by the higher of the two.
-        data->_highScore = std::max(_resume->highScore, Global::Instance().StoredHighScore());
+        data->_highScore = std::max(_resume->highScore, profile().HighScore());
         data->_prevHighScore = _resume->prevHighScore;
     } else {
-        PopupPause::AddGameCount(1);
+        profile().AddGameCount(1);
         StartReplay();
     }
 
@@ -373,7 +381,7 @@ void GameScene::Message(GameObject* btn) {
             Global::Instance()._gamePause = false;  // no popup to close it again: keep the board playable
         return;
     }
-    if (PopupPause::eItem item; GameItem::FromButtonName(name, item)) {
+    if (PlayerProfile::eItem item; GameItem::FromButtonName(name, item)) {
         // A locked, used or empty item does nothing.
         OpenItemPopup(item);
         return;
@@ -382,21 +390,21 @@ void GameScene::Message(GameObject* btn) {
 
 void GameScene::ShowBanner() {
     AdsIntegration* ads = AdsIntegration::Instance();
-    if (PopupPause::IsMenuOn(PopupPause::eMenu::ad) && ads && ads->IsReady(AdsIntegration::AdsType::BANNER))
+    if (profile().IsOn(PlayerProfile::eMenu::ad) && ads && ads->IsReady(AdsIntegration::AdsType::BANNER))
         ads->ShowBanner();
 }
 
 void GameScene::ResumeScene() {
     if (!Global::Instance()._isStartedGame) return;
     AdsIntegration* ads = AdsIntegration::Instance();
-    if (!ads || !ads->_isAds) PopupPause::AddResumeCount(1);
+    if (!ads || !ads->_isAds) profile().AddResumeCount(1);
     const GameFactor* factor = _gameFactor.Get();
     if (!factor) return;
-    const int r = PopupPause::ResumeCount();
+    const int r = profile().ResumeCount();
     const int c = factor->_interstitialResumeCount;
     const int t = factor->_interstitialResumeTryCount;
     if (r <= c || t <= 0 || (r - c) % t != 0) return;
-    if (PopupPause::IsMenuOn(PopupPause::eMenu::ad) && !Global::IsLoading() && ads &&
+    if (profile().IsOn(PlayerProfile::eMenu::ad) && !Global::IsLoading() && ads &&
         ads->IsReady(AdsIntegration::AdsType::INTERSTIRIAL))
         ads->ShowInterstitial();
 }

@@ -25,7 +25,7 @@
 #include "framework/SceneBase.h"
 #include "game/GameReplayRecorder.h"
 #include "game/GameRules.h"
-#include "game/PopupPause.h"
+#include "game/PlayerProfile.h"
 #include "platform/Haptics.h"
 #include "toolkit/UIGrid.h"
 #include "toolkit/UILabel.h"
@@ -42,7 +42,7 @@ class GameScene : public SceneBase {
     // The queue display's slide time and stagger.
     static inline float _spareEffectTime = 0.08f;
     static inline float _spareEffectDelayTime = 0.02f;
-    // Item buttons unlocked (by PopupPause::eItem); recomputed at each game start.
+    // Item buttons unlocked (by PlayerProfile::eItem); recomputed at each game start.
     static inline bool isItemOn[4] = {false, false, false, false};
 
     static constexpr int kTermsVersion = 1;
@@ -142,6 +142,8 @@ class GameScene : public SceneBase {
     void OnTapAccepted(int index);
     // The counters shown (InGameData) follow the board value's.
     void SyncCounters();
+    // The player's stored switches, counters and item stock (the session's profile).
+    static PlayerProfile& profile();
     // A new game replaces the saved one; a finished game leaves none.
     static void DropSavedGame();
     // Reads and checks the saved game for this start; false (dropped, logged) when there is none fit to play.
@@ -174,11 +176,11 @@ class GameScene : public SceneBase {
     // The "_on"/"_off" sprites and the stock labels ("Max" at the limit).
     void UpdateUsedItemUI();
     // The one place an item the board value took is recorded (counters, save).
-    void ItemUsed(PopupPause::eItem item);
+    void ItemUsed(PlayerProfile::eItem item);
     // Opens the item's confirmation when it is unused, unlocked and in stock; false otherwise.
-    bool OpenItemPopup(PopupPause::eItem item);
+    bool OpenItemPopup(PlayerProfile::eItem item);
     // True when the item may be used now (unused in this game, unlocked, in stock).
-    bool CanUseItem(PopupPause::eItem item) const;
+    bool CanUseItem(PlayerProfile::eItem item) const;
     void ItemRefreshGame();
     void ItemMakeBigBlockGame();
     void ItemBreakLockGame();
@@ -186,7 +188,7 @@ class GameScene : public SceneBase {
     void InvokeItemMakeBigBlockGame(GameObject* obj);
     void InvokeItemBreakLockGame(GameObject* obj);
     // The interface's button "Item/<name>", or null.
-    GameObject* ItemButton(PopupPause::eItem item) const;
+    GameObject* ItemButton(PlayerProfile::eItem item) const;
     // ---- end of the item block ----
 
     // The object under the scene root that holds effects in board coordinates, and so on.

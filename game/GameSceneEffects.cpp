@@ -17,7 +17,6 @@
 #include "game/EffectPlay.h"
 #include "game/GameRules.h"
 #include "game/GameScene.h"
-#include "game/PopupPause.h"
 #include "platform/Platform.h"
 #include "toolkit/UILabel.h"
 #include "toolkit/UIPanel.h"
@@ -42,7 +41,7 @@ static_assert(static_cast<int>(GameFactor::Vibration::HeavyImpact) ==
 static_assert(static_cast<int>(GameFactor::Vibration::None) == static_cast<int>(Haptics::HapticType::None));
 
 void GameScene::Haptic(Haptics::HapticType kind) {
-    if (PopupPause::IsMenuOn(PopupPause::eMenu::wave)) Platform::Haptic().Haptic(kind);
+    if (profile().IsOn(PlayerProfile::eMenu::wave)) Platform::Haptic().Haptic(kind);
 }
 
 GameObject* GameScene::SpawnEffect(const std::string& name, GameObject* parent) {

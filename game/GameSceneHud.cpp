@@ -12,7 +12,6 @@
 #include "engine/GameObject.h"
 #include "engine/Instantiate.h"
 #include "game/GameScene.h"
-#include "game/Global.h"
 #include "toolkit/Tweens.h"
 #include "toolkit/UIGrid.h"
 #include "toolkit/UILabel.h"
@@ -40,7 +39,7 @@ void GameScene::UpdateUI() {
     if (!data) return;
     SetLabel(_score, Format("{0:N0}", data->_score));
     if (_rules.RaiseHighScore()) {
-        Global::Instance().SetOption(Global::OPTION::HighScore, std::to_string(data->_highScore));
+        profile().SetHighScoreText(std::to_string(data->_highScore));
         CheckOpenItemUI();
     }
     SetLabel(_highScore, Format("{0:N0}", data->_highScore));

@@ -28,7 +28,7 @@
 #include "toolkit/UISprite.h"
 
 namespace {
-using eItem = PopupPause::eItem;
+using eItem = PlayerProfile::eItem;
 
 constexpr const char* kFxFolder = "InGame/Fx/";
 
@@ -148,7 +148,7 @@ void GameScene::UpdateUsedItemUI() {
         GameObject* button = ItemButton(item);
         if (!button) continue;
         const int limit = GameItem::Limit(*factor, item);
-        const int stock = PopupPause::ItemCount(item, limit);
+        const int stock = profile().ItemCount(item, limit);
         const bool off = GameItem::IsUsed(*data, item) || stock <= 0;
         if (UISprite* sprite = button->GetComponent<UISprite>()) {
             const std::string name = off ? ReplaceAll(sprite->spriteName(), "_on", "_off")
@@ -166,7 +166,7 @@ bool GameScene::CanUseItem(eItem item) const {
     const InGameData* data = _inGameData.Get();
     if (!factor || !data) return false;
     return !GameItem::IsUsed(*data, item) && data->_highScore >= GameItem::UnlockScore(*factor, item) &&
-           PopupPause::ItemCount(item, GameItem::Limit(*factor, item)) > 0;
+           profile().ItemCount(item, GameItem::Limit(*factor, item)) > 0;
 }
 
 bool GameScene::OpenItemPopup(eItem item) {
@@ -209,7 +209,7 @@ void GameScene::ItemRefreshGame() {
     BoardManager* board = _boardManager.Get();
     if (!board || !board->UseItem(BoardCore::Item::Refresh, true)) return;
     ItemUsed(eItem::Refresh);
-    PopupPause::AddItemCount(eItem::Refresh, factor->_itemRefreshLimit, -1);
+    profile().AddItemCount(eItem::Refresh, factor->_itemRefreshLimit, -1);
     PlaySound(GameItem::UseSound(eItem::Refresh));
     // The board empties while the effect plays.
     PlayEffect(GameItem::EffectTemplate(eItem::Refresh), GameItem::EffectClip(eItem::Refresh), _fxRoot.Get(),
@@ -225,7 +225,7 @@ void GameScene::ItemMakeBigBlockGame() {
     BoardManager* board = _boardManager.Get();
     if (!board || !board->UseItem(BoardCore::Item::MakeBigBlock, true)) return;
     ItemUsed(eItem::MakeBigBlock);
-    PopupPause::AddItemCount(eItem::MakeBigBlock, factor->_itemMakeBigBlockLimit, -1);
+    profile().AddItemCount(eItem::MakeBigBlock, factor->_itemMakeBigBlockLimit, -1);
     PlaySound(GameItem::UseSound(eItem::MakeBigBlock));
     Handle<GameScene> self(this);
     PlayEffect(GameItem::EffectTemplate(eItem::MakeBigBlock), GameItem::EffectClip(eItem::MakeBigBlock),
@@ -248,7 +248,7 @@ void GameScene::ItemBreakLockGame() {
     BoardManager* board = _boardManager.Get();
     if (!board || !board->UseItem(BoardCore::Item::BreakLock, true)) return;
     ItemUsed(eItem::BreakLock);
-    PopupPause::AddItemCount(eItem::BreakLock, factor->_itemBreakLockLimit, -1);
+    profile().AddItemCount(eItem::BreakLock, factor->_itemBreakLockLimit, -1);
     PlaySound(GameItem::UseSound(eItem::BreakLock));
     Handle<GameScene> self(this);
     PlayEffect(GameItem::EffectTemplate(eItem::BreakLock), GameItem::EffectClip(eItem::BreakLock),
@@ -270,7 +270,7 @@ void GameScene::ItemHeartPlusGame() {
     BoardManager* board = _boardManager.Get();
     if (!board || !board->UseItem(BoardCore::Item::HeartPlus)) return;
     ItemUsed(eItem::HeartPlus);
-    PopupPause::AddItemCount(eItem::HeartPlus, factor->_itemHeartPlusLimit, -1);
+    profile().AddItemCount(eItem::HeartPlus, factor->_itemHeartPlusLimit, -1);
     PlaySound(GameItem::UseSound(eItem::HeartPlus));
     const std::string plus = Format("+{0}", data->_itemHeartPlusPlayCount);
     GameObject* fx = PlayEffect(GameItem::EffectTemplate(eItem::HeartPlus),

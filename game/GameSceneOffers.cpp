@@ -20,7 +20,6 @@
 #include "game/PopupAdItemChance.h"
 #include "game/PopupContinue.h"
 #include "game/PopupGiftItemGet.h"
-#include "game/PopupPause.h"
 #include "game/PopupResult.h"
 #include "game/PopupSpecialChance.h"
 #include "services/Leaderboard.h"
@@ -42,7 +41,7 @@ GameScene::FirstEndDropOffer GameScene::ChooseFirstEndDropOffer() {
     const InGameData* data = _inGameData.Get();
     if (!factor || !data || !OfferAds::IsRewardedReady() || DailyRun::Of(*this))
         return FirstEndDropOffer::None;
-    return GameRules::ChooseFirstEndDropOffer(*factor, *data, PopupPause::GameCount());
+    return GameRules::ChooseFirstEndDropOffer(*factor, *data, profile().GameCount());
 }
 
 void GameScene::OpenFirstEndDropOffer() {

@@ -19,7 +19,6 @@
 #include "game/GameScene.h"
 #include "game/Global.h"
 #include "game/OfferAds.h"
-#include "game/PopupPause.h"
 
 bool GameScene::CanSaveGame() const {
     const BoardManager* board = _boardManager.Get();
@@ -91,9 +90,9 @@ void GameScene::ResumeBoard() {
     if (!board || !board->ShowValue(saved.board, saved.dealt)) {
         Debug::LogWarning("Saved game: it does not fit this board; it is dropped and a new game starts");
         SavedGameStore::InDataFolder().Drop();
-        PopupPause::AddGameCount(1);
+        profile().AddGameCount(1);
         StartReplay();
-        _rules.StartGame(Global::Instance().StoredHighScore());
+        _rules.StartGame(profile().HighScore());
         UpdateUI();
         UpdateItemUI();
         UpdateUsedItemUI();

@@ -1,24 +1,13 @@
 #include "game/Global.h"
 
-#include <charconv>
-#include <chrono>
+#include <utility>
 
-#include "data/TableManager.h"
 #include "engine/Clock.h"
-#include "engine/Debug.h"
 #include "engine/Engine.h"
-#include "engine/Prefs.h"
-#include "framework/InstanceMsg.h"
-#include "framework/MsgBox.h"
 #include "framework/PopupLoading.h"
 #include "framework/PopupManager.h"
-#include "framework/SoundManager.h"
 #include "framework/base/Option.h"
-#include "game/HouseAdView.h"
-#include "game/PopupPause.h"
-#include "game/StoreConfirm.h"
 #include "services/AdsIntegration.h"
-#include "services/ServiceHooks.h"
 
 Global& Global::Instance() {
     static Global instance;
@@ -30,56 +19,16 @@ const char* Global::Name(OPTION option) {
         case OPTION::Sound:
             return "Sound";
         case OPTION::HighScore:
-            return "HighScore";
+            return PlayerProfile::kHighScoreName;
     }
     return "";
 }
 
-void Global::InstallServiceHooks() {
-    ServiceHooks& hooks = ServiceHooks::Get();
-    hooks.showLoading = [](bool show) { Global::ShowLoading(show); };
-    hooks.setNoAds = [] { Global::Instance().SetNoAds(); };
-    hooks.pauseSound = [] {
-        if (SoundManager* sound = SoundManager::Instance()) sound->PauseSound();
-    };
-    hooks.resumeSound = [] {
-        if (SoundManager* sound = SoundManager::Instance()) sound->ResumeSound();
-    };
-    hooks.showInstantMessage = [](const std::string& text, float seconds) {
-        if (InstanceMsg* messages = InstanceMsg::Instance())
-            messages->AddMsg(text, InstanceMsg::Position::Center, seconds);
-    };
-    hooks.showMessageBox = [](const MessageBoxRequest& request) {
-        MsgBox* boxes = MsgBox::Instance();
-        if (!boxes) return;
-        const auto type = request.kind == "MsgBox_One_Big" ? MsgBox::MSGBOXTYPE::MsgBox_One_Big
-                                                           : MsgBox::MSGBOXTYPE::MsgBox_One;
-        auto answer = request.onAnswer;
-        GameObject* box = boxes->Show(type, request.textId, [answer](GameObject* shown, GameObject*) {
-            if (answer) answer();
-            if (MsgBox* owner = MsgBox::Find()) owner->Close(shown);
-        });
-        if (box && !request.buttonTextIds.empty()) boxes->ChangeLabelYes(box, request.buttonTextIds.front());
-    };
-    hooks.ensureTableManager = [] { TableManager::Instance(); };
-    StoreConfirm::Install();
-}
-
 int Global::StoredHighScore() const {
-    const std::string text = GetOption(OPTION::HighScore, "0");
-    int value = 0;
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end) {
-        Debug::LogWarning("stored high score is not a decimal integer: \"" + text + "\"");
-        return 0;
-    }
-    return value;
+    return _profile.HighScore();
 }
 
 void Global::Init() {
-    InstallServiceHooks();
-    HouseAdView::Install();
     _isStartedGame = false;
     _gamePause = false;
     _screenSleepAllowed = false;
@@ -91,27 +40,43 @@ void Global::Init() {
 }
 
 std::string Global::GetOption(OPTION option, const std::string& defaultOption) const {
+    if (option == OPTION::HighScore) return _profile.HighScoreText(defaultOption);
     return Option::GetOption(std::string_view(Name(option)), defaultOption);
 }
 
 void Global::SetOption(OPTION option, const std::string& value) {
-    if (option == OPTION::HighScore) Prefs::MarkGrowOnly(Option::Key(std::string_view(Name(option))));
+    if (option == OPTION::HighScore) {
+        _profile.SetHighScoreText(value);
+        return;
+    }
     Option::SetOption(std::string_view(Name(option)), value);
 }
 
-bool Global::IsAds() const {
-    return PopupPause::IsMenuOn(PopupPause::eMenu::ad);
+void Global::SetSwitch(PlayerProfile::eMenu menu, bool isOn) {
+    if (static_cast<int>(menu) < 0 || static_cast<int>(menu) >= PlayerProfile::kMenuCount) return;
+    _profile.SetOn(menu, isOn);
+    // Open popups show the change at once (the purchase may end while one is up).
+    std::erase_if(_switchViews, [&](const SwitchView& view) { return !view(menu, isOn); });
+    _profile.SaveSwitches();
+}
+
+void Global::WatchSwitches(SwitchView view) {
+    if (view) _switchViews.push_back(std::move(view));
+}
+
+bool Global::IsAds() {
+    return _profile.IsOn(PlayerProfile::eMenu::ad);
 }
 
 void Global::SetNoAds() {
     if (AdsIntegration* ads = AdsIntegration::Instance()) ads->HideBanner();
-    PopupPause::SetMenuOn(PopupPause::eMenu::ad, false);
+    SetSwitch(PlayerProfile::eMenu::ad, false);
 }
 
 void Global::SetAds() {
     if (AdsIntegration* ads = AdsIntegration::Instance())
         if (ads->IsReady(AdsIntegration::AdsType::BANNER)) ads->ShowBanner();
-    PopupPause::SetMenuOn(PopupPause::eMenu::ad, true);
+    SetSwitch(PlayerProfile::eMenu::ad, true);
 }
 
 void Global::ShowLoading(bool isShow) {

@@ -1,13 +1,22 @@
-// Run-time flags shared by the game scene, the board and the popups, the
-// stored high score and the advertisement switch. A plain object, made on
-// first use and never destroyed (a documented process-wide singleton).
+// The game's session: the run-time flags shared by the game scene, the board
+// and the popups, the player's stored state (game/PlayerProfile.h) and the
+// advertisement switch. One object for the whole process, made on first use
+// and never destroyed (a documented process-wide singleton): it outlives each
+// game scene, which clears its flags at every start (Init).
+//
+// It includes nothing of the game's screens: the loading popup of a purchase
+// goes through the popup manager, and a popup that shows a switch asks to be
+// told of its changes (WatchSwitches).
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/Object.h"
 #include "game/DailyGame.h"
+#include "game/PlayerProfile.h"
 
 class PopupLoading;
 
@@ -18,13 +27,13 @@ class Global {
     static Global& Instance();
     static const char* Name(OPTION option);
 
-    // Lets the purchase reach the loading popup and the advertisement switch.
-    static void InstallServiceHooks();
-
-    // Each game scene start: the service hooks, flags cleared, the random generator seeded from
+    // Each game scene start: flags cleared, the random generator seeded from
     // the tick count (a forced seed wins), target frame rate 60, the screen
     // kept awake, multi-touch off.
     void Init();
+
+    // The player's stored switches, counters, item stock and high score.
+    PlayerProfile& profile() { return _profile; }
 
     // The preference string under "Option_" + the option's name, or the default.
     std::string GetOption(OPTION option, const std::string& defaultOption) const;
@@ -33,8 +42,15 @@ class Global {
     // Writes that preference string and flushes the store at once.
     void SetOption(OPTION option, const std::string& value);
 
-    // The advertisement switch (PopupPause::eMenu::ad).
-    bool IsAds() const;
+    // Stores a switch, shows it on the popups watching the switches, then saves the switches.
+    void SetSwitch(PlayerProfile::eMenu menu, bool isOn);
+    // Shows a switch's new state; answers false once what it showed on is gone.
+    using SwitchView = std::function<bool(PlayerProfile::eMenu, bool)>;
+    // Called at each SetSwitch until it answers false.
+    void WatchSwitches(SwitchView view);
+
+    // The advertisement switch (PlayerProfile::eMenu::ad).
+    bool IsAds();
     // After the purchase: the banner goes and the switch turns off for good.
     void SetNoAds();
     // The switch back on, with the banner when one is ready.
@@ -59,4 +75,7 @@ class Global {
 
   private:
     Global() = default;
+
+    PlayerProfile _profile;
+    std::vector<SwitchView> _switchViews;
 };

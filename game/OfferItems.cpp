@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "board/GameFactor.h"
+#include "game/Global.h"
 
 int OfferItems::MinUnlockScore(const GameFactor& factor) {
     return std::min({factor._itemHeartPlusScore, factor._itemBreakLockScore, factor._itemMakeBigBlockScore,
@@ -12,7 +13,7 @@ int OfferItems::MinUnlockScore(const GameFactor& factor) {
 bool OfferItems::AnyBelowLimit(const GameFactor& factor) {
     for (eItem item : GameItem::kAll) {
         const int limit = GameItem::Limit(factor, item);
-        if (PopupPause::ItemCount(item, limit) < limit) return true;
+        if (Global::Instance().profile().ItemCount(item, limit) < limit) return true;
     }
     return false;
 }
@@ -21,7 +22,8 @@ std::vector<OfferItems::eItem> OfferItems::Candidates(const GameFactor& factor, 
     std::vector<eItem> out;
     for (eItem item : GameItem::kAll) {
         const int limit = GameItem::Limit(factor, item);
-        if (highScore >= GameItem::UnlockScore(factor, item) && PopupPause::ItemCount(item, limit) < limit)
+        if (highScore >= GameItem::UnlockScore(factor, item) &&
+            Global::Instance().profile().ItemCount(item, limit) < limit)
             out.push_back(item);
     }
     return out;

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "game/GameItem.h"
-#include "game/PopupPause.h"
+#include "game/PlayerProfile.h"
 
 class GameFactor;
 
 class OfferItems {
   public:
-    using eItem = PopupPause::eItem;
+    using eItem = PlayerProfile::eItem;
 
     // The smallest unlock score of the four items.
     static int MinUnlockScore(const GameFactor& factor);

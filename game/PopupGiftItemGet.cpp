@@ -10,6 +10,7 @@
 #include "engine/Random.h"
 #include "engine/TypeRegistry.h"
 #include "game/GameScene.h"
+#include "game/Global.h"
 #include "game/ItemSlotGrid.h"
 #include "game/OfferAds.h"
 #include "game/OfferItems.h"
@@ -19,7 +20,7 @@ QD_REGISTER_COMPONENT(PopupGiftItemGet)
 
 void PopupGiftItemGet::InitPopup(GameFactor* gameFactor, InGameData* inGameData) {
     _given.clear();
-    std::vector<PopupPause::eItem> candidates;
+    std::vector<PlayerProfile::eItem> candidates;
     int m = 0;
     if (gameFactor && inGameData) {
         candidates = OfferItems::Candidates(*gameFactor, inGameData->_highScore);
@@ -30,15 +31,16 @@ void PopupGiftItemGet::InitPopup(GameFactor* gameFactor, InGameData* inGameData)
         // Drawn from the effects' stream: the gift never changes the blocks dealt.
         const int at =
             candidates.size() > 1 ? EffectRandom::Range(0, static_cast<int>(candidates.size())) : 0;
-        const PopupPause::eItem item = candidates[static_cast<size_t>(at)];
+        const PlayerProfile::eItem item = candidates[static_cast<size_t>(at)];
         candidates.erase(candidates.begin() + at);
         _given.push_back(item);
-        PopupPause::AddItemCount(item, GameItem::Limit(*gameFactor, item),
-                                 gameFactor->_adItemChanceGiftCount);
+        Global::Instance().profile().AddItemCount(item, GameItem::Limit(*gameFactor, item),
+                                                  gameFactor->_adItemChanceGiftCount);
     }
     ItemSlotGrid::Fill(gameObject(), m, [this](GameObject* slot, int i) {
         if (UISprite* sprite = slot->GetComponent<UISprite>())
-            sprite->SetSpriteName(Format("Item{0}_on", PopupPause::Name(_given[static_cast<size_t>(i - 1)])));
+            sprite->SetSpriteName(
+                Format("Item{0}_on", PlayerProfile::Name(_given[static_cast<size_t>(i - 1)])));
     });
     // The item buttons show the new stock.
     if (GameScene* scene = OfferAds::CurrentGameScene()) scene->UpdateUsedItemUI();

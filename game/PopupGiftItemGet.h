@@ -8,7 +8,7 @@
 
 #include "engine/Object.h"
 #include "framework/PopupBase.h"
-#include "game/PopupPause.h"
+#include "game/PlayerProfile.h"
 
 class GameFactor;
 class InGameData;
@@ -20,8 +20,8 @@ class PopupGiftItemGet : public PopupBase {
     void Message(GameObject* btn) override;
 
     // The items given by InitPopup, in slot order.
-    const std::vector<PopupPause::eItem>& givenItems() const { return _given; }
+    const std::vector<PlayerProfile::eItem>& givenItems() const { return _given; }
 
   private:
-    std::vector<PopupPause::eItem> _given;
+    std::vector<PlayerProfile::eItem> _given;
 };

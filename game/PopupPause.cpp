@@ -1,12 +1,9 @@
 #include "game/PopupPause.h"
 
-#include <algorithm>
 #include <string>
 
-#include "board/Saturate.h"
 #include "engine/Application.h"
 #include "engine/Format.h"
-#include "engine/Prefs.h"
 #include "engine/Settings.h"
 #include "engine/TypeRegistry.h"
 #include "engine/audio/AudioListener.h"
@@ -15,12 +12,10 @@
 #include "framework/PopupManager.h"
 #include "framework/SceneDirector.h"
 #include "framework/base/Log.h"
-#include "framework/base/Option.h"
 #include "game/DailyRun.h"
 #include "game/GameScene.h"
 #include "game/Global.h"
 #include "game/LinkOpener.h"
-#include "game/PopupResult.h"
 #include "game/PopupService.h"
 #include "game/Tutorial.h"
 #include "services/AdsIntegration.h"
@@ -33,155 +28,68 @@
 QD_REGISTER_COMPONENT(PopupPause)
 
 namespace {
-using OptionType = Option::OptionType;
-
 // The switch buttons under "Menu", by eMenu.
 constexpr const char* kMenuButton[PopupPause::kMenuCount] = {"Sound", "Vibrate", "Notice", "Ad"};
-
-constexpr OptionType kMenuOption[PopupPause::kMenuCount] = {
-    OptionType::Option_Sound, OptionType::Option_Vibrate, OptionType::Option_Notice, OptionType::Option_Ads};
 
 bool InRange(int i, int n) {
     return i >= 0 && i < n;
 }
+
+PlayerProfile& Profile() {
+    return Global::Instance().profile();
+}
 }  // namespace
 
-const char* PopupPause::Name(eMenu menu) {
-    switch (menu) {
-        case eMenu::sound:
-            return "sound";
-        case eMenu::wave:
-            return "wave";
-        case eMenu::noti:
-            return "noti";
-        case eMenu::ad:
-            return "ad";
-        case eMenu::max:
-            break;
-    }
-    return "";
-}
-
-const char* PopupPause::Name(eItem item) {
-    switch (item) {
-        case eItem::Refresh:
-            return "Refresh";
-        case eItem::MakeBigBlock:
-            return "MakeBigBlock";
-        case eItem::BreakLock:
-            return "BreakLock";
-        case eItem::HeartPlus:
-            return "HeartPlus";
-        case eItem::max:
-            break;
-    }
-    return "";
-}
-
-const char* PopupPause::OptionName(eMenu menu) {
-    switch (menu) {
-        case eMenu::sound:
-            return "Sound";
-        case eMenu::wave:
-            return "Vibrate";
-        case eMenu::noti:
-            return "Notice";
-        case eMenu::ad:
-            return "Ads";
-        case eMenu::max:
-            break;
-    }
-    return "";
-}
-
-std::string PopupPause::ItemKey(eItem item) {
-    return "itemCount_" + std::string(Name(item));
-}
-
 void PopupPause::LoadOption() {
-    if (isLoad) return;
-    isLoad = true;
-    for (int i = 0; i < kMenuCount; ++i) isMenuOn[i] = Option::GetOption(kMenuOption[i], 1) == 1;
-    gameCount = Option::GetOption(OptionType::GameCount, 0);
-    resumeCount = Option::GetOption(OptionType::ResumeCount, 0);
-    for (eItem item : {eItem::HeartPlus, eItem::BreakLock, eItem::MakeBigBlock, eItem::Refresh})
-        itemCount[Index(item)] = Option::GetOption(std::string_view(ItemKey(item)), -1);
+    Profile().EnsureLoaded();
 }
 
 void PopupPause::SaveOption() {
-    LoadOption();
-    for (int i = 0; i < kMenuCount; ++i) Option::SetOption(kMenuOption[i], isMenuOn[i] ? 1 : 0);
+    Profile().SaveSwitches();
 }
 
 bool PopupPause::IsMenuOn(eMenu menu) {
-    LoadOption();
-    return InRange(Index(menu), kMenuCount) && isMenuOn[Index(menu)];
+    return Profile().IsOn(menu);
 }
 
 void PopupPause::FlipMenu(eMenu menu) {
-    LoadOption();
-    if (InRange(Index(menu), kMenuCount)) isMenuOn[Index(menu)] = !isMenuOn[Index(menu)];
+    Profile().Flip(menu);
 }
 
 void PopupPause::SetMenuOn(eMenu menu, bool isOn) {
-    LoadOption();
-    if (!InRange(Index(menu), kMenuCount)) return;
-    isMenuOn[Index(menu)] = isOn;
-    // Open popups show the change at once (the purchase may end while one is up).
-    if (PopupManager* manager = PopupManager::Find()) {
-        if (auto* pause = manager->GetPopupScript<PopupPause>()) pause->SetMenuOnoff(menu, isOn);
-        if (menu == eMenu::ad)
-            if (auto* result = manager->GetPopupScript<PopupResult>()) result->SetAdsMenuOnoff(isOn);
-    }
-    SaveOption();
+    Global::Instance().SetSwitch(menu, isOn);
 }
 
 int PopupPause::GameCount() {
-    LoadOption();
-    return gameCount;
+    return Profile().GameCount();
 }
 
 void PopupPause::AddGameCount(int count) {
-    LoadOption();
-    gameCount = Saturate::Add(gameCount, count);
-    Prefs::MarkGrowOnly(Option::Key(OptionType::GameCount));
-    Option::SetOption(OptionType::GameCount, gameCount);
+    Profile().AddGameCount(count);
 }
 
 int PopupPause::ResumeCount() {
-    LoadOption();
-    return resumeCount;
+    return Profile().ResumeCount();
 }
 
 void PopupPause::AddResumeCount(int count) {
-    LoadOption();
-    resumeCount = Saturate::Add(resumeCount, count);
-    Prefs::MarkGrowOnly(Option::Key(OptionType::ResumeCount));
-    Option::SetOption(OptionType::ResumeCount, resumeCount);
+    Profile().AddResumeCount(count);
 }
 
 int PopupPause::ItemCount(eItem item, int limit) {
-    LoadOption();
-    if (!InRange(Index(item), kItemCount)) return 0;
-    const int stored = itemCount[Index(item)];
-    return stored >= 0 ? stored : limit;
+    return Profile().ItemCount(item, limit);
 }
 
 void PopupPause::AddItemCount(eItem item, int limit, int count) {
-    LoadOption();
-    if (!InRange(Index(item), kItemCount)) return;
-    int& stock = itemCount[Index(item)];
-    if (stock < 0) stock = limit;  // never written (or unreadable): full
-    stock = std::clamp(stock + count, 0, std::max(limit, 0));
-    Option::SetOption(std::string_view(ItemKey(item)), stock);
+    Profile().AddItemCount(item, limit, count);
+}
+
+void PopupPause::ReloadOption() {
+    Profile().MarkStale();
 }
 
 void PopupPause::ResetClassData() {
-    isLoad = false;
-    isMenuOn = {true, true, true, true};
-    gameCount = 0;
-    resumeCount = 0;
-    itemCount = {-1, -1, -1, -1};
+    Profile().Forget();
 }
 
 // ---- the popup ----
@@ -199,13 +107,21 @@ void PopupPause::InitPopup() {
     if (!menu) Log::Warning("PopupPause: the template has no Menu");
     for (int i = 0; i < kMenuCount; ++i)
         menus[i] = Handle<GameObject>(menu ? menu->Find(kMenuButton[i]) : nullptr);
-    LoadOption();
-    for (int i = 0; i < kMenuCount; ++i) SetMenuOnoff(static_cast<eMenu>(i), isMenuOn[i]);
+    for (int i = 0; i < kMenuCount; ++i) SetMenuOnoff(static_cast<eMenu>(i), IsMenuOn(static_cast<eMenu>(i)));
+    if (!_watchesSwitches) {
+        _watchesSwitches = true;
+        Global::Instance().WatchSwitches([self = Handle<PopupPause>(this)](eMenu menu, bool isOn) {
+            PopupPause* pause = self.Get();
+            if (pause) pause->SetMenuOnoff(menu, isOn);
+            return pause != nullptr;
+        });
+    }
 }
 
 void PopupPause::SetMenuOnoff(eMenu menu, bool isOn) {
-    if (!InRange(Index(menu), kMenuCount)) return;
-    GameObject* button = menus[Index(menu)].Get();
+    const int index = static_cast<int>(menu);
+    if (!InRange(index, kMenuCount)) return;
+    GameObject* button = menus[index].Get();
     if (!button) return;
     const std::string sprite = MenuSpriteName(menu, isOn);
     if (auto* b = button->GetComponent<UIButton>()) b->normalSprite = sprite;

@@ -1,11 +1,11 @@
-// The pause popup and the game's persistent switches and counters.
+// The pause popup, and the class-level front of the player's stored state.
 //
 // Class-level part (works whether or not the popup is open): the four user
-// switches (sound, vibration, notifications, advertisements), games started,
-// counted application resumes and the stock of each of the four items. They
-// are read from the preferences once per process and kept in memory; the
-// counters and the stock are written at once, the switches when the popup
-// closes or resets the game, or at once through SetMenuOn.
+// switches, the game and resume counters and the item stock, forwarded to the
+// session's PlayerProfile (game/PlayerProfile.h), which reads them from the
+// preferences once per process and keeps them in memory; the counters and the
+// stock are written at once, the switches when the popup closes or resets the
+// game, or at once through SetMenuOn.
 //
 // The popup: opened by the in-game "Pause" button; version label, the sound,
 // vibration and notification switches, "Reset" (a new game, after an
@@ -21,23 +21,24 @@
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "framework/PopupBase.h"
+#include "game/PlayerProfile.h"
 
 class PopupPause : public PopupBase {
     QD_COMPONENT(PopupPause)
   public:
-    enum class eMenu : int { sound = 0, wave = 1, noti = 2, ad = 3, max = 4 };
-    enum class eItem : int { Refresh = 0, MakeBigBlock = 1, BreakLock = 2, HeartPlus = 3, max = 4 };
-    static constexpr int kMenuCount = static_cast<int>(eMenu::max);
-    static constexpr int kItemCount = static_cast<int>(eItem::max);
+    using eMenu = PlayerProfile::eMenu;
+    using eItem = PlayerProfile::eItem;
+    static constexpr int kMenuCount = PlayerProfile::kMenuCount;
+    static constexpr int kItemCount = PlayerProfile::kItemCount;
 
-    static const char* Name(eMenu menu);
-    static const char* Name(eItem item);
+    static const char* Name(eMenu menu) { return PlayerProfile::Name(menu); }
+    static const char* Name(eItem item) { return PlayerProfile::Name(item); }
     // Option name of a switch ("Sound", "Vibrate", "Notice", "Ads").
-    static const char* OptionName(eMenu menu);
+    static const char* OptionName(eMenu menu) { return PlayerProfile::OptionName(menu); }
     // "itemCount_" + the item's name (the option store adds "Option_").
-    static std::string ItemKey(eItem item);
+    static std::string ItemKey(eItem item) { return PlayerProfile::ItemKey(item); }
 
-    // --- class-level switches and counters ---
+    // --- class-level switches and counters (the session's profile) ---
     // Reads everything once per process.
     static void LoadOption();
     // Writes the four switches as 1 or 0.
@@ -56,7 +57,7 @@ class PopupPause : public PopupBase {
     // Stock += count, clamped to 0 ... limit (a never-written stock starts at limit).
     static void AddItemCount(eItem item, int limit, int count);
     // Reads the preferences again at the next call (a new data folder).
-    static void ReloadOption() { isLoad = false; }
+    static void ReloadOption();
     // Forgets the in-memory copy, as a new process would (tests, a new engine).
     static void ResetClassData();
 
@@ -82,14 +83,5 @@ class PopupPause : public PopupBase {
     bool isReset = false;
     Handle<GameObject> _resetQuestion;
     bool closeOnCancel = false;  // opened by a key only to ask about a new game
-
-    static inline bool isLoad = false;
-    static inline std::array<bool, kMenuCount> isMenuOn{true, true, true, true};
-    static inline int gameCount = 0;
-    static inline int resumeCount = 0;
-    static inline std::array<int, kItemCount> itemCount{-1, -1, -1, -1};
-
-  private:
-    static int Index(eMenu menu) { return static_cast<int>(menu); }
-    static int Index(eItem item) { return static_cast<int>(item); }
+    bool _watchesSwitches = false;
 };

@@ -68,14 +68,23 @@ void PopupResult::InitPopup(InGameData* data) {
     SetActive(gameObject(), "Static", !newRecord);
     SetActive(gameObject(), "NewRecord", newRecord);
 
-    SetAdsMenuOnoff(PopupPause::IsMenuOn(PopupPause::eMenu::ad));
+    SetAdsMenuOnoff(Global::Instance().profile().IsOn(PlayerProfile::eMenu::ad));
+    if (!_watchesSwitches) {
+        _watchesSwitches = true;
+        Global::Instance().WatchSwitches(
+            [self = Handle<PopupResult>(this)](PlayerProfile::eMenu menu, bool isOn) {
+                PopupResult* result = self.Get();
+                if (result && menu == PlayerProfile::eMenu::ad) result->SetAdsMenuOnoff(isOn);
+                return result != nullptr;
+            });
+    }
     if (SoundManager* sound = SoundManager::Instance()) sound->PlayBGM(SoundManager::Sound::Result);
 
     if (!Global::Instance().IsAds()) return;
     GameScene* scene = PopupService::CurrentGameScene();
     GameFactor* factor = scene ? scene->_gameFactor.Get() : nullptr;
     if (!factor) return;
-    if (!IsInterstitialDue(PopupPause::GameCount(), factor->_interstitialCount,
+    if (!IsInterstitialDue(Global::Instance().profile().GameCount(), factor->_interstitialCount,
                            factor->_interstitialTryCount))
         return;
     if (AdsIntegration* ads = AdsIntegration::Instance())

@@ -31,4 +31,5 @@ class PopupResult : public PopupBase {
 
     Handle<InGameData> _data;
     bool isReset = false;
+    bool _watchesSwitches = false;
 };

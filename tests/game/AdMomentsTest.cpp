@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/PopupContinue.h"
+#include "game/PopupPause.h"
 #include "game/PopupResult.h"
 #include "tests/game/OfferFixture.h"
 

@@ -12,6 +12,7 @@
 #include "game/OfferItems.h"
 #include "game/PopupAdItemChance.h"
 #include "game/PopupGiftItemGet.h"
+#include "game/PopupPause.h"
 #include "game/PopupSpecialChance.h"
 #include "tests/game/OfferFixture.h"
 #include "toolkit/UISprite.h"

@@ -9,6 +9,7 @@
 
 #include "engine/Format.h"
 #include "game/KeyboardPlay.h"
+#include "game/PopupPause.h"
 #include "tests/game/GameItemFixture.h"
 #include "tests/support/ReferenceImage.h"
 #include "widgets/HoverCaption.h"

@@ -18,6 +18,7 @@
 #include "game/PopupItemHeartPlus.h"
 #include "game/PopupItemMakeBigBlock.h"
 #include "game/PopupItemRefresh.h"
+#include "game/PopupPause.h"
 #include "tests/game/GameSceneFixture.h"
 #include "toolkit/UIButton.h"
 #include "toolkit/UILabel.h"

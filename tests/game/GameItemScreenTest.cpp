@@ -16,7 +16,7 @@
 
 namespace {
 
-using eItem = PopupPause::eItem;
+using eItem = PlayerProfile::eItem;
 
 class GameItemScreenTest : public GameItemFixture {
   protected:

@@ -8,6 +8,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/backend/headless/RecordingAudioBackend.h"
 #include "framework/SceneDirector.h"
+#include "game/PopupPause.h"
 #include "tests/game/GameItemFixture.h"
 
 namespace {

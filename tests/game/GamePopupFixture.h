@@ -19,6 +19,7 @@
 #include "framework/SceneDirector.h"
 #include "framework/base/Option.h"
 #include "game/GameScene.h"
+#include "game/GameServiceHooks.h"
 #include "game/Global.h"
 #include "game/PopupPause.h"
 #include "game/Tutorial.h"
@@ -61,7 +62,7 @@ class GamePopupFixture : public ::testing::Test {
         Settings::Set("ads.primary.gameId.android", "1234567");
         Settings::Set("ads.primary.interstitialId", "inter");
         Settings::Set("ads.primary.bannerId", "bottom");
-        Global::InstallServiceHooks();
+        GameServiceHooks::Install();
         app.engine().scenes().Register("Game", [this] {
             ++gameLoads;
             // The layout of the shipped scene, plus the purchase component of the scene's object.

@@ -95,6 +95,37 @@ TEST_F(GamePopupTest, PauseShowsTheVersionAndTheStoredSwitches) {
     EXPECT_EQ(SpriteOf(pause, "Menu/Ad"), "ads_off");
 }
 
+TEST_F(GamePopupTest, PauseShowsWhatTheProfileHolds) {
+    const struct {
+        bool sound, wave, noti, ad;
+        const char* shown[4];  // Sound, Vibrate, Notice, Ad
+    } cases[] = {
+        {true, true, true, true, {"sound_on", "wave_on", "noti_on", "ads"}},
+        {false, true, false, true, {"sound_off", "wave_on", "noti_off", "ads"}},
+        {true, false, true, false, {"sound_on", "wave_off", "noti_on", "ads_off"}},
+        {false, false, false, false, {"sound_off", "wave_off", "noti_off", "ads_off"}},
+    };
+    PlayerProfile& profile = Global::Instance().profile();
+    for (const auto& c : cases) {
+        // In memory only: the popup shows the profile, not what the store holds.
+        profile.SetOn(eMenu::sound, c.sound);
+        profile.SetOn(eMenu::wave, c.wave);
+        profile.SetOn(eMenu::noti, c.noti);
+        profile.SetOn(eMenu::ad, c.ad);
+        PopupPause* pause = OpenPause();
+        EXPECT_EQ(SpriteOf(pause, "Menu/Sound"), c.shown[0]);
+        EXPECT_EQ(SpriteOf(pause, "Menu/Vibrate"), c.shown[1]);
+        EXPECT_EQ(SpriteOf(pause, "Menu/Notice"), c.shown[2]);
+        EXPECT_EQ(SpriteOf(pause, "Menu/Ad"), c.shown[3]);
+        // A switch set through the session while the popup is up shows at once.
+        Global::Instance().SetSwitch(eMenu::ad, !c.ad);
+        EXPECT_EQ(SpriteOf(pause, "Menu/Ad"), c.ad ? "ads_off" : "ads");
+        Press(pause, "Close");
+        app.Step(60);
+        ASSERT_EQ(Manager()->GetPopupScript<PopupPause>(), nullptr);
+    }
+}
+
 TEST_F(GamePopupTest, SoundOffMutesAtOnceAndSurvivesAfterClose) {
     PopupPause* pause = OpenPause();
     AudioListener::SetVolume(1.0f);

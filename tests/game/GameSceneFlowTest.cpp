@@ -2,6 +2,7 @@
 
 #include "board/Block.h"
 #include "board/InGameData.h"
+#include "game/PopupPause.h"
 #include "tests/game/GameSceneFixture.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include "game/PopupAdItemChance.h"
 #include "game/PopupContinue.h"
 #include "game/PopupGiftItemGet.h"
+#include "game/PopupPause.h"
 #include "game/PopupSpecialChance.h"
 #include "tests/game/GamePopupFixture.h"
 #include "tests/game/PopupScreenFixture.h"

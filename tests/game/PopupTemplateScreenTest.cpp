@@ -2,6 +2,7 @@
 // first popup depth over a dimmed game background.
 #include "engine/Instantiate.h"
 #include "engine/assets/TemplateAsset.h"
+#include "game/PopupPause.h"
 #include "tests/game/PopupScreenFixture.h"
 #include "toolkit/UILabel.h"
 

@@ -13,6 +13,7 @@
 
 #include "framework/SavedGameStore.h"
 #include "game/PopupContinue.h"
+#include "game/PopupPause.h"
 #include "tests/game/MsgBoxAnswer.h"
 #include "tests/game/OfferFixture.h"
 #include "tests/support/LogCapture.h"

@@ -14,6 +14,7 @@
 #include "engine/Time.h"
 #include "engine/assets/Material.h"
 #include "game/CompTutorial.h"
+#include "game/PopupPause.h"
 #include "game/Tutorial.h"
 #include "game/TutorialPacer.h"
 #include "tests/board/BoardFixture.h"

@@ -371,7 +371,7 @@ TEST(SimPlayersTest, TheBoardValueDealsTheFirstBoardAndQueueTheEngineGameDealsFo
 }
 
 TEST(SimPlayersTest, OffersAndItemsFollowThePolicy) {
-    using eItem = PopupPause::eItem;
+    using eItem = PlayerProfile::eItem;
     const unsigned boardItems = (1u << GameItem::Index(eItem::Refresh)) |
                                 (1u << GameItem::Index(eItem::MakeBigBlock)) |
                                 (1u << GameItem::Index(eItem::BreakLock));

@@ -55,7 +55,7 @@ double CoreSimGame::SecondsOf(const BoardResult& result) {
 }
 
 bool CoreSimGame::UseItems(BoardCore& board, GameResult& r, Replay* replay) {
-    using eItem = PopupPause::eItem;
+    using eItem = PlayerProfile::eItem;
     if (!_settings.items || board.counters().plays > GameRules::kShakePlayCount) return false;
     // Items unlock by the high score, which in a simulated game starts at 0 and follows the score.
     const int highScore = board.counters().score;

@@ -133,7 +133,7 @@ class LockstepPlayer : public Player {
             Act("continue");
             _value.Continue(_result);
         }
-        using eItem = PopupPause::eItem;
+        using eItem = PlayerProfile::eItem;
         const std::pair<eItem, BoardCore::Item> items[] = {
             {eItem::Refresh, BoardCore::Item::Refresh},
             {eItem::MakeBigBlock, BoardCore::Item::MakeBigBlock},

@@ -32,7 +32,7 @@ namespace {
 // The items of a mask from GameResult::itemsUsed, by button name, joined by '+'.
 std::string ItemNames(unsigned mask) {
     std::string out;
-    for (PopupPause::eItem item : GameItem::kAll)
+    for (PlayerProfile::eItem item : GameItem::kAll)
         if (mask & (1u << GameItem::Index(item))) {
             if (!out.empty()) out += '+';
             out += GameItem::ButtonName(item);

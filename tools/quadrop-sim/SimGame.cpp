@@ -64,7 +64,7 @@ void SimGame::Step() {
 bool SimGame::UseItems(BoardManager* board, SimRules* rules, InGameData* data, GameResult& r) {
     // The items whose whole effect is on the board; the heart item's extra
     // plays are granted by the game scene alone, so it is not used here.
-    using eItem = PopupPause::eItem;
+    using eItem = PlayerProfile::eItem;
     if (!_settings.items || data->_playCount > GameRules::kShakePlayCount) return false;
     // Items unlock by the high score, which the game raises as the score passes it.
     rules->RaiseHighScore();
