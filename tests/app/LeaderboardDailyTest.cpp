@@ -11,12 +11,12 @@
 #include "game/DailyGame.h"
 #include "tests/app/LeaderboardFixture.h"
 
-using namespace leaderboard_test;
+using namespace program_test;
 
 namespace {
 
 // The pause popup's "Daily" after the preamble, its question answered, and the daily game settled.
-const std::string kToDaily = std::string(kPreamble) +
+const std::string kToDaily = kPreamble +
                              "wait 1\n"
                              "press Pause\n"
                              "wait 0.5\n"
@@ -103,9 +103,7 @@ TEST_F(LeaderboardDailyTest, DailyDealsTheDaysSeedSoTwoDataFoldersGetTheSameFirs
     EXPECT_EQ(a.dump["game"]["_score"], 0);
 
     // Without "Daily" the two seeds deal two different games.
-    const std::string plain =
-        "pref Option_Prefab_Tutorial_Balloon int 1\nwait 0.5\npress Agree1/cb\npress Agree2/cb\nwait 0.5\n"
-        "press Close\npress Close\nuntil-settled 20\n";
+    const std::string plain = std::string("pref Option_Prefab_Tutorial_Balloon int 1\n") + kStartGate;
     const Outcome c = Play("cid", 7, 0, plain);
     const Outcome d = Play("dan", 11, 0, plain);
     EXPECT_TRUE(c.dump["daily"].is_null());

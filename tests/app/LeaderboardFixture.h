@@ -1,5 +1,6 @@
 // The program against the reference game server in this process: whole
-// games played through the scenario driver in data folders of their own,
+// games played through the scenario driver (tests/app/ProgramScript.h) in
+// data folders of their own,
 // each folder's settings pointing at the server (or at none), and the
 // server's log kept for the checks.
 #pragma once
@@ -13,25 +14,11 @@
 
 #include "GameServer.h"
 #include "engine/Settings.h"
+#include "tests/app/ProgramScript.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TempFolder.h"
 
-namespace leaderboard_test {
-
-constexpr int kMaxTaps = 160;
-
-// The i-th tap of a plan that walks the cells `stride` apart (37 is prime to
-// 64, so it meets small and big blocks alike).
-inline std::string Tap(int i, int stride = 37) {
-    const int cell = i * stride % 64;
-    return "tap " + std::to_string(cell % 8) + " " + std::to_string(cell / 8) + "\nuntil-settled 5\n";
-}
-
-inline bool HasPopup(const nlohmann::json& dump, const std::string& name) {
-    for (const auto& p : dump["popups"])
-        if (p == name) return true;
-    return false;
-}
+namespace program_test {
 
 // Script lines that give another data folder the player kept in this dump's
 // preferences (values and their check records).
@@ -46,18 +33,8 @@ inline std::string KeptPlayer(const nlohmann::json& dump) {
     return lines;
 }
 
-// The terms accepted, the pages skipped, the first game settled.
-constexpr const char* kPreamble =
-    "pref Option_Prefab_Tutorial_Balloon int 1\n"
-    "pref Option_Prefab_Tutorial_Heart int 1\n"
-    "pref Option_Prefab_Tutorial_Lock int 1\n"
-    "wait 0.5\n"
-    "press Agree1/cb\n"
-    "press Agree2/cb\n"
-    "wait 0.5\n"
-    "press Close\n"
-    "press Close\n"
-    "until-settled 20\n";
+// The other tutorial pages seen, the start gate passed, the first game settled.
+inline const std::string kPreamble = std::string(kOtherPagesSeen) + kStartGate;
 
 struct Outcome {
     nlohmann::json dump;
@@ -118,4 +95,4 @@ class LeaderboardFixture : public ::testing::Test {
     int runs = 0;
 };
 
-}  // namespace leaderboard_test
+}  // namespace program_test

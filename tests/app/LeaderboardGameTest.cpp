@@ -8,7 +8,7 @@
 
 #include "tests/app/LeaderboardFixture.h"
 
-using namespace leaderboard_test;
+using namespace program_test;
 
 namespace {
 
