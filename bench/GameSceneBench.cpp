@@ -11,7 +11,6 @@
 #include <memory>
 #include <string>
 
-#include "bench/AllocationCount.h"
 #include "board/Block.h"
 #include "board/BoardManager.h"
 #include "board/TweenJump.h"
@@ -23,6 +22,7 @@
 #include "game/GameScene.h"
 #include "game/GameSceneProbe.h"
 #include "game/PopupPause.h"
+#include "tests/support/AllocationCounter.h"
 #include "toolkit/UIToolkit.h"
 
 namespace {
@@ -135,9 +135,9 @@ void BM_GameGroupClearRefillFrame(benchmark::State& state) {
             game.TapBig();
             state.ResumeTiming();
         }
-        const uint64_t before = AllocationCount::Total();
+        const uint64_t before = AllocationCounter::Total();
         game.Frame();
-        allocations += AllocationCount::Total() - before;
+        allocations += AllocationCounter::Total() - before;
     }
     state.counters["components"] = double(game.engine->world().componentCount());
     state.counters["allocs"] = benchmark::Counter(double(allocations), benchmark::Counter::kAvgIterations);
@@ -168,9 +168,9 @@ void BM_GameGroupClearWindowFrame(benchmark::State& state) {
         }
         game.Frame();
         const DrawList& list = game.toolkit->CurrentDrawList();
-        const uint64_t before = AllocationCount::Total();
+        const uint64_t before = AllocationCounter::Total();
         canvas.Draw(list);
-        allocations += AllocationCount::Total() - before;
+        allocations += AllocationCounter::Total() - before;
     }
     state.counters["drawAllocs"] =
         benchmark::Counter(double(allocations), benchmark::Counter::kAvgIterations);

@@ -9,39 +9,10 @@
 
 #include "ReplayVerifier.h"
 #include "board/core/BoardCore.h"
+#include "board/core/GreedyReplay.h"
 #include "board/core/Replay.h"
 
 namespace {
-
-// The best-scoring tap each time, a continue whenever the plays run out.
-Replay GreedyGame(const CoreTuning& tuning, uint32_t seed) {
-    Replay replay;
-    replay.seed = seed;
-    replay.tuning = tuning.Hash();
-    BoardCore board(tuning, seed);
-    std::vector<int> legal;
-    BoardResult r;
-    while (replay.steps.size() < 5000) {
-        if (board.playsOut()) {
-            if (!board.ContinueLeft()) break;
-            board.Continue(r);
-            replay.steps.push_back({Replay::Action::Continue, 0});
-            continue;
-        }
-        board.LegalTaps(legal);
-        if (legal.empty()) break;
-        int best = legal.front(), bestScore = -1;
-        for (int i : legal)
-            if (board.TapScore(i) > bestScore) {
-                best = i;
-                bestScore = board.TapScore(i);
-            }
-        board.Tap(best, r);
-        replay.steps.push_back({Replay::Action::Tap, best});
-    }
-    replay.score = board.counters().score;
-    return replay;
-}
 
 struct Records {
     std::vector<nlohmann::json> records;
@@ -51,7 +22,7 @@ struct Records {
     Records() {
         const CoreTuning tuning;
         for (uint32_t seed = 1; seed <= 64; ++seed) {
-            games.push_back(GreedyGame(tuning, seed));
+            games.push_back(GreedyReplay(tuning, seed));
             steps += games.back().steps.size();
             nlohmann::json record = {{"_score", games.back().score}};
             record[ReplayVerifier::kReplayMember] = games.back().ToJson();

@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "bench/AllocationCount.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/backend/sdl/SoftwareCanvas.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/toolkit/ToolkitFixture.h"
 #include "tests/toolkit/ToolkitSampleScreen.h"
 #include "toolkit/UIToolkit.h"
@@ -60,23 +60,23 @@ struct Screen300 {
 
 void BM_WalkUnchanged(benchmark::State& state) {
     Screen300 s;
-    const uint64_t before = AllocationCount::Total();
+    const uint64_t before = AllocationCounter::Total();
     for (auto _ : state) benchmark::DoNotOptimize(s.toolkit->builder().Build(s.engine->world()));
     state.counters["allocs"] =
-        benchmark::Counter(double(AllocationCount::Total() - before), benchmark::Counter::kAvgIterations);
+        benchmark::Counter(double(AllocationCounter::Total() - before), benchmark::Counter::kAvgIterations);
     state.counters["widgets"] = double(s.toolkit->builder().widgetCount());
 }
 BENCHMARK(BM_WalkUnchanged)->Unit(benchmark::kMicrosecond);
 
 void BM_RebuildDrawList(benchmark::State& state) {
     Screen300 s;
-    const uint64_t before = AllocationCount::Total();
+    const uint64_t before = AllocationCounter::Total();
     for (auto _ : state) {
         s.moving->transform().localPosition.x += 0.25f;  // one widget moved: the whole list is rebuilt
         benchmark::DoNotOptimize(s.toolkit->builder().Build(s.engine->world()));
     }
     state.counters["allocs"] =
-        benchmark::Counter(double(AllocationCount::Total() - before), benchmark::Counter::kAvgIterations);
+        benchmark::Counter(double(AllocationCounter::Total() - before), benchmark::Counter::kAvgIterations);
     state.counters["quads"] = double(s.toolkit->builder().list().quadCount());
     state.counters["batches"] = double(s.toolkit->builder().list().batches().size());
 }

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/alloc/AllocationCounter.h"
 #include "tests/game/GameSceneFixture.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 

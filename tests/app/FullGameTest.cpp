@@ -14,46 +14,23 @@
 #include <sstream>
 #include <string>
 
+#include "tests/app/ProgramScript.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TempFolder.h"
+
+using namespace program_test;
 
 namespace {
 
 constexpr int kSeed = 7;
-constexpr int kMaxTaps = 160;
-
-// The i-th tap of the game walks over all 64 cells (37 is prime to 64), so it meets
-// small and big blocks alike.
-std::string Tap(int i) {
-    const int cell = i * 37 % 64;
-    return "tap " + std::to_string(cell % 8) + " " + std::to_string(cell / 8) + "\nuntil-settled 5\n";
-}
-
-bool HasPopup(const nlohmann::json& dump, const std::string& name) {
-    for (const auto& p : dump["popups"])
-        if (p == name) return true;
-    return false;
-}
-
 class FullGameTest : public ::testing::Test {
   protected:
     TempFolder dir;
     int runs = 0;
 
     std::string Preamble() const {
-        return "# Pages other than the basic one are cleared, so only the start gate shows pages.\n"
-               "pref Option_Prefab_Tutorial_Balloon int 1\n"
-               "pref Option_Prefab_Tutorial_Heart int 1\n"
-               "pref Option_Prefab_Tutorial_Lock int 1\n"
-               "setting ads.desktop.watched true\n"
-               "wait 0.5\n"
-               "press Agree1/cb\n"
-               "press Agree2/cb\n"
-               "wait 0.5\n"
-               "press Close\n"
-               "press Close\n"
-               "until-settled 20\n"
-               "dump " +
+        // Pages other than the basic one are cleared, so only the start gate shows pages.
+        return std::string(kOtherPagesSeen) + "setting ads.desktop.watched true\n" + kStartGate + "dump " +
                dir.file("start.json") + "\n";
     }
 

@@ -6,105 +6,34 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <mutex>
 #include <string>
 
-#include "GameServer.h"
-#include "engine/Settings.h"
 #include "game/DailyGame.h"
-#include "tests/support/ProgramRun.h"
-#include "tests/support/TempFolder.h"
+#include "tests/app/LeaderboardFixture.h"
+
+using namespace program_test;
 
 namespace {
 
-constexpr int kMaxTaps = 160;
+// The pause popup's "Daily" after the preamble, its question answered, and the daily game settled.
+const std::string kToDaily = kPreamble +
+                             "wait 1\n"
+                             "press Pause\n"
+                             "wait 0.5\n"
+                             "press Daily\n"
+                             "wait 0.3\n"
+                             "press Yes\n"
+                             "until-idle 5\n"
+                             "wait 2\n"
+                             "until-settled 20\n"
+                             "wait 1\n";
 
-// The i-th tap of a plan that walks the cells `stride` apart.
-std::string Tap(int i, int stride = 37) {
-    const int cell = i * stride % 64;
-    return "tap " + std::to_string(cell % 8) + " " + std::to_string(cell / 8) + "\nuntil-settled 5\n";
-}
-
-bool HasPopup(const nlohmann::json& dump, const std::string& name) {
-    for (const auto& p : dump["popups"])
-        if (p == name) return true;
-    return false;
-}
-
-// Script lines that give another run the player kept in this dump's preferences.
-std::string KeptPlayer(const nlohmann::json& dump) {
-    std::string lines;
-    for (const auto& [key, value] : dump["prefs"].items())
-        if (key.rfind("Leaderboard_", 0) == 0)
-            lines += "pref " + key +
-                     (value.is_string() ? " string " + value.get<std::string>()
-                                        : " int " + std::to_string(value.get<int>())) +
-                     "\n";
-    return lines;
-}
-
-// The terms accepted, the pages skipped, a first normal game settled; then
-// the pause popup's "Daily", its question answered, and the daily game settled.
-const char* const kToDaily =
-    "pref Option_Prefab_Tutorial_Balloon int 1\n"
-    "pref Option_Prefab_Tutorial_Heart int 1\n"
-    "pref Option_Prefab_Tutorial_Lock int 1\n"
-    "wait 0.5\n"
-    "press Agree1/cb\n"
-    "press Agree2/cb\n"
-    "wait 0.5\n"
-    "press Close\n"
-    "press Close\n"
-    "until-settled 20\n"
-    "wait 1\n"
-    "press Pause\n"
-    "wait 0.5\n"
-    "press Daily\n"
-    "wait 0.3\n"
-    "press Yes\n"
-    "until-idle 5\n"
-    "wait 2\n"
-    "until-settled 20\n"
-    "wait 1\n";
-
-struct Outcome {
-    nlohmann::json dump;
-    std::string output;
-};
-
-class LeaderboardDailyTest : public ::testing::Test {
+class LeaderboardDailyTest : public LeaderboardFixture {
   protected:
     void StartServer() {
-        ASSERT_TRUE(Settings::Load(dir.file("server"), std::string(QD_SOURCE_DIR) + "/assets"));
-        GameServer::Options options;
-        options.dataDir = dir.file("server");
-        options.keepAlive = false;
+        GameServer::Options options = ServerOptions("server");
         options.assetsDir = std::string(QD_SOURCE_DIR) + "/assets";  // replays with the game's tuning
-        std::filesystem::create_directories(options.dataDir);
-        server.SetLogSink([this](const std::string& line) {
-            std::lock_guard<std::mutex> lock(serverLogMutex);
-            serverLog += line + "\n";
-        });
-        ASSERT_TRUE(server.Start(options));
-    }
-
-    // Runs `script` in the data folder `folder`; `port` 0: the leaderboard off.
-    Outcome Play(const std::string& folder, int seed, int port, const std::string& script) {
-        const std::string data = dir.file(folder);
-        std::filesystem::create_directories(data);
-        if (port > 0)
-            std::ofstream(data + "/settings.xml")
-                << "<settings><setting key=\"server.host\" value=\"127.0.0.1\"/><setting key=\"server.port\" "
-                   "value=\""
-                << port << "\"/></settings>\n";
-        const std::string name = folder + std::to_string(++runs);
-        { std::ofstream(dir.file(name + ".txt")) << script; }
-        ProgramResult r =
-            RunProgram("--seed " + std::to_string(seed) + " --script '" + dir.file(name + ".txt") +
-                       "' --data-dir '" + data + "' --dump '" + dir.file(name + ".json") + "'");
-        EXPECT_EQ(r.status, 0) << r.output.substr(r.output.size() > 3000 ? r.output.size() - 3000 : 0);
-        return {ReadJsonFile(dir.file(name + ".json")), r.output};
+        LeaderboardFixture::StartServer(server, options);
     }
 
     // A probe of a daily game: taps until the plays run out (a daily game
@@ -159,17 +88,6 @@ class LeaderboardDailyTest : public ::testing::Test {
         EXPECT_GT(last, 0) << "the plays never ran out";
         return PlayDaily(folder, seed, port, before, 37, last);
     }
-
-    std::string ServerLog() {
-        std::lock_guard<std::mutex> lock(serverLogMutex);
-        return serverLog;
-    }
-
-    TempFolder dir;
-    std::mutex serverLogMutex;
-    std::string serverLog;
-    GameServer server;
-    int runs = 0;
 };
 
 TEST_F(LeaderboardDailyTest, DailyDealsTheDaysSeedSoTwoDataFoldersGetTheSameFirstBoard) {
@@ -185,9 +103,7 @@ TEST_F(LeaderboardDailyTest, DailyDealsTheDaysSeedSoTwoDataFoldersGetTheSameFirs
     EXPECT_EQ(a.dump["game"]["_score"], 0);
 
     // Without "Daily" the two seeds deal two different games.
-    const std::string plain =
-        "pref Option_Prefab_Tutorial_Balloon int 1\nwait 0.5\npress Agree1/cb\npress Agree2/cb\nwait 0.5\n"
-        "press Close\npress Close\nuntil-settled 20\n";
+    const std::string plain = std::string("pref Option_Prefab_Tutorial_Balloon int 1\n") + kStartGate;
     const Outcome c = Play("cid", 7, 0, plain);
     const Outcome d = Play("dan", 11, 0, plain);
     EXPECT_TRUE(c.dump["daily"].is_null());

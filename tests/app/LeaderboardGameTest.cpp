@@ -4,101 +4,41 @@
 // plays on: no box, no rank.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
-#include "GameServer.h"
-#include "engine/Settings.h"
-#include "tests/support/ProgramRun.h"
-#include "tests/support/TempFolder.h"
+#include "tests/app/LeaderboardFixture.h"
+
+using namespace program_test;
 
 namespace {
 
-constexpr int kMaxTaps = 160;
-
-std::string Tap(int i) {
-    const int cell = i * 37 % 64;
-    return "tap " + std::to_string(cell % 8) + " " + std::to_string(cell / 8) + "\nuntil-settled 5\n";
-}
-
-bool HasPopup(const nlohmann::json& dump, const std::string& name) {
-    for (const auto& p : dump["popups"])
-        if (p == name) return true;
-    return false;
-}
-
-// Script lines that give another data folder the player kept in this dump's
-// preferences (values and their check records).
-std::string KeptPlayer(const nlohmann::json& dump) {
-    std::string lines;
-    for (const auto& [key, value] : dump["prefs"].items())
-        if (key.rfind("Leaderboard_", 0) == 0)
-            lines += "pref " + key +
-                     (value.is_string() ? " string " + value.get<std::string>()
-                                        : " int " + std::to_string(value.get<int>())) +
-                     "\n";
-    return lines;
-}
-
-class LeaderboardGameTest : public ::testing::Test {
+class LeaderboardGameTest : public LeaderboardFixture {
   protected:
     void SetUp() override {
-        // The server's cipher key: the same built-in settings the program reads.
-        ASSERT_TRUE(Settings::Load(dir.file("server"), std::string(QD_SOURCE_DIR) + "/assets"));
-        GameServer::Options options;
-        options.dataDir = dir.file("server");
-        options.keepAlive = false;
-        // The server replays each game it is sent and keeps the score it computed.
+        LeaderboardFixture::SetUp();
+        if (!HasFatalFailure()) StartServer(server, ReplayingServer("server"));
+    }
+
+    // A server that replays each game it is sent and keeps the score it computed.
+    GameServer::Options ReplayingServer(const std::string& folder) {
+        GameServer::Options options = ServerOptions(folder);
         options.requireReplay = true;
-        std::filesystem::create_directories(options.dataDir);
-        server.SetLogSink([](const std::string&) {});
-        ASSERT_TRUE(server.Start(options));
-    }
-
-    static std::string Preamble() {
-        return "pref Option_Prefab_Tutorial_Balloon int 1\n"
-               "pref Option_Prefab_Tutorial_Heart int 1\n"
-               "pref Option_Prefab_Tutorial_Lock int 1\n"
-               "wait 0.5\n"
-               "press Agree1/cb\n"
-               "press Agree2/cb\n"
-               "wait 0.5\n"
-               "press Close\n"
-               "press Close\n"
-               "until-settled 20\n";
-    }
-
-    // Runs `script` in the data folder `folder` (made with a settings file
-    // pointing at `port`); returns the final dump.
-    nlohmann::json Run(const std::string& folder, int seed, int port, const std::string& script) {
-        const std::string data = dir.file(folder);
-        std::filesystem::create_directories(data);
-        std::ofstream(data + "/settings.xml") << "<settings><setting key=\"server.host\" "
-                                                 "value=\"127.0.0.1\"/><setting key=\"server.port\" value=\""
-                                              << port << "\"/></settings>\n";
-        const std::string name = folder + std::to_string(++runs);
-        { std::ofstream(dir.file(name + ".txt")) << script; }
-        ProgramResult r =
-            RunProgram("--seed " + std::to_string(seed) + " --script '" + dir.file(name + ".txt") +
-                       "' --data-dir '" + data + "' --dump '" + dir.file(name + ".json") + "'");
-        EXPECT_EQ(r.status, 0) << r.output.substr(r.output.size() > 3000 ? r.output.size() - 3000 : 0);
-        return ReadJsonFile(dir.file(name + ".json"));
+        return options;
     }
 
     // A whole game: taps until the plays run out, the continue declined, the
     // result popup open and the leaderboard's answer in.
     nlohmann::json PlayGame(const std::string& folder, int seed, int port, const std::string& before = "") {
-        std::string probe = before + Preamble();
+        std::string probe = before + kPreamble;
         for (int i = 1; i <= kMaxTaps; ++i)
             probe += Tap(i) + "dump " + dir.file(folder + "-tap" + std::to_string(i) + ".json") + "\n";
-        Run(folder + "-probe", seed, port, probe);
+        Play(folder + "-probe", seed, port, probe);
         int last = 0;
         for (int i = 1; i <= kMaxTaps && !last; ++i)
             if (HasPopup(ReadJsonFile(dir.file(folder + "-tap" + std::to_string(i) + ".json")), "Continue"))
                 last = i;
         EXPECT_GT(last, 0) << "the plays never ran out";
-        std::string script = before + Preamble();
+        std::string script = before + kPreamble;
         for (int i = 1; i <= last; ++i) script += Tap(i);
         script +=
             "wait 1\n"
@@ -106,12 +46,8 @@ class LeaderboardGameTest : public ::testing::Test {
             "wait 3\n"       // the gray-out, then the result
             "until-idle 10\n"
             "wait 0.2\n";
-        return Run(folder, seed, port, script);
+        return Play(folder, seed, port, script).dump;
     }
-
-    TempFolder dir;
-    GameServer server;
-    int runs = 0;
 };
 
 TEST_F(LeaderboardGameTest, TwoPlayersGetTheirRanksOnTheResultPopup) {
@@ -155,13 +91,8 @@ TEST_F(LeaderboardGameTest, APlayerTheServerNoLongerKnowsIsMadeAfreshForTheNextG
     // The server comes back with an empty store.
     server.Stop();
     GameServer fresh;
-    fresh.SetLogSink([](const std::string&) {});
-    GameServer::Options options;
-    options.dataDir = dir.file("server2");
-    options.keepAlive = false;
-    options.requireReplay = true;
-    std::filesystem::create_directories(options.dataDir);
-    ASSERT_TRUE(fresh.Start(options));
+    StartServer(fresh, ReplayingServer("server2"));
+    if (HasFatalFailure()) return;
     // The same install (its player kept in the protected preferences) plays again.
     const std::string keep = KeptPlayer(first);
     ASSERT_NE(keep.find("Leaderboard_Secret_encryption_check"), std::string::npos) << keep;

@@ -4,45 +4,15 @@
 
 #include "CoreLayout.h"
 #include "board/core/BoardCore.h"
+#include "board/core/GreedyReplay.h"
 #include "board/core/Replay.h"
 
 namespace {
 
-// Plays greedily (the best-scoring big block, else the first legal cell) and
-// records the steps; continues once when the plays run out.
-Replay PlayGreedy(const CoreTuning& tuning, uint32_t seed, BoardCore& board) {
-    Replay replay;
-    replay.seed = seed;
-    replay.tuning = tuning.Hash();
-    board = BoardCore(tuning, seed);
-    std::vector<int> legal;
-    BoardResult r;
-    for (int guard = 0; guard < 5000; ++guard) {
-        if (board.playsOut()) {
-            if (!board.ContinueLeft() || board.counters().continuesUsed >= 1) break;
-            board.Continue(r);
-            replay.steps.push_back({Replay::Action::Continue, 0});
-            continue;
-        }
-        board.LegalTaps(legal);
-        if (legal.empty()) break;
-        int best = legal.front(), bestScore = -1;
-        for (int i : legal)
-            if (board.TapScore(i) > bestScore) {
-                best = i;
-                bestScore = board.TapScore(i);
-            }
-        board.Tap(best, r);
-        replay.steps.push_back({Replay::Action::Tap, best});
-    }
-    replay.score = board.counters().score;
-    return replay;
-}
-
 TEST(BoardCoreValue, TheSameSeedAndStepsGiveTheSameGameAndACopyGoesItsOwnWay) {
     BoardCore a, b;
-    const Replay ra = PlayGreedy(CoreTuning{}, 42, a);
-    const Replay rb = PlayGreedy(CoreTuning{}, 42, b);
+    const Replay ra = GreedyReplay(CoreTuning{}, 42, 5000, &a);
+    const Replay rb = GreedyReplay(CoreTuning{}, 42, 5000, &b);
     EXPECT_EQ(ra.steps, rb.steps);
     EXPECT_TRUE(a == b);
     EXPECT_GT(a.counters().score, 0);
@@ -62,7 +32,7 @@ TEST(BoardCoreValue, TheSameSeedAndStepsGiveTheSameGameAndACopyGoesItsOwnWay) {
 
 TEST(BoardCoreValue, JsonGivesTheSameValueBackAndItsGameGoesOnTheSame) {
     BoardCore board;
-    PlayGreedy(CoreTuning{}, 9, board);
+    GreedyReplay(CoreTuning{}, 9, 5000, &board);
     BoardCore mid(CoreTuning{}, 10);
     std::vector<int> legal;
     for (int i = 0; i < 20 && !mid.playsOut(); ++i) {
@@ -143,7 +113,7 @@ TEST(BoardCoreValue, ADocumentThatIsNotAWholeSoundBoardIsRefused) {
 
 TEST(BoardCoreValue, AReplayPlaysBackToTheSameScoreAndRefusesOtherTuning) {
     BoardCore board;
-    const Replay replay = PlayGreedy(CoreTuning{}, 77, board);
+    const Replay replay = GreedyReplay(CoreTuning{}, 77, 5000, &board);
     ASSERT_GT(replay.steps.size(), 10u);
     Replay back;
     std::string error;

@@ -10,12 +10,11 @@
 #include "services/Leaderboard.h"
 #include "services/PlayerCredentials.h"
 #include "tests/network/NetworkFixture.h"
-#include "tests/tools/GreedyReplay.h"
+#include "tests/tools/ScoringSeed.h"
 #include "tests/tools/ServerFixture.h"
 
 namespace {
 
-using server_test::GreedyReplay;
 using server_test::ScoringSeed;
 
 class LeaderboardReplayTest : public NetworkTest {

@@ -2,72 +2,25 @@
 // shrinking banner) keeps a font's glyph atlas within its cap: a full atlas is
 // retired and what still shows is laid out again into a fresh one. Every frame
 // draws what the same labels draw from a font that never saw the other text.
-#include <SDL.h>
-
-#include <cstring>
 #include <string>
 #include <vector>
 
-#include "engine/assets/Font.h"
-#include "tests/toolkit/ToolkitFixture.h"
-#include "toolkit/UILabel.h"
+#include "tests/toolkit/GlyphAtlasFixture.h"
 
 using namespace toolkit_test;
 
 namespace {
 
-std::vector<uint32_t> Pixels(SoftwareCanvas& canvas) {
-    SDL_Surface* s = canvas.surface();
-    std::vector<uint32_t> px(size_t(s->w) * s->h);
-    for (int y = 0; y < s->h; ++y)
-        std::memcpy(px.data() + size_t(y) * s->w, static_cast<uint8_t*>(s->pixels) + size_t(y) * s->pitch,
-                    size_t(s->w) * 4);
-    return px;
-}
-
-class GlyphAtlasCapTest : public ToolkitFixture {
-  protected:
-    UILabel* Label(GameObject* parent, const std::string& name, const std::string& text, int size,
-                   glm::vec2 at) {
-        GameObject* go = GameObject::Create(name, parent);
-        go->transform().localPosition = {at.x, at.y, 0};
-        auto* l = go->AddComponent<UILabel>();
-        l->SetFont(font);
-        l->SetFontSize(size);
-        l->SetOverflowMethod(UILabel::Overflow::ResizeFreely);
-        l->SetText(text);
-        l->SetColor(glm::vec4(1, 1, 0.8f, 1));
-        labels.push_back(l);
-        return l;
-    }
-    std::vector<uint32_t> Draw() {
-        app.Step();
-        headless->DrawNow();
-        return Pixels(headless->canvas());
-    }
-    // The same labels drawn from a font of their own, then given the shared font back.
-    std::vector<uint32_t> DrawnFromAFreshFont() {
-        auto fresh = Font::LoadFile(kFontPath);
-        for (UILabel* l : labels) l->SetFont(fresh);
-        std::vector<uint32_t> px = Draw();
-        for (UILabel* l : labels) l->SetFont(font);
-        return px;
-    }
-    std::shared_ptr<Font> font;
-    std::vector<UILabel*> labels;
-};
+using GlyphAtlasCapTest = GlyphAtlasFixture;
 
 TEST_F(GlyphAtlasCapTest, ManySizesOverManyFramesStayWithinTheCapAndDrawAsAFreshFont) {
-    font = Font::LoadFile(kFontPath);
-    ASSERT_TRUE(font);
     GameObject* hud = Panel("Hud", 1);
     // Labels that stay the whole time, laid out in the first atlas.
     Label(hud, "Plays", "52", 48, {-200, 500});
     Label(hud, "Multiplier", "x1.0", 28, {0, 440});
     Label(hud, "Banner", "Quadrop \xE2\x80\x94 play ad-free!", 36, {0, -560});
     UILabel* countdown = Label(hud, "Countdown", "Time", 120, {0, 250});
-    std::string ascii;
-    for (char c = '!'; c <= '~'; ++c) ascii += c;
+    const std::string ascii = Ascii();
 
     GameObject* popup = Panel("Popup", 2);
     uint32_t generation = font->atlasGeneration();
@@ -107,12 +60,9 @@ TEST_F(GlyphAtlasCapTest, ManySizesOverManyFramesStayWithinTheCapAndDrawAsAFresh
 // before the label whose glyph filled the atlas) still shows its own text: its
 // quads keep the retired atlas until it is laid out again.
 TEST_F(GlyphAtlasCapTest, LabelsWalkedBeforeTheRetirementDrawRightInThatFrame) {
-    font = Font::LoadFile(kFontPath);
-    ASSERT_TRUE(font);
     GameObject* first = Panel("First", 1);
     Label(first, "Score", "12,345", 40, {0, 400});
-    std::string ascii;
-    for (char c = '!'; c <= '~'; ++c) ascii += c;
+    const std::string ascii = Ascii();
     // Fill the atlas close to its cap with text that then goes.
     GameObject* filler = Panel("Filler", 2);
     int size = 20;

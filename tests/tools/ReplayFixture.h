@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ServerFixture.h"
-#include "tests/tools/GreedyReplay.h"
+#include "tests/tools/ScoringSeed.h"
 
 namespace server_test {
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ReplayFixture.h"
+#include "board/core/BoardCore.h"
 
 namespace {
 

@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "board/core/BoardCore.h"
+#include "board/core/GreedyReplay.h"
 #include "board/core/Replay.h"
 #include "engine/Settings.h"
 #include "framework/base/Crypto.h"
@@ -125,37 +126,6 @@ class Connection {
     std::string _in;
 };
 
-// One whole game: the best-scoring tap each time, a continue whenever the plays run out.
-Replay GreedyGame(uint32_t seed) {
-    const CoreTuning tuning;
-    Replay replay;
-    replay.seed = seed;
-    replay.tuning = tuning.Hash();
-    BoardCore board(tuning, seed);
-    std::vector<int> legal;
-    BoardResult r;
-    while (replay.steps.size() < 5000) {
-        if (board.playsOut()) {
-            if (!board.ContinueLeft()) break;
-            board.Continue(r);
-            replay.steps.push_back({Replay::Action::Continue, 0});
-            continue;
-        }
-        board.LegalTaps(legal);
-        if (legal.empty()) break;
-        int best = legal.front(), bestScore = -1;
-        for (int i : legal)
-            if (board.TapScore(i) > bestScore) {
-                best = i;
-                bestScore = board.TapScore(i);
-            }
-        board.Tap(best, r);
-        replay.steps.push_back({Replay::Action::Tap, best});
-    }
-    replay.score = board.counters().score;
-    return replay;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -193,7 +163,7 @@ int main(int argc, char** argv) {
         std::vector<std::string> files;
         size_t steps = 0, bytes = 0;
         for (uint32_t seed = 1; seed <= 64; ++seed) {
-            const Replay game = GreedyGame(seed);
+            const Replay game = GreedyReplay(CoreTuning{}, seed);
             steps += game.steps.size();
             files.push_back(game.ToJson().dump());
             bytes += files.back().size();
@@ -236,7 +206,8 @@ int main(int argc, char** argv) {
             }
             const std::string id = (*made)["_playerId"], secret = (*made)["_secret"];
             std::mt19937_64 random(static_cast<uint64_t>(c) * 7919 + 1);
-            const Replay game = withReplay ? GreedyGame(static_cast<uint32_t>(c) + 1) : Replay();
+            const Replay game =
+                withReplay ? GreedyReplay(CoreTuning{}, static_cast<uint32_t>(c) + 1) : Replay();
             const nlohmann::json replay = withReplay ? game.ToJson() : nlohmann::json();
             std::this_thread::sleep_until(start);
             auto& mine = latencies[static_cast<size_t>(c)];

@@ -1,16 +1,11 @@
-// Games to submit: a greedy player on a board value records its replay, the
-// way the game records one (taps, and a continue when the plays run out).
-#pragma once
+#include "board/core/GreedyReplay.h"
 
+#include <utility>
 #include <vector>
 
 #include "board/core/BoardCore.h"
-#include "board/core/Replay.h"
 
-namespace server_test {
-
-// The best-scoring tap each time (else the first legal cell), at most `maxSteps` steps.
-inline Replay GreedyReplay(const CoreTuning& tuning, uint32_t seed, size_t maxSteps = 5000) {
+Replay GreedyReplay(const CoreTuning& tuning, uint32_t seed, size_t maxSteps, BoardCore* end) {
     Replay replay;
     replay.seed = seed;
     replay.tuning = tuning.Hash();
@@ -36,18 +31,6 @@ inline Replay GreedyReplay(const CoreTuning& tuning, uint32_t seed, size_t maxSt
         replay.steps.push_back({Replay::Action::Tap, best});
     }
     replay.score = board.counters().score;
+    if (end) *end = std::move(board);
     return replay;
 }
-
-// The first seed from `from` on whose greedy game scores and lasts at least
-// `minSteps` steps (greedy play on some deals never makes a big block).
-// 0 when none of 1000 seeds has one.
-inline uint32_t ScoringSeed(uint32_t from, size_t minSteps = 0) {
-    for (uint32_t seed = from; seed < from + 1000; ++seed) {
-        const Replay r = GreedyReplay(CoreTuning{}, seed);
-        if (r.score > 0 && r.steps.size() >= minSteps) return seed;
-    }
-    return 0;
-}
-
-}  // namespace server_test

@@ -1,30 +1,58 @@
-// Replaces the global operator new and delete of the benchmark program with
-// counting forwards to malloc and free.
-#include "bench/AllocationCount.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <atomic>
 #include <cstdlib>
 #include <new>
 
 namespace {
-std::atomic<uint64_t> g_allocations{0};
+std::atomic<uint64_t> g_total{0};
+std::atomic<uint64_t> g_counted{0};
+// Only the thread that opened a scope counts: the saved game's writer thread
+// allocates at its own pace, outside any frame.
+thread_local int t_scopes = 0;
+bool g_abort = false;
+
+void Count() {
+    g_total.fetch_add(1, std::memory_order_relaxed);
+    if (t_scopes <= 0) return;
+    g_counted.fetch_add(1, std::memory_order_relaxed);
+    AllocationCounter::OnCountedAllocation();
+    if (g_abort) std::abort();
+}
 
 void* Allocate(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    Count();
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
 
 void* AllocateAligned(std::size_t size, std::align_val_t align) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    Count();
     const std::size_t a = static_cast<std::size_t>(align);
     if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
     throw std::bad_alloc();
 }
 }  // namespace
 
-uint64_t AllocationCount::Total() {
-    return g_allocations.load(std::memory_order_relaxed);
+void AllocationCounter::OnCountedAllocation() {
+    asm volatile("");
+}
+
+uint64_t AllocationCounter::Total() {
+    return g_total.load(std::memory_order_relaxed);
+}
+
+uint64_t AllocationCounter::Counted() {
+    return g_counted.load(std::memory_order_relaxed);
+}
+
+AllocationCounter::CountedScope::CountedScope() {
+    g_abort = std::getenv("QD_ALLOC_ABORT") != nullptr;
+    ++t_scopes;
+}
+
+AllocationCounter::CountedScope::~CountedScope() {
+    --t_scopes;
 }
 
 void* operator new(std::size_t size) {
@@ -34,11 +62,11 @@ void* operator new[](std::size_t size) {
     return Allocate(size);
 }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    Count();
     return std::malloc(size ? size : 1);
 }
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    Count();
     return std::malloc(size ? size : 1);
 }
 void* operator new(std::size_t size, std::align_val_t align) {
