@@ -1,7 +1,6 @@
 #include "network/WebConnector.h"
 
 #include "data/Config.h"
-#include "data/TableManager.h"
 #include "engine/Engine.h"
 #include "engine/Format.h"
 #include "engine/TypeRegistry.h"
@@ -214,7 +213,8 @@ void WebConnector::callBack(WebFormatPtr data, bool wwwResult, const std::string
 void WebConnector::Deliver(const WebFormatPtr& data, const WWWDataPtr& www, NetResult result) {
     WWWLoader* loader = www->_loader.Get();
     if (loader) {
-        if (result.ok())
+        // A block is an accepted answer (the box that follows takes over).
+        if (result.ok() || result.blocked())
             loader->Ack(www.get());
         else
             loader->OnFailed();
@@ -227,10 +227,15 @@ void WebConnector::Deliver(const WebFormatPtr& data, const WWWDataPtr& www, NetR
         result.errorCode =
             std::string(result.reached ? "C" : "N") + WWWErrorCode::GetErrorCode(www->TypeName());
     }
-    www->Report(result);
     if (result.fatal) {
-        OnError(result);
+        // Stopped before anyone hears of it, so that nothing new goes out of
+        // the caller's handling; the request itself is kept to be told.
+        if (_currentFormat == data) _currentFormat.reset();
+        Stop();
+        www->Report(result);
+        if (NetPresenter* presenter = NetPresenter::Current()) presenter->Present(result);
     } else {
+        www->Report(result);
         if (!www->_async) Clear();
         if (NetPresenter* presenter = NetPresenter::Current()) presenter->Present(result);
     }
