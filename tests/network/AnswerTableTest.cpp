@@ -5,6 +5,8 @@
 // title, a server's box or message, a scene change).
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "data/TableManager.h"
 #include "engine/Format.h"
 #include "framework/InstanceMsg.h"
@@ -61,6 +63,13 @@ std::string Due() {
 
 class AnswerTableTest : public NetworkTest, public ::testing::WithParamInterface<AnswerCase> {
   protected:
+    std::shared_ptr<WWWData> Request(const AnswerCase& c) {
+        WWWErrorCode::Register({{"WWWTestEcho", {2, 3}}, {"WWWTestBase", {2, 3}}});
+        if (c.ownAck) return Make<WWWTestEcho>();
+        return Make<WWWTestBase>();
+    }
+    // The result and what the player sees of it, as the case says.
+    void Check(const AnswerCase& c, const WWWData& www, const NetResult& r);
     // The texts of the instant messages now shown, each with its place.
     std::vector<std::pair<std::string, std::string>> Messages() {
         std::vector<std::pair<std::string, std::string>> shown;
@@ -77,26 +86,19 @@ class AnswerTableTest : public NetworkTest, public ::testing::WithParamInterface
     }
 };
 
-TEST_P(AnswerTableTest, GivesItsTypedResultAndShowsWhatThePlayerSees) {
-    const AnswerCase& c = GetParam();
-    WWWErrorCode::Register({{"WWWTestEcho", {2, 3}}, {"WWWTestBase", {2, 3}}});
-    Connect();
-    std::shared_ptr<WWWData> www;
-    if (c.ownAck)
-        www = Make<WWWTestEcho>();
-    else
-        www = Make<WWWTestBase>();
-    const NetResult r = Answer(www, c.body, c.reached, c.error);
-
-    EXPECT_EQ(NetResult::KindName(r.kind), std::string(NetResult::KindName(c.kind)));
-    EXPECT_EQ(r.className, www->TypeName());
+void AnswerTableTest::Check(const AnswerCase& c, const WWWData& www, const NetResult& r) {
+    EXPECT_EQ(NetResult::KindName(r.kind), std::string(NetResult::KindName(c.kind))) << r.error;
+    EXPECT_EQ(r.className, www.TypeName());
     EXPECT_EQ(r.fatal, c.sees == Sees::ErrorBox);
     EXPECT_EQ(WebConnector::Find()->isActive(), !r.fatal) << "a fatal result stops the connector";
-    EXPECT_TRUE(www->disposed());
+    EXPECT_TRUE(www.disposed());
     EXPECT_TRUE(WebConnector::GetClearState());
-    if (auto* echo = dynamic_cast<WWWTestEcho*>(www.get())) EXPECT_EQ(echo->acks, c.acks);
-    if (r.ok() && c.acks > 0)
+    if (auto* echo = dynamic_cast<const WWWTestEcho*>(&www)) {
+        EXPECT_EQ(echo->acks, c.acks);
+    }
+    if (r.ok() && c.acks > 0) {
         EXPECT_NE(std::dynamic_pointer_cast<EchoAck>(r.ack), nullptr) << "the class's own record";
+    }
 
     app.Step(2);
     const std::string scene = SceneManager::GetActiveSceneName();
@@ -131,6 +133,49 @@ TEST_P(AnswerTableTest, GivesItsTypedResultAndShowsWhatThePlayerSees) {
         MsgBox::Find()->openBoxes().back()->Find("Background/Yes")->GetComponent<UIButton>()->OnClick();
         EXPECT_TRUE(Until([] { return SceneManager::GetActiveSceneName() == "Title"; }, 10.0));
     }
+}
+
+TEST_P(AnswerTableTest, GivesItsTypedResultAndShowsWhatThePlayerSees) {
+    const AnswerCase& c = GetParam();
+    Connect();
+    std::shared_ptr<WWWData> www = Request(c);
+    bool activeWhenTold = false;
+    www->_onResult = [&](const NetResult&) { activeWhenTold = WebConnector::Find()->isActive(); };
+    const NetResult r = Answer(www, c.body, c.reached, c.error);
+    EXPECT_EQ(activeWhenTold, !r.fatal) << "stopped before the caller hears, so that it sends nothing more";
+    Check(c, *www, r);
+}
+
+// The same answers from the reference server, over HTTP: the ones it can be
+// told to give (any state, block or text; an error status; no answer; a
+// body that is not Base64).
+TEST_P(AnswerTableTest, FromTheServerGivesTheSameResult) {
+    const AnswerCase& c = GetParam();
+    ServerBehaviour b;
+    nlohmann::json body = nlohmann::json::parse(c.body, nullptr, false);
+    if (c.reached && body.is_object()) {
+        b.state = body["_result"].get<int>();
+        b.resultValue = body["_resultValue"].get<std::string>();
+        if (body.contains("_blockInfo")) b.blockInfo = body["_blockInfo"];
+    } else if (c.kind == Kind::TransportFailure) {
+        b.httpStatus = 500;
+    } else if (c.kind == Kind::BadResponse && !c.reached) {
+        b.body = ServerBehaviour::Body::NotBase64;
+    } else if (std::string(c.name) == "TimeOut") {
+        b.noAnswer = true;
+        Settings::Set("http.requestTimeout", "0.3");
+    } else {
+        GTEST_SKIP() << "the server sends only JSON objects, and times out one way";
+    }
+    Connect();
+    std::shared_ptr<WWWData> www = Request(c);
+    server.SetBehaviour(std::string(www->TypeName()).substr(3), b);  // the class name without "WWW"
+    std::optional<NetResult> r;
+    www->_onResult = [&](const NetResult& got) { r = got; };
+    www->Req();
+    ASSERT_TRUE(Until([&] { return r.has_value(); }, 10.0));
+    Settings::Set("http.requestTimeout", "");
+    Check(c, *www, *r);
 }
 
 const std::string kFailed = "\n ErrorCode : C0203";
