@@ -54,7 +54,7 @@ void CheckNet::Attempt(CheckNetObj* obj) {
     if (it == _objList.end()) return;
     const bool first = obj->_count == 0;
     ++obj->_count;
-    obj->_attempt = StartRoutine(CheckNetObj::Attempt(*it, first));
+    obj->_attempt = StartRoutine(RunAttempt(*it, first));
 }
 
 void CheckNet::pingCallBack(bool isResult, CheckNetObj* obj) {
@@ -118,8 +118,8 @@ void CheckNetObj::ResultPing(bool isResult) {
     }
 }
 
-Routine CheckNetObj::Attempt(std::shared_ptr<CheckNetObj> self, bool first) {
-    if (!first) co_await WaitSecondsRealtime(kRetrySeconds);
+Routine CheckNet::RunAttempt(std::shared_ptr<CheckNetObj> self, bool first) {
+    if (!first) co_await WaitSecondsRealtime(CheckNetObj::kRetrySeconds);
     auto request = HttpRequest::Get(self->_addr);
     request->Send();
     co_await WaitFor(request);

@@ -44,6 +44,10 @@ class CheckNet : public Component {
     int64_t requestStartTime = 0;
     int64_t requestEndTime = 0;
     std::weak_ptr<CheckNetObj> _retryObj;
+
+  private:
+    // One attempt of `obj`: waits a second unless it is the first, then probes.
+    Routine RunAttempt(std::shared_ptr<CheckNetObj> obj, bool first);
 };
 
 class CheckNetObj {
@@ -61,7 +65,4 @@ class CheckNetObj {
     CheckNet::CallBack _pingCallBack;
     CheckNet::AvailableCallBack _availableCallBack;
     RoutineId _attempt{};  // the routine of the running attempt, on the CheckNet component
-
-    // One attempt: waits a second unless it is the first, then probes.
-    static Routine Attempt(std::shared_ptr<CheckNetObj> self, bool first);
 };

@@ -82,7 +82,7 @@ void WWWRequest::Request(WebFormatPtr data, bool bEncrypt, WebConnector::CallBac
     request->_callBack = std::move(callBack);
     if (request->_data) ++request->_data->_tryCount;
     connector->_transports.push_back(request);
-    connector->StartRoutine(WWW(request, Handle<WebConnector>(connector)));
+    connector->StartRoutine(request->WWW(request, Handle<WebConnector>(connector)));
 }
 
 WWWRequest::~WWWRequest() {
@@ -99,8 +99,10 @@ int64_t WWWRequest::MaxAnswerBytes() {
 }
 
 Routine WWWRequest::WWW(std::shared_ptr<WWWRequest> self, Handle<WebConnector> connectorHandle) {
-    // The routine belongs to the connector: it ends with it, and so does this transport.
-    WWWRequest& t = *self;
+    // The routine belongs to the connector: it ends with it, and so does this
+    // transport. (A member routine: clang 14 cannot build a static one that
+    // takes a shared pointer under the fuzzing sanitizers.)
+    WWWRequest& t = *this;
     const int64_t start = Util::gettimeof64bit();
     WebFormatPtr data = t._data;
     const bool isPost = [&] {

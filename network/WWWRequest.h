@@ -49,7 +49,7 @@ class WWWRequest {
     WebConnector::CallBack _callBack;
 
   private:
-    // Runs on the connector; ends by leaving its list of transports.
-    static Routine WWW(std::shared_ptr<WWWRequest> self, Handle<WebConnector> connector);
+    // Runs on the connector, holding `self`; ends by leaving its list of transports.
+    Routine WWW(std::shared_ptr<WWWRequest> self, Handle<WebConnector> connector);
     HttpRequestPtr _request;
 };
