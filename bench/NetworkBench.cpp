@@ -50,7 +50,7 @@ struct BenchFolder {
 };
 
 class WWWBenchEcho : public WWWData {
-    QD_COMPONENT(WWWBenchEcho)
+    QD_REQUEST(WWWBenchEcho)
   public:
     std::shared_ptr<AckParam> Ack() override { return GetAck<AckParam>(); }
 };
@@ -91,9 +91,9 @@ struct Rig {
         engine->Step(1.0f / 60.0f);
         mainThread += Clock::now() - t;
     }
-    WWWBenchEcho* Send(bool async) {
+    std::shared_ptr<WWWBenchEcho> Send(bool async) {
         auto t = Clock::now();
-        WWWBenchEcho* www = WebConnector::Find()->Add<WWWBenchEcho>();
+        auto www = WebConnector::Find()->Add<WWWBenchEcho>();
         www->_async = async;
         www->_webFormat = nullptr;
         WebConnector::Find()->_spanTimes.clear();  // the repeat filter is not what is measured

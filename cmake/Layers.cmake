@@ -27,13 +27,15 @@ qd_layer(toolkit DIRS toolkit DEPS engine)
 # own inside framework/, which they are part of by name.
 qd_layer(base DIRS framework/base DEPS toolkit)
 qd_layer(data DIRS data DEPS base)
-qd_layer(framework DIRS framework DEPS data)
+# The game-server client returns typed results and shows nothing: what the
+# player sees of them (message boxes, scene changes) is the framework's.
+qd_layer(network DIRS network DEPS data)
+qd_layer(framework DIRS framework DEPS data network)
 qd_layer(widgets DIRS widgets DEPS framework)
-qd_layer(network DIRS network DEPS framework)
 # The stand-ins of the outside services need only the engine; the services
-# that use them also talk to the game server.
+# that use them also talk to the game server and show its messages.
 qd_layer(platform DIRS platform DEPS engine)
-qd_layer(services DIRS services DEPS platform network)
+qd_layer(services DIRS services DEPS platform framework)
 # The rules of the board as a value: no engine, toolkit or services below it.
 qd_layer(boardcore DIRS board/core LIBS nlohmann_json::nlohmann_json)
 # The board's views on the engine and the toolkit alone: what they ask of the

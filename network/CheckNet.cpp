@@ -2,20 +2,18 @@
 
 #include <algorithm>
 
-#include "data/TableManager.h"
 #include "engine/GameObject.h"
 #include "engine/TypeRegistry.h"
 #include "engine/http/HttpRequest.h"
-#include "framework/MsgBox.h"
 #include "framework/base/Log.h"
 #include "framework/base/Util.h"
+#include "network/NetPresenter.h"
 #include "network/WWWData.h"
 #include "network/WWWRequest.h"
 #include "network/WebConnector.h"
 #include "network/pingChecker.h"
 
 QD_REGISTER_COMPONENT(CheckNet)
-QD_REGISTER_COMPONENT(CheckNetObj)
 
 void CheckNet::StartPing(bool bIndicator, bool bMsgBox, int count, AvailableCallBack callBack) {
     _bIndicator = bIndicator;
@@ -27,7 +25,8 @@ void CheckNet::StartPing(bool bIndicator, bool bMsgBox, int count, AvailableCall
         if (callBack) callBack(false);
         return;
     }
-    CheckNetObj* obj = gameObject()->AddComponent<CheckNetObj>();
+    auto obj = std::make_shared<CheckNetObj>();
+    _objList.push_back(obj);
     Handle<CheckNet> self(this);
     CallBack report = [self](bool ok, CheckNetObj* o) {
         if (CheckNet* net = self.Get()) net->pingCallBack(ok, o);
@@ -36,55 +35,62 @@ void CheckNet::StartPing(bool bIndicator, bool bMsgBox, int count, AvailableCall
     if (checker && checker->GetLevel() == pingChecker::eLevel::good) {
         obj->_availableCallBack = std::move(callBack);
         obj->_maxCount = static_cast<uint8_t>(std::clamp(count, 0, 255));
-        _objList.emplace_back(obj);
-        pingCallBack(true, obj);
+        pingCallBack(true, obj.get());
         return;
     }
     CreateIndicator();
     requestStartTime = Util::gettimeof64bit();
-    _objList.emplace_back(obj);
     obj->initPing(_pingAddress, count, std::move(report), std::move(callBack));
+    Attempt(obj.get());
+}
+
+bool CheckNet::IsRunning(const CheckNetObj* obj) const {
+    return obj &&
+           std::any_of(_objList.begin(), _objList.end(), [obj](const auto& o) { return o.get() == obj; });
+}
+
+void CheckNet::Attempt(CheckNetObj* obj) {
+    auto it = std::find_if(_objList.begin(), _objList.end(), [obj](const auto& o) { return o.get() == obj; });
+    if (it == _objList.end()) return;
+    const bool first = obj->_count == 0;
+    ++obj->_count;
+    obj->_attempt = StartRoutine(RunAttempt(*it, first));
 }
 
 void CheckNet::pingCallBack(bool isResult, CheckNetObj* obj) {
     RemoveIndicator();
-    Handle<CheckNetObj> handle(obj);
-    if (!obj || !handle) return;
+    if (!IsRunning(obj)) return;
     requestEndTime = Util::gettimeof64bit();
     Log::Normal("ping : " + std::to_string(requestEndTime - requestStartTime));
     if (isResult || obj->_count >= obj->_maxCount) {
         AvailableCallBack done = std::move(obj->_availableCallBack);
-        std::erase_if(_objList, [obj](const Handle<CheckNetObj>& h) { return h.Get() == obj || !h; });
-        GameObject::Destroy(obj);
+        std::erase_if(_objList, [obj](const auto& o) { return o.get() == obj; });
         if (done) done(isResult);
         return;
     }
     if (_bMsgBox) {
-        _retryObj = handle;
-        MsgBox* box = MsgBox::Instance();
-        if (!box) return;
+        for (const auto& o : _objList)
+            if (o.get() == obj) _retryObj = o;
+        NetPresenter* presenter = NetPresenter::Current();
+        if (!presenter) return;
         Handle<CheckNet> self(this);
-        GameObject* shown = box->Show(MsgBox::MSGBOXTYPE::MsgBox_One, WebConnector::CHECK_NET_LANG_ID,
-                                      [self](GameObject* b, GameObject* btn) {
-                                          if (CheckNet* net = self.Get()) net->OnRetryCallBack(b, btn);
-                                      });
-        if (shown && !shown->GetComponent<MsgBoxIgnoreBackButton>())
-            shown->AddComponent<MsgBoxIgnoreBackButton>();
+        presenter->AskRetry([self] {
+            if (CheckNet* net = self.Get()) net->OnRetryCallBack();
+        });
         return;
     }
     CreateIndicator();
-    obj->StartPing();
+    Attempt(obj);
 }
 
-void CheckNet::OnRetryCallBack(GameObject* box, GameObject* /*button*/) {
+void CheckNet::OnRetryCallBack() {
     CreateIndicator();
-    if (CheckNetObj* obj = _retryObj.Get()) obj->OnRetry();
-    if (MsgBox* msg = MsgBox::Find()) msg->Close(box);
+    if (auto obj = _retryObj.lock()) Attempt(obj.get());
 }
 
 void CheckNet::init() {
-    for (auto& h : _objList)
-        if (CheckNetObj* obj = h.Get()) GameObject::Destroy(obj);
+    for (auto& obj : _objList)
+        if (obj->_attempt) StopRoutine(obj->_attempt);
     _objList.clear();
 }
 
@@ -103,31 +109,25 @@ void CheckNetObj::initPing(const std::string& addr, int count, CheckNet::CallBac
     _count = 0;
     _pingCallBack = std::move(pingCallBack);
     _availableCallBack = std::move(availableCallBack);
-    StartPing();
-}
-
-void CheckNetObj::StartPing() {
-    const bool first = _count == 0;
-    ++_count;
-    StartRoutine(Attempt(first));
 }
 
 void CheckNetObj::ResultPing(bool isResult) {
     if (_pingCallBack) {
-        CheckNet::CallBack report = _pingCallBack;  // the report may destroy this check
+        CheckNet::CallBack report = _pingCallBack;  // the report may end this check
         report(isResult, this);
     }
 }
 
-Routine CheckNetObj::Attempt(bool first) {
-    if (!first) co_await WaitSecondsRealtime(kRetrySeconds);
-    auto request = HttpRequest::Get(_addr);
+Routine CheckNet::RunAttempt(std::shared_ptr<CheckNetObj> self, bool first) {
+    if (!first) co_await WaitSecondsRealtime(CheckNetObj::kRetrySeconds);
+    auto request = HttpRequest::Get(self->_addr);
     request->Send();
     co_await WaitFor(request);
     const bool ok = !request->failed();
     if (ok)
-        Log::Normal(WWWRequest::gettimestamp() + " " + _addr + " ");
+        Log::Normal(WWWRequest::gettimestamp() + " " + self->_addr + " ");
     else
-        Log::Normal("www Request Error - " + request->error() + ", " + _addr);
-    ResultPing(ok);
+        Log::Normal("www Request Error - " + request->error() + ", " + self->_addr);
+    self->_attempt = 0;
+    self->ResultPing(ok);
 }

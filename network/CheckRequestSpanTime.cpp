@@ -6,7 +6,7 @@
 #include "network/WebFormat.h"
 
 bool CheckRequestSpanTime::Check(const WebFormat& format) {
-    WWWData* www = format._www.Get();
+    const WWWDataPtr www = format._www.lock();
     if (!www || !format._isCheckRequestSpanTime) return true;
     WebConnector* connector = WebConnector::Instance();
     if (!connector) return true;

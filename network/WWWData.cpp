@@ -1,64 +1,24 @@
 #include "network/WWWData.h"
 
 #include "data/Admission.h"
-#include "data/ResManager.h"
-#include "data/TableManager.h"
-#include "engine/Engine.h"
-#include "engine/Format.h"
 #include "engine/GameObject.h"
 #include "engine/SceneLoader.h"
-#include "engine/TypeRegistry.h"
-#include "framework/InstanceMsg.h"
-#include "framework/MsgBox.h"
-#include "framework/PopupWait.h"
-#include "framework/SceneDirector.h"
-#include "framework/SceneRoot.h"
 #include "framework/base/Log.h"
 #include "network/CheckRequestSpanTime.h"
-#include "network/DateTimeText.h"
+#include "network/NetPresenter.h"
 #include "network/WWWLoader.h"
 #include "network/WebConnector.h"
 #include "toolkit/UIButton.h"
-#include "toolkit/UILabel.h"
-
-QD_REGISTER_COMPONENT(WWWData)
 
 namespace {
-
-// The block record's text for the fatal error box.
-std::string BlockText(const BlockInfo& info) {
-    using T = BlockInfo::eType;
-    switch (info._type) {
-        case T::USER_KICK:
-            return TableManager::String(WebConnector::FAILED_NET_LANG_ID);
-        case T::SERVER_MAINTENANCE:
-            return Format(TableManager::String(WebConnector::MAINTERNANCE_LANG_ID),
-                          DateTimeText::Format(info._dueDate));
-        case T::USER_BLOCK:
-            return Format(TableManager::String(WebConnector::BLOCKED_USER_LANG_ID), info._reason,
-                          DateTimeText::Format(info._dueDate));
-        case T::INVALID_CLIENT_FORCED_VERSION:
-        case T::INVALID_XML_VERSION:
-        case T::INVALID_CLIENT_MAJOR_VERSION:
-        case T::INVALID_CLIENT_MIDDLE_VERSION:
-        case T::INVALID_CLIENT_MINOR_VERSION:
-            return TableManager::String(WebConnector::CHECK_VERSION_LANG_ID);
-        default:
-            return "";
-    }
-}
 
 bool InLoadingScene() {
     return SceneManager::GetActiveSceneName() == "Loading";
 }
 
 GameObject* MakeIndicator() {
-    GameObject* root = SceneRoot::Find();
-    if (!root) {
-        Log::Normal("Indicator: the scene has no Root");
-        return nullptr;
-    }
-    return ResManager::GetObject_Inst(WWWData::kIndicatorPath, WWWData::kIndicatorName, root);
+    NetPresenter* presenter = NetPresenter::Current();
+    return presenter ? presenter->MakeIndicator() : nullptr;
 }
 
 void DestroyIndicator(Handle<GameObject>& slot) {
@@ -68,22 +28,8 @@ void DestroyIndicator(Handle<GameObject>& slot) {
 
 }  // namespace
 
-std::string WWWData::SceneFromServer(const std::string& name) {
-    if (name.empty()) return "Title";
-    if (Engine::Current().scenes().CanLoad(name) && name != "Loading") return name;
-    Log::Warning("The server asked for the scene \"" + Admission::Prefix(name, 64) +
-                 "\", which this game does not have; going to \"Title\"");
-    return "Title";
-}
-
 std::string WWWData::ServerText(const std::string& text) {
     return Admission::CapText(text, kMaxServerTextBytes);
-}
-
-void WWWData::ShowPlain(GameObject* shown) {
-    // The server's words as they stand: no colour, link or other markup.
-    GameObject* msg = shown ? shown->Find("Msg") : nullptr;
-    if (UILabel* label = msg ? msg->GetComponent<UILabel>() : nullptr) label->SetSupportEncoding(false);
 }
 
 std::string WWWData::PathOf(const std::string& className) {
@@ -92,25 +38,39 @@ std::string WWWData::PathOf(const std::string& className) {
     return "api/" + name + "/";
 }
 
-void WWWData::Awake() {
-    if (!_initDone) init();
-}
-
 void WWWData::init() {
-    _initDone = true;
     _path = PathOf(TypeName());
 }
 
 void WWWData::Dispose() {
+    if (_disposed) return;
+    _disposed = true;
+    // Kept alive to the end of this call: the format may hold the last reference.
+    WWWDataPtr self = weak_from_this().lock();
     BtnUnLock();
     removeIndicator();
-    GameObject::Destroy(this);
+    if (_webFormat) _webFormat->_owner.reset();
+    if (!_reported) {
+        NetResult dropped;
+        dropped.kind = NetResult::Kind::Dropped;
+        dropped.className = TypeName();
+        Report(dropped);
+    }
+}
+
+void WWWData::Report(const NetResult& result) {
+    if (_reported) return;
+    _reported = true;
+    if (_onResult) {
+        ResultCallBack told = _onResult;  // the caller may replace it
+        told(result);
+    }
 }
 
 void WWWData::Req() {
     if (!_reqParam) GetReq<ReqParam>();
     _webFormat = WebConnector::getWebFormat(_path, _reqParam.get(), 3, true);
-    _webFormat->_www = Handle<WWWData>(this);
+    _webFormat->_www = weak_from_this();
     _webFormat->_isCheckRecv = !_async;
     WebConnector* connector = WebConnector::Instance();
     if (!connector) return;
@@ -128,34 +88,32 @@ void WWWData::Req() {
 }
 
 bool WWWData::GetAckState(AckParam& ack) {
+    using Kind = NetNotice::Kind;
     switch (ack._result) {
         case STATE::STATE_SUCCESS:
             return true;
         case STATE::STATE_CHANGE_SCENE:
             ack._result = STATE::STATE_SUCCESS;
-            SceneDirector::ChangeScene(SceneFromServer(ack._resultValue), SceneDirector::LoadingType::Fade);
+            _notice = NetNotice{Kind::ChangeScene, ack._resultValue};
             return true;
         case STATE::STATE_IGNORE_ACK:
             ack._result = STATE::STATE_SUCCESS;
             return true;
         case STATE::STATE_IGNORE_ACK_INSTANCE_MSG:
             ack._result = STATE::STATE_SUCCESS;
-            if (InstanceMsg* msg = InstanceMsg::Instance())
-                ShowPlain(msg->AddMsg(ServerText(ack._resultValue), InstanceMsg::Position::Center, 1.0f));
+            _notice = NetNotice{Kind::InstantMessage, ServerText(ack._resultValue)};
             return true;
         case STATE::STATE_IGNORE_ACK_MSG_BOX:
             ack._result = STATE::STATE_SUCCESS;
-            if (MsgBox* box = MsgBox::Instance())
-                ShowPlain(box->Show(MsgBox::MSGBOXTYPE::MsgBox_One, ServerText(ack._resultValue)));
+            _notice = NetNotice{Kind::MessageBox, ServerText(ack._resultValue)};
             return true;
         case STATE::STATE_CHECK_BLOCK:
+            // The blocked result stops the connector (WebConnector::callBack).
             ack._result = STATE::STATE_SUCCESS;
-            WebConnector::OnError(BlockText(ack._blockInfo), "");
             return true;
         case STATE::STATE_EVENT_BUFF_NOT_SYNC:
-            if (InstanceMsg* msg = InstanceMsg::Instance())
-                msg->AddMsg(TableManager::String(WebConnector::EVENT_BUFF_LANG_ID),
-                            InstanceMsg::Position::Top, 1.0f);
+            _notice = NetNotice{Kind::InstantMessage,  "",   WebConnector::EVENT_BUFF_LANG_ID,
+                                NetNotice::Place::Top, 1.0f, false};
             ack._result = STATE::STATE_SUCCESS;
             return false;
         default:
@@ -168,10 +126,17 @@ bool WWWData::isIndicator() {
     return !InLoadingScene();
 }
 
-bool WWWData::Result(bool wwwResult, const std::string& response) {
+NetResult WWWData::Read(bool wwwResult, const std::string& response, const std::string& error) {
+    NetResult result;
+    result.className = TypeName();
+    result.error = error;
     _res = response;
-    PopupWait::Close();
-    if (!_webFormat || !wwwResult) return false;
+    _notice = NetNotice{};
+    if (!_webFormat || !wwwResult) {
+        result.kind = _webFormat ? NetResult::TransportKind(error) : NetResult::Kind::Dropped;
+        return result;
+    }
+    result.reached = true;
     // The transport parsed it off the frame; parse here only for an answer that came another way.
     if (_webFormat->_answer)
         _resJson = *_webFormat->_answer;
@@ -181,15 +146,26 @@ bool WWWData::Result(bool wwwResult, const std::string& response) {
         Log::Normal("response content error: the answer is not a JSON object");
         _res.clear();
         _resJson = nlohmann::json();
-        return false;
+        result.kind = NetResult::Kind::BadResponse;
+        return result;
     }
     auto ack = std::make_shared<AckParam>();
     ack->FromJson(_resJson);
+    result.state = ack->_result;
+    result.block = ack->_blockInfo;
     _ackParam = ack;
     std::shared_ptr<AckParam> judged = ack;
     if (GetAckState(*ack)) judged = Ack();
     if (_callBack) _callBack(this);
-    return judged && judged->_result == STATE::STATE_SUCCESS;
+    result.ack = _ackParam;
+    result.notice = _notice;
+    if (result.state == STATE::STATE_CHECK_BLOCK)
+        result.kind = NetResult::BlockKind(result.block._type);
+    else if (judged && judged->_result == STATE::STATE_SUCCESS)
+        result.kind = NetResult::Kind::Success;
+    else
+        result.kind = NetResult::Kind::ServerError;
+    return result;
 }
 
 void WWWData::BtnLock(UIButton* button) {

@@ -28,16 +28,17 @@ void WWWLoader::ReleaseReq() {
 bool WWWLoader::Req() {
     const bool sequentialDone = _ackCount >= static_cast<int>(_LoadDataList.size());
     if (sequentialDone && _asyncStarted) {
-        for (auto& h : _asyncLoadDataList)
-            if (h) return true;
+        // Until every request of the batch has gone (answered, dropped or cancelled).
+        for (auto& www : _asyncLoadDataList)
+            if (www && !www->disposed()) return true;
         return false;
     }
     if (sequentialDone) {
         ReleaseReq();
         if (_asyncLoadDataList.empty()) return false;
         _asyncStarted = true;
-        for (auto& h : _asyncLoadDataList) {
-            if (WWWData* www = h.Get()) {
+        for (auto& www : _asyncLoadDataList) {
+            if (www && !www->disposed()) {
                 www->_loader = Handle<WWWLoader>(this);
                 www->_async = true;
                 ++_asyncReqCount;
@@ -47,7 +48,7 @@ bool WWWLoader::Req() {
         return true;
     }
     if (_reqCount == _ackCount && _reqCount < static_cast<int>(_LoadDataList.size())) {
-        if (WWWData* www = _LoadDataList[_reqCount].Get()) {
+        if (WWWData* www = _LoadDataList[_reqCount].get(); www && !www->disposed()) {
             www->_loader = Handle<WWWLoader>(this);
             ++_reqCount;
             www->Req();
@@ -61,12 +62,12 @@ bool WWWLoader::Req() {
 
 void WWWLoader::Ack(WWWData* www) {
     for (auto& h : _LoadDataList)
-        if (h.Get() == www) {
+        if (h.get() == www) {
             ++_ackCount;
             return;
         }
     for (auto& h : _asyncLoadDataList)
-        if (h.Get() == www) {
+        if (h.get() == www) {
             ++_asyncAckCount;
             return;
         }
@@ -102,10 +103,10 @@ void WWWPopupLoader::Init() {
     CheckNetState();
 }
 
-void WWWPopupLoader::Add(WWWData* www) {
-    if (www) _LoadDataList.emplace_back(www);
+void WWWPopupLoader::Add(std::shared_ptr<WWWData> www) {
+    if (www) _LoadDataList.push_back(std::move(www));
 }
 
-void WWWPopupLoader::AddAsync(WWWData* www) {
-    if (www) _asyncLoadDataList.emplace_back(www);
+void WWWPopupLoader::AddAsync(std::shared_ptr<WWWData> www) {
+    if (www) _asyncLoadDataList.push_back(std::move(www));
 }

@@ -4,6 +4,7 @@
 // takes over.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "engine/Component.h"
@@ -29,8 +30,8 @@ class WWWLoader : public Component {
     bool Req();
     void Ack(WWWData* www);
 
-    std::vector<Handle<WWWData>> _LoadDataList;
-    std::vector<Handle<WWWData>> _asyncLoadDataList;
+    std::vector<std::shared_ptr<WWWData>> _LoadDataList;
+    std::vector<std::shared_ptr<WWWData>> _asyncLoadDataList;
     int _reqCount = 0;
     int _ackCount = 0;
     int _asyncReqCount = 0;
@@ -61,6 +62,6 @@ class WWWPopupLoader : public WWWLoader {
     void Init() override;
     void AddData() override { _LoadDataList.clear(); }
     void AddAsyncData() override { _asyncLoadDataList.clear(); }
-    void Add(WWWData* www);
-    void AddAsync(WWWData* www);
+    void Add(std::shared_ptr<WWWData> www);
+    void AddAsync(std::shared_ptr<WWWData> www);
 };

@@ -6,14 +6,11 @@
 #include "data/Admission.h"
 #include "engine/BackgroundTask.h"
 #include "engine/GameObject.h"
-#include "engine/TypeRegistry.h"
 #include "framework/base/Crypto.h"
 #include "framework/base/Log.h"
 #include "framework/base/Util.h"
 #include "network/WWWData.h"
 #include "network/WWWLoader.h"
-
-QD_REGISTER_COMPONENT(WWWRequest)
 
 namespace {
 
@@ -76,23 +73,24 @@ std::optional<std::string> WWWRequest::UnwrapAnswer(std::string_view body, const
 void WWWRequest::Request(WebFormatPtr data, bool bEncrypt, WebConnector::CallBack callBack) {
     WebConnector* connector = WebConnector::Instance();
     if (!connector) {
-        if (callBack) callBack(data, false, "");
+        if (callBack) callBack(data, false, "", "no connector");
         return;
     }
-    WWWRequest* request = connector->gameObject()->AddComponent<WWWRequest>();
+    auto request = std::make_shared<WWWRequest>();
     request->_data = std::move(data);
     request->_bEncrypt = bEncrypt;
     request->_callBack = std::move(callBack);
-    request->Request();
+    if (request->_data) ++request->_data->_tryCount;
+    connector->_transports.push_back(request);
+    connector->StartRoutine(request->WWW(request, Handle<WebConnector>(connector)));
 }
 
-void WWWRequest::Request() {
-    if (_data) ++_data->_tryCount;
-    StartRoutine(WWW());
+WWWRequest::~WWWRequest() {
+    if (_request) _request->Abort();
 }
 
 bool WWWRequest::IsFireAndForget() const {
-    const WWWData* www = _data ? _data->_www.Get() : nullptr;
+    const WWWDataPtr www = _data ? _data->_www.lock() : nullptr;
     return www && www->_async && !www->_loader;
 }
 
@@ -100,27 +98,38 @@ int64_t WWWRequest::MaxAnswerBytes() {
     return Admission::AnswerBytes();
 }
 
-Routine WWWRequest::WWW() {
+Routine WWWRequest::WWW(std::shared_ptr<WWWRequest> self, Handle<WebConnector> connectorHandle) {
+    // The routine belongs to the connector: it ends with it, and so does this
+    // transport. (A member routine: clang 14 cannot build a static one that
+    // takes a shared pointer under the fuzzing sanitizers.)
+    WWWRequest& t = *this;
     const int64_t start = Util::gettimeof64bit();
-    WebFormatPtr data = _data;
-    const WWWData* www = data->_www.Get();
-    const bool isPost = !www || www->_isPost;
+    WebFormatPtr data = t._data;
+    const bool isPost = [&] {
+        const WWWDataPtr www = data->_www.lock();
+        return !www || www->_isPost;
+    }();
+    auto leave = [&] {
+        if (WebConnector* c = connectorHandle.Get()) std::erase(c->_transports, self);
+    };
+    auto& request = t._request;
+    const bool encrypt = t._bEncrypt;
     if (isPost) {
         Log::Normal(gettimestamp() + " " + data->_URL +
-                    " Input: " + Admission::Prefix(PlainParam(*data, _bEncrypt), kLogChars));
+                    " Input: " + Admission::Prefix(PlainParam(*data, encrypt), kLogChars));
         const WebConnector* connector = WebConnector::Find();
-        _request = HttpRequest::PostForm(
-            data->_URL, BuildForm(*data, connector ? connector->_requestKey : "", _bEncrypt));
+        request = HttpRequest::PostForm(data->_URL,
+                                        BuildForm(*data, connector ? connector->_requestKey : "", encrypt));
     } else {
-        _request = HttpRequest::Get(data->_URL);
+        request = HttpRequest::Get(data->_URL);
     }
     // An answer is a short record: the transfer stops at the cap.
     const Admission::Rule rule{"answer of " + data->_URL, MaxAnswerBytes(), "", Admission::Kind::QuotedText};
-    Admission::Limit(*_request, rule);
-    _request->Send();
-    co_await WaitFor(_request);
+    Admission::Limit(*request, rule);
+    request->Send();
+    co_await WaitFor(request);
 
-    std::string error = Admission::Check(*_request, rule);
+    std::string error = Admission::Check(*request, rule);
     // Unwrapping, decrypting and parsing run on a worker, so that no answer
     // holds a frame; the key is read here, on the main thread.
     struct Decoded {
@@ -131,7 +140,7 @@ Routine WWWRequest::WWW() {
     if (error.empty()) {
         const std::optional<std::string> key = Crypto::AES::Key();
         BackgroundTaskPtr task =
-            BackgroundTask::Run([decoded, key = key.value_or(""), body = _request->TakeBody()]() {
+            BackgroundTask::Run([decoded, key = key.value_or(""), body = request->TakeBody()]() {
                 decoded->text = UnwrapAnswer(
                     std::string_view(reinterpret_cast<const char*>(body.data()), body.size()), key);
                 if (!decoded->text) return false;
@@ -140,12 +149,12 @@ Routine WWWRequest::WWW() {
                 if (!json->is_discarded() && json->is_object()) decoded->json = std::move(json);
                 return true;
             });
-        _request.reset();
+        request.reset();
         co_await WaitFor(task);
-        if (!decoded->text) error = "the answer could not be unwrapped or decrypted";
+        if (!decoded->text) error = NetResult::kUnreadableAnswer;
     }
-    _request.reset();
-    WebConnector::CallBack callBack = _callBack;
+    request.reset();
+    WebConnector::CallBack callBack = t._callBack;
     if (decoded->text) {
         data->_answer = decoded->json;
         // The log keeps a short prefix: an answer is outside text of any size.
@@ -153,17 +162,13 @@ Routine WWWRequest::WWW() {
                     " Output: " + Admission::Prefix(*decoded->text, kLogChars));
         Log::Normal("ReqTime : " + std::to_string(Util::gettimeof64bit() - start));
         co_await EndOfFrame();
-        if (callBack) callBack(data, true, *decoded->text);
-        GameObject::Destroy(this);
+        leave();
+        if (callBack) callBack(data, true, *decoded->text, "");
     } else {
         Log::Normal("www Request Error - " + error + ", " + data->_URL);
         co_await EndOfFrame();
         Log::Warning(error);
-        if (callBack) callBack(data, false, "");
-        GameObject::Destroy(this);
+        leave();
+        if (callBack) callBack(data, false, "", error);
     }
-}
-
-void WWWRequest::OnDestroy() {
-    if (_request) _request->Abort();
 }

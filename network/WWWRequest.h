@@ -1,6 +1,7 @@
-// Carries one request to the game server and its answer back: a component
-// on the connector's object for as long as the request is in flight (the
-// connector is not idle while one exists). A POST form with "inputParam"
+// Carries one request to the game server and its answer back: a plain
+// object in the connector's list of transports for as long as the request is
+// in flight (the connector is not idle while one exists), driven by a
+// routine on the connector. A POST form with "inputParam"
 // (and "requestKey" when the connector has one), or a plain GET; the answer
 // is a quoted Base64 text of the encrypted acknowledge record, unwrapped and
 // decrypted whatever the request's own encryption flag says. Answers are
@@ -9,21 +10,20 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "engine/Component.h"
 #include "engine/Routine.h"
 #include "engine/http/HttpRequest.h"
 #include "network/WebConnector.h"
 #include "network/WebFormat.h"
 
-class WWWRequest : public Component {
-    QD_COMPONENT(WWWRequest)
+class WWWRequest {
   public:
     static void Request(WebFormatPtr data, bool bEncrypt, WebConnector::CallBack callBack);
-    void Request();
+    ~WWWRequest();
 
     // The form of a POST: "inputParam", then "requestKey" when one is set.
     static HttpFields BuildForm(const WebFormat& data, const std::string& requestKey, bool bEncrypt);
@@ -38,8 +38,6 @@ class WWWRequest : public Component {
     // "yyyy-MM-dd hh:mm:ss.fff" of the local clock (12-hour).
     static std::string gettimestamp();
 
-    void OnDestroy() override;
-
     // An asynchronous request of no loader: nothing waits for it, so the
     // connector counts as clear while it is in flight.
     bool IsFireAndForget() const;
@@ -51,6 +49,7 @@ class WWWRequest : public Component {
     WebConnector::CallBack _callBack;
 
   private:
-    Routine WWW();
+    // Runs on the connector, holding `self`; ends by leaving its list of transports.
+    Routine WWW(std::shared_ptr<WWWRequest> self, Handle<WebConnector> connector);
     HttpRequestPtr _request;
 };

@@ -1,17 +1,14 @@
 #include "network/WebConnector.h"
 
 #include "data/Config.h"
-#include "data/TableManager.h"
 #include "engine/Engine.h"
 #include "engine/Format.h"
 #include "engine/TypeRegistry.h"
-#include "framework/MsgBox.h"
-#include "framework/RequestQueue.h"
-#include "framework/SceneDirector.h"
 #include "framework/base/Log.h"
 #include "framework/base/Option.h"
 #include "framework/base/Util.h"
 #include "network/CheckNet.h"
+#include "network/NetPresenter.h"
 #include "network/ReqParam.h"
 #include "network/WWWData.h"
 #include "network/WWWLoader.h"
@@ -26,15 +23,6 @@ namespace {
 std::string ObjectName(WebConnector::eType type) {
     return std::string(WebConnector::kTypeName) + WebConnector::TypeName(type);
 }
-
-// The scene director waits for this connector's queue before a scene change,
-// but not for fire-and-forget requests.
-class WebConnectorQueue : public RequestQueue {
-  public:
-    bool IsClear() const override { return WebConnector::IsClearForSceneChange(); }
-};
-const WebConnectorQueue kQueue;
-[[maybe_unused]] const bool kQueueRegistered = (RequestQueue::Register(&kQueue), true);
 
 std::string Scheme(const WebConnector* c) {
     return c && c->_HTTPS ? "https://" : "http://";
@@ -63,6 +51,26 @@ WebConnector* WebConnector::GetInstance(eType type) {
     GameObject* o = GameObject::Create(ObjectName(type));
     o->DontDestroyOnLoad();
     return o->AddComponent<WebConnector>();
+}
+
+void WebConnector::OnDestroy() {
+    // What is still queued or on its way goes now, so that no request outlives
+    // the connector; its caller is not told, since the program (or its scene
+    // objects) is going away.
+    auto quiet = [](const WebFormatPtr& format) {
+        if (WWWDataPtr www = format ? format->_www.lock() : nullptr) {
+            www->_onResult = nullptr;
+            www->_callBack = nullptr;
+            www->Dispose();
+        }
+    };
+    for (auto& format : _requestQueue) quiet(format);
+    quiet(_currentFormat);
+    for (auto& t : _transports) quiet(t->_data);
+    _requestQueue.clear();
+    _currentFormat.reset();
+    _transports.clear();
+    _isActive = false;
 }
 
 void WebConnector::Awake() {
@@ -110,8 +118,13 @@ std::string WebConnector::getConnectURL(const ReqParam* request, const std::stri
 }
 
 void WebConnector::Request(WebFormatPtr data) {
-    if (!_isActive || !data) return;
-    WWWData* www = data->_www.Get();
+    if (!data) return;
+    WWWDataPtr www = data->_www.lock();
+    if (!_isActive) {
+        if (www) www->Dispose();  // dropped: its caller hears so
+        return;
+    }
+    data->_owner = www;
     if (www && www->_async) {
         Send(data);
         return;
@@ -121,8 +134,8 @@ void WebConnector::Request(WebFormatPtr data) {
 
 void WebConnector::Send(const WebFormatPtr& data) {
     Handle<WebConnector> self(this);
-    CallBack answer = [self](WebFormatPtr d, bool ok, const std::string& response) {
-        if (WebConnector* c = self.Get()) c->callBack(std::move(d), ok, response);
+    CallBack answer = [self](WebFormatPtr d, bool ok, const std::string& response, const std::string& error) {
+        if (WebConnector* c = self.Get()) c->callBack(std::move(d), ok, response, error);
     };
     WWWRequest::Request(data, _isCrypto, std::move(answer));
 }
@@ -135,8 +148,8 @@ void WebConnector::Update() {
     if (!_isActive || _currentFormat || _requestQueue.empty()) return;
     _currentFormat = _requestQueue.front();
     _requestQueue.pop_front();
-    WWWData* www = _currentFormat->_www.Get();
-    if (!www) {  // cancelled while queued
+    WWWDataPtr www = _currentFormat->_www.lock();
+    if (!www || www->disposed()) {  // cancelled while queued
         Clear();
         return;
     }
@@ -159,13 +172,19 @@ void WebConnector::EndCheckNet(bool isResult) {
     // so that the queue moves on.
     Log::Normal("Request dropped: the server could not be reached - " +
                 (_currentFormat ? _currentFormat->_URL : std::string()));
+    if (WWWDataPtr www = _currentFormat ? _currentFormat->_www.lock() : nullptr) {
+        NetResult unreachable;
+        unreachable.kind = NetResult::Kind::Unreachable;
+        unreachable.className = www->TypeName();
+        www->Report(unreachable);
+    }
     Clear();
 }
 
 void WebConnector::Request() {
     if (!_currentFormat) return;
-    WWWData* www = _currentFormat->_www.Get();
-    if (!www || !www->Correction()) {
+    WWWDataPtr www = _currentFormat->_www.lock();
+    if (!www || www->disposed() || !www->Correction()) {
         Clear();
         return;
     }
@@ -173,48 +192,60 @@ void WebConnector::Request() {
     Send(_currentFormat);
 }
 
-void WebConnector::callBack(WebFormatPtr data, bool wwwResult, const std::string& response) {
+void WebConnector::callBack(WebFormatPtr data, bool wwwResult, const std::string& response,
+                            const std::string& error) {
+    WWWDataPtr www = data ? data->_www.lock() : nullptr;
     if (!_isActive) {
+        if (www) www->Dispose();  // an answer after Stop: nobody waits for it
         Clear();
         return;
     }
-    WWWData* www = data ? data->_www.Get() : nullptr;
-    if (!www) {
-        OnError(TableManager::String(FAILED_NET_LANG_ID), "");
+    if (!www || www->disposed()) {
+        NetResult lost;
+        lost.kind = NetResult::Kind::Dropped;
+        lost.fatal = true;
+        OnError(std::move(lost));
         return;
     }
-    Handle<WWWData> keep(www);
-    const bool result = www->Result(wwwResult, response);
-    const bool ok = wwwResult && result;
+    Deliver(data, www, www->Read(wwwResult, response, error));
+}
+
+void WebConnector::Deliver(const WebFormatPtr& data, const WWWDataPtr& www, NetResult result) {
     WWWLoader* loader = www->_loader.Get();
     if (loader) {
-        if (ok)
-            loader->Ack(www);
+        // A block is an accepted answer (the box that follows takes over).
+        if (result.ok() || result.blocked())
+            loader->Ack(www.get());
         else
             loader->OnFailed();
     }
-    if (!ok && (data->_isCheckRecv || loader)) {
-        std::string code = std::string(wwwResult ? "C" : "N") + WWWErrorCode::GetErrorCode(www->TypeName());
-        OnError(TableManager::String(FAILED_NET_LANG_ID), code);
-    } else if (!www->_async) {
-        Clear();
+    if (result.blocked()) {
+        // The server refuses this client: the error box with the block's text, no code.
+        result.fatal = true;
+    } else if (!result.ok() && (data->_isCheckRecv || loader)) {
+        result.fatal = true;
+        result.errorCode =
+            std::string(result.reached ? "C" : "N") + WWWErrorCode::GetErrorCode(www->TypeName());
     }
-    if (WWWData* w = keep.Get()) w->Dispose();
+    if (result.fatal) {
+        // Stopped before anyone hears of it, so that nothing new goes out of
+        // the caller's handling; the request itself is kept to be told.
+        if (_currentFormat == data) _currentFormat.reset();
+        Stop();
+        www->Report(result);
+        if (NetPresenter* presenter = NetPresenter::Current()) presenter->Present(result);
+    } else {
+        www->Report(result);
+        if (!www->_async) Clear();
+        if (NetPresenter* presenter = NetPresenter::Current()) presenter->Present(result);
+    }
+    www->Dispose();
 }
 
-void WebConnector::OnError(const std::string& msg, const std::string& strErrCode) {
+void WebConnector::OnError(NetResult result) {
     Stop();
-    std::string text = strErrCode.empty() ? msg : Format("{0}\n ErrorCode : {1}", msg, strErrCode);
-    MsgBox* box = MsgBox::Instance();
-    if (!box) return;
-    GameObject* shown = box->Show(MsgBox::MSGBOXTYPE::MsgBox_One, text, &WebConnector::OnErrorCallBack);
-    if (shown && !shown->GetComponent<MsgBoxIgnoreBackButton>())
-        shown->AddComponent<MsgBoxIgnoreBackButton>();
-}
-
-void WebConnector::OnErrorCallBack(GameObject* box, GameObject* /*button*/) {
-    SceneDirector::ForceChangeScene("Title", SceneDirector::LoadingType::Fade);
-    if (MsgBox* msg = MsgBox::Find()) msg->Close(box);
+    result.fatal = true;
+    if (NetPresenter* presenter = NetPresenter::Current()) presenter->Present(result);
 }
 
 void WebConnector::Start(eType type) {
@@ -230,8 +261,9 @@ void WebConnector::SetState(bool bState) {
 }
 
 void WebConnector::SetStateOf(bool bState) {
-    for (auto& format : _requestQueue)
-        if (WWWData* www = format ? format->_www.Get() : nullptr) www->Dispose();
+    auto queue = std::move(_requestQueue);
+    for (auto& format : queue)
+        if (WWWDataPtr www = format ? format->_www.lock() : nullptr) www->Dispose();
     _isActive = bState;
     _requestQueue.clear();
     Clear();
@@ -240,7 +272,7 @@ void WebConnector::SetStateOf(bool bState) {
 bool WebConnector::GetClearState() {
     const WebConnector* c = Find();
     if (!c) return true;
-    return c->_requestQueue.empty() && !c->_currentFormat && !c->gameObject()->GetComponent<WWWRequest>();
+    return c->_requestQueue.empty() && !c->_currentFormat && c->_transports.empty();
 }
 
 bool WebConnector::IsClearForSceneChange() {
@@ -249,20 +281,19 @@ bool WebConnector::IsClearForSceneChange() {
     if (!c->_requestQueue.empty() || c->_currentFormat) return false;
     // A fire-and-forget request (asynchronous, of no loader) never holds a
     // scene change: it goes on, or is dropped, on the connector's own object.
-    std::vector<WWWRequest*> requests;
-    c->gameObject()->GetComponents(requests);
-    for (const WWWRequest* request : requests)
+    for (const auto& request : c->_transports)
         if (!request->IsFireAndForget()) return false;
     return true;
 }
 
-bool WebConnector::RemoveQueue(WWWData* www) {
+bool WebConnector::RemoveQueue(const WWWData* www) {
     if (!www) return false;
     auto copy = _requestQueue;
     for (auto& format : copy) {
-        if (format && format->_www.Get() == www) {
-            GameObject::Destroy(www);
-            format->_www.Reset();
+        WWWDataPtr queued = format ? format->_www.lock() : nullptr;
+        if (queued && queued.get() == www && !queued->disposed()) {
+            queued->Dispose();
+            format->_www.reset();
             return true;
         }
     }
@@ -273,10 +304,10 @@ bool WebConnector::RemoveQueue(const std::string& className) {
     bool found = false;
     auto copy = _requestQueue;
     for (auto& format : copy) {
-        WWWData* www = format ? format->_www.Get() : nullptr;
-        if (www && className == www->TypeName()) {
-            GameObject::Destroy(www);
-            format->_www.Reset();
+        WWWDataPtr www = format ? format->_www.lock() : nullptr;
+        if (www && !www->disposed() && className == www->TypeName()) {
+            www->Dispose();
+            format->_www.reset();
             found = true;
         }
     }
@@ -287,7 +318,7 @@ void WebConnector::Clear() {
     WebFormatPtr current = std::move(_currentFormat);
     _currentFormat.reset();
     if (current)
-        if (WWWData* www = current->_www.Get()) www->Dispose();
+        if (WWWDataPtr www = current->_www.lock()) www->Dispose();
 }
 
 void WebConnector::AttachPingChecker() {

@@ -1,12 +1,16 @@
-// The client side of the game-server protocol. A request component
-// (WWWData) sends itself with Req(); the connector queues it, lets one queued
-// request at a time go out after a reachability check (CheckNet), hands it
-// to the transport and routes the answer back to the request, to the loader
-// that batched it, or to the fatal error box that stops the connector and
-// returns to "Title". Asynchronous requests skip the queue and the check.
+// The client side of the game-server protocol. A request (WWWData, a plain
+// object made by Add<T>()) sends itself with Req(); the connector queues it,
+// lets one queued request at a time go out after a reachability check
+// (CheckNet), hands it to the transport (WWWRequest, whose routines run on
+// this component) and reads the answer into a NetResult. That goes to the
+// request's caller, to the loader that batched it, and then to the
+// presenter above this layer (NetPresenter), which shows what the player
+// sees. A failure that must stop the connector (a refused or unanswered
+// request that expects an answer, a blocked client) stops it here and
+// reaches the presenter marked fatal: the error box, then "Title".
+// Asynchronous requests skip the queue and the check.
 //
-// The scene director asks GetClearState through its RequestQueue, which
-// this layer registers. One connector per eType lives on the object "WebConnector" + type name
+// One connector per eType lives on the object "WebConnector" + type name
 // ("WebConnectornormal"), kept across scene loads. What the protocol keeps
 // process-wide (server addresses, the request key, the repeat filter's
 // entries, the shared indicators) lives on the normal connector.
@@ -23,13 +27,15 @@
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "network/CheckRequestSpanTime.h"
+#include "network/NetResult.h"
+#include "network/WWWData.h"
 #include "network/WWWErrorCode.h"
 #include "network/WebFormat.h"
 
 class CheckNet;
 class ReqParam;
-class WWWData;
 class WWWLoader;
+class WWWRequest;
 class pingChecker;
 
 class WebConnector : public Component {
@@ -48,7 +54,9 @@ class WebConnector : public Component {
     static constexpr int kCheckAttempts = 255;
 
     // The transport's answer: (request, no transport error, decrypted text).
-    using CallBack = std::function<void(WebFormatPtr data, bool wwwResult, const std::string& response)>;
+    // The transport's error text (empty on success) follows.
+    using CallBack = std::function<void(WebFormatPtr data, bool wwwResult, const std::string& response,
+                                        const std::string& error)>;
 
     // The normal connector, made on first use.
     static WebConnector* Instance() { return GetInstance(eType::normal); }
@@ -56,9 +64,13 @@ class WebConnector : public Component {
     // The connector of that type when it exists; never makes one.
     static WebConnector* Find(eType type = eType::normal);
 
+    // A new request of class T, ready to fill and send; the caller holds it
+    // until Req(), the connector while it is queued or in flight.
     template <class T>
-    T* Add() {
-        return gameObject()->AddComponent<T>();
+    std::shared_ptr<T> Add() {
+        auto www = std::make_shared<T>();
+        www->init();
+        return www;
     }
 
     static void setConnectInfo(bool https, const std::string& IP, int port);
@@ -68,10 +80,11 @@ class WebConnector : public Component {
 
     void Request(WebFormatPtr data);
     void Check(std::function<void(bool)> callBack, bool bIndicator, bool bMsgBox, int retryCount);
-    void callBack(WebFormatPtr data, bool wwwResult, const std::string& response);
+    void callBack(WebFormatPtr data, bool wwwResult, const std::string& response,
+                  const std::string& error = "");
 
-    static void OnError(const std::string& msg, const std::string& strErrCode);
-    static void OnErrorCallBack(GameObject* box, GameObject* button);
+    // A fatal result: stops the connector and hands the result to the presenter.
+    static void OnError(NetResult result);
 
     // Start (same as SetState(true)) and Stop (SetState(false)) drop
     // everything queued and in flight.
@@ -83,14 +96,14 @@ class WebConnector : public Component {
     bool isActive() const { return _isActive; }
 
     // True when the normal connector has nothing queued, nothing in flight
-    // and no transport component on its object (or does not exist).
+    // and no transport running (or does not exist).
     static bool GetClearState();
     // What the scene director waits for: the same, except that the transport
     // of a fire-and-forget request (asynchronous, of no loader) does not
     // count, so a scene change never waits for one.
     static bool IsClearForSceneChange();
 
-    bool RemoveQueue(WWWData* www);
+    bool RemoveQueue(const WWWData* www);
     bool RemoveQueue(const std::string& className);
     template <class T>
     bool RemoveQueue() {
@@ -102,6 +115,7 @@ class WebConnector : public Component {
     void RegisterLoader(WWWLoader* loader);
     void Awake() override;
     void Update() override;
+    void OnDestroy() override;
 
     // Settings shared by every connector (kept on the normal one).
     std::string _requestKey;
@@ -121,10 +135,14 @@ class WebConnector : public Component {
     std::vector<Handle<WWWLoader>> _WWWLoader;
     WebFormatPtr _currentFormat;
     std::deque<WebFormatPtr> _requestQueue;
+    // The transports running (queued or asynchronous requests on their way).
+    std::vector<std::shared_ptr<WWWRequest>> _transports;
 
   private:
     void EndCheckNet(bool isResult);
     void Request();
     void Send(const WebFormatPtr& data);
     void SetStateOf(bool bState);
+    // The result of an answer, told to the request's caller, its loader and the presenter.
+    void Deliver(const WebFormatPtr& data, const WWWDataPtr& www, NetResult result);
 };

@@ -1,14 +1,12 @@
 // One request on its way to the game server: the address, the parameter
 // text (encrypted Base64 when the connector encrypts), the retry and answer
-// flags and the request component it came from.
+// flags and the request it came from.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
-
-#include "engine/Object.h"
 
 class ReqParam;
 class WWWData;
@@ -20,7 +18,8 @@ class WebFormat {
     bool _isCheckRecv = false;  // a failed answer raises the fatal error box
     int8_t _tryCount = 0;
     int8_t _tryMaxCount = 0;
-    Handle<WWWData> _www;
+    std::weak_ptr<WWWData> _www;      // the request it came from
+    std::shared_ptr<WWWData> _owner;  // the same, kept by the connector while queued or in flight
     bool _isCheckRequestSpanTime = true;
     // The answer's acknowledge record, parsed by the transport off the frame
     // (null until then, or when it was no JSON object).

@@ -2,6 +2,8 @@
 # cmake/Layers.cmake, when SDL is included outside the SDL back end, or when a
 # folder with sources belongs to no layer.
 #   cmake -P scripts/check_layers.cmake
+# A test adds one include line to the scan with -DQD_PROBE=<file>|<header>
+# (nothing is written): the check must then fail on it.
 cmake_minimum_required(VERSION 3.20)
 get_filename_component(root "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
 
@@ -92,6 +94,9 @@ foreach(folder ${top})
       endif()
     endforeach()
     file(STRINGS ${root}/${file} lines REGEX "^[ \t]*#[ \t]*include")
+    if(DEFINED QD_PROBE AND QD_PROBE MATCHES "^${file}\\|(.+)$")
+      list(APPEND lines "#include \"${CMAKE_MATCH_1}\"")
+    endif()
     foreach(line ${lines})
       if(line MATCHES "include[ \t]*<(SDL[^>]*)>")
         if(NOT in_sdl)

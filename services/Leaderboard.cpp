@@ -6,7 +6,6 @@
 #include "engine/Prefs.h"
 #include "engine/Settings.h"
 #include "engine/TypeRegistry.h"
-#include "framework/InstanceMsg.h"
 #include "framework/base/Log.h"
 #include "network/WWWErrorCode.h"
 #include "network/WebConnector.h"
@@ -18,9 +17,6 @@
 #include "services/WWWLeaderboardSubmit.h"
 
 QD_REGISTER_COMPONENT(Leaderboard)
-QD_REGISTER_COMPONENT(WWWLeaderboardSubmit)
-QD_REGISTER_COMPONENT(WWWLeaderboardRegister)
-QD_REGISTER_COMPONENT(WWWLeaderboardDaily)
 
 namespace {
 
@@ -36,9 +32,8 @@ bool IsLoopback(const std::string& host) {
 bool WWWLeaderboardSubmit::GetAckState(AckParam& ack) {
     if (ack._result != STATE::STATE_IGNORE_ACK_MSG_BOX) return WWWData::GetAckState(ack);
     ack._result = STATE::STATE_SUCCESS;
-    if (InstanceMsg* msg = InstanceMsg::Instance())
-        ShowPlain(
-            msg->AddMsg(ServerText(ack._resultValue), InstanceMsg::Position::Center, kServerMessageSeconds));
+    _notice = NetNotice{NetNotice::Kind::InstantMessage, ServerText(ack._resultValue), 0,
+                        NetNotice::Place::Center, kServerMessageSeconds};
     return true;
 }
 
@@ -147,18 +142,21 @@ void Leaderboard::RequestPlayer() {
     if (_playerRequested || PlayerCredentials::Has() || !IsEnabled() || !connector || !connector->isActive())
         return;
     _playerRequested = true;
-    WWWLeaderboardRegister* www = connector->Add<WWWLeaderboardRegister>();
+    auto www = connector->Add<WWWLeaderboardRegister>();
     www->GetReq<ReqParam>();
     www->_async = true;
     Handle<Leaderboard> self(this);
-    www->_callBack = [self](WWWData* w) {
+    www->_onResult = [self](const NetResult& r) {
         Leaderboard* board = self.Get();
         if (!board) return;
+        // Asked again at the next need, also after a request that went unanswered.
         board->_playerRequested = false;
-        auto ack = std::dynamic_pointer_cast<LeaderboardRegisterAck>(w->_ackParam);
+        auto ack = std::dynamic_pointer_cast<LeaderboardRegisterAck>(r.ack);
         if (!ack || ack->_result != WWWState::STATE_SUCCESS) {
-            Log::Normal("Leaderboard: no player made (state " +
-                        std::to_string(w->_ackParam ? static_cast<int>(w->_ackParam->_result) : -1) + ")");
+            Log::Normal("Leaderboard: no player made (" +
+                        (r.ack ? "state " + std::to_string(static_cast<int>(r.ack->_result))
+                               : std::string(NetResult::KindName(r.kind))) +
+                        ")");
             board->_waitingScore = -1;
             return;
         }
@@ -208,7 +206,7 @@ void Leaderboard::Send(int64_t score, const nlohmann::json& replay, int submissi
 void Leaderboard::SendScore(int64_t score, const nlohmann::json& replay, int submission) {
     WebConnector* connector = WebConnector::Find();
     if (!connector || !connector->isActive()) return;
-    WWWLeaderboardSubmit* www = connector->Add<WWWLeaderboardSubmit>();
+    auto www = connector->Add<WWWLeaderboardSubmit>();
     auto req = www->GetReq<LeaderboardSubmitReq>();
     req->_playerId = PlayerCredentials::Id();
     req->_secret = PlayerCredentials::Secret();
@@ -219,11 +217,11 @@ void Leaderboard::SendScore(int64_t score, const nlohmann::json& replay, int sub
     // neither is a repeat of the other, each is a score of its own.
     if (submission == 0 || UnsentBest() > 0) connector->_spanTimes.erase(WWWLeaderboardSubmit::kTypeName);
     Handle<Leaderboard> self(this);
-    www->_callBack = [self, submission, score](WWWData* w) {
+    www->_onResult = [self, submission, score](const NetResult& r) {
         Leaderboard* board = self.Get();
-        if (!board) return;
+        if (!board || !r.answered()) return;  // kept for the next contact
         // A refused answer keeps its base record: the state is read from that.
-        const int state = w->_ackParam ? static_cast<int>(w->_ackParam->_result) : -1;
+        const int state = static_cast<int>(r.ack->_result);
         if (state != static_cast<int>(WWWState::STATE_SUCCESS))
             Log::Normal("Leaderboard: score " + std::to_string(score) + " not taken (state " +
                         std::to_string(state) + ", " + StateText(state) + ")");
@@ -239,7 +237,7 @@ void Leaderboard::SendScore(int64_t score, const nlohmann::json& replay, int sub
             board->RequestPlayer();
             return;
         }
-        auto ack = std::dynamic_pointer_cast<LeaderboardSubmitAck>(w->_ackParam);
+        auto ack = std::dynamic_pointer_cast<LeaderboardSubmitAck>(r.ack);
         if (!ack || ack->_result != WWWState::STATE_SUCCESS) return;
         board->Delivered(score);
         // The rank is shown for the latest game's own submission only.
@@ -258,7 +256,7 @@ void Leaderboard::RequestDaily(DailyListener listener) {
         if (listener) listener(Daily{});
         return;
     }
-    WWWLeaderboardDaily* www = connector->Add<WWWLeaderboardDaily>();
+    auto www = connector->Add<WWWLeaderboardDaily>();
     auto req = www->GetReq<LeaderboardDailyReq>();
     if (PlayerCredentials::Has()) {
         req->_playerId = PlayerCredentials::Id();
@@ -267,15 +265,15 @@ void Leaderboard::RequestDaily(DailyListener listener) {
     www->_async = true;
     // Each ask is answered: the repeat filter would drop one made soon after another.
     connector->_spanTimes.erase(WWWLeaderboardDaily::kTypeName);
-    www->_noAnswer = [listener] {
-        Log::Normal("Leaderboard: no daily challenge (no answer)");
-        if (listener) listener(Daily{});
-    };
-    www->_callBack = [listener](WWWData* w) {
-        static_cast<WWWLeaderboardDaily*>(w)->_answered = true;
+    www->_onResult = [listener](const NetResult& r) {
+        if (!r.answered()) {
+            Log::Normal("Leaderboard: no daily challenge (no answer)");
+            if (listener) listener(Daily{});
+            return;
+        }
         Daily daily;
-        daily.state = w->_ackParam ? static_cast<int>(w->_ackParam->_result) : -1;
-        auto ack = std::dynamic_pointer_cast<LeaderboardDailyAck>(w->_ackParam);
+        daily.state = static_cast<int>(r.ack->_result);
+        auto ack = std::dynamic_pointer_cast<LeaderboardDailyAck>(r.ack);
         if (ack && ack->_result == WWWState::STATE_SUCCESS && ack->_date.size() == 10) {
             daily.ok = true;
             daily.date = ack->_date;
@@ -301,7 +299,7 @@ void Leaderboard::SubmitDaily(const std::string& date, int64_t score, const nloh
         if (listener) listener(-1, 0, 0);
         return;
     }
-    WWWLeaderboardSubmit* www = connector->Add<WWWLeaderboardSubmit>();
+    auto www = connector->Add<WWWLeaderboardSubmit>();
     auto req = www->GetReq<LeaderboardSubmitReq>();
     req->_playerId = PlayerCredentials::Id();
     req->_secret = PlayerCredentials::Secret();
@@ -310,14 +308,14 @@ void Leaderboard::SubmitDaily(const std::string& date, int64_t score, const nloh
     req->_daily = date;
     www->_async = true;
     connector->_spanTimes.erase(WWWLeaderboardSubmit::kTypeName);
-    www->_noAnswer = [listener, date] {
-        Log::Normal("Leaderboard: daily " + date + " score not delivered (no answer)");
-        if (listener) listener(-1, 0, 0);
-    };
-    www->_callBack = [listener, date, score](WWWData* w) {
-        static_cast<WWWLeaderboardSubmit*>(w)->_answered = true;
-        const int state = w->_ackParam ? static_cast<int>(w->_ackParam->_result) : -1;
-        auto ack = std::dynamic_pointer_cast<LeaderboardSubmitAck>(w->_ackParam);
+    www->_onResult = [listener, date, score](const NetResult& r) {
+        if (!r.answered()) {
+            Log::Normal("Leaderboard: daily " + date + " score not delivered (no answer)");
+            if (listener) listener(-1, 0, 0);
+            return;
+        }
+        const int state = static_cast<int>(r.ack->_result);
+        auto ack = std::dynamic_pointer_cast<LeaderboardSubmitAck>(r.ack);
         const bool taken = ack && ack->_result == WWWState::STATE_SUCCESS;
         if (!taken)
             Log::Normal("Leaderboard: daily " + date + " score " + std::to_string(score) +

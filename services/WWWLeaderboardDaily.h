@@ -1,7 +1,7 @@
 // Asks the leaderboard server for the daily challenge (path
 // "api/LeaderboardDaily/"): the day's deal and its board. Sent
 // asynchronously: a failure goes without a message box, but whoever asked
-// hears of it (_noAnswer) when the request goes without an answer read.
+// hears of it (a result that was not answered) when none came.
 #pragma once
 
 #include <functional>
@@ -10,16 +10,7 @@
 #include "services/LeaderboardDailyAck.h"
 
 class WWWLeaderboardDaily : public WWWData {
-    QD_COMPONENT(WWWLeaderboardDaily)
+    QD_REQUEST(WWWLeaderboardDaily)
   public:
     std::shared_ptr<AckParam> Ack() override { return GetAck<LeaderboardDailyAck>(); }
-    void OnDestroy() override {
-        if (_answered || !_noAnswer) return;
-        auto told = std::move(_noAnswer);
-        _noAnswer = nullptr;
-        told();
-    }
-
-    bool _answered = false;
-    std::function<void()> _noAnswer;
 };

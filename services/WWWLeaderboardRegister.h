@@ -7,7 +7,7 @@
 #include "services/LeaderboardRegisterAck.h"
 
 class WWWLeaderboardRegister : public WWWData {
-    QD_COMPONENT(WWWLeaderboardRegister)
+    QD_REQUEST(WWWLeaderboardRegister)
   public:
     std::shared_ptr<AckParam> Ack() override { return GetAck<LeaderboardRegisterAck>(); }
 };

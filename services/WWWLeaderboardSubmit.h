@@ -11,18 +11,9 @@
 #include "services/LeaderboardSubmitAck.h"
 
 class WWWLeaderboardSubmit : public WWWData {
-    QD_COMPONENT(WWWLeaderboardSubmit)
+    QD_REQUEST(WWWLeaderboardSubmit)
   public:
     std::shared_ptr<AckParam> Ack() override { return GetAck<LeaderboardSubmitAck>(); }
     bool GetAckState(AckParam& ack) override;
     static constexpr float kServerMessageSeconds = 2.0f;
-    // Whoever asked hears (_noAnswer) when the request goes without an answer read.
-    void OnDestroy() override {
-        if (_answered || !_noAnswer) return;
-        auto told = std::move(_noAnswer);
-        _noAnswer = nullptr;
-        told();
-    }
-    bool _answered = false;
-    std::function<void()> _noAnswer;
 };

@@ -45,28 +45,31 @@ TEST_F(NetworkTest, AnAsynchronousRequestPassesOneThatWaitsForItsCheck) {
     Outcomes out;
     Make<WWWTestEcho>(&out)->Req();
     app.Step();
-    WWWTestOther* async = Make<WWWTestOther>(&out);
+    auto async = Make<WWWTestOther>(&out);
     async->_async = true;
     async->Req();
     ASSERT_TRUE(Idle());
     EXPECT_EQ((std::vector<std::string>{"WWWTestOther", "WWWTestEcho"}), out.order);
 }
 
-TEST_F(NetworkTest, ClearStateIsFalseWhileATransportComponentExists) {
+TEST_F(NetworkTest, ClearStateIsFalseWhileATransportRuns) {
     Connect();
     ServerBehaviour slow;
     slow.delayMilliseconds = 200;
     server.SetBehaviour("TestEcho", slow);
-    WWWTestEcho* www = Make<WWWTestEcho>();
-    www->_async = true;  // no queue, nothing current: only the transport component
+    auto www = Make<WWWTestEcho>();
+    www->_async = true;  // no queue, nothing current: only the transport
     www->Req();
     WebConnector* c = WebConnector::Find();
     EXPECT_TRUE(c->_requestQueue.empty());
     EXPECT_EQ(c->_currentFormat, nullptr);
-    EXPECT_NE(c->gameObject()->GetComponent<WWWRequest>(), nullptr);
+    EXPECT_EQ(c->_transports.size(), 1u);
+    // The request and its transport are plain objects: nothing is added to the connector's object.
+    EXPECT_EQ(c->gameObject()->components().size(), 2u);  // the connector and its CheckNet
     EXPECT_FALSE(WebConnector::GetClearState());
     ASSERT_TRUE(Idle());
-    EXPECT_EQ(c->gameObject()->GetComponent<WWWRequest>(), nullptr);
+    EXPECT_TRUE(c->_transports.empty());
+    EXPECT_TRUE(www->disposed());
 }
 
 // A record class of its own, which the connection settings may name.
@@ -74,7 +77,7 @@ class RoutedReq : public ReqParam {
     QD_RECORD(RoutedReq)
 };
 class WWWTestRouted : public WWWTestEcho {
-    QD_COMPONENT(WWWTestRouted)
+    QD_REQUEST(WWWTestRouted)
   public:
     void Req() override {
         GetReq<RoutedReq>();
@@ -138,25 +141,33 @@ TEST_F(NetworkTest, StopDisposesEveryQueuedRequest) {
     Connect();
     WebConnector::setConnectPingInfo("", 0);  // the checks cannot even start
     WebConnector::Find()->_checkNet->_pingAddress.clear();
-    std::vector<Handle<WWWTestEcho>> queued;
+    std::vector<std::weak_ptr<WWWTestEcho>> queued;
+    Outcomes out;
     for (int i = 0; i < 3; ++i) {
-        WWWTestEcho* www = Make<WWWTestEcho>();
+        auto www = Make<WWWTestEcho>(&out);
         www->_webFormat = WebConnector::getWebFormat(www->_path, nullptr, 3, true);
-        www->_webFormat->_www = Handle<WWWData>(www);
-        WebConnector::Find()->_requestQueue.push_back(www->_webFormat);
+        www->_webFormat->_www = www;
+        WebConnector::Find()->Request(www->_webFormat);
         queued.emplace_back(www);
     }
+    EXPECT_EQ(WebConnector::Find()->_requestQueue.size(), 3u);
     WebConnector::Stop();
-    for (auto& h : queued) EXPECT_FALSE(h);
+    for (auto& h : queued) EXPECT_TRUE(h.expired());
     EXPECT_TRUE(WebConnector::GetClearState());
+    // Each caller hears that its request went unanswered.
+    ASSERT_EQ(out.results.size(), 3u);
+    for (const NetResult& r : out.results) {
+        EXPECT_EQ(r.kind, NetResult::Kind::Dropped);
+        EXPECT_FALSE(r.fatal);
+    }
 }
 
 TEST_F(NetworkTest, RemoveQueueCancelsAQueuedRequestAndTheQueueMovesOn) {
     Connect();
     Outcomes out;
-    WWWTestEcho* first = Make<WWWTestEcho>(&out);
+    auto first = Make<WWWTestEcho>(&out);
     first->Req();
-    WWWTestOther* second = Make<WWWTestOther>(&out);
+    auto second = Make<WWWTestOther>(&out);
     second->Req();
     // The first is already current; the second is still queued.
     EXPECT_TRUE(WebConnector::Find()->RemoveQueue<WWWTestOther>());
@@ -173,56 +184,10 @@ TEST_F(NetworkTest, RequestsWhileInactiveAreDropped) {
     EXPECT_EQ(server.requestCount(), 0);
 }
 
-// Each result state with the request's own Ack() and with the base one,
-// on an answer as the transport hands it over.
-struct StateCase {
-    int state;
-    bool ownAck;    // WWWTestEcho (its own record) or WWWTestBase (the base Ack)
-    bool result;    // what Result() returns
-    int acks;       // calls of Ack()
-    bool errorBox;  // the fatal box opened
-};
-
-void PrintTo(const StateCase& c, std::ostream* os) {
-    *os << "state " << c.state << (c.ownAck ? " own Ack" : " base Ack");
-}
-
-class ResultStateTest : public NetworkTest, public ::testing::WithParamInterface<StateCase> {};
-
-TEST_P(ResultStateTest, StateIsHandledAsTheTableSays) {
-    const StateCase c = GetParam();
+TEST_F(NetworkTest, MistypedMembersReadAsTheirDefaults) {
     WebConnector::Start();
-    WWWData* www = c.ownAck ? static_cast<WWWData*>(Make<WWWTestEcho>()) : Make<WWWTestBase>();
+    auto www = Make<WWWTestEcho>();
     www->_webFormat = std::make_shared<WebFormat>();
-    int callbacks = 0;
-    www->_callBack = [&](WWWData*) { ++callbacks; };
-    AckParam answer;
-    answer._result = static_cast<WWWState>(c.state);
-    EXPECT_EQ(www->Result(true, answer.Dump()), c.result) << "state " << c.state;
-    EXPECT_EQ(callbacks, 1);
-    if (auto* echo = dynamic_cast<WWWTestEcho*>(www)) {
-        EXPECT_EQ(echo->acks, c.acks) << "state " << c.state;
-    }
-    app.Step(2);
-    EXPECT_EQ(OpenBoxes() > 0, c.errorBox) << "state " << c.state;
-    EXPECT_EQ(WebConnector::Find()->isActive(), !c.errorBox);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    States, ResultStateTest,
-    ::testing::Values(StateCase{1, true, true, 1, false}, StateCase{3, true, true, 1, false},
-                      StateCase{4, true, true, 1, false}, StateCase{6, true, false, 0, false},
-                      StateCase{0, true, false, 0, false}, StateCase{24, true, true, 0, false},
-                      StateCase{24, false, true, 0, false}, StateCase{7, true, true, 1, true},
-                      StateCase{1, false, false, 0, false}, StateCase{99, true, false, 0, false}));
-
-TEST_F(NetworkTest, UnreadableOrMistypedAnswersNeverThrow) {
-    WebConnector::Start();
-    WWWTestEcho* www = Make<WWWTestEcho>();
-    www->_webFormat = std::make_shared<WebFormat>();
-    EXPECT_FALSE(www->Result(true, "not json"));
-    EXPECT_FALSE(www->Result(true, "[1,2]"));
-    EXPECT_FALSE(www->Result(false, ""));
     // A member of the wrong type reads as its default, with a line.
     EXPECT_TRUE(www->Result(true, R"({"_result":1,"_resultValue":7,"_blockInfo":"x","_time":5})"));
     EXPECT_EQ(www->_ackParam->_resultValue, "");
@@ -263,12 +228,10 @@ TEST_F(NetworkTest, ServerTextsShowPlainAndCapped) {
     };
     for (const Case& c : {Case{5, "MsgBoxRoot"}, Case{4, "InstanceMsg"}}) {
         SCOPED_TRACE(c.state);
-        WWWTestEcho* www = Make<WWWTestEcho>();
-        www->_webFormat = std::make_shared<WebFormat>();
         AckParam answer;
         answer._result = static_cast<WWWState>(c.state);
         answer._resultValue = text;
-        EXPECT_TRUE(www->Result(true, answer.Dump()));
+        EXPECT_TRUE(Answer(Make<WWWTestEcho>(), answer.Dump()).ok());
         app.Step(2);
         GameObject* root = GameObject::FindRoot("UI Root");
         ASSERT_NE(root, nullptr);
@@ -287,12 +250,12 @@ TEST_F(NetworkTest, ServerTextsShowPlainAndCapped) {
                               MsgBox::PopupAnimation::None);
     app.Step(2);
     ASSERT_EQ(OpenBoxes(), 0);
-    WWWLeaderboardSubmit* submit = Make<WWWLeaderboardSubmit>();
-    submit->_webFormat = std::make_shared<WebFormat>();
+    auto submit = Make<WWWLeaderboardSubmit>();
+    submit->_async = true;
     AckParam answer;
     answer._result = WWWState::STATE_IGNORE_ACK_MSG_BOX;
     answer._resultValue = "Server says hi";
-    submit->Result(true, answer.Dump());
+    Answer(submit, answer.Dump());
     app.Step(2);
     EXPECT_EQ(OpenBoxes(), 0);
     std::vector<UILabel*> labels;

@@ -27,7 +27,7 @@ class LoaderTest : public NetworkTest {
         return loader;
     }
     class WWWTestRouted2 : public WWWTestEcho {
-        QD_COMPONENT(WWWTestRouted2)
+        QD_REQUEST(WWWTestRouted2)
     };
     int completed = 0;
 };

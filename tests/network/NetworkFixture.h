@@ -38,7 +38,7 @@ class EchoAck : public AckParam {
 
 // Judges the answer with its own record and remembers what came back.
 class WWWTestEcho : public WWWData {
-    QD_COMPONENT(WWWTestEcho)
+    QD_REQUEST(WWWTestEcho)
   public:
     std::shared_ptr<AckParam> Ack() override {
         ++acks;
@@ -50,17 +50,18 @@ class WWWTestEcho : public WWWData {
     nlohmann::json echo;
 };
 class WWWTestOther : public WWWTestEcho {
-    QD_COMPONENT(WWWTestOther)
+    QD_REQUEST(WWWTestOther)
 };
 // Keeps the base Ack(): no record to judge.
 class WWWTestBase : public WWWData {
-    QD_COMPONENT(WWWTestBase)
+    QD_REQUEST(WWWTestBase)
 };
 
-// What the requests reported, kept outside the components (they go after the answer).
+// What the requests reported, kept outside the requests (they go after the answer).
 struct Outcomes {
     std::vector<std::string> order;  // class names in the order their callbacks ran
     std::vector<int> states;         // the judged record's state per callback
+    std::vector<NetResult> results;  // the typed results, in the order they came
 };
 
 class NetworkTest : public ::testing::Test {
@@ -110,14 +111,37 @@ class NetworkTest : public ::testing::Test {
         return Until([] { return WebConnector::GetClearState(); }, seconds);
     }
     template <class T>
-    T* Make(Outcomes* out = nullptr) {
-        T* www = WebConnector::Instance()->Add<T>();
-        if (out)
+    std::shared_ptr<T> Make(Outcomes* out = nullptr) {
+        auto www = WebConnector::Instance()->Add<T>();
+        if (out) {
             www->_callBack = [out](WWWData* w) {
                 out->order.push_back(w->TypeName());
                 out->states.push_back(w->_ackParam ? static_cast<int>(w->_ackParam->_result) : -1);
             };
+            www->_onResult = [out](const NetResult& r) { out->results.push_back(r); };
+        }
         return www;
+    }
+    // Hands `body` to the connector as the transport's answer to `www` (a
+    // queued request unless it is asynchronous): the whole reading of an
+    // answer and what the player sees of it, without a server. `reached`
+    // false is a transport failure with `error`.
+    NetResult Answer(const std::shared_ptr<WWWData>& www, const std::string& body, bool reached = true,
+                     const std::string& error = "") {
+        WebConnector* c = WebConnector::Instance();
+        if (!c->isActive()) WebConnector::Start();
+        www->_webFormat = WebConnector::getWebFormat(www->_path, nullptr, 3, !www->_async);
+        www->_webFormat->_www = www;
+        www->_webFormat->_owner = www;
+        if (!www->_async) c->_currentFormat = www->_webFormat;
+        NetResult got;
+        auto told = www->_onResult;
+        www->_onResult = [&got, told](const NetResult& r) {
+            got = r;
+            if (told) told(r);
+        };
+        c->callBack(www->_webFormat, reached, body, error);
+        return got;
     }
     int ServerLines(const std::string& part) {
         std::lock_guard<std::mutex> lock(serverLogMutex);

@@ -12,12 +12,13 @@
 namespace {
 
 using Body = ServerBehaviour::Body;
+using Kind = NetResult::Kind;
 
 class TransportTest : public NetworkTest {
   protected:
     // An asynchronous request: no queue, no check, and a failure is silent.
-    WWWTestEcho* SendAsync(Outcomes* out) {
-        WWWTestEcho* www = Make<WWWTestEcho>(out);
+    std::shared_ptr<WWWTestEcho> SendAsync(Outcomes* out) {
+        auto www = Make<WWWTestEcho>(out);
         www->_async = true;
         www->Req();
         return www;
@@ -27,7 +28,7 @@ class TransportTest : public NetworkTest {
 TEST_F(TransportTest, AGetRequestSendsNoFormAndStillDecrypts) {
     Connect();
     Outcomes out;
-    WWWTestEcho* www = Make<WWWTestEcho>(&out);
+    auto www = Make<WWWTestEcho>(&out);
     www->_isPost = false;
     www->Req();
     ASSERT_TRUE(Idle());
@@ -46,13 +47,14 @@ TEST_F(TransportTest, TheRequestKeyTravelsButNeverReachesTheLog) {
     for (const auto& line : log.lines) EXPECT_EQ(line.text.find("sekret-request-key"), std::string::npos);
 }
 
-// Every way an answer can go wrong ends as a failed answer: the queued
-// request's error box, with N for a transport failure and C for an answer
-// that was refused.
+// Every way an answer can go wrong ends as a failed answer of its kind: the
+// queued request's error box, with N for a transport failure and C for an
+// answer that was refused.
 struct FaultCase {
     const char* name;
     ServerBehaviour behaviour;
     const char* code;
+    NetResult::Kind kind;
 };
 
 void PrintTo(const FaultCase& c, std::ostream* os) {
@@ -81,30 +83,40 @@ TEST_P(FaultTest, EndsAtTheErrorBox) {
     const FaultCase& c = GetParam();
     Connect();
     server.SetBehaviour("TestEcho", c.behaviour);
-    Make<WWWTestEcho>()->Req();
+    Outcomes out;
+    Make<WWWTestEcho>(&out)->Req();
     ASSERT_TRUE(Until([&] { return OpenBoxes() > 0; }));
     EXPECT_EQ(TopBoxText(), std::string("\n ErrorCode : ") + c.code);
+    ASSERT_EQ(out.results.size(), 1u);
+    EXPECT_EQ(NetResult::KindName(out.results[0].kind), std::string(NetResult::KindName(c.kind)))
+        << out.results[0].error;
+    EXPECT_TRUE(out.results[0].fatal);
+    EXPECT_EQ(out.results[0].errorCode, c.code);
     EXPECT_FALSE(WebConnector::Find()->isActive());
     EXPECT_TRUE(Idle(1.0));
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, FaultTest,
-                         ::testing::Values(FaultCase{"ServerError", WithStatus(500), "N0000"},
-                                           FaultCase{"NotFound", WithStatus(404), "N0000"},
-                                           FaultCase{"Truncated", With(Body::Truncated), "N0000"},
-                                           FaultCase{"NotBase64", With(Body::NotBase64), "N0000"},
-                                           FaultCase{"WrongKey", With(Body::WrongKey), "N0000"},
-                                           FaultCase{"Refused", WithState(6), "C0000"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Faults, FaultTest,
+    ::testing::Values(FaultCase{"ServerError", WithStatus(500), "N0000", Kind::TransportFailure},
+                      FaultCase{"NotFound", WithStatus(404), "N0000", Kind::TransportFailure},
+                      FaultCase{"Truncated", With(Body::Truncated), "N0000", Kind::TransportFailure},
+                      FaultCase{"NotBase64", With(Body::NotBase64), "N0000", Kind::BadResponse},
+                      FaultCase{"WrongKey", With(Body::WrongKey), "N0000", Kind::BadResponse},
+                      FaultCase{"Refused", WithState(6), "C0000", Kind::ServerError}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TransportTest, AServerErrorStatusReportsAFailureLine) {
     Connect();
     server.SetBehaviour("TestEcho", WithStatus(500));
     Outcomes out;
-    Handle<WWWTestEcho> www(SendAsync(&out));
+    std::weak_ptr<WWWTestEcho> www = SendAsync(&out);
     ASSERT_TRUE(Idle());
     EXPECT_TRUE(out.order.empty());  // a transport failure reaches no record callback
-    EXPECT_FALSE(www);
+    EXPECT_TRUE(www.expired());      // the connector let it go
+    ASSERT_EQ(out.results.size(), 1u);
+    EXPECT_EQ(out.results[0].kind, NetResult::Kind::TransportFailure);
+    EXPECT_FALSE(out.results[0].fatal);
     EXPECT_TRUE(log.Contains("www Request Error - "));
     EXPECT_EQ(OpenBoxes(), 0);  // asynchronous: dropped silently
 }
@@ -116,7 +128,7 @@ TEST_F(TransportTest, AServerThatNeverAnswersTimesOutAndTheQueueMovesOn) {
     hold.noAnswer = true;
     server.SetBehaviour("TestEcho", hold);
     Outcomes out;
-    WWWTestEcho* held = Make<WWWTestEcho>(&out);
+    auto held = Make<WWWTestEcho>(&out);
     held->_async = true;
     held->Req();
     Make<WWWTestOther>(&out)->Req();
@@ -126,8 +138,10 @@ TEST_F(TransportTest, AServerThatNeverAnswersTimesOutAndTheQueueMovesOn) {
     EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(400));
     ASSERT_TRUE(Idle(5.0));
     ASSERT_TRUE(Until([&] { return log.Contains("www Request Error - "); }, 5.0));
+    ASSERT_TRUE(Until([&] { return out.results.size() == 2; }, 5.0));
     Settings::Set("http.requestTimeout", "600");
     EXPECT_EQ(out.order, (std::vector<std::string>{"WWWTestOther"}));
+    EXPECT_EQ(out.results[1].kind, NetResult::Kind::TimeOut) << out.results[1].error;
 }
 
 // Answers are capped ("server.maxAnswerBytes", 256 KiB): a larger one fails
@@ -167,13 +181,12 @@ TEST_F(TransportTest, AFireAndForgetRequestNeverHoldsASceneChange) {
     server.SetBehaviour("TestEcho", hold);
     SendAsync(nullptr);
     ASSERT_TRUE(Until([&] { return ServerLines("/api/TestEcho/") > 0 || server.requestCount() > 0; }));
-    EXPECT_NE(WebConnector::Find()->gameObject()->GetComponent<WWWRequest>(), nullptr);
+    EXPECT_FALSE(WebConnector::Find()->_transports.empty());
     EXPECT_FALSE(WebConnector::GetClearState());
     EXPECT_TRUE(WebConnector::IsClearForSceneChange());
     SceneDirector::ChangeScene("B", SceneDirector::LoadingType::Fade);
     ASSERT_TRUE(Until([] { return SceneManager::GetActiveSceneName() == "B"; }, 3.0));
-    EXPECT_NE(WebConnector::Find()->gameObject()->GetComponent<WWWRequest>(), nullptr)
-        << "the request is still on its way";
+    EXPECT_FALSE(WebConnector::Find()->_transports.empty()) << "the request is still on its way";
     // A queued request still holds the change until its answer.
     Outcomes out;
     Make<WWWTestOther>(&out)->Req();
@@ -200,11 +213,11 @@ TEST_F(TransportTest, TheRepeatFilterRefusesTheSameClassWithin400Milliseconds) {
     auto sent = [&] { return WebConnector::Find()->_requestQueue.size(); };
     Make<WWWTestEcho>()->Req();
     clock += 300;
-    WWWTestEcho* refused = Make<WWWTestEcho>();
+    auto refused = Make<WWWTestEcho>();
     refused->Req();
     EXPECT_EQ(sent(), 1u);
-    EXPECT_TRUE(Handle<WWWTestEcho>(refused));  // not sent, still in place
-    Make<WWWTestOther>()->Req();                // another class is not held back
+    EXPECT_FALSE(refused->disposed());  // not sent, still its caller's
+    Make<WWWTestOther>()->Req();        // another class is not held back
     EXPECT_EQ(sent(), 2u);
     clock += 200;  // 500 ms after the first
     Make<WWWTestEcho>()->Req();
@@ -212,7 +225,7 @@ TEST_F(TransportTest, TheRepeatFilterRefusesTheSameClassWithin400Milliseconds) {
     // A request with buttons is never filtered.
     GameObject* buttonObject = GameObject::Create("Button");
     UIButton* button = buttonObject->AddComponent<UIButton>();
-    WWWTestEcho* locked = Make<WWWTestEcho>();
+    auto locked = Make<WWWTestEcho>();
     locked->BtnLock(button);
     locked->Req();
     EXPECT_EQ(sent(), 4u);
@@ -224,7 +237,7 @@ TEST_F(TransportTest, TheRepeatFilterRefusesTheSameClassWithin400Milliseconds) {
 
 TEST_F(TransportTest, NoIndicatorInTheLoadingScene) {
     Connect();
-    WWWTestEcho* www = Make<WWWTestEcho>();
+    auto www = Make<WWWTestEcho>();
     EXPECT_TRUE(www->isIndicator());
     www->createIndicator();
     GameObject* indicator = WebConnector::Find()->_objWaiting.Get();
@@ -320,12 +333,12 @@ TEST_F(TransportTest, SilentRetriesFollowOneSecondApartUntilOneSucceeds) {
     CheckNet* net = WebConnector::Find()->_checkNet.Get();
     net->StartPing(false, false, 5, [&](bool ok) { result = ok; });
     ASSERT_EQ(net->_objList.size(), 1u);
-    Handle<CheckNetObj> check = net->_objList[0];
+    std::weak_ptr<CheckNetObj> check = net->_objList[0];
     // Frames at the pace of real time, so that the probes' own latency is
     // below a frame: an attempt's count rises when the previous one failed.
     size_t seen = 0;
     for (int frame = 0; frame < 300 && result == -1; ++frame) {
-        if (CheckNetObj* obj = check.Get(); obj && obj->_count > seen) {
+        if (auto obj = check.lock(); obj && obj->_count > seen) {
             seen = obj->_count;
             attempts.push_back(Time::unscaledTime());
         }
