@@ -37,6 +37,10 @@ set(QD_WEB_COMPAT ${CMAKE_SOURCE_DIR}/engine/backend/sdl/web/compat)
 # have run wasm tail calls since 2023 (Chromium 112, Firefox 121, Safari 18.2).
 add_compile_options(-mtail-call)
 add_link_options(-mtail-call)
+# Pointers, size_t and long are 32 bits wide here: a shift by their width is
+# undefined, and the optimiser takes whatever uses it for any value (a widget's
+# content key came out as 0), so such a shift stops the build.
+add_compile_options(-Werror=shift-count-overflow)
 add_compile_options(-isystem ${QD_WEB_COMPAT} "SHELL:-include ${QD_WEB_COMPAT}/WebCompat.h"
                     -I${D}/include -I${D}/include/SDL2 -I${D}/include/freetype2)
 

@@ -350,10 +350,9 @@ uint32_t UILabel::ContentKey() const {
     // the next atlas changes the quads: their texture coordinates are fractions of the
     // atlas size, which grows in height as well as in width, so kept quads of either
     // older size read the wrong texels.
-    const auto f = reinterpret_cast<uintptr_t>(_font.asset.get());
     const Texture* atlas = _layoutAtlas.get();
     const uint32_t size = atlas ? (uint32_t(atlas->width()) << 16) ^ uint32_t(atlas->height()) : 0u;
-    return static_cast<uint32_t>(f ^ (f >> 32)) ^ (size * 2654435761u) ^ (_layoutGeneration * 40503u);
+    return PointerKey(_font.asset.get()) ^ (size * 2654435761u) ^ (_layoutGeneration * 40503u);
 }
 
 void UILabel::OnDisable() {

@@ -55,8 +55,7 @@ const AtlasSprite* UISprite::GetAtlasSprite() {
 
 uint32_t UISprite::ContentKey() const {
     // An atlas assigned straight into the field (by a loader) also changes what is drawn.
-    const auto p = reinterpret_cast<uintptr_t>(_atlas.asset.get());
-    return static_cast<uint32_t>(p ^ (p >> 32));
+    return PointerKey(_atlas.asset.get());
 }
 
 void UISprite::MakePixelPerfect() {

@@ -21,9 +21,8 @@ void UITexture::SetMaterial(std::shared_ptr<Material> material) {
 }
 
 uint32_t UITexture::ContentKey() const {
-    const auto t = reinterpret_cast<uintptr_t>(_texture.asset.get()),
-               m = reinterpret_cast<uintptr_t>(_material.asset.get());
-    return static_cast<uint32_t>(t ^ (t >> 32) ^ (m * 31) ^ (m >> 29));
+    const uint64_t m = reinterpret_cast<uintptr_t>(_material.asset.get());
+    return PointerKey(_texture.asset.get()) ^ static_cast<uint32_t>((m * 31) ^ (m >> 29));
 }
 
 void UITexture::MakePixelPerfect() {

@@ -59,6 +59,14 @@ class UIWidget : public Component, public AlphaTarget {
     virtual void UpdateGeometry() {}
     // Anything outside the widget that changes its quads (a font atlas that grew).
     virtual uint32_t ContentKey() const { return 0; }
+    // An address folded into 32 bits for a content key. Widened first: on a
+    // 32-bit target (the browser's wasm32) a shift of a uintptr_t by 32 is
+    // undefined, and the compiler dropped the whole key to 0, so a label's
+    // kept quads went on naming an atlas that was freed.
+    static uint32_t PointerKey(const void* p) {
+        const uint64_t v = reinterpret_cast<uintptr_t>(p);
+        return static_cast<uint32_t>(v ^ (v >> 32));
+    }
     // Adds this widget's quads; the context carries its matrix, final alpha and clip.
     virtual void Fill(UIDrawContext& /*ctx*/) {}
     // The natural size of the content (a sprite's pixels, a texture's size).

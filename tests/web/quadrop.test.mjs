@@ -202,12 +202,10 @@ test('terms, tutorial and board; a tap on a big block raises the score; a reload
   await context.close();
 });
 
-// Runs, but does not fail the suite yet: with seed 3 the board stops in the
-// middle of a fall after five big-block taps in the browser build (blocks
-// stay falling, the board in its drop state), so the game never ends.
-test('the high score survives a reload; the result popup shows', {
-  todo: 'the board stops mid-fall after five big-block taps in the browser (seed 3)',
-}, async () => {
+// With seed 3 the big-block clears bring new text (the praise, the combo) that
+// grows the glyph atlas: the labels' quads must follow it to its new copy, or
+// the next frame draws from a freed atlas and the page's loop stops mid-fall.
+test('the high score survives a reload; the result popup shows', async () => {
   const context = await browser.newContext(phone);
   const page = await open(context);
   // Seeded: a first board with big blocks, so the game scores before it ends.
