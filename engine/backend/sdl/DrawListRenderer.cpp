@@ -428,13 +428,9 @@ void DrawListRenderer::DrawPass(const DrawList& list, uint32_t clear, const Dama
     const BlitRect area = region ? BlitRect{region->x0, region->y0, region->x1, region->y1} : all;
     if (_blitter) {
         FlushSdl();
-        const uint32_t argb = (clear << 24) | (clear >> 8);
-        const SDL_Rect r{area.x0, area.y0, area.x1 - area.x0, area.y1 - area.y0};
-        // SDL's renderer leaves the surface clipped to the last clip rectangle it
-        // drew with, which would cut this clear short (a later band or region kept
-        // stale pixels); it sets its own again before it draws next.
-        SDL_SetClipRect(_surface, nullptr);
-        SDL_FillRect(_surface, region ? &r : nullptr, argb);
+        // Not SDL_FillRect: its stores bypass the cache, so the band would be read
+        // back from memory by the first layer blended over it.
+        _blitter->Fill(area, (clear << 24) | (clear >> 8));
     } else {
         SDL_SetRenderDrawColor(_renderer, (clear >> 24) & 255, (clear >> 16) & 255, (clear >> 8) & 255,
                                clear & 255);
