@@ -160,7 +160,8 @@ class SdlWindowApp {
     void ToggleFullScreen();
     void RememberSize();
     // Sleeps on the event queue when nothing moves; true when it rested.
-    bool Rest(double budget);
+    // `timedOut`: no event came, the rest ran its whole length.
+    bool Rest(double budget, bool& timedOut);
     // The window's pixels of the design area as an RGBA32 surface (caller frees it).
     SDL_Surface* ReadWindow();
     // Software: the surface frames are copied into, the window's own (on a page, the canvas's).
