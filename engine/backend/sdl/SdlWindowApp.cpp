@@ -695,6 +695,11 @@ bool SdlWindowApp::Rest(double budget, bool& timedOut) {
     return true;
 }
 
+SdlWindowApp::RestSteps SdlWindowApp::StepsAcrossRest(double slept, double idle, double budget) {
+    const double before = std::clamp(slept - budget, 1e-6, std::max(1e-6, idle - budget));
+    return RestSteps{before, std::max(budget, slept - before)};
+}
+
 int SdlWindowApp::Run() {
     if (!_window && !Open()) return 1;
     const double freq = double(SDL_GetPerformanceFrequency());
@@ -728,9 +733,9 @@ int SdlWindowApp::Run() {
                 // sleep between them, so a rest costs the main thread one wake-up.
                 const Uint64 woke = SDL_GetPerformanceCounter();
                 const double slept = (woke - now) / freq;
-                const double before = std::clamp(slept - budget, 1e-6, std::max(1e-6, idle - budget));
-                StepAfterRest(static_cast<float>(before));
-                _engine.Step(static_cast<float>(std::max(budget, slept - before)));
+                const RestSteps steps = StepsAcrossRest(slept, idle, budget);
+                StepAfterRest(static_cast<float>(steps.before));
+                _engine.Step(static_cast<float>(steps.due));
                 last = woke;
                 continue;
             }
