@@ -75,7 +75,6 @@ const DrawList& GUILayer::Compose(const DrawList& widgets, uint64_t frame, int s
     uint64_t key = _hash;
     for (int attempt = 0; attempt < 2; ++attempt) {
         key = _hash;
-        Mix(key, widgets.version());
         bool retired = false;
         for (size_t n = 0; n < _count; ++n) {
             const Item& item = _items[n];
@@ -90,10 +89,28 @@ const DrawList& GUILayer::Compose(const DrawList& widgets, uint64_t frame, int s
         }
         if (!retired) break;
     }
+    const uint64_t labelsKey = key;
+    Mix(key, widgets.version());
     if (key == _composedHash) return _composed;
     _composedHash = key;
+    // Versions one apart, so that a canvas redraws only the damage: the widget
+    // list's own (when it was rebuilt once since), and the labels' old and new
+    // places when they changed. Far above any widget list's version, which a
+    // renderer's caches also key by.
+    const bool labelsChanged = !_composedValid || labelsKey != _labelsKey;
+    const bool widgetsSame = _composedValid && widgets.version() == _composedWidgets;
+    const bool widgetsNext = _composedValid && widgets.version() == _composedWidgets + 1;
     _composed = widgets;
-    _composed.SetVersion(widgets.version() + (++_composedVersion << 40));
+    _composed.SetVersion((uint64_t(1) << 62) + ++_composedVersion);
+    DrawDamage& damage = _composed.damage();
+    if (widgetsSame)
+        damage.Reset();
+    else if (!widgetsNext)
+        damage.SetFull();
+    _composedValid = true;
+    _composedWidgets = widgets.version();
+    _labelsKey = labelsKey;
+    DrawBounds drawn;
     const float sx = float(DrawList::kWidth) / float(screenWidth > 0 ? screenWidth : DrawList::kWidth);
     const glm::vec2 uv[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
     for (size_t n = 0; n < _count; ++n) {
@@ -118,10 +135,18 @@ const DrawList& GUILayer::Compose(const DrawList& widgets, uint64_t frame, int s
                                           {(g->x + g->width) / tw, g->y / th},
                                           {(g->x + g->width) / tw, (g->y + g->height) / th}};
                 _composed.AddQuad(tex, corners, guv, item.color, DrawClip{});
+                drawn.Add(x0, y0);
+                drawn.Add(x1, y1);
             }
             pen += float(g->advance);
         }
     }
     (void)uv;
+    if (labelsChanged) {
+        damage.Add(_labelBounds);
+        damage.Add(drawn);
+    }
+    _labelBounds = drawn;
+    _composed.FinishDamage();
     return _composed;
 }

@@ -51,6 +51,11 @@ class GUILayer {
     size_t _count = 0;
     uint64_t _frame = 0;
     uint64_t _hash = 0, _composedHash = 0, _composedVersion = 0;
+    // What the last composed list was made of: the widget list's version, the
+    // labels' part of the key and where the labels were drawn.
+    uint64_t _composedWidgets = 0, _labelsKey = 0;
+    bool _composedValid = false;
+    DrawBounds _labelBounds;
     DrawList _composed;
     std::shared_ptr<Font> _defaultFont;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "board/BoardManager.h"
+#include "engine/backend/sdl/SdlWindowApp.h"
 #include "tests/game/GameSceneFixture.h"
 
 namespace {
@@ -53,6 +54,48 @@ TEST_F(GameRestTest, RestingStepsKeepTheIdleWaveOnTime) {
     ASSERT_TRUE(waving());
     EXPECT_GT(rests, 0);
     EXPECT_LT(Time::time() - calm, BoardManager::kIdleWaveTime + 0.05);
+}
+
+TEST_F(GameRestTest, AWindowAtRestWakesOnceForEachDueWork) {
+    // Steps as the window's loop does: a rest of up to 2 s that runs to its end
+    // (a millisecond past the due work) is followed by the step to a frame
+    // before the work and the work's own frame, back to back; a frame that
+    // cannot rest sleeps until the next, which is a wake-up too.
+    SkipTutorial();
+    ASSERT_TRUE(StartAndSettle());
+    app.RunSeconds(3.0f);
+    BoardManager* board = Board();
+    ASSERT_TRUE(board);
+    auto waving = [&] {
+        for (int i = 0; i < board->_maxBlockCount; ++i)
+            if (const Block* b = board->FindBlock(i); b && b->_keepEffectTime > 0) return true;
+        return false;
+    };
+    const double start = Time::time();
+    const double frame = TestApp::kFrame;
+    int wakeups = 0, waves = 0;
+    bool wasWaving = waving();
+    while (Time::time() - start < 30.0) {
+        const double idle = app.engine().IdleSeconds();
+        if (idle > 2 * frame) {
+            const double slept = std::min(idle, 2.0) + 0.001;
+            const SdlWindowApp::RestSteps steps = SdlWindowApp::StepsAcrossRest(slept, idle, frame);
+            EXPECT_LT(steps.before, idle) << "the due work is not stepped over";
+            EXPECT_GE(steps.before + steps.due, std::min(idle, 2.0)) << "the steps reach the work";
+            app.engine().Step(static_cast<float>(steps.before));
+            app.engine().Step(static_cast<float>(steps.due));
+        } else {
+            app.engine().Step(static_cast<float>(frame));
+        }
+        ++wakeups;
+        const bool now = waving();
+        if (now && !wasWaving) ++waves;
+        wasWaving = now;
+    }
+    EXPECT_GE(waves, 5) << "the idle wave still comes every " << BoardManager::kIdleWaveTime << " s";
+    // Every 5 s: the wave and the two 2-s rests before it (without the steps back
+    // to back, each wave took three).
+    EXPECT_LE(wakeups, 20) << "about one wake-up in two seconds at rest";
 }
 
 }  // namespace

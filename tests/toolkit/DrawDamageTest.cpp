@@ -12,6 +12,7 @@
 
 #include "engine/backend/sdl/SoftwareCanvas.h"
 #include "tests/toolkit/ToolkitFixture.h"
+#include "toolkit/GUI.h"
 
 using namespace toolkit_test;
 
@@ -99,5 +100,87 @@ INSTANTIATE_TEST_SUITE_P(
             if (!isalnum(static_cast<unsigned char>(c))) c = '_';
         return n;
     });
+
+}  // namespace
+
+namespace {
+
+// Labels of the immediate-mode pass over the widgets: the composed list keeps
+// versions one apart and says what changed, so a window canvas redraws only
+// that (a frame-rate display no longer makes every frame a whole one).
+TEST_F(ToolkitFixture, ImmediateLabelsOverWidgetsRedrawOnlyWhatChanged) {
+    GameObject* back = Panel("Back", 1);
+    Sprite(back, "Fill", "White", 720, 1280, glm::vec4(0.1f, 0.2f, 0.3f, 1), -1);
+    UISprite* a = Sprite(back, "A", "Disc", 120, 120, glm::vec4(1, 0, 0, 0.8f), 0);
+    a->transform().localPosition = {-100, -200, 0};
+    GUIStyle style;
+    style.fontSize = 28;
+    style.font.asset = Font::LoadFile(kFontPath);
+    uint64_t frame = app.engine().time().frameCount;
+    auto label = [&](const char* text, float x) {
+        toolkit->gui().Record(frame, glm::vec4(x, 40, 300, 40), text, style);
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> apply;
+        bool nothing = false;
+    };
+    const Step steps[] = {
+        {"the text changed", [&] { label("FPS : 58", 40); }},
+        {"nothing changed", [&] { label("FPS : 58", 40); }, true},
+        {"a widget moved",
+         [&] {
+             label("FPS : 58", 40);
+             a->transform().localPosition.x += 30;
+         }},
+        {"the label moved and a widget changed colour",
+         [&] {
+             label("FPS : 58", 200);
+             a->SetColor({0, 1, 0, 0.5f});
+         }},
+        {"a second label",
+         [&] {
+             label("FPS : 58", 200);
+             label("Lap 1", 40);
+         }},
+    };
+    // The glyphs in their atlas first: a new glyph changes the atlas's pixels,
+    // which is a whole redraw.
+    label("FPS : 0123456789 Lap", 40);
+    toolkit->CurrentDrawList();
+    for (const float scale : {1.0f, 0.625f}) {
+        SCOPED_TRACE(scale);
+        const int w = int(720 * scale + 0.5f), h = int(1280 * scale + 0.5f);
+        SoftwareCanvas partial(w, h, scale), whole(w, h, scale);
+        ++frame;
+        label("FPS : 60", 40);
+        partial.Redraw(toolkit->CurrentDrawList());
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.name);
+            const uint64_t before = toolkit->CurrentDrawList().version();
+            ++frame;
+            step.apply();
+            const DrawList& list = toolkit->CurrentDrawList();
+            EXPECT_EQ(list.version(), step.nothing ? before : before + 1);
+            const std::vector<DamageRect>& drawn = partial.Redraw(list);
+            long area = 0;
+            for (const DamageRect& r : drawn) area += r.area();
+            if (step.nothing)
+                EXPECT_EQ(area, 0);
+            else
+                EXPECT_GT(area, 0);
+            EXPECT_LT(area, long(w) * h / 4) << "a label and a widget are a small part of the screen";
+            whole.Draw(list);
+            const SDL_Surface* p = partial.surface();
+            const SDL_Surface* q = whole.surface();
+            for (int y = 0; y < p->h; ++y)
+                ASSERT_EQ(
+                    std::memcmp(static_cast<const uint8_t*>(p->pixels) + y * p->pitch,
+                                static_cast<const uint8_t*>(q->pixels) + y * q->pitch, size_t(p->w) * 4),
+                    0)
+                    << "row " << y;
+        }
+    }
+}
 
 }  // namespace

@@ -120,6 +120,13 @@ void DrawListRenderer::BlitBatch(const DrawBatch& b, const DrawList& list, const
     const int tw = b.texture->width(), th = b.texture->height();
     for (int q = 0; q < quads; ++q) {
         const SDL_Vertex* p = v + q * 4;  // bottom-left, top-left, top-right, bottom-right
+        // Most quads of a frame lie outside a band: two compares instead of the
+        // shape tests (a pixel of margin for rounding).
+        if (std::max(std::max(p[0].position.y, p[1].position.y), std::max(p[2].position.y, p[3].position.y)) <
+                _rowsY0 - 1.0f ||
+            std::min(std::min(p[0].position.y, p[1].position.y), std::min(p[2].position.y, p[3].position.y)) >
+                _rowsY1 + 1.0f)
+            continue;
         if (!IsPlainRect(p)) {
             float x0 = p[0].position.x, x1 = x0, y0 = p[0].position.y, y1 = y0;
             for (int k = 1; k < 4; ++k) {
@@ -426,15 +433,13 @@ void DrawListRenderer::DrawPass(const DrawList& list, uint32_t clear, const Dama
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
     const BlitRect all{0, 0, 1 << 30, 1 << 30};
     const BlitRect area = region ? BlitRect{region->x0, region->y0, region->x1, region->y1} : all;
+    _rowsY0 = region ? float(region->y0) : -1e30f;
+    _rowsY1 = region ? float(region->y1) : 1e30f;
     if (_blitter) {
         FlushSdl();
-        const uint32_t argb = (clear << 24) | (clear >> 8);
-        const SDL_Rect r{area.x0, area.y0, area.x1 - area.x0, area.y1 - area.y0};
-        // SDL's renderer leaves the surface clipped to the last clip rectangle it
-        // drew with, which would cut this clear short (a later band or region kept
-        // stale pixels); it sets its own again before it draws next.
-        SDL_SetClipRect(_surface, nullptr);
-        SDL_FillRect(_surface, region ? &r : nullptr, argb);
+        // Not SDL_FillRect: its stores bypass the cache, so the band would be read
+        // back from memory by the first layer blended over it.
+        _blitter->Fill(area, (clear << 24) | (clear >> 8));
     } else {
         SDL_SetRenderDrawColor(_renderer, (clear >> 24) & 255, (clear >> 16) & 255, (clear >> 8) & 255,
                                clear & 255);

@@ -114,6 +114,8 @@ class DrawListRenderer {
     static constexpr int kFewestBandRows = 32;
     // Rows whose quads this pass counts (a quad drawn in several bands counts in one).
     int _countY0 = -(1 << 30), _countY1 = 1 << 30;
+    // Rows of the band or region being drawn: quads wholly above or below are passed over.
+    float _rowsY0 = -1e30f, _rowsY1 = 1e30f;
     bool Counted(float top) const { return top >= float(_countY0) && top < float(_countY1); }
     const SDL_Vertex* _vertices = nullptr;  // this draw's, in target pixels
     std::vector<DrawVertex> _scaledVertices;

@@ -686,11 +686,18 @@ void SdlWindowApp::StepAfterRest(float dt) {
     _hadEvents = true;  // straight on to the frame that takes the input
 }
 
-bool SdlWindowApp::Rest(double budget) {
+bool SdlWindowApp::Rest(double budget, bool& timedOut) {
     const double seconds = RestAllowed(budget);
     if (seconds <= 0.0) return false;
-    SDL_WaitEventTimeout(nullptr, std::max(1, static_cast<int>(seconds * 1000.0)));
+    // A millisecond past the due work: the frames after the rest reach it
+    // whatever the rounding of the time steps.
+    timedOut = SDL_WaitEventTimeout(nullptr, static_cast<int>(seconds * 1000.0) + 1) == 0;
     return true;
+}
+
+SdlWindowApp::RestSteps SdlWindowApp::StepsAcrossRest(double slept, double idle, double budget) {
+    const double before = std::clamp(slept - budget, 1e-6, std::max(1e-6, idle - budget));
+    return RestSteps{before, std::max(budget, slept - before)};
 }
 
 int SdlWindowApp::Run() {
@@ -717,8 +724,22 @@ int SdlWindowApp::Run() {
         _engine.Step(dt);
         const int fps = _engine.targetFrameRate();
         const double budget = fps > 0 ? 1.0 / fps : 0.0;
-        if (Rest(budget)) {
-            restLimit = std::max(1e-6, _engine.IdleSeconds() - budget);
+        bool timedOut = false;
+        if (Rest(budget, timedOut)) {
+            const double idle = _engine.IdleSeconds();
+            if (timedOut) {
+                // Woken by the due work, not by an event: the step up to a frame
+                // before it and the frame it runs in go back to back, without a
+                // sleep between them, so a rest costs the main thread one wake-up.
+                const Uint64 woke = SDL_GetPerformanceCounter();
+                const double slept = (woke - now) / freq;
+                const RestSteps steps = StepsAcrossRest(slept, idle, budget);
+                StepAfterRest(static_cast<float>(steps.before));
+                _engine.Step(static_cast<float>(steps.due));
+                last = woke;
+                continue;
+            }
+            restLimit = std::max(1e-6, idle - budget);
             continue;
         }
         // Hold the target frame rate when vsync does not (or runs faster).

@@ -110,6 +110,13 @@ class SdlWindowApp {
     // The frame after a rest: game time steps by `dt` (the time rested, up to the
     // engine's next due work); input that woke the loop waits for the next frame.
     void StepAfterRest(float dt);
+    // A rest of `slept` seconds that ran to its end, with the engine's due work
+    // `idle` seconds after its start: the step up to a frame (`budget`) before
+    // that work, then the frame it runs in, taken back to back.
+    struct RestSteps {
+        double before, due;
+    };
+    static RestSteps StepsAcrossRest(double slept, double idle, double budget);
     // Runs `frames` frames at once, without waiting for the frame rate (tests, scripted runs).
     void StepFrames(int frames, float frameTime = 1.0f / 60.0f);
     // One frame of a scripted run: a fixed step of game time (with the engine's
@@ -160,7 +167,8 @@ class SdlWindowApp {
     void ToggleFullScreen();
     void RememberSize();
     // Sleeps on the event queue when nothing moves; true when it rested.
-    bool Rest(double budget);
+    // `timedOut`: no event came, the rest ran its whole length.
+    bool Rest(double budget, bool& timedOut);
     // The window's pixels of the design area as an RGBA32 surface (caller frees it).
     SDL_Surface* ReadWindow();
     // Software: the surface frames are copied into, the window's own (on a page, the canvas's).

@@ -155,6 +155,13 @@ void SoftBlitter::Draw(const SDL_Surface* tex, const Texture* source, int sx, in
                _pixels + size_t(cy0) * _stride + cx0, _stride, true);
 }
 
+void SoftBlitter::Fill(const BlitRect& rect, uint32_t argb) {
+    const int x0 = std::max(rect.x0, 0), x1 = std::min(rect.x1, _width);
+    const int y0 = std::max(rect.y0, 0), y1 = std::min(rect.y1, _height);
+    if (x1 <= x0) return;
+    for (int y = y0; y < y1; ++y) std::fill_n(_pixels + size_t(y) * _stride + x0, x1 - x0, argb);
+}
+
 void SoftBlitter::BeginFrame() {
     _images.NextFrame();
     _scaledCount = 0;

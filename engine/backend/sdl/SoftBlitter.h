@@ -35,6 +35,9 @@ class SoftBlitter {
     // The same from a Texture's pixels, scaled quads through the kept images.
     void Blit(const Texture& texture, int sx, int sy, int sw, int sh, float dx, float dy, float dw, float dh,
               bool flipX, bool flipY, const uint8_t rgba[4], const BlitRect& clip);
+    // Writes one ARGB value over `rect` (clipped to the surface) with ordinary
+    // stores: the rows stay in the cache for what is blended over them next.
+    void Fill(const BlitRect& rect, uint32_t argb);
     // Starts a frame: shaded images kept from the last one are dropped (the
     // textures' pixels may have changed since); resampled ones stay.
     void BeginFrame();
