@@ -23,6 +23,17 @@
 //  16. SocialManager              - the social sign-in.
 //  17. Leaderboard                - the leaderboard and unsent best scores.
 //  18. LinkOpener                 - links opened in the browser, and their failures.
+// Then the managers made on the first ask, each where its users need it (found
+// in the loaded scene first, made there when it has none):
+//  19. Loading          - the loading screen, kept across loads; its look is the
+//                         content of the moment it is first shown (an updated bundle's).
+//  20. PatchManager     - the bundle patcher, a root object of the scene that asks.
+//  21. DownLoadTexture  - downloaded pictures, "DownLoadTexture" on the scene's "Root".
+//  22. PopupManager     - the popup stack, "PopupRoot" under the scene's "Root".
+//  23. MsgBox           - the message boxes, "MsgBoxRoot" under "Root".
+//  24. InstanceMsg      - the instant messages, "InstanceMsg" under "Root".
+//  25. InstanceInput    - the hidden text input, "InstantInput" under "Root".
+//  26. Tutorial         - the tutorial pages, "Tutorial" under "Root".
 #pragma once
 
 #include <string>

@@ -6,12 +6,16 @@
 #include <vector>
 
 #include "app/AppServices.h"
+#include "data/PatchManager.h"
 #include "data/ResManager.h"
 #include "data/TableManager.h"
 #include "engine/GameObject.h"
 #include "engine/Services.h"
 #include "engine/audio/AudioSystem.h"
+#include "framework/MsgBox.h"
+#include "framework/PopupManager.h"
 #include "framework/SceneDirector.h"
+#include "framework/SceneRoot.h"
 #include "framework/SoundManager.h"
 #include "services/AdsIntegration.h"
 #include "services/Leaderboard.h"
@@ -102,6 +106,46 @@ TEST(AppServicesTest, ADestroyedServiceIsNotRemade) {
     EXPECT_EQ(SceneDirector::Instance(), nullptr);
     EXPECT_EQ(GameObject::FindRoot("SceneDirector"), nullptr);
     EXPECT_TRUE(log.Contains("Service SceneDirector has gone"));
+}
+
+// A per-scene manager is the loaded scene's: made under its "Root" on the first
+// ask, found there after, and a new one for the next scene.
+TEST(AppServicesTest, APerSceneManagerIsMadeInEachSceneOnTheFirstAsk) {
+    TestApp app;
+    app.engine().scenes().Register("A", [] { GameObject::Create("Root"); });
+    app.engine().scenes().Register("B", [] { GameObject::Create("Root"); });
+    app.engine().scenes().LoadAsync("A");
+    app.Step(2);
+    EXPECT_EQ(PopupManager::Find(), nullptr);
+    PopupManager* first = PopupManager::Instance();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->gameObject()->parent(), SceneRoot::Find());
+    EXPECT_EQ(first->gameObject()->name(), "PopupRoot");
+    EXPECT_EQ(PopupManager::Instance(), first);
+    EXPECT_EQ(PopupManager::Find(), first);
+    Handle<PopupManager> firstHandle(first);
+    app.engine().scenes().LoadAsync("B");
+    app.Step(2);
+    EXPECT_FALSE(firstHandle);  // gone with its scene
+    EXPECT_EQ(PopupManager::Find(), nullptr);
+    PopupManager* second = PopupManager::Instance();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->gameObject()->parent(), SceneRoot::Find());
+}
+
+// Without the program's registration there is no per-scene manager either.
+TEST(AppServicesTest, APerSceneManagerNobodyRegisteredIsNullAndNotMade) {
+    TestApp app(1, HarnessServices::NotBuilt);
+    GameObject::Create("Root");
+    LogCapture log;
+    EXPECT_EQ(PopupManager::Instance(), nullptr);
+    EXPECT_EQ(MsgBox::Instance(), nullptr);
+    EXPECT_EQ(PatchManager::Instance(), nullptr);
+    EXPECT_EQ(SceneRoot::FindChild("PopupRoot"), nullptr);
+    EXPECT_EQ(SceneRoot::FindChild("MsgBoxRoot"), nullptr);
+    EXPECT_EQ(GameObject::FindRoot("PatchManager"), nullptr);
+    EXPECT_TRUE(log.Contains("Service PopupManager was asked for before it was built"));
+    EXPECT_TRUE(log.Contains("Service MsgBox was asked for before it was built"));
 }
 
 }  // namespace
