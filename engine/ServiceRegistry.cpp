@@ -18,9 +18,10 @@ std::vector<std::string> ServiceRegistry::Order() const {
     return names;
 }
 
-void ServiceRegistry::Clear() {
+void ServiceRegistry::Close() {
     _entries.clear();
     _warnedMissing.clear();
+    _closed = true;
 }
 
 int ServiceRegistry::Index(TypeKey key) const {
@@ -49,6 +50,7 @@ void ServiceRegistry::Warn(Entry* entry, const char* name, const char* what) {
 }
 
 Component* ServiceRegistry::Resolve(TypeKey key, const char* name, bool make) {
+    if (_closed) return nullptr;
     const int i = Index(key);
     if (i < 0) {
         if (make && !ShuttingDown()) Warn(nullptr, name, "was asked for before it was built; none is made");

@@ -44,7 +44,7 @@ class ServiceRegistry {
     }
 
     // The service of type T; null, with a warning the first time, when it was
-    // not built or has gone. Quiet while the engine shuts down.
+    // not built or has gone. Quiet while and after the engine shuts down.
     template <class T>
     T* Get() {
         return static_cast<T*>(Resolve(Key<T>(), T::kTypeName, true));
@@ -63,8 +63,9 @@ class ServiceRegistry {
     // The names of the services and per-scene managers in the order they were
     // handed in.
     std::vector<std::string> Order() const;
-    // Forgets everything (the engine's shutdown).
-    void Clear();
+    // The engine's shutdown: forgets every service; from then on every ask is
+    // null without a warning, as nothing runs any more that could want one.
+    void Close();
 
   private:
     using TypeKey = const void*;
@@ -88,4 +89,5 @@ class ServiceRegistry {
 
     std::vector<Entry> _entries;
     std::vector<std::string> _warnedMissing;  // types asked for that were never registered
+    bool _closed = false;
 };

@@ -97,6 +97,19 @@ TEST(AppServicesTest, AFakeHandedInReplacesTheService) {
     EXPECT_EQ(app.engine().services().Order(), AppServices::Order());  // replaced in its place
 }
 
+// After the engine's shutdown every service is null, quietly: nothing is
+// made for what still runs on the way out.
+TEST(AppServicesTest, AfterShutdownEveryServiceIsNullWithoutAWarning) {
+    TestApp app;
+    app.engine().Shutdown();
+    LogCapture log;
+    EXPECT_EQ(AudioSystem::Instance(), nullptr);
+    EXPECT_EQ(SoundManager::Instance(), nullptr);
+    EXPECT_EQ(PopupManager::Instance(), nullptr);
+    EXPECT_EQ(GameObject::FindRoot("AudioSystem"), nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+}
+
 // A service whose object was destroyed is gone: null with a warning, not remade.
 TEST(AppServicesTest, ADestroyedServiceIsNotRemade) {
     TestApp app;
