@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AppServices.h"
 #include "app/CommandLine.h"
 #include "app/ReplayRun.h"
 #include "app/ScenarioRunner.h"
@@ -342,6 +343,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     UIToolkit toolkit(engine);
+    // The services, in their order, before the first scene asks for them.
+    AppServices services(engine);
     // SDL's dummy or offscreen driver asked for by name means no display: scripts then run headless.
     const bool scripted = !cl.script.empty() || replayFolder;
     const bool scriptInWindow = scripted && !cl.headless && SdlWindowApp::HasDisplay();

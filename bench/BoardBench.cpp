@@ -5,6 +5,7 @@
 #include <array>
 #include <memory>
 
+#include "app/AppServices.h"
 #include "board/Block.h"
 #include "board/BoardClipping.h"
 #include "board/BoardManager.h"
@@ -19,6 +20,7 @@ namespace {
 
 struct BenchBoard {
     std::unique_ptr<Engine> engine;
+    std::unique_ptr<AppServices> services;
     BoardManager* board = nullptr;
     InGameData* data = nullptr;
 
@@ -26,6 +28,7 @@ struct BenchBoard {
         EngineConfig config;
         config.seed = 4242;
         engine = std::make_unique<Engine>(config);
+        services = std::make_unique<AppServices>(*engine);  // as the program builds them
         GameObject* sceneObject = GameObject::Create("Game");
         GameFactor* factor = GameObject::Create("GameFactor", sceneObject)->AddComponent<GameFactor>();
         data = sceneObject->AddComponent<InGameData>();

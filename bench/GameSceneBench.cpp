@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "app/AppServices.h"
 #include "board/Block.h"
 #include "board/BoardManager.h"
 #include "board/TweenJump.h"
@@ -32,6 +33,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 struct BenchGame {
     std::string dataDir;
     std::unique_ptr<Engine> engine;
+    std::unique_ptr<AppServices> services;
     std::unique_ptr<UIToolkit> toolkit;
     bool draw = false;
 
@@ -45,6 +47,7 @@ struct BenchGame {
         config.seed = 4242;
         config.logToFile = false;
         engine = std::make_unique<Engine>(config);
+        services = std::make_unique<AppServices>(*engine);  // as the program builds them
         toolkit = std::make_unique<UIToolkit>(*engine);
         PopupPause::ReloadOption();
         // A returning player: terms accepted, every tutorial page seen.

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "GameServer.h"
+#include "app/AppServices.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -64,6 +65,7 @@ struct Rig {
         config.dataDir = folder.path;
         config.assetsDir = QD_SOURCE_DIR "/assets";
         engine = std::make_unique<Engine>(config);
+        services = std::make_unique<AppServices>(*engine);  // as the program builds them
         GameObject* ui = GameObject::Create("UI Root");
         GameObject::Create("Root", ui);
         GameServer::Options options;
@@ -105,6 +107,7 @@ struct Rig {
     }
     BenchFolder folder;
     std::unique_ptr<Engine> engine;
+    std::unique_ptr<AppServices> services;
     GameServer server;
     Clock::duration mainThread{};
     Clock::duration sending{};  // in Send alone

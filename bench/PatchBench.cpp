@@ -15,6 +15,7 @@
 #include <random>
 #include <thread>
 
+#include "app/AppServices.h"
 #include "data/DataContainer.h"
 #include "data/PatchManager.h"
 #include "data/ResManager.h"
@@ -91,6 +92,7 @@ void BM_PatchFromLoopback(benchmark::State& state) {
         config.seed = 1;
         config.logToFile = false;
         Engine engine(config);
+        AppServices services(engine);
         DataContainer::Instance()->InitAssetBundleURL("http://127.0.0.1:" + std::to_string(site.port) + "/",
                                                       "desktop/", "desktop", false);
         PatchManager* patch = PatchManager::Instance();

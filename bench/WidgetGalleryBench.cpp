@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "app/AppServices.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/SceneLoader.h"
@@ -24,6 +25,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 struct BenchGallery {
     std::string dataDir;
     std::unique_ptr<Engine> engine;
+    std::unique_ptr<AppServices> services;
     std::unique_ptr<UIToolkit> toolkit;
     UIScrollView* list = nullptr;
 
@@ -37,6 +39,7 @@ struct BenchGallery {
         config.seed = 4242;
         config.logToFile = false;
         engine = std::make_unique<Engine>(config);
+        services = std::make_unique<AppServices>(*engine);  // as the program builds them
         toolkit = std::make_unique<UIToolkit>(*engine);
         SceneManager::LoadSceneAsync("Widgets");
         for (int i = 0; i < 30; ++i) Frame();

@@ -6,8 +6,8 @@
 #include "data/ResManager.h"
 #include "engine/Application.h"
 #include "engine/Debug.h"
-#include "engine/FindOrCreate.h"
 #include "engine/Format.h"
+#include "engine/Services.h"
 #include "engine/TypeRegistry.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/http/HttpRequest.h"
@@ -16,7 +16,7 @@
 QD_REGISTER_COMPONENT(ConfigLoader)
 
 ConfigLoader* ConfigLoader::Instance() {
-    return FindOrCreate<ConfigLoader>();
+    return Services::Get<ConfigLoader>();
 }
 
 const char* ConfigLoader::TypeName(eType type) {

@@ -26,6 +26,7 @@ class ConfigLoader : public Component {
 
     static constexpr int _failedMaxCount = 20;
 
+    // The one built at start-up (app/AppServices); null, with a warning, when none was.
     static ConfigLoader* Instance();
 
     // The client version's three numbers, from the application version ("1.0.0").

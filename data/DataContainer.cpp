@@ -1,7 +1,7 @@
 #include "data/DataContainer.h"
 
 #include "engine/Debug.h"
-#include "engine/FindOrCreate.h"
+#include "engine/Services.h"
 #include "engine/TypeRegistry.h"
 #include "engine/assets/BundleCache.h"
 #include "engine/assets/BundleManifest.h"
@@ -9,7 +9,7 @@
 QD_REGISTER_COMPONENT(DataContainer)
 
 DataContainer* DataContainer::Instance() {
-    return FindOrCreate<DataContainer>();
+    return Services::Get<DataContainer>();
 }
 
 void DataContainer::InitAssetBundleURL(const std::string& baseURL, const std::string& targetPlatform,

@@ -33,6 +33,7 @@ class DataContainer : public Component {
     using PreLoadDelegate = std::function<void()>;
     using BundleDownloader = std::function<std::shared_ptr<BundleDownload>(const std::string& url)>;
 
+    // The one built at start-up (app/AppServices); null, with a warning, when none was.
     static DataContainer* Instance();
 
     void InitAssetBundleURL(const std::string& baseURL, const std::string& targetPlatform,

@@ -12,6 +12,7 @@
 #include "data/ResManager.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Services.h"
 #include "engine/Time.h"
 #include "engine/TypeRegistry.h"
 #include "engine/http/HttpRequest.h"
@@ -42,11 +43,17 @@ std::string Extension(const std::string& url) {
 }  // namespace
 
 DownLoadTexture* DownLoadTexture::Instance() {
+    return Services::Get<DownLoadTexture>();
+}
+
+DownLoadTexture* DownLoadTexture::Find() {
     GameObject* root = GameObject::FindRoot("Root");
     GameObject* holder = root ? root->Find("DownLoadTexture") : GameObject::FindRoot("DownLoadTexture");
-    if (holder)
-        if (auto* d = holder->GetComponent<DownLoadTexture>()) return d;
-    holder = GameObject::Create("DownLoadTexture", root);
+    return holder ? holder->GetComponent<DownLoadTexture>() : nullptr;
+}
+
+DownLoadTexture* DownLoadTexture::MakeInScene() {
+    GameObject* holder = GameObject::Create("DownLoadTexture", GameObject::FindRoot("Root"));
     auto* d = holder->AddComponent<DownLoadTexture>();
     d->InitDownLoadTexture();
     return d;

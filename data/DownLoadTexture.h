@@ -34,8 +34,13 @@ class DownLoadTexture : public Component {
     static constexpr int64_t kDefaultRemoveTerm = 7 * 24 * 60 * 60;
     static constexpr float kFadeTime = 0.8f;
 
-    // The instance on "Root"/"DownLoadTexture", made and set up on first use.
+    // The one of the loaded scene, on "Root"/"DownLoadTexture": made there on the first ask, as the program
+    // registered it (app/AppServices); null, with a warning, when nothing did.
     static DownLoadTexture* Instance();
+    // The one on "Root"/"DownLoadTexture" (or a root object of that name); never makes one.
+    static DownLoadTexture* Find();
+    // Makes it in the loaded scene; the registry calls it when Find has none.
+    static DownLoadTexture* MakeInScene();
     static void Remove();
 
     void InitDownLoadTexture();

@@ -11,6 +11,7 @@
 #include "engine/Engine.h"
 #include "engine/Format.h"
 #include "engine/GameObject.h"
+#include "engine/Services.h"
 #include "engine/TypeRegistry.h"
 #include "engine/assets/BundleCache.h"
 #include "engine/assets/BundleManifest.h"
@@ -27,8 +28,15 @@ constexpr const char* kProgressFallback = "Downloading {0:F0}%";
 }  // namespace
 
 PatchManager* PatchManager::Instance() {
-    if (GameObject* o = GameObject::FindRoot(kTypeName))
-        if (PatchManager* p = o->GetComponent<PatchManager>()) return p;
+    return Services::Get<PatchManager>();
+}
+
+PatchManager* PatchManager::Find() {
+    GameObject* o = GameObject::FindRoot(kTypeName);
+    return o ? o->GetComponent<PatchManager>() : nullptr;
+}
+
+PatchManager* PatchManager::MakeInScene() {
     return GameObject::Create(kTypeName)->AddComponent<PatchManager>();
 }
 

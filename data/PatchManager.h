@@ -56,8 +56,13 @@ class PatchManager : public Component {
     static constexpr int64_t kSpareBytes = 16ll * 1024 * 1024;
     static constexpr int kProgressTextId = 100021;
 
-    // The root object "PatchManager" of the current scene, made when missing.
+    // The one of the loaded scene, the root object "PatchManager": made there on the first ask, as the
+    // program registered it (app/AppServices); null, with a warning, when nothing did.
     static PatchManager* Instance();
+    // The root object's patcher; never makes one.
+    static PatchManager* Find();
+    // Makes it in the loaded scene; the registry calls it when Find has none.
+    static PatchManager* MakeInScene();
     static const char* StateName(PATCH_STATE state);
 
     void CheckPatchInfo(PatchDelegate callback);

@@ -6,9 +6,9 @@
 #include "data/DataContainer.h"
 #include "engine/Application.h"
 #include "engine/Debug.h"
-#include "engine/FindOrCreate.h"
 #include "engine/Instantiate.h"
 #include "engine/SceneLoader.h"
+#include "engine/Services.h"
 #include "engine/TypeRegistry.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Atlas.h"
@@ -47,7 +47,7 @@ void ResManager::SetBitmapFontNameSource(BitmapFontName source) {
 }
 
 ResManager* ResManager::Instance() {
-    return FindOrCreate<ResManager>();
+    return Services::Get<ResManager>();
 }
 
 void ResManager::Awake() {

@@ -42,6 +42,7 @@ class ResManager : public Component {
 
     static constexpr float kUnloadDelay = 5.0f;
 
+    // The one built at start-up (app/AppServices); null, with a warning, when none was.
     static ResManager* Instance();
 
     static AssetPtr Get(const std::string& path, const std::string& name);

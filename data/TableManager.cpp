@@ -1,27 +1,29 @@
 #include "data/TableManager.h"
 
 #include "data/ResManager.h"
-#include "engine/FindOrCreate.h"
 #include "engine/GameObject.h"
 #include "engine/Instantiate.h"
+#include "engine/Services.h"
 #include "engine/TypeRegistry.h"
 #include "framework/base/Option.h"
 
 QD_REGISTER_COMPONENT(TableManager)
 
 TableManager* TableManager::Instance() {
-    return FindOrCreate<TableManager>();
+    return Services::Get<TableManager>();
 }
 
 void TableManager::ClearData() {
-    GameObject* o = GameObject::FindRoot(kTypeName);
-    if (!o) return;
+    TableManager* m = Services::Find<TableManager>();
+    if (!m) return;
+    GameObject* o = m->gameObject();
     while (o->childCount() > 0) {
         GameObject* child = o->GetChild(o->childCount() - 1);
         child->SetParent(nullptr);  // detached first, so nothing finds it under the manager any more
         GameObject::Destroy(child);
     }
-    GameObject::Destroy(o);
+    m->_data.clear();
+    m->_isLoaded = false;
 }
 
 const std::string& TableManager::SetLanguage() {

@@ -33,9 +33,9 @@ class TableManager : public Component {
     static constexpr const char* kCommonFolder = "Common/XML/";
     static constexpr const char* kTitleFolder = "XmlConvert/";
 
-    // The existing manager, or a new one; null only while the engine shuts down.
+    // The one built at start-up (app/AppServices); null, with a warning, when none was.
     static TableManager* Instance();
-    // Destroys the manager with every table, if there is one.
+    // Destroys every table; the manager, built once, stays and loads again.
     static void ClearData();
 
     // Reads the language setting: "" for Korean and Unknown, else "_" + its name.

@@ -138,6 +138,7 @@ void Engine::Shutdown() {
     _fileWriter->SetTroubleListener(nullptr);
     _world->BroadcastQuit();
     _world->DestroyAll();
+    _services.Close();
     _routines.Clear();
     _invoker.Clear();
     _prefs->Save();

@@ -17,6 +17,7 @@
 #include "engine/Random.h"
 #include "engine/RoutineRunner.h"
 #include "engine/SceneLoader.h"
+#include "engine/ServiceRegistry.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/http/HttpClient.h"
@@ -94,6 +95,8 @@ class Engine {
     Invoker& invoker() { return _invoker; }
     RoutineRunner& routines() { return _routines; }
     SceneLoader& scenes() { return _scenes; }
+    // The program's services, handed in at start-up (engine/ServiceRegistry.h).
+    ServiceRegistry& services() { return _services; }
     PrefsStore& prefs() { return *_prefs; }
     HttpClient& http() { return *_http; }
     // Files written durably off the main thread (engine/DurableFileWriter.h);
@@ -123,6 +126,7 @@ class Engine {
     Invoker _invoker;
     RoutineRunner _routines;
     SceneLoader _scenes;
+    ServiceRegistry _services;
     std::unique_ptr<PrefsStore> _prefs;
     std::unique_ptr<AssetDatabase> _assets;  // built-in resource tree; outlives the world
     std::unique_ptr<World> _world;

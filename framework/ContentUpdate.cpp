@@ -7,8 +7,8 @@
 #include "data/DataContainer.h"
 #include "engine/DurableFileWriter.h"
 #include "engine/Engine.h"
-#include "engine/FindOrCreate.h"
 #include "engine/GameObject.h"
+#include "engine/Services.h"
 #include "engine/Settings.h"
 #include "engine/TypeRegistry.h"
 #include "engine/assets/BundleCache.h"
@@ -25,7 +25,7 @@ std::string ContentUpdate::BaseUrl() {
 }
 
 ContentUpdate* ContentUpdate::Instance() {
-    return FindOrCreate<ContentUpdate>();
+    return Services::Get<ContentUpdate>();
 }
 
 ContentUpdate* ContentUpdate::Find() {

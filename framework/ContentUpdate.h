@@ -35,7 +35,7 @@ class ContentUpdate : public Component {
 
     // The content server's base address, ending in "/"; "" when none is set.
     static std::string BaseUrl();
-    // The update of this run: on its own object, kept across scene loads.
+    // The one built at start-up (app/AppServices); null, with a warning, when none was.
     static ContentUpdate* Instance();
     static ContentUpdate* Find();
     // "<dataDir>/BundleManifest.txt".

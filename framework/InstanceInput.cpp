@@ -1,6 +1,7 @@
 #include "framework/InstanceInput.h"
 
 #include "engine/GameObject.h"
+#include "engine/Services.h"
 #include "engine/TypeRegistry.h"
 #include "framework/SceneRoot.h"
 #include "toolkit/UIInput.h"
@@ -17,7 +18,10 @@ InstanceInput* InstanceInput::Find() {
 }
 
 InstanceInput* InstanceInput::Instance() {
-    if (InstanceInput* i = Find()) return i;
+    return Services::Get<InstanceInput>();
+}
+
+InstanceInput* InstanceInput::MakeInScene() {
     GameObject* o = GameObject::Create(kRootName, SceneRoot::Get());
     InstanceInput* input = o->AddComponent<InstanceInput>();
     input->Initialize();

@@ -7,16 +7,19 @@
 
 #include "engine/Component.h"
 #include "engine/Object.h"
-
-class UILabel;
-class UIInput;
+#include "toolkit/UIInput.h"
+#include "toolkit/UILabel.h"
 
 class InstanceInput : public Component {
     QD_COMPONENT(InstanceInput)
   public:
     static constexpr int kCharacterLimit = 16;
 
+    // The one of the loaded scene: made there on the first ask, as the program
+    // registered it (app/AppServices); null, with a warning, when nothing did.
     static InstanceInput* Instance();
+    // Makes it in the loaded scene; the registry calls it when Find has none.
+    static InstanceInput* MakeInScene();
     static InstanceInput* Find();
 
     void Initialize();

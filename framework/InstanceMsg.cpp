@@ -2,6 +2,7 @@
 
 #include "data/ResManager.h"
 #include "data/TableManager.h"
+#include "engine/Services.h"
 #include "engine/TypeRegistry.h"
 #include "engine/assets/TemplateAsset.h"
 #include "framework/AnimationSequence.h"
@@ -32,7 +33,10 @@ InstanceMsg* InstanceMsg::Find() {
 }
 
 InstanceMsg* InstanceMsg::Instance() {
-    if (InstanceMsg* m = Find()) return m;
+    return Services::Get<InstanceMsg>();
+}
+
+InstanceMsg* InstanceMsg::MakeInScene() {
     GameObject* o = GameObject::Create(kRootName, SceneRoot::Get());
     InstanceMsg* service = o->AddComponent<InstanceMsg>();
     service->_prefabInstanceMsg = ResManager::GetObject("Common/", "Prefab_InstanceMsg");

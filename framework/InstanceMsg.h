@@ -23,7 +23,11 @@ class InstanceMsg : public Component {
     static constexpr int DepthStep = 5;
     static constexpr float kOffsetY = 236.0f;
 
+    // The one of the loaded scene: made there on the first ask, as the program
+    // registered it (app/AppServices); null, with a warning, when nothing did.
     static InstanceMsg* Instance();
+    // Makes it in the loaded scene; the registry calls it when Find has none.
+    static InstanceMsg* MakeInScene();
     static InstanceMsg* Find();
 
     // The shown message, or null when the template is missing.

@@ -7,6 +7,7 @@
 #include "engine/Format.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
+#include "engine/Services.h"
 #include "engine/Time.h"
 #include "engine/TypeRegistry.h"
 #include "engine/assets/Texture.h"
@@ -29,7 +30,10 @@ Loading* Loading::Find() {
 }
 
 Loading* Loading::Instance() {
-    if (Loading* l = Find()) return l;
+    return Services::Get<Loading>();
+}
+
+Loading* Loading::MakeInScene() {
     GameObject* holder = GameObject::Create(kObjectName);
     holder->DontDestroyOnLoad();
     GameObject* root = ResManager::GetObject_Inst("Common/Fx_Loading/", "Prefab_Fx_LoadingRoot", holder);

@@ -18,9 +18,15 @@ class Loading : public Component {
     static constexpr int kPictureCount = 7;
     static constexpr float kProgressSpeed = 0.3f;  // slider units per second
 
-    // Made on first use: "Loading" holds the instance "LoadingRoot" of
-    // "Prefab_Fx_LoadingRoot" from "Common/Fx_Loading/", which carries this component.
+    // The loading screen, made on the first ask as the program registered it
+    // (app/AppServices): "Loading", kept across loads, holds the instance
+    // "LoadingRoot" of "Prefab_Fx_LoadingRoot" from "Common/Fx_Loading/", which
+    // carries this component. Made then, not at start-up, so that its look is the
+    // content of that moment (an updated bundle's). Null, with a warning, when
+    // nothing registered it.
     static Loading* Instance();
+    // Makes it; the registry calls it when Find has none.
+    static Loading* MakeInScene();
     // The loading screen when one was made; never creates it.
     static Loading* Find();
 

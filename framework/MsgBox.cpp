@@ -5,6 +5,7 @@
 #include "data/ResManager.h"
 #include "data/TableManager.h"
 #include "engine/DesignSize.h"
+#include "engine/Services.h"
 #include "engine/Time.h"
 #include "engine/TypeRegistry.h"
 #include "engine/anim/Animation.h"
@@ -48,7 +49,10 @@ MsgBox* MsgBox::Find() {
 }
 
 MsgBox* MsgBox::Instance() {
-    if (MsgBox* m = Find()) return m;
+    return Services::Get<MsgBox>();
+}
+
+MsgBox* MsgBox::MakeInScene() {
     GameObject* o = GameObject::Create(kRootName, SceneRoot::Get());
     MsgBox* box = o->AddComponent<MsgBox>();
     box->InitMsgBox();

@@ -38,7 +38,11 @@ class MsgBox : public Component {
         return OverlayLook::AnimationName(animation);
     }
 
+    // The one of the loaded scene: made there on the first ask, as the program
+    // registered it (app/AppServices); null, with a warning, when nothing did.
     static MsgBox* Instance();
+    // Makes it in the loaded scene; the registry calls it when Find has none.
+    static MsgBox* MakeInScene();
     static MsgBox* Find();
 
     GameObject* Show(MSGBOXTYPE type, int languageID);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/ResManager.h"
+#include "engine/Services.h"
 #include "engine/Time.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/AnimationClip.h"
@@ -34,7 +35,10 @@ PopupManager* PopupManager::Find() {
 }
 
 PopupManager* PopupManager::Instance() {
-    if (PopupManager* m = Find()) return m;
+    return Services::Get<PopupManager>();
+}
+
+PopupManager* PopupManager::MakeInScene() {
     GameObject* o = GameObject::Create(kRootName, SceneRoot::Get());
     PopupManager* manager = o->AddComponent<PopupManager>();
     manager->InitPopupManager();

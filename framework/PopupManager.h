@@ -38,8 +38,11 @@ class PopupManager : public Component {
     static constexpr int DepthStep = 50;
     static constexpr float kAllCloseDelay = 0.5f;
 
-    // The manager of the current scene, made on first use as "PopupRoot" under the scene's "Root".
+    // The one of the loaded scene: made there on the first ask, as the program
+    // registered it (app/AppServices); null, with a warning, when nothing did.
     static PopupManager* Instance();
+    // Makes it in the loaded scene; the registry calls it when Find has none.
+    static PopupManager* MakeInScene();
     // The manager when this scene has one; never creates it.
     static PopupManager* Find();
 

@@ -2,10 +2,10 @@
 
 #include "engine/Application.h"
 #include "engine/Engine.h"
-#include "engine/FindOrCreate.h"
 #include "engine/Input.h"
 #include "engine/Prefs.h"
 #include "engine/SceneLoader.h"
+#include "engine/Services.h"
 #include "engine/Time.h"
 #include "framework/FrameworkHooks.h"
 #include "framework/Loading.h"
@@ -29,7 +29,7 @@ constexpr int64_t kSendLogDelayMs = static_cast<int64_t>(SceneDirector::DELAY_SE
 
 SceneDirector* SceneDirector::Instance() {
     if (!Engine::HasCurrent()) return nullptr;
-    return FindOrCreate<SceneDirector>();
+    return Services::Get<SceneDirector>();
 }
 
 SceneDirector* SceneDirector::Find() {

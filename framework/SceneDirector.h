@@ -32,7 +32,7 @@ class SceneDirector : public Component {
     static constexpr float _fadeTime = 9.0f;
     static constexpr double DELAY_SEND_LOG = 30.0;
 
-    // The director; made on first use on the object "SceneDirector", kept across loads.
+    // The one built at start-up (app/AppServices); null, with a warning, when none was.
     static SceneDirector* Instance();
     // The director when one exists; never creates it.
     static SceneDirector* Find();

@@ -2,9 +2,9 @@
 
 #include "data/ResManager.h"
 #include "engine/Debug.h"
-#include "engine/FindOrCreate.h"
 #include "engine/Format.h"
 #include "engine/GameObject.h"
+#include "engine/Services.h"
 #include "framework/UIPlaySound.h"
 #include "framework/base/Log.h"
 #include "framework/base/Option.h"
@@ -35,13 +35,7 @@ std::string_view SoundManager::Name(Sound sound) {
 }
 
 SoundManager* SoundManager::Instance() {
-    if (SoundManager* m = _instance.Get()) return m;
-    if (!Engine::HasCurrent()) return nullptr;
-    SoundManager* m = FindOrCreate<SoundManager>();
-    if (!m) return nullptr;
-    _instance = Handle<SoundManager>(m);
-    if (!m->_BGMPlayer) m->InitSoundManager();
-    return m;
+    return Services::Get<SoundManager>();
 }
 
 std::shared_ptr<AudioClip> SoundManager::FindClip(const std::string& folder, const std::string& name) {
@@ -222,8 +216,4 @@ void SoundManager::OnApplicationPause(bool paused) {
         PauseSound();
     else
         ResumeSound();
-}
-
-void SoundManager::OnApplicationQuit() {
-    _instance.Reset();
 }

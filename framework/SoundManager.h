@@ -41,7 +41,7 @@ class SoundManager : public Component {
 
     static constexpr float kDuckedVolume = 0.1f;
 
-    // Makes the manager on first use; null only while the engine shuts down.
+    // The one built at start-up (app/AppServices); null, with a warning, when none was.
     static SoundManager* Instance();
     // A clip by folder ("Sound/SE/") and name; null when there is none.
     static std::shared_ptr<AudioClip> FindClip(const std::string& folder, const std::string& name);
@@ -73,9 +73,7 @@ class SoundManager : public Component {
 
     void Update() override;
     void OnApplicationPause(bool paused) override;
-    void OnApplicationQuit() override;
 
-    static inline Handle<SoundManager> _instance;
     static inline std::shared_ptr<AudioClip> _buttonClickSound;
 
     bool _initialize = false;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/FindOrCreate.h"
+#include "engine/Services.h"
 #include "engine/Time.h"
 #include "platform/Platform.h"
 #include "platform/UrlOpener.h"
@@ -17,7 +17,7 @@ bool LinkOpener::Open(const std::string& url, const std::string& otherwise) {
         Tell(otherwise);
         return false;
     }
-    if (LinkOpener* self = FindOrCreate<LinkOpener>()) {
+    if (LinkOpener* self = Services::Get<LinkOpener>()) {
         const double now = Time::unscaledTime();
         self->_watching.push_back({url, otherwise, now + kWatchSeconds});
         self->_nextCheck = now + kCheckInterval;

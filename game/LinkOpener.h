@@ -1,7 +1,8 @@
 // Opens an address for the player (support mail, store page) and tells them
 // in an instant message what to do instead when nothing can open it: at once
 // when the opener refuses, or when it reports the failure within a few
-// seconds. Lives on its own object, kept across scene loads.
+// seconds. Lives on its own object, kept across scene loads, built at start-up
+// (app/AppServices).
 //
 //   LinkOpener::Open(url, "No mail program could be opened.\nWrite to help@example.org");
 #pragma once

@@ -7,6 +7,7 @@
 #include "data/ResManager.h"
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
+#include "engine/Services.h"
 #include "engine/TypeRegistry.h"
 #include "engine/assets/Material.h"
 #include "engine/assets/Texture.h"
@@ -64,7 +65,10 @@ bool Tutorial::IsShowing(eTutorial tutorial) const {
 }
 
 Tutorial* Tutorial::Instance() {
-    if (Tutorial* t = _instance.Get()) return t;
+    return Services::Get<Tutorial>();
+}
+
+Tutorial* Tutorial::MakeInScene() {
     GameObject* layer = GameObject::Create(kLayerName, SceneRoot::Get());
     Tutorial* t = layer->AddComponent<Tutorial>();
     UIPanel* panel = layer->AddComponent<UIPanel>();

@@ -42,8 +42,11 @@ class Tutorial : public Component {
 
     // The enumeration name: the page's template name and its option key.
     static const char* Name(eTutorial tutorial);
-    // The layer, made on demand under the scene's "Root".
+    // The one of the loaded scene: made there on the first ask, as the program
+    // registered it (app/AppServices); null, with a warning, when nothing did.
     static Tutorial* Instance();
+    // Makes it in the loaded scene; the registry calls it when Find has none.
+    static Tutorial* MakeInScene();
     // The layer when it exists; never makes one.
     static Tutorial* Find();
     static bool IsClear(eTutorial tutorial);

@@ -1,9 +1,9 @@
 #include "platform/PlatformTimer.h"
 
-#include "engine/FindOrCreate.h"
+#include "engine/Services.h"
 
 void PlatformTimer::After(float seconds, std::function<void()> call) {
-    PlatformTimer* player = Engine::HasCurrent() ? FindOrCreate<PlatformTimer>() : nullptr;
+    PlatformTimer* player = Services::Get<PlatformTimer>();
     if (!player) {
         if (call) call();
         return;

@@ -1,12 +1,12 @@
 #include "services/AdsIntegration.h"
 
-#include "engine/FindOrCreate.h"
 #include "engine/GameObject.h"
+#include "engine/Services.h"
 #include "services/PrimaryAdsManager.h"
 #include "services/SecondaryAdsManager.h"
 
 AdsIntegration* AdsIntegration::Instance() {
-    return FindOrCreate<AdsIntegration>();
+    return Services::Get<AdsIntegration>();
 }
 
 template <class T>

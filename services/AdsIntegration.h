@@ -17,6 +17,7 @@ class AdsIntegration : public Component {
     using AdsMessage = AdsObject::AdsMessage;
     using AdsType = AdsObject::AdsType;
 
+    // The one built at start-up (app/AppServices); null, with a warning, when none was.
     static AdsIntegration* Instance();
 
     // The networks by class name, in the order they are asked.

@@ -2,12 +2,12 @@
 
 #include "engine/Application.h"
 #include "engine/Debug.h"
-#include "engine/FindOrCreate.h"
+#include "engine/Services.h"
 #include "engine/Settings.h"
 #include "platform/Platform.h"
 
 AnalyticsAgentIntegration* AnalyticsAgentIntegration::Instance() {
-    return FindOrCreate<AnalyticsAgentIntegration>();
+    return Services::Get<AnalyticsAgentIntegration>();
 }
 
 void AnalyticsAgentIntegration::Awake() {

@@ -10,6 +10,7 @@
 class AnalyticsAgentIntegration : public Component {
     QD_COMPONENT(AnalyticsAgentIntegration)
   public:
+    // The one built at start-up (app/AppServices); null, with a warning, when none was.
     static AnalyticsAgentIntegration* Instance();
 
     bool initialize = false;

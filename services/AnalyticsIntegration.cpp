@@ -1,8 +1,8 @@
 #include "services/AnalyticsIntegration.h"
 
 #include "engine/Application.h"
-#include "engine/FindOrCreate.h"
 #include "engine/GameObject.h"
+#include "engine/Services.h"
 #include "framework/FrameworkHooks.h"
 #include "framework/base/Log.h"
 #include "services/EngineAnalyticsIntegration.h"
@@ -21,7 +21,7 @@ const char* AnalyticsIntegration::CurrencyName(eCurrency currency) {
 }
 
 AnalyticsIntegration* AnalyticsIntegration::Instance() {
-    return FindOrCreate<AnalyticsIntegration>();
+    return Services::Get<AnalyticsIntegration>();
 }
 
 EngineAnalyticsIntegration* AnalyticsIntegration::engineReceiver() const {

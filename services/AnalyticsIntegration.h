@@ -17,7 +17,7 @@ class AnalyticsIntegration : public Component {
     enum class eCurrency : int { KRW = 0, USD = 1, JPY = 2 };
     static const char* CurrencyName(eCurrency currency);
 
-    // Finds or creates the long-lived object "AnalyticsIntegration".
+    // The one built at start-up (app/AppServices); null, with a warning, when none was.
     static AnalyticsIntegration* Instance();
 
     bool initialize = false;

@@ -1,12 +1,12 @@
 #include "services/AppPlatformManager.h"
 
 #include "engine/Debug.h"
-#include "engine/FindOrCreate.h"
+#include "engine/Services.h"
 #include "platform/AppPlatformSdk.h"
 #include "platform/Platform.h"
 
 AppPlatformManager* AppPlatformManager::Instance() {
-    return FindOrCreate<AppPlatformManager>();
+    return Services::Get<AppPlatformManager>();
 }
 
 void AppPlatformManager::Init() {

@@ -7,6 +7,7 @@
 class AppPlatformManager : public Component {
     QD_COMPONENT(AppPlatformManager)
   public:
+    // The one built at start-up (app/AppServices); null, with a warning, when none was.
     static AppPlatformManager* Instance();
 
     bool isInit = false;        // the SDK is ready

@@ -1,14 +1,14 @@
 #include "services/CrashReportIntegration.h"
 
-#include "engine/FindOrCreate.h"
 #include "engine/GameObject.h"
+#include "engine/Services.h"
 #include "platform/CrashReporter.h"
 #include "platform/Platform.h"
 #include "services/AppPlatformManager.h"
 #include "services/PlatformCrashReportIntegration.h"
 
 CrashReportIntegration* CrashReportIntegration::Instance() {
-    return FindOrCreate<CrashReportIntegration>();
+    return Services::Get<CrashReportIntegration>();
 }
 
 PlatformCrashReportIntegration* CrashReportIntegration::receiver() const {

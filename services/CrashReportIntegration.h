@@ -16,6 +16,7 @@ class CrashReportIntegration : public Component {
     static constexpr const char* kUserId = "user_id";
     static constexpr const char* kUserPermission = "user_permission";
 
+    // The one built at start-up (app/AppServices); null, with a warning, when none was.
     static CrashReportIntegration* Instance();
 
     bool initialize = false;

@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "engine/FindOrCreate.h"
 #include "engine/Prefs.h"
+#include "engine/Services.h"
 #include "engine/Settings.h"
 #include "engine/TypeRegistry.h"
 #include "framework/base/Log.h"
@@ -71,7 +71,7 @@ void Leaderboard::StartIfEnabled() {
 }
 
 Leaderboard* Leaderboard::Instance() {
-    return FindOrCreate<Leaderboard>();
+    return Services::Get<Leaderboard>();
 }
 
 void Leaderboard::OnRank() {

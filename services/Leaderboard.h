@@ -62,6 +62,7 @@ class Leaderboard : public Component {
     // asks for a player; nothing when off.
     static void StartIfEnabled();
 
+    // The one built at start-up (app/AppServices); null, with a warning, when none was.
     static Leaderboard* Instance();
 
     // Sends the score with the game's replay (null: none; a server that

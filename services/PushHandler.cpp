@@ -6,8 +6,8 @@
 
 #include "engine/Application.h"
 #include "engine/Clock.h"
-#include "engine/FindOrCreate.h"
 #include "engine/GameObject.h"
+#include "engine/Services.h"
 #include "framework/FrameworkHooks.h"
 #include "framework/base/Log.h"
 #include "platform/NotificationService.h"
@@ -15,14 +15,7 @@
 #include "services/ServiceHooks.h"
 
 PushHandler* PushHandler::Instance() {
-    if (!Engine::HasCurrent()) return nullptr;
-    if (GameObject* director = GameObject::FindRoot("SceneDirector")) {
-        if (PushHandler* h = director->GetComponent<PushHandler>()) return h;
-        if (GameObject* own = GameObject::FindRoot(kTypeName))
-            if (PushHandler* h = own->GetComponent<PushHandler>()) return h;
-        return director->AddComponent<PushHandler>();
-    }
-    return FindOrCreate<PushHandler>();
+    return Services::Get<PushHandler>();
 }
 
 void PushHandler::OnEnable() {

@@ -17,6 +17,7 @@ class PushHandler : public Component {
     enum class HandlerDelegateType : int { InitializeEnd = 0 };
     using GameHandlerDelegate = std::function<void()>;
 
+    // The one built at start-up (app/AppServices); null, with a warning, when none was.
     static PushHandler* Instance();
 
     std::string _deviceToken;

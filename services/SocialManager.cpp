@@ -1,14 +1,14 @@
 #include "services/SocialManager.h"
 
 #include "engine/Debug.h"
-#include "engine/FindOrCreate.h"
 #include "engine/GameObject.h"
+#include "engine/Services.h"
 #include "engine/Time.h"
 #include "platform/Platform.h"
 #include "platform/SocialSdk.h"
 
 SocialManager* SocialManager::Instance() {
-    return FindOrCreate<SocialManager>();
+    return Services::Get<SocialManager>();
 }
 
 SocialManager* SocialManager::Find() {

@@ -12,7 +12,7 @@
 class SocialManager : public Component {
     QD_COMPONENT(SocialManager)
   public:
-    // Finds or creates the long-lived object.
+    // The one built at start-up (app/AppServices); null, with a warning, when none was.
     static SocialManager* Instance();
     // The existing component, or null; never creates one.
     static SocialManager* Find();

@@ -3,14 +3,14 @@
 #include <algorithm>
 
 #include "engine/Debug.h"
-#include "engine/FindOrCreate.h"
+#include "engine/Services.h"
 #include "engine/Settings.h"
 #include "engine/backend/headless/RecordingAudioBackend.h"
 #include "engine/backend/sdl/SdlAudioBackend.h"
 
 AudioSystem* AudioSystem::Instance() {
     if (!Engine::HasCurrent()) return nullptr;
-    return FindOrCreate<AudioSystem>();
+    return Services::Get<AudioSystem>();
 }
 
 RecordingAudioBackend* AudioSystem::Recording() {

@@ -18,7 +18,7 @@ class RecordingAudioBackend;
 class AudioSystem : public Component {
     QD_COMPONENT(AudioSystem)
   public:
-    // Null only while the engine shuts down.
+    // The one built at start-up (app/AppServices); null, with a warning, when none was.
     static AudioSystem* Instance();
     // The recording backend of the running engine, or null when sound goes to a device.
     static RecordingAudioBackend* Recording();

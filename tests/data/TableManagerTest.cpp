@@ -285,25 +285,25 @@ TEST_F(TableManagerTest, BrokenRowsAreLoggedAndTheTableStaysEmpty) {
     EXPECT_NE(TableManager::Get<TestShopTable>(), nullptr);
 }
 
-TEST_F(TableManagerTest, ClearDataDestroysTheManagerAndItsTables) {
+TEST_F(TableManagerTest, ClearDataDestroysTheTablesAndKeepsTheManager) {
     WriteTitleTables();
     TableManager* m = TableManager::Instance();
     ASSERT_TRUE(m->LoadData());
     GameObject* managerObject = m->gameObject();
     GameObject* tableObject = TableManager::Get<TestItemTable>()->gameObject();
     TableManager::ClearData();
-    EXPECT_TRUE(managerObject->IsDestroyed());
+    EXPECT_FALSE(managerObject->IsDestroyed());
     EXPECT_TRUE(tableObject->IsDestroyed());
-    EXPECT_EQ(GameObject::FindRoot("TableManager"), nullptr);
+    EXPECT_EQ(managerObject->childCount(), 0u);
+    EXPECT_FALSE(m->isLoaded());
+    EXPECT_EQ(TableManager::Get<TestItemTable>(), nullptr);
     TableManager::ClearData();  // nothing left: no effect
 
-    TableManager* fresh = TableManager::Instance();
-    ASSERT_NE(fresh, nullptr);
-    EXPECT_NE(fresh->gameObject(), managerObject);
-    EXPECT_FALSE(fresh->isLoaded());
-    EXPECT_EQ(TableManager::Get<TestItemTable>(), nullptr);
+    EXPECT_EQ(TableManager::Instance(), m);
     app.Step(2);  // the destroyed objects go without trouble
-    EXPECT_EQ(TableManager::Instance(), fresh);
+    EXPECT_EQ(TableManager::Instance(), m);
+    ASSERT_TRUE(m->LoadData());  // and the tables load again
+    EXPECT_NE(TableManager::Get<TestItemTable>(), nullptr);
 }
 
 TEST_F(TableManagerTest, TableReadsRowsFromXmlText) {

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "app/AppServices.h"
 #include "engine/GameObject.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
@@ -158,6 +159,7 @@ TEST(AudioDeviceTest, WindowedEngineUsesTheMixerOrFallsBackWithOneWarning) {
     config.headless = false;
     LogCapture log;
     Engine engine(config);
+    AppServices services(engine);
     AudioSystem* system = AudioSystem::Instance();
     ASSERT_NE(system, nullptr);
     auto* source = GameObject::Create("Speaker")->AddComponent<AudioSource>();

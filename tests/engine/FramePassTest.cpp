@@ -61,7 +61,7 @@ class FramePassTest : public ::testing::Test {
     FramePassTest() { g_log = &log; }
     ~FramePassTest() override { g_log = nullptr; }
     std::vector<std::string> log;
-    TestApp app;
+    TestApp app{12345, HarnessServices::NotBuilt};  // the object model alone
 };
 
 // What one frame must call, from the components as they stand before it.
@@ -226,7 +226,7 @@ TEST_F(FramePassTest, ChangesDuringThePassTakeEffectByCreationOrder) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        TestApp fresh;
+        TestApp fresh{12345, HarnessServices::NotBuilt};
         std::vector<GameObject*> objects;
         std::vector<Updating*> components;
         for (const char* tag : {"a", "b", "c", "d"}) {

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/FindOrCreate.h"
 #include "engine/GameObject.h"
 #include "tests/support/TestApp.h"
 
@@ -41,8 +40,8 @@ class Marker : public Component {
 
 class ObjectModelTest : public ::testing::Test {
   protected:
-    std::vector<std::string> log;  // outlives the engine, whose shutdown still records
-    TestApp app;
+    std::vector<std::string> log;                   // outlives the engine, whose shutdown still records
+    TestApp app{12345, HarnessServices::NotBuilt};  // the object model alone
 };
 
 TEST_F(ObjectModelTest, LifeCycleRunsInOrderAndAddedDuringFrameRunsNextFrame) {
@@ -204,21 +203,6 @@ TEST_F(ObjectModelTest, PauseReachesActiveComponents) {
     app.engine().SetPaused(true);
     app.engine().SetPaused(false);
     EXPECT_EQ(log, (std::vector<std::string>{"a:Pause", "a:Resume"}));
-}
-
-class Service : public Component {
-    QD_COMPONENT(Service)
-};
-
-TEST_F(ObjectModelTest, FindOrCreateMakesOneKeptInstance) {
-    app.engine().scenes().Register("S", [] { GameObject::Create("SceneThing"); });
-    Service* s = FindOrCreate<Service>();
-    ASSERT_NE(s, nullptr);
-    EXPECT_EQ(FindOrCreate<Service>(), s);
-    EXPECT_EQ(s->gameObject()->name(), "Service");
-    app.engine().scenes().LoadAsync("S");
-    app.Step(2);
-    EXPECT_EQ(FindOrCreate<Service>(), s);
 }
 
 }  // namespace

@@ -86,6 +86,7 @@ class FrameworkTest : public ::testing::Test {
   protected:
     void SetUp() override {
         Util::SetClockSource([this] { return clockMs; });
+        app.BuildServices();  // on the test's clock
         for (const char* name : {"A", "B", "C"})
             app.engine().scenes().Register(name, [] {
                 GameObject* uiRoot = GameObject::Create("UI Root");
@@ -155,7 +156,7 @@ class FrameworkTest : public ::testing::Test {
         return n;
     }
 
-    TestApp app;
+    TestApp app{12345, HarnessServices::NotBuilt};  // built in SetUp
     LogCapture log;
     int64_t clockMs = 1'700'000'000'000LL;
     bool backPending = false;

@@ -14,7 +14,7 @@ using Sound = SoundManager::Sound;
 
 class SoundManagerTest : public ::testing::Test {
   protected:
-    AssetTreeApp app;
+    AssetTreeApp app{HarnessServices::NotBuilt};  // built once the sounds are there
 
     void Wav(const std::string& path, float seconds) {
         auto clip = AudioClip::CreateSilent("x", seconds);
@@ -28,6 +28,7 @@ class SoundManagerTest : public ::testing::Test {
         Wav("Sound/SE/SE_BlockTap", 0.3f);
         Wav("Sound/SE_BGHold/SE_NewRecord", 2.0f);
         Wav("Sound/SE_BGOff/SE_GameOver", 1.0f);
+        app.BuildServices();
     }
     SoundManager* Loaded() {
         SoundManager* m = SoundManager::Instance();
@@ -38,9 +39,17 @@ class SoundManagerTest : public ::testing::Test {
     void RunSeconds(float s) { app.Step(static_cast<int>(s / AssetTreeApp::kFrame + 0.5f)); }
 };
 
-TEST_F(SoundManagerTest, InstanceMakesAKeptObjectWithTwoChannelsAndOptionVolumes) {
-    Option::SetOption(Option::OptionType::BGMVolume, 0.3f);
-    Option::SetOption(Option::OptionType::SEVolume, 0.6f);
+// Volumes stored by an earlier run, there before the program builds its services.
+class SoundManagerStoredVolumeTest : public SoundManagerTest {
+  protected:
+    void SetUp() override {
+        Option::SetOption(Option::OptionType::BGMVolume, 0.3f);
+        Option::SetOption(Option::OptionType::SEVolume, 0.6f);
+        SoundManagerTest::SetUp();
+    }
+};
+
+TEST_F(SoundManagerStoredVolumeTest, TheBuiltManagerIsKeptWithTwoChannelsAndTheStoredVolumes) {
     SoundManager* m = SoundManager::Instance();
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(SoundManager::Instance(), m);

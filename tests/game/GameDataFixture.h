@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "app/AppServices.h"
 #include "engine/Engine.h"
 #include "engine/Settings.h"
 #include "game/Global.h"
@@ -44,6 +45,7 @@ class GameDataFixture : public ::testing::Test {
         config.seed = 7;
         config.logToFile = false;
         engine = std::make_unique<Engine>(config);
+        services = std::make_unique<AppServices>(*engine);
     }
     void StopEngine() {
         if (!engine) return;
@@ -63,4 +65,5 @@ class GameDataFixture : public ::testing::Test {
     TempFolder dir;
     FakePlatform* fakes;
     std::unique_ptr<Engine> engine;
+    std::unique_ptr<AppServices> services;
 };

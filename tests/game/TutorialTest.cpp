@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AppServices.h"
 #include "data/ResManager.h"
 #include "engine/Engine.h"
 #include "engine/Prefs.h"
@@ -271,12 +272,14 @@ TEST(TutorialPersistenceTest, ClearedPagesStayClearedForANewEngineOnTheSameData)
     config.seed = 7;
     {
         Engine engine(config);
+        AppServices services(engine);
         ASSERT_TRUE(Tutorial::Instance()->Show(eTutorial::Prefab_Tutorial_Lock));
         engine.Step(TestApp::kFrame);
         PressClose(OpenPage(), 2);
         engine.Step(TestApp::kFrame);
     }
     Engine engine(config);
+    AppServices services(engine);
     EXPECT_TRUE(Tutorial::IsClear(eTutorial::Prefab_Tutorial_Lock));
     EXPECT_FALSE(Tutorial::IsClear(eTutorial::Prefab_Tutorial_Heart));
     EXPECT_FALSE(Tutorial::Instance()->Show(eTutorial::Prefab_Tutorial_Lock));

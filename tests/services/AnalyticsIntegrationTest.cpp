@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/Services.h"
 #include "services/AnalyticsAgentIntegration.h"
 #include "services/AnalyticsIntegration.h"
 #include "services/AppPlatformManager.h"
@@ -78,7 +79,7 @@ TEST_F(AnalyticsIntegrationTest, InitializeOnceAddsOneReceiverAndStartsTheSessio
     EXPECT_EQ(sessions, 1);
     // Not a mobile device: the social SDK is not started by the facade.
     EXPECT_EQ(fakes.social->initCount, 0);
-    EXPECT_EQ(SocialManager::Find(), nullptr);
+    EXPECT_FALSE(SocialManager::Instance()->IsInit());
     EXPECT_TRUE(analytics->gameObject()->keepAcrossLoads());
     EXPECT_EQ(analytics->gameObject()->name(), "AnalyticsIntegration");
 }
@@ -253,8 +254,11 @@ TEST_F(AnalyticsIntegrationTest, AgentStartsOnlyWithAKeyAndOnce) {
     GameObject::Destroy(agent->gameObject());
     app.Step();
 
+    // A program started with a key: its agent, made as the program makes it, is handed in.
     Settings::Set("analytics.agentKey", "ABCDEFGHIJ0123456789", true);
-    agent = AnalyticsAgentIntegration::Instance();
+    agent = Services::MakeKept<AnalyticsAgentIntegration>();
+    app.engine().services().Add(agent);
+    ASSERT_EQ(AnalyticsAgentIntegration::Instance(), agent);
     agent->Initialize();
     agent->Initialize();
     EXPECT_TRUE(agent->initialize);

@@ -20,10 +20,10 @@ class PushHandlerTest : public ServiceFixture {
     int tables = 0;
 };
 
-TEST_F(PushHandlerTest, LivesOnTheDirectorsObjectWhenThereIsOne) {
-    GameObject* director = GameObject::Create("SceneDirector");
+TEST_F(PushHandlerTest, LivesOnTheDirectorsObject) {
     PushHandler* h = PushHandler::Instance();
-    EXPECT_EQ(h->gameObject(), director);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h->gameObject(), GameObject::FindRoot("SceneDirector"));
     EXPECT_EQ(PushHandler::Instance(), h);
 }
 

@@ -1,5 +1,7 @@
 // A headless engine with every platform service replaced by its fake, empty
-// deployment settings and empty service hooks; all restored afterwards.
+// deployment settings and empty service hooks; all restored afterwards. The
+// program's services are built after the fakes are in, as a program built on
+// those platform services would build them.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,6 +18,7 @@ class ServiceFixture : public ::testing::Test {
     ServiceFixture() : fakes(Platform::UseFakes()) {
         Settings::Reset();
         ServiceHooks::Reset();
+        app.BuildServices();
     }
     ~ServiceFixture() override {
         app.engine().Shutdown();
@@ -24,7 +27,7 @@ class ServiceFixture : public ::testing::Test {
         Platform::UseDesktop();
     }
 
-    TestApp app;
+    TestApp app{12345, HarnessServices::NotBuilt};
     FakePlatform& fakes;
     LogCapture log;
 };

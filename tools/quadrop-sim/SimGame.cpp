@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/AppServices.h"
 #include "board/Block.h"
 #include "board/BoardClipping.h"
 #include "board/BoardHost.h"
@@ -43,6 +44,7 @@ SimGame::SimGame(const SimSettings& settings) : _settings(settings) {
     config.seed = 1u;
     config.logToFile = false;
     _engine = std::make_unique<Engine>(config);
+    _services = std::make_unique<AppServices>(*_engine);  // as the program builds them
     GameObject* holder = GameObject::Create("GameFactor");
     _factor = holder->AddComponent<GameFactor>();
 }

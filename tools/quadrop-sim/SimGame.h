@@ -10,6 +10,7 @@
 
 #include "tools/quadrop-sim/GameResult.h"
 
+class AppServices;
 class Engine;
 class BoardManager;
 class GameFactor;
@@ -47,5 +48,6 @@ class SimGame {
     SimSettings _settings;
     std::string _dataDir;
     std::unique_ptr<Engine> _engine;
+    std::unique_ptr<AppServices> _services;  // after the engine: gone before it
     GameFactor* _factor = nullptr;
 };
