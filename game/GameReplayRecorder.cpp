@@ -99,6 +99,14 @@ std::optional<Replay> GameReplayRecorder::Snapshot(int score) const {
     return r;
 }
 
+void GameReplayRecorder::SnapshotInto(int score, Replay& out) const {
+    if (!_recording) return;
+    out.seed = _replay.seed;
+    out.tuning = _replay.tuning;
+    out.steps = _replay.steps;
+    out.score = std::max(score, 0);
+}
+
 std::string GameReplayRecorder::FileName(int64_t unixMilliseconds, uint32_t seed) {
     const std::time_t seconds = static_cast<std::time_t>(unixMilliseconds / 1000);
     std::tm utc{};
