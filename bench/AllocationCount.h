@@ -5,6 +5,6 @@
 #include <cstdint>
 
 namespace AllocationCount {
-// Allocations since the program started.
+// Allocations of the calling thread since it started.
 uint64_t Total();
 }  // namespace AllocationCount
