@@ -103,7 +103,10 @@ void GameReplayRecorder::SnapshotInto(int score, Replay& out) const {
     if (!_recording) return;
     out.seed = _replay.seed;
     out.tuning = _replay.tuning;
-    out.steps = _replay.steps;
+    // The record grows by a step per action: room for many more, not for one.
+    if (out.steps.capacity() < _replay.steps.size())
+        out.steps.reserve(std::max(_replay.steps.size(), out.steps.capacity() * 2));
+    out.steps.assign(_replay.steps.begin(), _replay.steps.end());
     out.score = std::max(score, 0);
 }
 
