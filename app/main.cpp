@@ -1,6 +1,9 @@
 // Quadrop: the program. Parses the command line, makes the engine and runs it
 // in a window or headless.
 #include <stdlib.h>
+#ifndef __EMSCRIPTEN__
+#include <malloc.h>
+#endif
 
 #include <cstdio>
 #include <filesystem>
@@ -265,7 +268,21 @@ int RunReplay(Engine& engine, UIToolkit& toolkit, const CommandLine& cl, const R
 
 }  // namespace
 
+namespace {
+// Big buffers (decoded pictures, the popups' blur, scaled images, the glyph
+// atlas as it grows) get pages of their own and give them back when freed.
+// glibc otherwise raises this threshold each time such a buffer is freed, and
+// later ones are cut from the heap, whose freed middle it keeps: the process
+// grew game after game in steps.
+void KeepBigBuffersApart() {
+#if defined(__GLIBC__) && !defined(__EMSCRIPTEN__)
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
+}
+}  // namespace
+
 int main(int argc, char** argv) {
+    KeepBigBuffersApart();
     ClickLabel::openUrl = [](const std::string& url) { return Platform::Urls().OpenURL(url); };
     CommandLine cl;
     std::string error;

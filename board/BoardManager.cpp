@@ -9,6 +9,7 @@
 #include "board/BoardRotation.h"
 #include "board/GameFactor.h"
 #include "board/InGameData.h"
+#include "board/TimeBomb.h"
 #include "board/TweenJump.h"
 #include "engine/Debug.h"
 #include "engine/DesignSize.h"
@@ -736,7 +737,7 @@ Block* BoardManager::FindBlock_LeftTop(int row, int col) const {
 
 // ---------------------------------------------------------------- clear effects and links
 
-std::string BoardManager::GetDestroyEffectName(const Block* block, int score) const {
+const char* BoardManager::GetDestroyEffectName(const Block* block, int score) const {
     const BlockData& d = block->_blockData;
     if (d._type == Type::Star)
         return d._isBig ? "Prefab_Destroy_Block_Star_L" : "Prefab_Destroy_Block_Star_S";
@@ -784,19 +785,52 @@ BoardFeedback& BoardManager::Feedback() {
     return _host.feedback ? *_host.feedback : silent;
 }
 
-GameObject* BoardManager::SpawnFx(const std::string& name, const glm::vec3& pos) {
+BoardManager::FxPool& BoardManager::FxPoolOf(std::string_view name) {
+    for (FxPool& pool : _fxPools)
+        if (pool.name == name) return pool;
+    FxPool pool;
+    pool.name = std::string(name);
     // A missing effect template is skipped and named once in the log.
-    const std::string path = "InGame/Fx/" + name;
-    std::shared_ptr<TemplateAsset> tmpl;
+    const std::string path = "InGame/Fx/" + pool.name;
     if (AssetDatabase::Current().TryLoad(path, AssetKind::Template))
-        tmpl = Feedback().FindTemplate("InGame/Fx/", name);  // bundles first in the game
-    if (!tmpl) {
-        if (_missingFx.insert(name).second) Debug::LogWarning("effect template not found: " + path);
-        return nullptr;
+        pool.tmpl = Feedback().FindTemplate("InGame/Fx/", pool.name);  // bundles first in the game
+    if (!pool.tmpl) Debug::LogWarning("effect template not found: " + path);
+    _fxPools.push_back(std::move(pool));
+    return _fxPools.back();
+}
+
+GameObject* BoardManager::SpawnFx(std::string_view name, const glm::vec3& pos) {
+    FxPool& pool = FxPoolOf(name);
+    if (!pool.tmpl) return nullptr;
+    while (!pool.parked.empty()) {
+        GameObject* fx = pool.parked.back().Get();
+        pool.parked.pop_back();
+        if (!fx || fx->IsDestroyed()) continue;
+        // Shown again, it starts its clip over, as a new instance does.
+        fx->GetComponent<TimeBomb>()->Rearm();
+        fx->SetActive(true);
+        fx->transform().localPosition = pos;
+        return fx;
     }
-    GameObject* fx = Feedback().InstantiateEffect(tmpl, _fxRoot.Get());
-    if (fx) fx->transform().localPosition = pos;
+    GameObject* fx = Feedback().InstantiateEffect(pool.tmpl, _fxRoot.Get());
+    if (!fx) return nullptr;
+    fx->transform().localPosition = pos;
+    if (TimeBomb* bomb = fx->GetComponent<TimeBomb>(); bomb && bomb->_isStart) {
+        const size_t index = static_cast<size_t>(&pool - _fxPools.data());
+        const Handle<BoardManager> self(this);
+        bomb->SetOnExpire([self, index](GameObject* obj) {
+            if (BoardManager* board = self.Get())
+                board->ParkFx(obj, index);
+            else
+                GameObject::Destroy(obj);
+        });
+    }
     return fx;
+}
+
+void BoardManager::ParkFx(GameObject* fx, size_t pool) {
+    fx->SetActive(false);
+    _fxPools[pool].parked.push_back(Handle<GameObject>(fx));
 }
 
 void BoardManager::CheckLinkBlock() {

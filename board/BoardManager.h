@@ -16,6 +16,7 @@
 #include <glm/glm.hpp>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "board/BlockData.h"
@@ -116,7 +117,7 @@ class BoardManager : public Component {
     void RecursiveLinkBlock(Block* start, Block* link, int row, int col);
     static bool CheckLinkBlock(const Block* block1, const Block* block2);
     // Template of the clear effect of a block cleared with `score`.
-    std::string GetDestroyEffectName(const Block* block, int score) const;
+    const char* GetDestroyEffectName(const Block* block, int score) const;
     // The multiplier the next tap scores with.
     float GetTouchMultiple() const;
 
@@ -176,7 +177,19 @@ class BoardManager : public Component {
     // The host's feedback, or the silent one of the built-in asset tree.
     BoardFeedback& Feedback();
     // An effect template from "InGame/Fx/" under the effect root at `pos`; null when missing.
-    GameObject* SpawnFx(const std::string& name, const glm::vec3& pos);
+    GameObject* SpawnFx(std::string_view name, const glm::vec3& pos);
+    // The effects of one template. One that ends by its TimeBomb is parked
+    // (inactive, under the effect root) instead of destroyed, and the next
+    // spawn of the template shows it again: a clear makes no objects once the
+    // first clears have made as many as play at once.
+    struct FxPool {
+        std::string name;
+        std::shared_ptr<TemplateAsset> tmpl;  // null: the template is missing
+        std::vector<Handle<GameObject>> parked;
+    };
+    // The pool of `name`, its template looked up (or found missing) the first time.
+    FxPool& FxPoolOf(std::string_view name);
+    void ParkFx(GameObject* fx, size_t pool);
     std::function<void()> EndDropHandler();
     void EndDropBlock();
 
@@ -208,6 +221,6 @@ class BoardManager : public Component {
     bool _itemPending = false;
     int _dealt = 0;
     std::vector<Handle<Block>> _dropScratch;  // reused by the falls
-    std::set<std::string> _missingFx;
+    std::vector<FxPool> _fxPools;
     std::vector<AssetPtr> _effectAssets;  // held while the board lives
 };

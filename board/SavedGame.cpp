@@ -23,7 +23,7 @@ json SavedGame::ToJson() const {
               {"version", kVersion},
               {"board", board.ToJson()},
               {"scores", {{"highScore", highScore}, {"prevHighScore", prevHighScore}, {"dealt", dealt}}}};
-    if (replay) j["replay"] = *replay;
+    if (replay) j["replay"] = replay->ToJson();
     return j;
 }
 
@@ -73,7 +73,7 @@ bool SavedGame::FromJson(const json& d, SavedGame& out, std::string& error) {
     if (d.contains("replay")) {
         Replay replay;
         if (!Replay::FromJson(d["replay"], replay, why)) return error = "replay: " + why, false;
-        v.replay = d["replay"];
+        v.replay = std::move(replay);
     }
     out = std::move(v);
     return true;

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "board/core/BoardCore.h"
+#include "board/core/Replay.h"
 
 struct SavedGame {
     static constexpr int kVersion = 2;
@@ -25,10 +26,10 @@ struct SavedGame {
     int prevHighScore = 0;
     // Blocks the board has shown dealt: the queue display names its entries by it.
     int dealt = 0;
-    // The game's replay up to this state, as a replay document
-    // (board/core/Replay.h: seed, tuning hash, actions), checked by FromJson;
-    // a save without one resumes a game that leaves no replay.
-    std::optional<nlohmann::json> replay;
+    // The game's replay up to this state (seed, tuning hash, actions), written
+    // as a replay document and checked by FromJson; a save without one resumes
+    // a game that leaves no replay.
+    std::optional<Replay> replay;
 
     nlohmann::json ToJson() const;
     // False, with the reason in `error`, for a document that is not a saved

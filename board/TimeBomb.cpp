@@ -18,8 +18,22 @@ void TimeBomb::Update() {
     Time::KeepAwake(std::max(0.0f, _time));
     if (_time <= 0.0f) {
         _isStart = false;
-        GameObject::Destroy(gameObject());
+        if (_onExpire)
+            _onExpire(gameObject());
+        else
+            GameObject::Destroy(gameObject());
     }
+}
+
+void TimeBomb::SetOnExpire(std::function<void(GameObject*)> onExpire) {
+    _onExpire = std::move(onExpire);
+    _armStart = _isStart;
+    _armTime = _time;
+}
+
+void TimeBomb::Rearm() {
+    _isStart = _armStart;
+    _time = _armTime;
 }
 
 void TimeBomb::Serialize(FieldArchive& ar) {

@@ -12,15 +12,27 @@ TweenJump* TweenJump::Begin(GameObject* target, float duration, const glm::vec3&
                             const glm::vec3& endPos, float height, int jumps, float delay, int bounce,
                             bool isWorldPos) {
     if (!target) return nullptr;
-    Remove(target);
-    TweenJump* tween = target->AddComponent<TweenJump>();
+    // A target keeps its tween from jump to jump (a block hops at every landing).
+    TweenJump* tween = target->GetComponent<TweenJump>();
+    if (tween && !tween->IsDestroyed())
+        tween->Stop();
+    else
+        tween = target->AddComponent<TweenJump>();
     tween->SetJump(target, duration, startPos, endPos, height, jumps, delay, bounce, isWorldPos);
     return tween;
 }
 
 void TweenJump::Remove(GameObject* target) {
     if (!target) return;
-    if (TweenJump* tween = target->GetComponent<TweenJump>()) GameObject::Destroy(tween);
+    if (TweenJump* tween = target->GetComponent<TweenJump>()) tween->Stop();
+}
+
+void TweenJump::Stop() {
+    _isJump = false;
+    _bounceDelegate = nullptr;
+    _endDelegate = nullptr;
+    _userData1 = 0;
+    _userData2 = 0;
 }
 
 void TweenJump::SetJump(GameObject* target, float duration, const glm::vec3& startPos,

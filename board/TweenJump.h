@@ -17,11 +17,15 @@ class TweenJump : public Component {
     using EndDelegate = std::function<void(GameObject* obj, int userData1, int userData2)>;
     using BounceDelegate = std::function<void(GameObject* obj, int bounce, int userData1, int userData2)>;
 
-    // Replaces any jump on target with a new one.
+    // Replaces any jump on target with a new one, on the tween the target
+    // already has (its handlers dropped) or a new one.
     static TweenJump* Begin(GameObject* target, float duration, const glm::vec3& startPos,
                             const glm::vec3& endPos, float height, int jumps, float delay, int bounce,
                             bool isWorldPos);
+    // Stops the target's jump where it is; the tween stays for the next one.
     static void Remove(GameObject* target);
+    // Stops the jump and drops its handlers.
+    void Stop();
 
     void SetJump(GameObject* target, float duration, const glm::vec3& startPos, const glm::vec3& endPos,
                  float height, int jumps, float delay, int bounce, bool isWorldPos);

@@ -1,5 +1,9 @@
 #include "engine/Engine.h"
 
+#ifndef __EMSCRIPTEN__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -69,6 +73,18 @@ bool Engine::HasCurrent() {
     return g_current != nullptr;
 }
 
+namespace {
+// Hands the pages of freed memory back to the system. The allocator keeps the
+// pages of freed blocks; a scene change frees the whole last scene (a game's
+// objects, its popups' pictures, its effects' buffers) and would otherwise
+// leave megabytes of them, which add up game after game.
+void ReturnFreedMemory() {
+#if defined(__GLIBC__) && !defined(__EMSCRIPTEN__)
+    malloc_trim(0);
+#endif
+}
+}  // namespace
+
 void Engine::Step(float unscaledDt) {
     _input.NewFrame();
     const bool wasPaused = _paused;
@@ -89,12 +105,15 @@ void Engine::Step(float unscaledDt) {
     _fileWriter->Poll();  // a failed write is told on the frame after it
     _routines.RunFramePhase();
     _world->RunLateUpdate();
+    const uint64_t loads = _scenes.loads();
     _scenes.ProcessPending();
     _assets->ProcessPending();  // release requests of earlier frames
     if (draw) draw();
     _world->RunGUI();
     _routines.RunEndOfFramePhase();
     _world->ProcessDestroyQueue();
+    // A scene change (a new game) frees the whole last scene at once.
+    if (_scenes.loads() != loads) ReturnFreedMemory();
 }
 
 double Engine::IdleSeconds() const {

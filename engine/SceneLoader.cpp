@@ -29,6 +29,7 @@ void SceneLoader::ProcessPending() {
     _active = req.name;
     engine.time().timeSinceLevelLoad = 0.0;
     build();
+    ++_loads;
     req.operation->Complete();
 }
 

@@ -26,6 +26,8 @@ class SceneLoader {
     }
     const std::string& activeSceneName() const { return _active; }
     bool loading() const { return !_pending.empty(); }
+    // Scenes built so far.
+    uint64_t loads() const { return _loads; }
 
     // The scene phase of the frame: applies the oldest request made before this frame.
     void ProcessPending();
@@ -40,6 +42,7 @@ class SceneLoader {
     FallbackBuilder _fallback;
     std::deque<Request> _pending;
     std::string _active;
+    uint64_t _loads = 0;
 };
 
 // Static view of the current engine's scenes.

@@ -36,14 +36,11 @@ bool IsFolder(const std::string& path) {
 
 }  // namespace
 
-SavedGameStore::SavedGameStore(std::string folder) : _folder(std::move(folder)) {}
+SavedGameStore::SavedGameStore(std::string folder)
+    : _folder(std::move(folder)), _path(_folder.empty() ? std::string() : _folder + "/" + kFileName) {}
 
 SavedGameStore SavedGameStore::InDataFolder() {
     return SavedGameStore(Engine::HasCurrent() ? Application::persistentDataPath() : std::string());
-}
-
-std::string SavedGameStore::FilePath() const {
-    return _folder.empty() ? std::string() : _folder + "/" + kFileName;
 }
 
 bool SavedGameStore::Exists() const {
@@ -93,15 +90,21 @@ bool SavedGameStore::Write(const nlohmann::json& document, bool played) const {
 }
 
 void SavedGameStore::WriteInBackground(std::function<nlohmann::json()> makeDocument, bool played) const {
+    WriteTextInBackground([make = std::move(makeDocument)] { return JsonText(make()); }, played);
+}
+
+void SavedGameStore::WriteTextInBackground(std::function<std::string()> makeText, bool played) const {
     if (_folder.empty()) return;
     if (!Engine::HasCurrent()) {
-        Write(makeDocument(), played);
+        if (!MayReplace(played)) return;
+        std::string error;
+        if (!DurableFileWriter::WriteNow(FilePath(), makeText(), error))
+            Debug::LogWarning("Saved game: " + error + "; the game is not saved");
         return;
     }
     if (!MayReplace(played)) return;
-    Engine::Current().fileWriter().Submit(
-        FilePath(), [make = std::move(makeDocument)] { return JsonText(make()); }, "Saved game",
-        "the game is not saved");
+    Engine::Current().fileWriter().Submit(FilePath(), std::move(makeText), "Saved game",
+                                          "the game is not saved");
 }
 
 void SavedGameStore::WaitForWrite() const {

@@ -45,6 +45,8 @@ class SavedGameStore {
     // only the latest document still waiting is written. `makeDocument` runs
     // on that thread: it must use only what it holds.
     void WriteInBackground(std::function<nlohmann::json()> makeDocument, bool played) const;
+    // The same with the document's text made on the writer thread.
+    void WriteTextInBackground(std::function<std::string()> makeText, bool played) const;
     // Returns once a background write of this store has ended.
     void WaitForWrite() const;
     // The stored document; nothing when there is none. A file that is no
@@ -56,7 +58,7 @@ class SavedGameStore {
     void Drop() const;
     bool Exists() const;
 
-    std::string FilePath() const;
+    const std::string& FilePath() const { return _path; }
 
   private:
     // Whether a write may replace the file: true when it can be read (or is
@@ -65,4 +67,5 @@ class SavedGameStore {
     bool KeepAside(const std::string& why) const;
 
     std::string _folder;
+    std::string _path;  // of the saved game; empty with no folder
 };

@@ -99,6 +99,17 @@ std::optional<Replay> GameReplayRecorder::Snapshot(int score) const {
     return r;
 }
 
+void GameReplayRecorder::SnapshotInto(int score, Replay& out) const {
+    if (!_recording) return;
+    out.seed = _replay.seed;
+    out.tuning = _replay.tuning;
+    // The record grows by a step per action: room for many more, not for one.
+    if (out.steps.capacity() < _replay.steps.size())
+        out.steps.reserve(std::max(_replay.steps.size(), out.steps.capacity() * 2));
+    out.steps.assign(_replay.steps.begin(), _replay.steps.end());
+    out.score = std::max(score, 0);
+}
+
 std::string GameReplayRecorder::FileName(int64_t unixMilliseconds, uint32_t seed) {
     const std::time_t seconds = static_cast<std::time_t>(unixMilliseconds / 1000);
     std::tm utc{};

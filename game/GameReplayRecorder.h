@@ -53,6 +53,8 @@ class GameReplayRecorder {
 
     // The record so far with `score` as its score; none while not recording.
     std::optional<Replay> Snapshot(int score) const;
+    // The same into `out`, whose storage is reused; nothing while not recording.
+    void SnapshotInto(int score, Replay& out) const;
 
     // "<UTC date and time>-<seed>.json" for a game that ended at `unixMilliseconds`.
     static std::string FileName(int64_t unixMilliseconds, uint32_t seed);

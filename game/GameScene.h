@@ -26,6 +26,7 @@
 #include "game/GameReplayRecorder.h"
 #include "game/GameRules.h"
 #include "game/PlayerProfile.h"
+#include "game/SavedGameSlot.h"
 #include "platform/Haptics.h"
 #include "toolkit/UIGrid.h"
 #include "toolkit/UILabel.h"
@@ -242,6 +243,7 @@ class GameScene : public SceneBase {
 
     GameRules _rules;
     GameReplayRecorder _replay;
+    SavedGameSlot _saveSlot;
     std::optional<Replay> _lastReplay;
     // The saved game this start resumes, until its board is made.
     std::optional<SavedGame> _resume;

@@ -41,10 +41,8 @@ void GameScene::ResumeReplay(const SavedGame& saved) {
         Debug::Log("Saved game: it carries no replay (an earlier version wrote it); this game leaves none");
         return;
     }
-    Replay replay;
     std::string why;
-    if (!Replay::FromJson(*saved.replay, replay, why) ||
-        !_replay.Resume(replay, GameReplayRecorder::TuningOf(*factor), why))
+    if (!_replay.Resume(*saved.replay, GameReplayRecorder::TuningOf(*factor), why))
         Debug::LogWarning("Saved game: its replay is not continued (" + why + "); this game leaves none");
 }
 

@@ -29,18 +29,12 @@ bool GameScene::CanSaveGame() const {
 
 void GameScene::SaveGame() {
     if (!CanSaveGame()) return;
-    SavedGame saved;
-    saved.board = _boardManager->core();
-    saved.highScore = _inGameData->_highScore;
-    saved.prevHighScore = _inGameData->_prevHighScore;
-    saved.dealt = _boardManager->dealtCount();
-    if (const std::optional<Replay> replay = _replay.Snapshot(saved.board.counters().score))
-        saved.replay = replay->ToJson();
+    const BoardCore& board = _boardManager->core();
     // Taps counted: the player's own play is behind this save.
-    const bool played = saved.board.counters().countedTaps > 0;
-    // Turned into text on the writer thread: the snapshot is a copy of the value.
-    SavedGameStore::InDataFolder().WriteInBackground([saved = std::move(saved)] { return saved.ToJson(); },
-                                                     played);
+    const bool played = board.counters().countedTaps > 0;
+    // Copied into the slot's saved game and turned into text on the writer thread.
+    _saveSlot.Save(board, _inGameData->_highScore, _inGameData->_prevHighScore, _boardManager->dealtCount(),
+                   _replay, played);
 }
 
 void GameScene::SyncCounters() {

@@ -113,6 +113,32 @@ std::optional<Option::Language> Option::ParseLanguage(std::string_view text) {
     return std::nullopt;
 }
 
+namespace {
+// The key of an option read by name, built on the stack: reads come from
+// per-frame paths (the tutorial's checks of placed blocks), and the store
+// looks keys up without a string of its own.
+class ReadKey {
+  public:
+    explicit ReadKey(std::string_view name) {
+        if (kPrefix.size() + name.size() > sizeof _buffer) {
+            _long = Option::Key(name);
+            _view = _long;
+            return;
+        }
+        kPrefix.copy(_buffer, kPrefix.size());
+        name.copy(_buffer + kPrefix.size(), name.size());
+        _view = std::string_view(_buffer, kPrefix.size() + name.size());
+    }
+    operator std::string_view() const { return _view; }
+
+  private:
+    static constexpr std::string_view kPrefix = "Option_";
+    char _buffer[96];
+    std::string _long;
+    std::string_view _view;
+};
+}  // namespace
+
 std::string Option::Key(OptionType type) {
     return "Option_" + std::string(Name(type));
 }
@@ -129,23 +155,23 @@ std::string Option::GetOption(std::string_view name, const std::string& defaultV
 }
 
 int Option::GetOption(OptionType type, int defaultValue) {
-    return Prefs::GetInt(Key(type), defaultValue);
+    return Prefs::GetInt(ReadKey(Name(type)), defaultValue);
 }
 
 int Option::GetOption(std::string_view name, int defaultValue) {
-    return Prefs::GetInt(Key(name), defaultValue);
+    return Prefs::GetInt(ReadKey(name), defaultValue);
 }
 
 short Option::GetOption(OptionType type, short defaultValue) {
-    return static_cast<short>(static_cast<uint16_t>(Prefs::GetInt(Key(type), defaultValue)));
+    return static_cast<short>(static_cast<uint16_t>(Prefs::GetInt(ReadKey(Name(type)), defaultValue)));
 }
 
 short Option::GetOption(std::string_view name, short defaultValue) {
-    return static_cast<short>(static_cast<uint16_t>(Prefs::GetInt(Key(name), defaultValue)));
+    return static_cast<short>(static_cast<uint16_t>(Prefs::GetInt(ReadKey(name), defaultValue)));
 }
 
 float Option::GetOption(OptionType type, float defaultValue) {
-    return Prefs::GetFloat(Key(type), defaultValue);
+    return Prefs::GetFloat(ReadKey(Name(type)), defaultValue);
 }
 
 int Option::GetOptionAuctionGrade(OptionType type, int slot, int defaultValue) {

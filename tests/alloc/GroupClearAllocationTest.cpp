@@ -1,6 +1,6 @@
 // A warmed-up game clears groups and refills the board: the queue display
 // reuses the items the first clears made, and the allocations of each clear's
-// frames are counted and reported. The program counts its allocations with a
+// frames are counted, reported and bounded. The program counts its allocations with a
 // replaced operator new (AllocationCounter); a breakpoint on
 // AllocationCounter::OnCountedAllocation, or QD_ALLOC_ABORT=1, shows where a
 // counted allocation comes from.
@@ -97,6 +97,7 @@ TEST_F(GroupClearAllocationTest, WarmedUpGroupClearsReuseTheQueueItemsAndCountTh
     ASSERT_GE(items.size(), size_t(BoardCore::kQueueLength));
 
     int measured = 0;
+    std::vector<uint64_t> afterCounts;
     for (int i = 0; i < 6; ++i) {
         const std::optional<std::vector<uint64_t>> frames = ClearOneGroup();
         if (!frames) continue;
@@ -112,8 +113,22 @@ TEST_F(GroupClearAllocationTest, WarmedUpGroupClearsReuseTheQueueItemsAndCountTh
         std::printf("group clear %d: %zu frames, tap frame %llu allocations, the frames after it %llu\n",
                     i + 1, frames->size(), static_cast<unsigned long long>((*frames)[1]),
                     static_cast<unsigned long long>(after));
+        // The tap's frame plays the clear: the save copies the game into storage it
+        // keeps (no JSON is built there), the clear effects come from their pool,
+        // and what is left is the sound, the score's texts and the game's own
+        // effects (combo, hearts). Building the save's JSON on this frame again,
+        // or one new effect per cleared block, passes this bound.
+        EXPECT_LE((*frames)[1], 250u) << "tap frame of group clear " << i + 1;
+        afterCounts.push_back(after);
     }
     EXPECT_GE(measured, 3) << "too few big blocks to measure";
+    // The frames after the tap (falls, landing hops, refills from the pool) allocate
+    // next to nothing; a clear that brings a new text or a heart's copy allocates
+    // for it, so the bound holds for the middle clear of those measured.
+    if (!afterCounts.empty()) {
+        std::sort(afterCounts.begin(), afterCounts.end());
+        EXPECT_LE(afterCounts[afterCounts.size() / 2], 60u) << "allocations in the frames after a tap";
+    }
 }
 
 }  // namespace

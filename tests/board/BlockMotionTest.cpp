@@ -69,11 +69,18 @@ TEST_F(BlockMotionTest, CoveredCellJumpsAtOnceAndAFallCancelsTheHop) {
     b->SetDrop(
         glm::vec3(240.0f, 0.0f, 0.0f), [] {}, false);
     ASSERT_TRUE(app.StepUntil([&] { return !b->_blockData._isDrop; }, 60));
-    ASSERT_NE(b->gameObject()->GetComponent<TweenJump>(), nullptr);
+    TweenJump* hop = b->gameObject()->GetComponent<TweenJump>();
+    ASSERT_NE(hop, nullptr);
+    EXPECT_FALSE(hop->IsDone());
     app.Step(3);
+    const glm::vec3 mid = b->gameObject()->transform().localPosition;
     b->SetDrop(
         glm::vec3(240.0f, 0.0f, 0.0f), [] {}, false);
-    EXPECT_EQ(b->gameObject()->GetComponent<TweenJump>(), nullptr);
+    // The hop stops where it is; the block keeps its tween for the next landing.
+    EXPECT_TRUE(hop->IsDone());
+    EXPECT_EQ(b->gameObject()->GetComponent<TweenJump>(), hop);
+    app.Step();
+    EXPECT_LE(b->gameObject()->transform().localPosition.y, mid.y);
 }
 
 TEST_F(BlockMotionTest, InitialFillStaggerIsIndexTimesEighteenMilliseconds) {

@@ -5,7 +5,9 @@
 #include <new>
 
 namespace {
-std::atomic<uint64_t> g_total{0};
+// Per thread: a benchmark counts what its own loop allocates, not what a
+// worker (the saved game's writer, the audio thread) does meanwhile.
+thread_local uint64_t t_total = 0;
 std::atomic<uint64_t> g_counted{0};
 // Only the thread that opened a scope counts: the saved game's writer thread
 // allocates at its own pace, outside any frame.
@@ -13,7 +15,7 @@ thread_local int t_scopes = 0;
 bool g_abort = false;
 
 void Count() {
-    g_total.fetch_add(1, std::memory_order_relaxed);
+    ++t_total;
     if (t_scopes <= 0) return;
     g_counted.fetch_add(1, std::memory_order_relaxed);
     AllocationCounter::OnCountedAllocation();
@@ -39,7 +41,7 @@ void AllocationCounter::OnCountedAllocation() {
 }
 
 uint64_t AllocationCounter::Total() {
-    return g_total.load(std::memory_order_relaxed);
+    return t_total;
 }
 
 uint64_t AllocationCounter::Counted() {

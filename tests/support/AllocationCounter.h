@@ -3,7 +3,7 @@
 // allocation tests and the benchmarks link it (qd_alloc_counter); a program
 // takes it once, and no other object of that program may replace operator new.
 //
-// Total() counts every allocation of every thread; Counted() only those made
+// Total() counts the allocations of the calling thread; Counted() only those made
 // inside a CountedScope on the thread that opened it, so a test harness, the
 // setup and other threads do not add to it.
 #pragma once
@@ -14,7 +14,7 @@ namespace AllocationCounter {
 // Called on each counted allocation: a place for a debugger's breakpoint.
 [[gnu::noinline]] void OnCountedAllocation();
 
-// Allocations since the program started, on every thread.
+// Allocations of the calling thread since it started.
 uint64_t Total();
 
 // Allocations counted inside a CountedScope since the program started.
