@@ -1,26 +1,43 @@
 #!/usr/bin/env bash
 # Checks the layer order of the includes and the formatting, builds and runs
 # every test, then runs the suite again built with AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# UndefinedBehaviorSanitizer, then the fuzz smoke runs and the browser tests.
+#
+# Each stage ends with a line "== stage NAME (N s)". The fuzz build and the
+# browser build need nothing of the suites, so they are compiled in the
+# background at idle priority (SCHED_IDLE) from the end of the plain build on:
+# they take only the processor time the suites leave unused (the window tests
+# run in real time, the network tests wait on their deadlines) and never slow
+# a test down. QD_SERIAL=1 builds them in their turn instead.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/deps.sh"
 qd_install "${QD_PACKAGES[@]}" "${QD_TEST_PACKAGES[@]}"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 jobs="$(qd_jobs)"
+started=$SECONDS stage_name="" stage_start=$SECONDS
 
-run_suite() {
+# Ends the running stage with its time and starts the next (none at the end).
+stage() {
+  [ -z "$stage_name" ] || echo "== stage $stage_name ($((SECONDS - stage_start)) s)"
+  stage_name="$1" stage_start=$SECONDS
+  [ -z "$1" ] || echo "== $1"
+}
+
+build() {
   local dir="$1"; shift
   cmake -S "$root" -B "$dir" -G Ninja "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
+}
+suite() {
   # The window scenarios take minutes under the sanitizers on a small machine.
-  (cd "$dir" && ctest --output-on-failure --timeout "${QD_TEST_TIMEOUT:-900}" -j "$jobs")
+  (cd "$1" && ctest --output-on-failure --timeout "${QD_TEST_TIMEOUT:-900}" -j "$jobs")
 }
 
-echo "== layer order"
+stage "layer order"
 cmake -P "$root/scripts/check_layers.cmake"
 
-echo "== formatting (clang-format, .clang-format at the root)"
+stage "formatting (clang-format, .clang-format at the root)"
 cpp_files() {
   if git -C "$root" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
     git -C "$root" ls-files -z -- '*.h' '*.hpp' '*.cpp'
@@ -33,24 +50,75 @@ if ! (cd "$root" && cpp_files | xargs -0 clang-format --dry-run -Werror); then
   exit 1
 fi
 
-echo "== tests (RelWithDebInfo)"
-run_suite "$root/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQD_BUILD_BENCH=OFF
-echo "== package (cpack -G DEB of the tested build, appstreamcli validate, lintian)"
+stage "build (RelWithDebInfo)"
+build "$root/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQD_BUILD_BENCH=OFF
+
+# The fuzz targets and the browser build (skipped only where emscripten cannot
+# be installed; any other failure fails), in a process group of their own.
+background_builds() {
+  local t=$SECONDS
+  bash scripts/fuzz.sh --build
+  echo "== background: fuzz build ($((SECONDS - t)) s)"
+  t=$SECONDS
+  if qd_install emscripten; then
+    bash scripts/web.sh
+    echo "== background: browser build ($((SECONDS - t)) s)"
+  else
+    echo "skipped: emscripten could not be installed with apt-get, so there is no browser build to test"
+    touch build/no-web
+  fi
+}
+bg_log="$root/build/background.log" bg=""
+rm -f "$root/build/no-web"
+if [ "${QD_SERIAL:-0}" != 1 ]; then
+  export -f background_builds qd_install
+  idle=(chrt --idle 0)
+  "${idle[@]}" true 2>/dev/null || idle=(nice -n 19)
+  (cd "$root" && exec setsid "${idle[@]}" bash -c 'set -euo pipefail; background_builds') >"$bg_log" 2>&1 &
+  bg=$!
+  trap '[ -z "$bg" ] || kill -- "-$bg" 2>/dev/null || true' EXIT
+fi
+
+stage "tests (RelWithDebInfo)"
+suite "$root/build/test"
+
+stage "package (cpack -G DEB of the tested build, appstreamcli validate, lintian)"
 rm -f "$root"/build/test/quadrop_*.deb
 (cd "$root/build/test" && cpack -G DEB >/dev/null)
 appstreamcli validate --no-net "$root/packaging/org.example.Quadrop.metainfo.xml"
 lintian --fail-on error,warning "$root"/build/test/quadrop_*.deb
-echo "== tests (AddressSanitizer + UndefinedBehaviorSanitizer)"
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
-export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-run_suite "$root/build/asan" -DCMAKE_BUILD_TYPE=Debug -DQD_SANITIZE=ON -DQD_BUILD_BENCH=OFF -DQD_BUILD_TOOLS=OFF
-echo "== fuzz smoke runs (libFuzzer, a few seconds per target on its seed corpus)"
-bash "$root/scripts/fuzz.sh" --smoke 3
-echo "== the browser build in Chromium (emscripten, playwright-core)"
-# Skipped only where emscripten cannot be installed; any other failure fails.
-if qd_install emscripten; then
-  bash "$root/scripts/web-test.sh"
+
+stage "build (AddressSanitizer + UndefinedBehaviorSanitizer)"
+build "$root/build/asan" -DCMAKE_BUILD_TYPE=Debug -DQD_SANITIZE=ON -DQD_BUILD_BENCH=OFF -DQD_BUILD_TOOLS=OFF
+
+stage "tests (AddressSanitizer + UndefinedBehaviorSanitizer)"
+(
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+  export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+  suite "$root/build/asan"
+)
+
+if [ -n "$bg" ]; then
+  stage "waiting for the fuzz and browser builds (in the background since the plain build)"
+  status=0
+  wait "$bg" || status=$?
+  bg=""
+  cat "$bg_log"
+  [ "$status" = 0 ] || { echo "error: the fuzz or the browser build failed (above)" >&2; exit 1; }
 else
-  echo "skipped: emscripten could not be installed with apt-get, so there is no browser build to test"
+  stage "fuzz and browser builds"
+  (cd "$root" && background_builds)
 fi
+
+stage "fuzz smoke runs (libFuzzer, a few seconds per target on its seed corpus)"
+bash "$root/scripts/fuzz.sh" --smoke 3
+
+stage "the browser build in Chromium (emscripten, playwright-core)"
+if [ -e "$root/build/no-web" ]; then
+  echo "skipped: emscripten could not be installed with apt-get, so there is no browser build to test"
+else
+  QD_WEB_BUILT=1 bash "$root/scripts/web-test.sh"
+fi
+stage ""
+echo "== all stages passed ($((SECONDS - started)) s)"
