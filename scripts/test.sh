@@ -3,12 +3,12 @@
 # every test, then runs the suite again built with AddressSanitizer and
 # UndefinedBehaviorSanitizer, then the fuzz smoke runs and the browser tests.
 #
-# Each stage ends with a line "== stage NAME (N s)". The fuzz build and the
-# browser build need nothing of the suites, so they are compiled in the
-# background at idle priority (SCHED_IDLE) from the end of the plain build on:
-# they take only the processor time the suites leave unused (the window tests
-# run in real time, the network tests wait on their deadlines) and never slow
-# a test down. QD_SERIAL=1 builds them in their turn instead.
+# Each stage ends with a line "== stage NAME (N s)". From the end of the plain
+# build on, the sanitized build, the fuzz targets and the browser build are
+# compiled in the background at idle priority (SCHED_IDLE): they take only the
+# processor time the suites leave unused (the window tests run in real time,
+# the network tests wait on their deadlines) and so never slow a test down,
+# and have the whole machine while nothing else runs.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/deps.sh"
@@ -53,10 +53,16 @@ fi
 stage "build (RelWithDebInfo)"
 build "$root/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQD_BUILD_BENCH=OFF
 
-# The fuzz targets and the browser build (skipped only where emscripten cannot
-# be installed; any other failure fails), in a process group of their own.
+# The sanitized build, the fuzz targets and the browser build (skipped only
+# where emscripten cannot be installed; any other failure fails), one after
+# the other; each leaves a mark in build/background/ when it is done.
+marks="$root/build/background"
 background_builds() {
   local t=$SECONDS
+  build build/asan -DCMAKE_BUILD_TYPE=Debug -DQD_SANITIZE=ON -DQD_BUILD_BENCH=OFF -DQD_BUILD_TOOLS=OFF
+  echo "== background: sanitized build ($((SECONDS - t)) s)"
+  touch build/background/asan
+  t=$SECONDS
   bash scripts/fuzz.sh --build
   echo "== background: fuzz build ($((SECONDS - t)) s)"
   t=$SECONDS
@@ -65,19 +71,32 @@ background_builds() {
     echo "== background: browser build ($((SECONDS - t)) s)"
   else
     echo "skipped: emscripten could not be installed with apt-get, so there is no browser build to test"
-    touch build/no-web
+    touch build/background/no-web
+  fi
+  touch build/background/done
+}
+rm -rf "$marks"
+mkdir -p "$marks"
+bg_log="$marks/log" bg="" shown=0
+# In a process group of their own, at idle priority.
+export -f background_builds build qd_install qd_jobs
+export root jobs
+idle=(chrt --idle 0)
+"${idle[@]}" true 2>/dev/null || idle=(nice -n 19)
+(cd "$root" && exec setsid "${idle[@]}" bash -c 'set -euo pipefail; background_builds') >"$bg_log" 2>&1 &
+bg=$!
+trap '[ -z "$bg" ] || kill -- "-$bg" 2>/dev/null || true' EXIT
+# Waits until the background builds have left mark $1, then shows their output so far.
+await() {
+  while [ ! -e "$marks/$1" ] && kill -0 "$bg" 2>/dev/null; do sleep 1; done
+  tail -c +$((shown + 1)) "$bg_log"
+  shown=$(stat -c %s "$bg_log")
+  if [ ! -e "$marks/$1" ]; then
+    wait "$bg" || true
+    echo "error: the build above failed" >&2
+    exit 1
   fi
 }
-bg_log="$root/build/background.log" bg=""
-rm -f "$root/build/no-web"
-if [ "${QD_SERIAL:-0}" != 1 ]; then
-  export -f background_builds qd_install
-  idle=(chrt --idle 0)
-  "${idle[@]}" true 2>/dev/null || idle=(nice -n 19)
-  (cd "$root" && exec setsid "${idle[@]}" bash -c 'set -euo pipefail; background_builds') >"$bg_log" 2>&1 &
-  bg=$!
-  trap '[ -z "$bg" ] || kill -- "-$bg" 2>/dev/null || true' EXIT
-fi
 
 stage "tests (RelWithDebInfo)"
 suite "$root/build/test"
@@ -88,8 +107,8 @@ rm -f "$root"/build/test/quadrop_*.deb
 appstreamcli validate --no-net "$root/packaging/org.example.Quadrop.metainfo.xml"
 lintian --fail-on error,warning "$root"/build/test/quadrop_*.deb
 
-stage "build (AddressSanitizer + UndefinedBehaviorSanitizer)"
-build "$root/build/asan" -DCMAKE_BUILD_TYPE=Debug -DQD_SANITIZE=ON -DQD_BUILD_BENCH=OFF -DQD_BUILD_TOOLS=OFF
+stage "build (AddressSanitizer + UndefinedBehaviorSanitizer; the rest of it, in the background since the plain build)"
+await asan
 
 stage "tests (AddressSanitizer + UndefinedBehaviorSanitizer)"
 (
@@ -99,23 +118,16 @@ stage "tests (AddressSanitizer + UndefinedBehaviorSanitizer)"
   suite "$root/build/asan"
 )
 
-if [ -n "$bg" ]; then
-  stage "waiting for the fuzz and browser builds (in the background since the plain build)"
-  status=0
-  wait "$bg" || status=$?
-  bg=""
-  cat "$bg_log"
-  [ "$status" = 0 ] || { echo "error: the fuzz or the browser build failed (above)" >&2; exit 1; }
-else
-  stage "fuzz and browser builds"
-  (cd "$root" && background_builds)
-fi
+stage "the fuzz and browser builds (the rest of them, in the background since the sanitized build)"
+await done
+wait "$bg"
+bg=""
 
 stage "fuzz smoke runs (libFuzzer, a few seconds per target on its seed corpus)"
 bash "$root/scripts/fuzz.sh" --smoke 3
 
 stage "the browser build in Chromium (emscripten, playwright-core)"
-if [ -e "$root/build/no-web" ]; then
+if [ -e "$marks/no-web" ]; then
   echo "skipped: emscripten could not be installed with apt-get, so there is no browser build to test"
 else
   QD_WEB_BUILT=1 bash "$root/scripts/web-test.sh"
