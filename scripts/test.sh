@@ -50,8 +50,12 @@ if ! (cd "$root" && cpp_files | xargs -0 clang-format --dry-run -Werror); then
   exit 1
 fi
 
+# Line tables are all the debug information the suites need (stack traces of
+# failures and of the sanitizers); full debug information is a fifth of the
+# compile time at -O2. The package is stripped either way.
 stage "build (RelWithDebInfo)"
-build "$root/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQD_BUILD_BENCH=OFF
+build "$root/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQD_BUILD_BENCH=OFF \
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
 
 # The sanitized build, the fuzz targets and the browser build (skipped only
 # where emscripten cannot be installed; any other failure fails), one after
@@ -59,7 +63,8 @@ build "$root/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQD_BUILD_BENCH=OFF
 marks="$root/build/background"
 background_builds() {
   local t=$SECONDS
-  build build/asan -DCMAKE_BUILD_TYPE=Debug -DQD_SANITIZE=ON -DQD_BUILD_BENCH=OFF -DQD_BUILD_TOOLS=OFF
+  build build/asan -DCMAKE_BUILD_TYPE=Debug -DQD_SANITIZE=ON -DQD_BUILD_BENCH=OFF -DQD_BUILD_TOOLS=OFF \
+    -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1
   echo "== background: sanitized build ($((SECONDS - t)) s)"
   touch build/background/asan
   t=$SECONDS
