@@ -8,7 +8,8 @@
 # compiled in the background at idle priority (SCHED_IDLE): they take only the
 # processor time the suites leave unused (the window tests run in real time,
 # the network tests wait on their deadlines) and so never slow a test down,
-# and have the whole machine while nothing else runs.
+# and have the whole machine while nothing else runs. The browser tests, which
+# mostly wait on the page, run beside the sanitized suite.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/deps.sh"
@@ -60,6 +61,9 @@ build "$root/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQD_BUILD_BENCH=OFF 
 # The sanitized build, the fuzz targets and the browser build (skipped only
 # where emscripten cannot be installed; any other failure fails), one after
 # the other; each leaves a mark in build/background/ when it is done.
+# The sanitized build, the browser build (skipped only where emscripten cannot
+# be installed; any other failure fails) and the fuzz targets, one after the
+# other; each leaves a mark in build/background/ when it is done.
 marks="$root/build/background"
 background_builds() {
   local t=$SECONDS
@@ -68,9 +72,6 @@ background_builds() {
   echo "== background: sanitized build ($((SECONDS - t)) s)"
   touch build/background/asan
   t=$SECONDS
-  bash scripts/fuzz.sh --build
-  echo "== background: fuzz build ($((SECONDS - t)) s)"
-  t=$SECONDS
   if qd_install emscripten; then
     bash scripts/web.sh
     echo "== background: browser build ($((SECONDS - t)) s)"
@@ -78,13 +79,17 @@ background_builds() {
     echo "skipped: emscripten could not be installed with apt-get, so there is no browser build to test"
     touch build/background/no-web
   fi
+  touch build/background/web
+  t=$SECONDS
+  bash scripts/fuzz.sh --build
+  echo "== background: fuzz build ($((SECONDS - t)) s)"
   touch build/background/done
 }
 rm -rf "$marks"
 mkdir -p "$marks"
-bg_log="$marks/log" bg="" shown=0
+bg_log="$marks/log" bg="" asan_suite="" shown=0
 # In a process group of their own, at idle priority.
-export -f background_builds build qd_install qd_jobs
+export -f background_builds build suite qd_install qd_jobs
 export root jobs
 idle=(chrt --idle 0)
 "${idle[@]}" true 2>/dev/null || idle=(nice -n 19)
@@ -115,27 +120,42 @@ lintian --fail-on error,warning "$root"/build/test/quadrop_*.deb
 stage "build (AddressSanitizer + UndefinedBehaviorSanitizer; the rest of it, in the background since the plain build)"
 await asan
 
-stage "tests (AddressSanitizer + UndefinedBehaviorSanitizer)"
+# The browser tests mostly wait on the page, so they run beside the sanitized
+# suite from the moment the browser build is done (neither takes the window lock).
+stage "tests (AddressSanitizer + UndefinedBehaviorSanitizer) and beside them the browser build in Chromium (emscripten, playwright-core)"
+suite_log="$marks/asan-suite.log"
 (
   export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
   export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-  suite "$root/build/asan"
-)
+  exec setsid bash -c 'set -euo pipefail; suite "$root/build/asan"'
+) >"$suite_log" 2>&1 &
+asan_suite=$!
+trap '[ -z "$bg" ] || kill -- "-$bg" 2>/dev/null || true; [ -z "$asan_suite" ] || kill -- "-$asan_suite" 2>/dev/null || true' EXIT
+await web
+web_status=0
+if [ -e "$marks/no-web" ]; then
+  echo "skipped: emscripten could not be installed with apt-get, so there is no browser build to test"
+else
+  t=$SECONDS
+  echo "== the browser build in Chromium (emscripten, playwright-core)"
+  QD_WEB_BUILT=1 bash "$root/scripts/web-test.sh" || web_status=$?
+  echo "== stage the browser tests ($((SECONDS - t)) s)"
+fi
+suite_status=0
+wait "$asan_suite" || suite_status=$?
+asan_suite=""
+echo "== tests (AddressSanitizer + UndefinedBehaviorSanitizer)"
+cat "$suite_log"
+[ "$web_status" = 0 ] || { echo "error: the browser tests failed (above)" >&2; exit 1; }
+[ "$suite_status" = 0 ] || { echo "error: the sanitized suite failed (above)" >&2; exit 1; }
 
-stage "the fuzz and browser builds (the rest of them, in the background since the sanitized build)"
+stage "the fuzz build (the rest of it, in the background since the browser build)"
 await done
 wait "$bg"
 bg=""
 
 stage "fuzz smoke runs (libFuzzer, a few seconds per target on its seed corpus)"
 bash "$root/scripts/fuzz.sh" --smoke 3
-
-stage "the browser build in Chromium (emscripten, playwright-core)"
-if [ -e "$marks/no-web" ]; then
-  echo "skipped: emscripten could not be installed with apt-get, so there is no browser build to test"
-else
-  QD_WEB_BUILT=1 bash "$root/scripts/web-test.sh"
-fi
 stage ""
 echo "== all stages passed ($((SECONDS - started)) s)"
