@@ -7,6 +7,7 @@
 #   scripts/fuzz.sh --smoke [SECONDS]  runs every target briefly (default 3 s each)
 #                                      on its seed corpus; fails on any crash
 #   scripts/fuzz.sh --list             names the targets
+#   scripts/fuzz.sh --build            builds the targets and runs none
 #
 # A crash found by fuzzing becomes a file in tests/fuzz/corpus/TARGET and a
 # regression test in the suite.
@@ -21,7 +22,7 @@ if [ "${1:-}" = "--list" ]; then
   exit 0
 fi
 if [ $# -lt 1 ]; then
-  sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'
+  sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//'
   exit 2
 fi
 
@@ -38,6 +39,7 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
   -DQD_FUZZ=ON -DQD_BUILD_TESTS=OFF -DQD_BUILD_BENCH=OFF -DQD_BUILD_TOOLS=OFF >/dev/null
 cmake --build "$build" --target qd_fuzz -j "$(qd_jobs)"
+[ "$1" != "--build" ] || exit 0
 
 run() {  # target seconds work-dir
   local t="$1" seconds="$2" work="$3"

@@ -3,7 +3,8 @@
 # tests/web/ against it in Debian's Chromium through playwright-core (npm),
 # with quadrop-server and quadrop-publish of the native build for the tests
 # across origins (QD_SERVER_BIN, QD_PUBLISH_BIN name others).
-# QD_WEB_SHOTS=DIR also saves phone-size screenshots there.
+# QD_WEB_SHOTS=DIR also saves phone-size screenshots there; QD_WEB_BUILT=1 tests
+# the build scripts/web.sh made last without building it again.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/deps.sh"
@@ -11,7 +12,7 @@ qd_install "${QD_WEB_PACKAGES[@]}"
 # Debian's node and npm, unless a node with its npm is there already.
 command -v node >/dev/null || qd_install nodejs
 command -v npm >/dev/null || qd_install npm
-bash "$root/scripts/web.sh"
+[ "${QD_WEB_BUILT:-0}" = 1 ] || bash "$root/scripts/web.sh"
 # The reference game server and the content publisher of the native build, for
 # the tests that talk to servers of another origin (scripts/test.sh built them).
 native="$root/build/test"
