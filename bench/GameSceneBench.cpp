@@ -24,6 +24,7 @@
 #include "game/GameSceneProbe.h"
 #include "game/PopupPause.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/BuildPaths.h"
 #include "toolkit/UIToolkit.h"
 
 namespace {
@@ -43,7 +44,7 @@ struct BenchGame {
         std::filesystem::create_directories(dataDir);
         EngineConfig config;
         config.dataDir = dataDir;
-        config.assetsDir = std::string(QD_SOURCE_DIR) + "/assets";
+        config.assetsDir = std::string(SourceDir()) + "/assets";
         config.seed = 4242;
         config.logToFile = false;
         engine = std::make_unique<Engine>(config);

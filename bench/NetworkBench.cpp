@@ -30,6 +30,7 @@
 #include "network/WWWRequest.h"
 #include "network/WebConnector.h"
 #include "network/pingChecker.h"
+#include "tests/support/BuildPaths.h"
 
 // Last: it brings <resolv.h>, whose _res macro would rename a request field.
 #include <httplib.h>
@@ -63,7 +64,7 @@ struct Rig {
         Log::LogEnable(false);
         EngineConfig config;
         config.dataDir = folder.path;
-        config.assetsDir = QD_SOURCE_DIR "/assets";
+        config.assetsDir = std::string(SourceDir()) + "/assets";
         engine = std::make_unique<Engine>(config);
         services = std::make_unique<AppServices>(*engine);  // as the program builds them
         GameObject* ui = GameObject::Create("UI Root");

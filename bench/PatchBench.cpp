@@ -21,6 +21,7 @@
 #include "data/ResManager.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "tests/support/BuildPaths.h"
 #include "tools/quadrop-publish/ContentPublisher.h"
 
 namespace {
@@ -88,7 +89,7 @@ void BM_PatchFromLoopback(benchmark::State& state) {
         fs::create_directories(data);
         EngineConfig config;
         config.dataDir = data.string();
-        config.assetsDir = std::string(QD_SOURCE_DIR) + "/assets";
+        config.assetsDir = std::string(SourceDir()) + "/assets";
         config.seed = 1;
         config.logToFile = false;
         Engine engine(config);

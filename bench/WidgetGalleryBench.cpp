@@ -13,6 +13,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/SceneLoader.h"
+#include "tests/support/BuildPaths.h"
 #include "toolkit/UILabel.h"
 #include "toolkit/UIScrollView.h"
 #include "toolkit/UIToolkit.h"
@@ -35,7 +36,7 @@ struct BenchGallery {
         std::filesystem::create_directories(dataDir);
         EngineConfig config;
         config.dataDir = dataDir;
-        config.assetsDir = std::string(QD_SOURCE_DIR) + "/assets";
+        config.assetsDir = std::string(SourceDir()) + "/assets";
         config.seed = 4242;
         config.logToFile = false;
         engine = std::make_unique<Engine>(config);

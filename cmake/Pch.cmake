@@ -11,8 +11,10 @@
 # the browser build use clang and build no tests.
 #
 # Each program makes its own: GCC takes a precompiled header only where the
-# macros of the command line are the same (SDL's and cpp-httplib's flags, the
-# program paths), so one program cannot reuse another's (REUSE_FROM). The small
+# macros of the command line are the same (SDL's and cpp-httplib's flags), so
+# one program cannot reuse another's (REUSE_FROM). No path of the clone is among
+# those macros (tests/support/BuildPaths.cpp alone has them), so the header and
+# the objects built with it are the same in a clone in any folder. The small
 # programs (the allocation and the rules' tests) have too few files for one.
 option(QD_PCH "Precompile the system headers the test programs share (GCC)" ON)
 

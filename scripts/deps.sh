@@ -44,8 +44,10 @@ qd_jobs() { echo "${QD_JOBS:-$(nproc 2>/dev/null || echo 2)}"; }
 
 # The compiler cache lives outside the clone, so a fresh clone (as in CI) reuses
 # the objects of earlier builds. Paths under the clone are hashed relative to it,
-# so clones in other folders share the cache too; objects whose command line
-# holds the clone's path (QD_SOURCE_DIR) are reused by clones at the same path.
+# so clones in other folders share the cache too. The few objects whose command
+# line holds the clone's path (QD_SOURCE_DIR: the game's main.cpp, the tools'
+# default assets, tests/support/BuildPaths.cpp) are reused by clones at the
+# same path only.
 qd_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 export CCACHE_DIR="${CCACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/ccache}"
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$qd_root}"

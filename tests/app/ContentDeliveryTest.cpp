@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/Texture.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/RawHttpServer.h"
@@ -27,7 +28,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kAssets = fs::path(QD_SOURCE_DIR) / "assets";
+const fs::path kAssets = fs::path(SourceDir()) / "assets";
 
 // Pixels that are clearly magenta (also when dimmed by an overlay).
 int MagentaPixels(const Texture& t) {
@@ -143,7 +144,7 @@ TEST_F(ContentDeliveryTest, DownloadedBlockAtlasIsTheOneOnScreen) {
 // Starts the program in the background; its process id, or -1.
 pid_t Spawn(const std::string& args, const std::string& log) {
     const std::string cmd = std::string("exec env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") +
-                            QD_APP_PATH + "' " + args + " >'" + log + "' 2>&1";
+                            AppPath() + "' " + args + " >'" + log + "' 2>&1";
     const char* argv[] = {"/bin/sh", "-c", cmd.c_str(), nullptr};
     pid_t pid = -1;
     if (posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) return -1;

@@ -17,6 +17,7 @@
 #include <variant>
 
 #include "engine/PrefsStore.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -82,8 +83,8 @@ TEST(KillTest, StoreKeepsEverySavedValueAcrossTwentyKills) {
             setenv("SDL_AUDIODRIVER", "dummy", 1);
             freopen("/dev/null", "w", stdout);
             freopen("/dev/null", "w", stderr);
-            execl(QD_APP_PATH, QD_APP_PATH, "--seed", "7", "--script", script.c_str(), "--data-dir",
-                  data.c_str(), static_cast<char*>(nullptr));
+            execl(AppPath(), AppPath(), "--seed", "7", "--script", script.c_str(), "--data-dir", data.c_str(),
+                  static_cast<char*>(nullptr));
             _exit(127);
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));

@@ -10,6 +10,7 @@
 
 #include "game/DailyGame.h"
 #include "tests/app/LeaderboardFixture.h"
+#include "tests/support/BuildPaths.h"
 
 using namespace program_test;
 
@@ -32,7 +33,7 @@ class LeaderboardDailyTest : public LeaderboardFixture {
   protected:
     void StartServer() {
         GameServer::Options options = ServerOptions("server");
-        options.assetsDir = std::string(QD_SOURCE_DIR) + "/assets";  // replays with the game's tuning
+        options.assetsDir = std::string(SourceDir()) + "/assets";  // replays with the game's tuning
         LeaderboardFixture::StartServer(server, options);
     }
 
@@ -56,14 +57,14 @@ class LeaderboardDailyTest : public LeaderboardFixture {
         }
         if (verifies) {
             *verifies = false;
-#ifdef QD_SIM_PATH
+#ifdef QD_HAVE_SIM
             const std::string replays = dir.file(folder + "-probe") + "/replays";
             const std::string suffix = "-" + std::to_string(dealt) + ".json";
             if (std::filesystem::is_directory(replays))
                 for (const auto& e : std::filesystem::directory_iterator(replays)) {
                     const std::string name = e.path().filename().string();
                     if (name.size() > suffix.size() && name.ends_with(suffix))
-                        *verifies = RunCommand(std::string("'") + QD_SIM_PATH + "' --check-replay '" +
+                        *verifies = RunCommand(std::string("'") + SimPath() + "' --check-replay '" +
                                                e.path().string() + "'")
                                         .status == 0;
                 }

@@ -15,6 +15,7 @@
 #include "GameServer.h"
 #include "engine/Settings.h"
 #include "tests/app/ProgramScript.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TempFolder.h"
 
@@ -45,7 +46,7 @@ class LeaderboardFixture : public ::testing::Test {
   protected:
     void SetUp() override {
         // The server's cipher key: the same built-in settings the program reads.
-        ASSERT_TRUE(Settings::Load(dir.file("server"), std::string(QD_SOURCE_DIR) + "/assets"));
+        ASSERT_TRUE(Settings::Load(dir.file("server"), std::string(SourceDir()) + "/assets"));
     }
 
     // What a server keeping its store in the folder `folder` starts with.

@@ -17,6 +17,7 @@
 
 #include "engine/DataFolderLock.h"
 #include "engine/PrefsStore.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/Confined.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TempFolder.h"
@@ -147,8 +148,8 @@ TEST_F(PlayerDataProgramTest, ASaveThePlayerCannotReadIsKeptUntilTheNewGameIsPla
             std::fprintf(stderr, "%s\n", why.c_str());
             return confined::kSkip;
         }
-        if (access(QD_APP_PATH, X_OK) != 0) {
-            std::fprintf(stderr, "an unprivileged user cannot run %s\n", QD_APP_PATH);
+        if (access(AppPath(), X_OK) != 0) {
+            std::fprintf(stderr, "an unprivileged user cannot run %s\n", AppPath());
             return confined::kSkip;
         }
         MakePlayedStore(data.path());

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "tests/support/BuildPaths.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TempFolder.h"
 
@@ -51,7 +52,7 @@ TEST(ProgramTest, HeadlessRunUsesTheGivenDataFolder) {
 
 TEST(ProgramTest, DataFolderComesFromTheEnvironment) {
     TempFolder dir;
-    std::string cmd = "QUADROP_DATA_DIR='" + dir.path() + "' SDL_VIDEODRIVER=dummy '" + QD_APP_PATH +
+    std::string cmd = "QUADROP_DATA_DIR='" + dir.path() + "' SDL_VIDEODRIVER=dummy '" + AppPath() +
                       "' --headless --frames 1 >/dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     EXPECT_TRUE(std::filesystem::exists(dir.file("prefs.db")));
@@ -95,7 +96,7 @@ namespace {
 
 TEST(ProgramTest, WindowWithoutDisplaySaysSoAndSuggestsHeadless) {
     TempFolder dir;
-    std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '" + std::string(QD_APP_PATH) +
+    std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '" + std::string(AppPath()) +
                       "' --frames 1 --data-dir '" + dir.path() + "' 2>&1";
     std::string out;
     FILE* p = popen(cmd.c_str(), "r");

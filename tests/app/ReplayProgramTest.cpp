@@ -11,6 +11,7 @@
 #include <string>
 
 #include "tests/app/FinishedGame.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TempFolder.h"
 
@@ -66,10 +67,10 @@ TEST_F(ReplayProgramTest, AFinishedGameLeavesAReplayThatPlaysBackHeadlessToItsSc
     EXPECT_NE(back.output.find("replay score " + std::to_string(game->score) + "\n"), std::string::npos)
         << back.output.substr(0, 3000);
 
-#ifdef QD_SIM_PATH
+#ifdef QD_HAVE_SIM
     // The tuning hash is the one the board value computes for the scene's tuning values.
     const ProgramResult value =
-        RunCommand(std::string("'") + QD_SIM_PATH + "' --check-replay '" + game->replayFile + "'");
+        RunCommand(std::string("'") + SimPath() + "' --check-replay '" + game->replayFile + "'");
     EXPECT_EQ(value.output.find("other tuning values"), std::string::npos) << value.output;
 #endif
 }
@@ -78,11 +79,11 @@ TEST_F(ReplayProgramTest, OnTheBoardValueTheReplayScoresAsTheGame) {
     if (!kGameRunsOnTheBoardValue)
         GTEST_SKIP() << "the game's board still applies its own rules after the first fall; this check "
                         "holds once the game runs on the board value";
-#ifndef QD_SIM_PATH
+#ifndef QD_HAVE_SIM
     GTEST_SKIP() << "quadrop-sim is not built here: nothing plays the replay on the board value";
 #else
     const ProgramResult value =
-        RunCommand(std::string("'") + QD_SIM_PATH + "' --check-replay '" + game->replayFile + "'");
+        RunCommand(std::string("'") + SimPath() + "' --check-replay '" + game->replayFile + "'");
     EXPECT_EQ(value.status, 0) << value.output;
     EXPECT_NE(value.output.find("replay score " + std::to_string(game->score) + " "), std::string::npos)
         << value.output;

@@ -33,6 +33,7 @@
 
 #include "engine/assets/Texture.h"
 #include "tests/app/FinishedGame.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TempFolder.h"
 
@@ -108,9 +109,9 @@ ProgramResult RunScenarioOnce(const std::string& scenario, const std::string& ou
                               const std::string& args) {
     std::filesystem::create_directories(out + "/data");
     const std::string text = std::regex_replace(
-        Slurp(std::string(QD_SOURCE_DIR) + "/tests/app/scenarios/" + scenario), std::regex("@OUT@"), out);
+        Slurp(std::string(SourceDir()) + "/tests/app/scenarios/" + scenario), std::regex("@OUT@"), out);
     { std::ofstream(out + "/script.txt") << text; }
-    const std::string cmd = env + " '" + QD_APP_PATH + "' --seed " + std::to_string(kSeed) + " --data-dir '" +
+    const std::string cmd = env + " '" + AppPath() + "' --seed " + std::to_string(kSeed) + " --data-dir '" +
                             out + "/data' --script '" + out + "/script.txt' --dump '" + out + "/dump.json' " +
                             args;
     return RunCommand(cmd);
@@ -130,7 +131,7 @@ ProgramResult RunScenario(const std::string& scenario, const std::string& out, c
 
 std::vector<std::string> Screenshots(const std::string& scenario) {
     std::vector<std::string> names;
-    std::istringstream in(Slurp(std::string(QD_SOURCE_DIR) + "/tests/app/scenarios/" + scenario));
+    std::istringstream in(Slurp(std::string(SourceDir()) + "/tests/app/scenarios/" + scenario));
     std::string line;
     const std::regex shot("^screenshot @OUT@/(.*)$");
     std::smatch m;
@@ -268,7 +269,7 @@ TEST_F(WindowScenarioTest, AReplayPlayedInTheWindowScoresAsHeadless) {
 
     const std::string window =
         "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy QUADROP_RENDERER=software DISPLAY=" + server.display() +
-        " '" + QD_APP_PATH + "' --replay '" + game.replayFile + "'";
+        " '" + AppPath() + "' --replay '" + game.replayFile + "'";
     ProgramResult shown = RunCommand(window);
     if (shown.status != 0 && shown.output.find("no display to open a window") != std::string::npos)
         shown = RunCommand(window);  // the X server was not reachable yet: once more

@@ -13,6 +13,7 @@
 #include "engine/assets/TextAsset.h"
 #include "engine/audio/AudioSource.h"
 #include "tests/support/AssetTreeApp.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestApp.h"
 #include "tests/support/ZipWriter.h"
@@ -160,7 +161,7 @@ TEST_F(ResManagerTest, FontUpdateSkipsIgnoredBitmapFontsAndReplacesTheRest) {
     ResManager::UpdateUIFont(root);
     EXPECT_EQ(plain->font(), nullptr) << "no dynamic font found: labels unchanged";
 
-    auto dynamicFont = Font::LoadFile(std::string(QD_SOURCE_DIR) + "/assets/Font/SeoulNamsanCEB_Dynamic.ttf");
+    auto dynamicFont = Font::LoadFile(std::string(SourceDir()) + "/assets/Font/SeoulNamsanCEB_Dynamic.ttf");
     ASSERT_NE(dynamicFont, nullptr);
     dc->AddData("Font/" + ResManager::DynamicFontName(), dynamicFont);
     ResManager::UpdateUIFont(root);

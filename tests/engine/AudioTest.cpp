@@ -9,6 +9,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/backend/headless/RecordingAudioBackend.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestApp.h"
 
@@ -35,7 +36,7 @@ TEST_F(AudioTest, LoadersReadFormatAndLengthOfWavAndOgg) {
     EXPECT_EQ(clip->channels(), 1);
     EXPECT_FLOAT_EQ(clip->length(), 0.5f);
 
-    std::ifstream in(std::string(QD_SOURCE_DIR) + "/tests/data/tone_0_25s.ogg", std::ios::binary);
+    std::ifstream in(std::string(SourceDir()) + "/tests/data/tone_0_25s.ogg", std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const AssetLoader* ogg = AssetLoaders::Find(".ogg");
     ASSERT_NE(ogg, nullptr);
@@ -155,7 +156,7 @@ TEST(AudioDeviceTest, WindowedEngineUsesTheMixerOrFallsBackWithOneWarning) {
     TempFolder dir;
     EngineConfig config;
     config.dataDir = dir.path();
-    config.assetsDir = std::string(QD_SOURCE_DIR) + "/assets";
+    config.assetsDir = std::string(SourceDir()) + "/assets";
     config.headless = false;
     LogCapture log;
     Engine engine(config);

@@ -11,6 +11,7 @@
 #include "engine/GameObject.h"
 #include "engine/Settings.h"
 #include "engine/http/HttpRequest.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/RawHttpServer.h"
@@ -235,7 +236,7 @@ TEST_F(HttpClientTest, LimitsComeFromSettingsAndAbortEndsATransfer) {
     EXPECT_FLOAT_EQ(limits.connectTimeout, 2.5f);
     EXPECT_FLOAT_EQ(limits.transferTimeout, HttpLimits{}.transferTimeout);
     EXPECT_EQ(limits.maxBodyBytes, 1000);
-    Settings::Load(app.dataDir().path(), std::string(QD_SOURCE_DIR) + "/assets");
+    Settings::Load(app.dataDir().path(), std::string(SourceDir()) + "/assets");
 
     RawHttpServer raw([](const std::string&) { return RawHttpServer::Reply{{}, true}; });
     HttpRequestPtr request = HttpRequest::Get(raw.url("/x"));
@@ -280,7 +281,7 @@ TEST_F(HttpClientTest, OutOfRangeLimitSettingsFallBackToTheirDefaults) {
         request->Send();
         ASSERT_GE(Await(request), 0);
         EXPECT_FALSE(request->failed()) << request->error();
-        Settings::Load(app.dataDir().path(), std::string(QD_SOURCE_DIR) + "/assets");
+        Settings::Load(app.dataDir().path(), std::string(SourceDir()) + "/assets");
     }
     // Limits set in code beyond the ranges are clamped when the transfer starts.
     HttpRequestPtr request = HttpRequest::Get(server.url("/doc"));

@@ -5,6 +5,7 @@
 
 #include "engine/Settings.h"
 #include "platform/HouseAd.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempFolder.h"
 
@@ -111,7 +112,7 @@ TEST_F(SettingsTest, SecretValuesNeverReachTheLog) {
 }
 
 TEST_F(SettingsTest, BuiltInFileHoldsUsableKeys) {
-    ASSERT_TRUE(Settings::Load("", QD_SOURCE_DIR "/assets"));
+    ASSERT_TRUE(Settings::Load("", std::string(SourceDir()) + "/assets"));
     const std::string aes = Settings::Get("crypto.aesKey");
     EXPECT_EQ(aes.size(), 32u);
     for (unsigned char c : aes) EXPECT_TRUE(std::islower(c) || std::isdigit(c));

@@ -15,6 +15,7 @@
 #include "platform/FakePlatform.h"
 #include "platform/Platform.h"
 #include "services/ServiceHooks.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestApp.h"
 
@@ -41,7 +42,7 @@ class GameDataFixture : public ::testing::Test {
     void StartEngine() {
         EngineConfig config;
         config.dataDir = dir.path();
-        config.assetsDir = std::string(QD_SOURCE_DIR) + "/assets";
+        config.assetsDir = std::string(SourceDir()) + "/assets";
         config.seed = 7;
         config.logToFile = false;
         engine = std::make_unique<Engine>(config);

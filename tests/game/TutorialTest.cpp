@@ -21,6 +21,7 @@
 #include "tests/board/BoardFixture.h"
 #include "tests/game/GameSceneFixture.h"
 #include "tests/support/AssetTreeApp.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempFolder.h"
 #include "toolkit/UIButton.h"
@@ -268,7 +269,7 @@ TEST(TutorialPersistenceTest, ClearedPagesStayClearedForANewEngineOnTheSameData)
     TempFolder data;
     EngineConfig config;
     config.dataDir = data.path();
-    config.assetsDir = std::string(QD_SOURCE_DIR) + "/assets";
+    config.assetsDir = std::string(SourceDir()) + "/assets";
     config.seed = 7;
     {
         Engine engine(config);

@@ -10,6 +10,7 @@
 #include "services/Leaderboard.h"
 #include "services/PlayerCredentials.h"
 #include "tests/network/NetworkFixture.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/tools/ScoringSeed.h"
 #include "tests/tools/ServerFixture.h"
 
@@ -26,7 +27,7 @@ class LeaderboardReplayTest : public NetworkTest {
         GameServer::Options options;
         options.dataDir = app.dataDir().path();
         options.keepAlive = false;
-        options.assetsDir = std::string(QD_SOURCE_DIR) + "/assets";
+        options.assetsDir = std::string(SourceDir()) + "/assets";
         ASSERT_TRUE(server.Start(options));
         Settings::Set("server.host", "127.0.0.1");
         Settings::Set("server.port", std::to_string(server.port()));

@@ -6,6 +6,7 @@
 #include "services/AdsIntegration.h"
 #include "services/PrimaryAdsManager.h"
 #include "services/SecondaryAdsManager.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/TestApp.h"
 
 namespace {
@@ -14,7 +15,7 @@ namespace {
 TEST(PlatformSettingsFileTest, BuiltInDefaultsStartTheDesktopServices) {
     Platform::UseDesktop();
     TestApp app;
-    ASSERT_TRUE(Settings::Load(app.dataDir().path(), std::string(QD_SOURCE_DIR) + "/assets"));
+    ASSERT_TRUE(Settings::Load(app.dataDir().path(), std::string(SourceDir()) + "/assets"));
     EXPECT_TRUE(Settings::IsSecret("ads.secondary.appKey"));
     EXPECT_TRUE(Settings::IsSecret("analytics.agentKey"));
     EXPECT_EQ(Settings::Get("store.productId"), "quadrop_remove_ads");

@@ -10,6 +10,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "tests/support/BuildPaths.h"
+
 struct ProgramResult {
     int status = -1;
     std::string output;
@@ -29,8 +31,7 @@ inline ProgramResult RunCommand(const std::string& commandLine) {
 }
 
 inline ProgramResult RunProgram(const std::string& args) {
-    return RunCommand(std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") + QD_APP_PATH + "' " +
-                      args);
+    return RunCommand(std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") + AppPath() + "' " + args);
 }
 
 inline nlohmann::json ReadJsonFile(const std::string& file) {

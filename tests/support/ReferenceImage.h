@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/support/BuildPaths.h"
+
 // Mean absolute difference per colour channel (alpha ignored), 0..255; -1 when
 // either picture is missing or the sizes differ.
 inline double MeanImageDifference(SDL_Surface* a, SDL_Surface* b) {
@@ -53,7 +55,7 @@ inline std::string ScreenshotPath(const std::string& name) {
 // Compares a saved screenshot with tests/reference/<name>.png (copied there first
 // when QD_UPDATE_REFERENCE is set).
 inline void ExpectMatchesReference(const std::string& shotFile, const std::string& name, double tolerance) {
-    const std::string reference = std::string(QD_SOURCE_DIR) + "/tests/reference/" + name + ".png";
+    const std::string reference = std::string(SourceDir()) + "/tests/reference/" + name + ".png";
     if (std::getenv("QD_UPDATE_REFERENCE"))
         std::filesystem::copy_file(shotFile, reference, std::filesystem::copy_options::overwrite_existing);
     SDL_Surface* shot = IMG_Load(shotFile.c_str());

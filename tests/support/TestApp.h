@@ -9,15 +9,12 @@
 #include <memory>
 
 #include "engine/Engine.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/HarnessServices.h"
 #include "tests/support/TempFolder.h"
 #if __has_include("app/AppServices.h")
 #include "app/AppServices.h"
 #define QD_HARNESS_SERVICES 1
-#endif
-
-#ifndef QD_SOURCE_DIR
-#define QD_SOURCE_DIR "."
 #endif
 
 class TestApp {
@@ -27,7 +24,7 @@ class TestApp {
     explicit TestApp(uint32_t seed = 12345, HarnessServices services = HarnessServices::Built) {
         EngineConfig config;
         config.dataDir = _dir.path();
-        config.assetsDir = std::string(QD_SOURCE_DIR) + "/assets";
+        config.assetsDir = std::string(SourceDir()) + "/assets";
         config.seed = seed;
         _engine = std::make_unique<Engine>(config);
         if (services == HarnessServices::Built) BuildServices();

@@ -9,6 +9,7 @@
 #include "engine/assets/Font.h"
 #include "engine/assets/Material.h"
 #include "engine/assets/Texture.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/LogCapture.h"
 
 namespace {
@@ -112,7 +113,7 @@ TEST(RenderAssetsTest, MaterialShaderBlurRadiusAndCopies) {
 // atlas doubles one side at a time (a square doubling left a quarter unused),
 // up to its cap, where it is retired.
 TEST(RenderAssetsTest, GlyphCacheGrowsWithoutMovingOrOverlappingCells) {
-    auto font = Font::LoadFile(std::string(QD_SOURCE_DIR) + "/assets/Font/Global_Dynamic.ttf");
+    auto font = Font::LoadFile(std::string(SourceDir()) + "/assets/Font/Global_Dynamic.ttf");
     ASSERT_TRUE(font);
     struct Cell {
         FontGlyph glyph;

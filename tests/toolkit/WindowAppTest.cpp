@@ -10,6 +10,7 @@
 #include "engine/Prefs.h"
 #include "engine/backend/sdl/SdlWindowApp.h"
 #include "engine/backend/sdl/SoftwareCanvas.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/LogCapture.h"
 #include "tests/toolkit/ToolkitFixture.h"
 #include "tests/toolkit/ToolkitSampleScreen.h"
@@ -219,7 +220,7 @@ TEST_F(WindowAppTest, SampleScreenLooksLikeTheHeadlessOne) {
     const std::string path = std::filesystem::temp_directory_path() / "quadrop_window_sample.png";
     ASSERT_TRUE(window->SaveScreenshot(path));
     auto shot = Texture::LoadFile(path);
-    auto ref = Texture::LoadFile(std::string(QD_SOURCE_DIR) + "/tests/reference/ToolkitSample.png");
+    auto ref = Texture::LoadFile(std::string(SourceDir()) + "/tests/reference/ToolkitSample.png");
     ASSERT_TRUE(shot && ref);
     double sum = 0;
     for (int y = 0; y < 1280; y += 2)

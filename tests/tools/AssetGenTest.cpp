@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/BuildPaths.h"
 #include "tools/assetgen/AtlasPacker.h"
 #include "tools/assetgen/AtlasXml.h"
 
@@ -25,7 +26,7 @@ using assetgen::AtlasPacker;
 using assetgen::AtlasXml;
 using assetgen::PackInput;
 
-const std::filesystem::path kAssets = std::filesystem::path(QD_SOURCE_DIR) / "assets";
+const std::filesystem::path kAssets = std::filesystem::path(SourceDir()) / "assets";
 
 // Content rectangles grown by their extrusion must stay inside the texture and
 // keep at least the padding between each other.

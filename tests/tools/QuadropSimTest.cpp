@@ -18,6 +18,7 @@
 #include "board/GameFactor.h"
 #include "board/core/BoardCore.h"
 #include "game/GameItem.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TempFolder.h"
 #include "tools/quadrop-sim/CoreSimGame.h"
@@ -39,7 +40,7 @@ std::string Slurp(const std::string& file) {
 }
 
 ProgramResult RunSim(const std::string& args) {
-    return RunCommand(std::string("'") + QD_SIM_PATH + "' --no-progress " + args);
+    return RunCommand(std::string("'") + SimPath() + "' --no-progress " + args);
 }
 
 // ---------------------------------------------------------------- tuning values by name

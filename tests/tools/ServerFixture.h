@@ -18,6 +18,7 @@
 #include "engine/Settings.h"
 #include "framework/base/Crypto.h"
 #include "network/RecordSignature.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/TempFolder.h"
 
 namespace server_test {
@@ -125,10 +126,10 @@ inline std::optional<nlohmann::json> Ack(const Answer& a) {
 class ServerTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(Settings::Load(dir.path(), std::string(QD_SOURCE_DIR) + "/assets"));
+        ASSERT_TRUE(Settings::Load(dir.path(), std::string(SourceDir()) + "/assets"));
         server.SetLogSink([](const std::string&) {});
         options.dataDir = dir.path();
-        options.assetsDir = std::string(QD_SOURCE_DIR) + "/assets";
+        options.assetsDir = std::string(SourceDir()) + "/assets";
         // Authentication and limits are tried with bare scores; the replay tests turn this on.
         options.requireReplay = false;
     }

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "tests/support/BuildPaths.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -20,7 +21,7 @@ struct ServerRun {
 
 ServerRun Server(const std::string& args) {
     ServerRun r;
-    const std::string cmd = "timeout 2 '" QD_SERVER_PATH "' " + args + " 2>&1";
+    const std::string cmd = "timeout 2 '" + std::string(ServerPath()) + "' " + args + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
     char buf[1024];

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ServerFixture.h"
+#include "tests/support/BuildPaths.h"
 
 namespace {
 
@@ -152,7 +153,7 @@ TEST_F(ServerTest, TheListenBacklogTakesABurst) {
 }
 
 TEST(ServerProgramTest, LinksNoSdl) {
-    FILE* ldd = popen("ldd '" QD_SERVER_PATH "' 2>&1", "r");
+    FILE* ldd = popen((std::string("ldd '") + ServerPath() + "' 2>&1").c_str(), "r");
     ASSERT_TRUE(ldd);
     std::string text;
     char buf[512];
