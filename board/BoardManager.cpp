@@ -91,14 +91,7 @@ void BoardManager::InitBoard(InGameData* inGameData, GameObject* fxRoot, BoardDe
     _boardClipping = gameObject()->GetComponentInParent<BoardClipping>(true);
     ResetBoardInfo(8, 8);
     _boardRotation = gameObject()->GetComponentInParent<BoardRotation>(true);
-    _boardState = BoardState::None;
-    _boardClearBoardTime = 0.0f;
-    _dropBlockDelay = 0.0f;
-    _refillBlockCount = 0;
-    _dropPending = false;
-    _moves.clear();
-    _merges.clear();
-    _itemPending = false;
+    ClearPlayState();
     _dealt = 0;
     _core = BoardCore();
     _hasValue = false;
@@ -315,14 +308,7 @@ bool BoardManager::ShowValue(const BoardCore& value, int dealt) {
         if (block && c.covered()) block->SetActive(false);
     }
     CheckLinkBlock();
-    _boardState = BoardState::None;
-    _boardClearBoardTime = 0.0f;
-    _dropBlockDelay = 0.0f;
-    _refillBlockCount = 0;
-    _dropPending = false;
-    _moves.clear();
-    _merges.clear();
-    _itemPending = false;
+    ClearPlayState();
     _isFirstEndDrop = false;  // a board shown at rest has long had its first settle
     return true;
 }
@@ -364,6 +350,17 @@ bool BoardManager::UseItem(BoardCore::Item item, bool showLater) {
     _itemPending = true;
     if (!showLater) ShowItemResult();
     return true;
+}
+
+void BoardManager::ClearPlayState() {
+    _boardState = BoardState::None;
+    _boardClearBoardTime = 0.0f;
+    _dropBlockDelay = 0.0f;
+    _refillBlockCount = 0;
+    _dropPending = false;
+    _moves.clear();
+    _merges.clear();
+    _itemPending = false;
 }
 
 void BoardManager::ShowItemResult() {

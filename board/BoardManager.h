@@ -170,6 +170,8 @@ class BoardManager : public Component {
     bool _isFirstEndDrop = true;
 
   private:
+    // Forgets the state, timers and queued moves of an action being played.
+    void ClearPlayState();
     enum class Op { Fill, Tap, BigStar, Refresh, Item };
     void RemoveBlock(Block* block);
     void ReportFirstEndDrop();
