@@ -8,7 +8,24 @@
 
 namespace {
 
-class GameRestTest : public GameSceneFixture {};
+class GameRestTest : public GameSceneFixture {
+  protected:
+    // Starts a game and lets the start's fades, popups and sounds finish.
+    ::testing::AssertionResult StartAtRest() {
+        SkipTutorial();
+        if (!StartAndSettle()) return ::testing::AssertionFailure() << "the game did not start and settle";
+        app.RunSeconds(3.0f);
+        if (!Board()) return ::testing::AssertionFailure() << "no board";
+        return ::testing::AssertionSuccess();
+    }
+    // True while a block of the board plays its idle wave.
+    bool Waving() {
+        BoardManager* board = Board();
+        for (int i = 0; i < board->_maxBlockCount; ++i)
+            if (const Block* b = board->FindBlock(i); b && b->_keepEffectTime > 0) return true;
+        return false;
+    }
+};
 
 TEST_F(GameRestTest, SettledBoardRestsUntilItsIdleWave) {
     SkipTutorial();
@@ -28,17 +45,9 @@ TEST_F(GameRestTest, RestingStepsKeepTheIdleWaveOnTime) {
     // Steps as a sleeping front end does (by the whole rest when there is one)
     // and checks that the wave comes kIdleWaveTime after the last touch, as
     // with fixed frames.
-    SkipTutorial();
-    ASSERT_TRUE(StartAndSettle());
-    app.RunSeconds(3.0f);
-    BoardManager* board = Board();
-    ASSERT_TRUE(board);
+    ASSERT_TRUE(StartAtRest());
     // Wait for one wave so that the next is a whole kIdleWaveTime away.
-    auto waving = [&] {
-        for (int i = 0; i < board->_maxBlockCount; ++i)
-            if (const Block* b = board->FindBlock(i); b && b->_keepEffectTime > 0) return true;
-        return false;
-    };
+    auto waving = [&] { return Waving(); };
     ASSERT_TRUE(app.StepUntil(waving, 600));
     ASSERT_TRUE(app.StepUntil([&] { return !waving(); }, 600));
     const double calm = Time::time();
@@ -61,16 +70,8 @@ TEST_F(GameRestTest, AWindowAtRestWakesOnceForEachDueWork) {
     // (a millisecond past the due work) is followed by the step to a frame
     // before the work and the work's own frame, back to back; a frame that
     // cannot rest sleeps until the next, which is a wake-up too.
-    SkipTutorial();
-    ASSERT_TRUE(StartAndSettle());
-    app.RunSeconds(3.0f);
-    BoardManager* board = Board();
-    ASSERT_TRUE(board);
-    auto waving = [&] {
-        for (int i = 0; i < board->_maxBlockCount; ++i)
-            if (const Block* b = board->FindBlock(i); b && b->_keepEffectTime > 0) return true;
-        return false;
-    };
+    ASSERT_TRUE(StartAtRest());
+    auto waving = [&] { return Waving(); };
     const double start = Time::time();
     const double frame = TestApp::kFrame;
     int wakeups = 0, waves = 0;
