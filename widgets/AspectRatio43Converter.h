@@ -1,6 +1,8 @@
-// Stretches its object vertically for a screen whose width-to-height ratio (from the stored
-// original screen size) is below 2: the scale y is multiplied by 2 - r and the
-// object moves towards the centre by the height it lost. Removes itself 2 s later.
+// Fits its object to a narrow screen once, on waking: with r the width over the
+// height of the screen the game first started on (kept in the options), an r
+// under 2 multiplies the object's vertical scale by f = 2 - r and moves it
+// towards the centre by (f - 1) x half the design height. The component then
+// removes itself after 2 s.
 #pragma once
 
 #include "engine/Component.h"
